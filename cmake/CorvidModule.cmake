@@ -1,0 +1,47 @@
+# corvid_module(<name> DIRS <dir>... [DEPS <target>...] [TEST_DEPS <target>...])
+#
+# One library from every .cpp under DIRS (relative to the calling folder), except *_test.cpp,
+# which go into one test executable <name>_test registered with CTest. Headers are included
+# from the repository root ("engine/math/Vector3.h"). A module without sources yet is an
+# INTERFACE library so that dependants can already name it.
+function(corvid_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  if(NOT M_DIRS)
+    set(M_DIRS .)
+  endif()
+  set(sources)
+  set(tests)
+  foreach(dir IN LISTS M_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cc)
+    foreach(f IN LISTS found)
+      if(f MATCHES "_test\\.(cpp|cc)$")
+        list(APPEND tests ${f})
+      else()
+        list(APPEND sources ${f})
+      endif()
+    endforeach()
+  endforeach()
+  if(EXTRA_SOURCES_${name})
+    list(APPEND sources ${EXTRA_SOURCES_${name}})
+  endif()
+
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} INTERFACE ${M_DEPS} Threads::Threads)
+  endif()
+
+  if(tests)
+    add_executable(${name}_test ${tests})
+    target_link_libraries(${name}_test PRIVATE ${name} ${M_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}_test
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "CORVID_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
