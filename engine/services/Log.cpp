@@ -37,11 +37,16 @@ const char* LogKindName(LogKind kind)
 {
     switch (kind)
     {
-    case LogKind::Error: return "Error";
-    case LogKind::Assert: return "Assert";
-    case LogKind::Warning: return "Warning";
-    case LogKind::Log: return "Log";
-    case LogKind::Exception: return "Exception";
+    case LogKind::Error:
+        return "Error";
+    case LogKind::Assert:
+        return "Assert";
+    case LogKind::Warning:
+        return "Warning";
+    case LogKind::Log:
+        return "Log";
+    case LogKind::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -51,7 +56,8 @@ void Log::Write(LogKind kind, std::string_view message, std::string_view stackTr
     State& s = GetState();
     if (s.echo.load(std::memory_order_relaxed))
     {
-        std::fprintf(stderr, "[%s] %.*s\n", LogKindName(kind), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogKindName(kind), static_cast<int>(message.size()),
+                     message.data());
     }
     const bool onMain = std::this_thread::get_id() == s.mainThread;
     // Copy under the lock so that a listener may add or remove listeners.
@@ -77,8 +83,14 @@ static int AddListener(Log::Listener listener, bool anyThread)
     return handle;
 }
 
-int Log::AddMainThreadListener(Listener listener) { return AddListener(std::move(listener), false); }
-int Log::AddAnyThreadListener(Listener listener) { return AddListener(std::move(listener), true); }
+int Log::AddMainThreadListener(Listener listener)
+{
+    return AddListener(std::move(listener), false);
+}
+int Log::AddAnyThreadListener(Listener listener)
+{
+    return AddListener(std::move(listener), true);
+}
 
 void Log::RemoveListener(int handle)
 {
@@ -94,6 +106,9 @@ void Log::ClearListeners()
     s.entries.clear();
 }
 
-void Log::SetEchoToStderr(bool echo) { GetState().echo.store(echo); }
+void Log::SetEchoToStderr(bool echo)
+{
+    GetState().echo.store(echo);
+}
 
 } // namespace Engine
