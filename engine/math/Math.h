@@ -12,9 +12,14 @@
 // - Quaternion and matrix products compose right to left: (a * b) * v == a * (b * v).
 // - Matrix4x4 is column-major and multiplies column vectors; TRS(p, r, s) = T * R * S.
 // - Values are float; == on every type compares components exactly.
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+// Text forms and operator<< live in "engine/math/MathText.h"; gtest helpers in "engine/math/MathTesting.h".

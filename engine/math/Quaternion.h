@@ -220,8 +220,8 @@ struct Quaternion
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta)
     {
         float angle = Angle(from, to);
-        if (angle == 0.0f)
-            return to;
+        if (angle == 0.0f || maxDegreesDelta >= angle)
+            return to; // arrives exactly, so callers may compare with ==
         return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
     }
 };
