@@ -1,0 +1,272 @@
+#include "engine/assets/AssetStore.h"
+#include "engine/behaviour/BehaviourTreeAsset.h"
+#include "engine/behaviour/BehaviourTreeRunner.h"
+#include "engine/behaviour/SharedVariable.h"
+#include "engine/behaviour/TaskRegistry.h"
+#include "engine/services/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace
+{
+
+std::vector<std::string>* gTrace = nullptr;
+
+void Trace(const std::string& line)
+{
+    if (gTrace)
+        gTrace->push_back(line);
+}
+
+// Runs for `updatesToRun` updates, then succeeds; counts in the tree variable "distance".
+class CountThree final : public ActionTask
+{
+public:
+    void OnStart() override { Trace("start"); }
+    TaskStatus OnUpdate() override
+    {
+        ++updates;
+        distance = distance.Value() + 1.0f;
+        Trace("update " + std::to_string(updates));
+        return updates >= updatesToRun ? TaskStatus::Success : TaskStatus::Running;
+    }
+    void OnEnd() override { Trace("end"); }
+    void OnReset() override
+    {
+        updates = 0;
+        Trace("reset");
+    }
+    void Fields(FieldVisitor& f) override { f.Field("updatesToRun", updatesToRun); }
+
+    int32_t updatesToRun = 1;
+    int32_t updates = 0;
+    SharedFloat distance{this, "distance", -1.0f};
+};
+
+class MarkSeen final : public ConditionTask
+{
+public:
+    TaskStatus OnUpdate() override
+    {
+        seen = true;
+        return target.Value() == Vector3(1, 2, 3) ? TaskStatus::Success : TaskStatus::Failure;
+    }
+    SharedBool seen{this, "Seen"};
+    SharedVector3 target{this, "Target"};
+    SharedFloat unbound{this, "NotInTheTree", 4.0f};
+};
+
+class Result final : public ActionTask
+{
+public:
+    TaskStatus OnUpdate() override { return status; }
+    void Fields(FieldVisitor& f) override { f.Field("status", status); }
+    TaskStatus status = TaskStatus::Success;
+};
+
+class BehaviourTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Log::SetEchoToStderr(false);
+        TaskRegistry::Register<CountThree>("CountThree");
+        TaskRegistry::Register<MarkSeen>("MarkSeen");
+        TaskRegistry::Register<Result>("Result");
+        gTrace = &trace;
+    }
+    void TearDown() override { gTrace = nullptr; }
+
+    static std::shared_ptr<const BehaviourTreeAsset> Parse(const char* text)
+    {
+        LoadErrors errors{"inline"};
+        return BehaviourTreeAsset::Parse(nlohmann::json::parse(text), errors);
+    }
+
+    std::vector<std::string> trace;
+};
+
+TEST_F(BehaviourTreeTest, SequenceWithACustomTaskRunningThreeUpdatesThenRestartsAndResets)
+{
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    AssetStore store(std::string(root ? root : ".") + "/content");
+    LoadErrors errors{"bt"};
+    auto doc = store.LoadJson("engine_anim_test/bt_three_updates", errors);
+    ASSERT_TRUE(doc.has_value());
+    auto asset = BehaviourTreeAsset::Parse(*doc, errors);
+    ASSERT_TRUE(asset);
+
+    BehaviourTreeRunner tree;
+    ASSERT_TRUE(tree.Build(*asset));
+    tree.restartWhenComplete = true;
+    tree.Start();
+    EXPECT_EQ(trace, (std::vector<std::string>{"reset"}));
+    trace.clear();
+
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running);
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running);
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running); // third update succeeds, the wait begins
+    EXPECT_EQ(trace, (std::vector<std::string>{"start", "update 1", "update 2", "update 3", "end"}));
+    EXPECT_FLOAT_EQ(*tree.GetVariable<float>("distance"), 13.0f); // bound to the tree variable
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running);
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running);
+    // 0.3 s after the wait began: the inverter turns MarkSeen's success into the tree's failure.
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Failure);
+    EXPECT_TRUE(*tree.GetVariable<bool>("Seen"));
+    EXPECT_EQ(tree.CompletedRuns(), 1);
+    EXPECT_TRUE(tree.IsRunning());
+
+    // The restart reset the custom task at completion; the next tick runs it from its first update.
+    EXPECT_EQ(trace.back(), "reset");
+    trace.clear();
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running);
+    EXPECT_EQ(trace, (std::vector<std::string>{"start", "update 1"}));
+}
+
+TEST_F(BehaviourTreeTest, RestartResetsTasksAndWithoutRestartTheTreeStops)
+{
+    auto asset = Parse(R"({"root": {"task": "CountThree", "fields": {"updatesToRun": 2}}})");
+    ASSERT_TRUE(asset);
+    BehaviourTreeRunner tree;
+    ASSERT_TRUE(tree.Build(*asset));
+    tree.restartWhenComplete = true;
+    tree.Start();
+    tree.Tick(0.1f);
+    tree.Tick(0.1f);
+    trace.clear();
+    // After completing, the restart reset the task: it needs two updates again.
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Running);
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Success);
+    EXPECT_EQ(tree.CompletedRuns(), 2);
+
+    tree.restartWhenComplete = false;
+    tree.Tick(0.1f);
+    tree.Tick(0.1f);
+    EXPECT_FALSE(tree.IsRunning());
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Inactive);
+}
+
+TEST_F(BehaviourTreeTest, StopAbortsTheRunningTask)
+{
+    auto asset = Parse(R"({"root": {"task": "Sequence", "children": [{"task": "CountThree",
+                          "fields": {"updatesToRun": 5}}]}})");
+    BehaviourTreeRunner tree;
+    ASSERT_TRUE(tree.Build(*asset));
+    tree.Start();
+    tree.Tick(0.1f);
+    trace.clear();
+    tree.Stop();
+    EXPECT_EQ(trace, (std::vector<std::string>{"end"}));
+    EXPECT_EQ(tree.Root()->Status(), TaskStatus::Inactive);
+}
+
+TEST_F(BehaviourTreeTest, CompositeResults)
+{
+    struct Case
+    {
+        const char* tree;
+        TaskStatus first;
+    };
+    const Case cases[] = {
+        {R"({"task": "Selector", "children": [{"task": "Result", "fields": {"status": 1}},
+            {"task": "Result", "fields": {"status": 2}}]})",
+         TaskStatus::Success},
+        {R"({"task": "Selector", "children": [{"task": "Result", "fields": {"status": 1}}]})",
+         TaskStatus::Failure},
+        {R"({"task": "Sequence", "children": [{"task": "Result", "fields": {"status": 2}},
+            {"task": "Result", "fields": {"status": 1}}]})",
+         TaskStatus::Failure},
+        {R"({"task": "Parallel", "children": [{"task": "CountThree", "fields": {"updatesToRun": 2}},
+            {"task": "Result"}]})",
+         TaskStatus::Running},
+        {R"({"task": "Parallel", "children": [{"task": "CountThree", "fields": {"updatesToRun": 2}},
+            {"task": "Result", "fields": {"status": 1}}]})",
+         TaskStatus::Failure},
+        {R"({"task": "Inverter", "children": [{"task": "Result", "fields": {"status": 1}}]})",
+         TaskStatus::Success},
+        {R"({"task": "Repeater", "fields": {"count": 2}, "children": [{"task": "Result"}]})",
+         TaskStatus::Running},
+        {R"({"task": "Repeater", "fields": {"count": 3, "endOnFailure": true},
+            "children": [{"task": "Result", "fields": {"status": 1}}]})",
+         TaskStatus::Failure},
+        {R"({"task": "Wait", "fields": {"waitTime": 0}})", TaskStatus::Success},
+    };
+    for (const Case& c : cases)
+    {
+        auto asset = Parse((std::string(R"({"root": )") + c.tree + "}").c_str());
+        ASSERT_TRUE(asset) << c.tree;
+        BehaviourTreeRunner tree;
+        ASSERT_TRUE(tree.Build(*asset));
+        tree.Start();
+        EXPECT_EQ(tree.Tick(0.1f), c.first) << c.tree;
+    }
+
+    // A parallel succeeds once every child has; a repeater after its count.
+    auto parallel = Parse(R"({"root": {"task": "Parallel", "children": [{"task": "CountThree",
+                             "fields": {"updatesToRun": 2}}, {"task": "Result"}]}})");
+    BehaviourTreeRunner p;
+    ASSERT_TRUE(p.Build(*parallel));
+    p.Start();
+    p.Tick(0.1f);
+    EXPECT_EQ(p.Tick(0.1f), TaskStatus::Success);
+    auto repeater = Parse(R"({"root": {"task": "Repeater", "fields": {"count": 2},
+                             "children": [{"task": "Result"}]}})");
+    BehaviourTreeRunner r;
+    ASSERT_TRUE(r.Build(*repeater));
+    r.Start();
+    r.Tick(0.1f);
+    EXPECT_EQ(r.Tick(0.1f), TaskStatus::Success);
+}
+
+TEST_F(BehaviourTreeTest, UnboundSharedFieldKeepsItsOwnValueAndTypeMismatchDoesNotBind)
+{
+    auto asset = Parse(R"({"variables": [{"name": "Target", "type": "Float", "value": 2}],
+                          "root": {"task": "MarkSeen"}})");
+    ASSERT_TRUE(asset);
+    BehaviourTreeRunner tree;
+    ASSERT_TRUE(tree.Build(*asset));
+    auto* task = static_cast<MarkSeen*>(tree.Root());
+    EXPECT_FALSE(task->target.IsBound());
+    EXPECT_FALSE(task->seen.IsBound());
+    EXPECT_FLOAT_EQ(task->unbound.Value(), 4.0f);
+    tree.Start();
+    EXPECT_EQ(tree.Tick(0.1f), TaskStatus::Failure); // own zero vector
+}
+
+TEST_F(BehaviourTreeTest, MalformedAssetsAreRefusedWithErrors)
+{
+    const char* bad[] = {
+        R"({"root": {"children": []}})",
+        R"({"variables": [{"name": "a", "type": "Colour"}], "root": {"task": "Wait"}})",
+        R"({"variables": [{"name": "a", "type": "Int", "value": 1.5}], "root": {"task": "Wait"}})",
+        R"({"variables": [{"name": "a", "type": "Int"}, {"name": "a", "type": "Int"}], "root": {"task": "Wait"}})",
+        R"({"variables": []})",
+        R"([1, 2])",
+    };
+    for (const char* text : bad)
+    {
+        LoadErrors errors{"inline"};
+        EXPECT_FALSE(BehaviourTreeAsset::Parse(nlohmann::json::parse(text), errors)) << text;
+        EXPECT_FALSE(errors.Empty()) << text;
+    }
+    // Deep nesting is bounded.
+    std::string deep = R"({"task": "Wait"})";
+    for (int i = 0; i < 100; ++i)
+        deep = R"({"task": "Inverter", "children": [)" + deep + "]}";
+    LoadErrors errors{"deep"};
+    EXPECT_FALSE(BehaviourTreeAsset::Parse(nlohmann::json::parse(R"({"root": )" + deep + "}"), errors));
+
+    auto unknown = Parse(R"({"root": {"task": "NoSuchTask"}})");
+    ASSERT_TRUE(unknown);
+    BehaviourTreeRunner tree;
+    EXPECT_FALSE(tree.Build(*unknown));
+    EXPECT_FALSE(tree.HasTree());
+}
+
+} // namespace
