@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace Engine
@@ -132,6 +134,245 @@ TEST(PhysicsWorldImplTest, DestroyingTheVolumeRaisesExitOnce)
     recorder.events.clear();
     world.Step(0.02f);
     EXPECT_TRUE(recorder.events.empty());
+}
+
+// Fake owners: the world compares them, never dereferences them.
+Collider* Owner(int n) { return reinterpret_cast<Collider*>(static_cast<uintptr_t>(0x1000 + n * 16)); }
+
+ColliderProxy* StaticAt(PhysicsWorldImpl& world, const ShapeDesc& shape, Vector3 p, int layer = 0, bool trigger = false,
+                        Collider* owner = nullptr)
+{
+    return world.CreateCollider(owner, shape, layer, trigger, {}, nullptr, p, Quaternion::Identity());
+}
+
+TEST(PhysicsWorldImplTest, SphereCastAllHonoursMaskTriggersAndIgnoreInDistanceOrder)
+{
+    PhysicsWorldImpl world;
+    // Along +Z: a far box on layer 8, a near trigger on layer 8, a middle box on layer 10 and
+    // one on layer 0, and a box the caller leaves out. One sphere already overlaps the start.
+    ColliderProxy* far = StaticAt(world, Box({1, 1, 1}), {0, 0, 9}, 8);
+    ColliderProxy* trigger = StaticAt(world, Box({1, 1, 1}), {0, 0, 3}, 8, true);
+    ColliderProxy* middle = StaticAt(world, Box({1, 1, 1}), {0.3f, 0, 6}, 10);
+    StaticAt(world, Box({1, 1, 1}), {0, 0, 4.5f}, 0);
+    StaticAt(world, Box({1, 1, 1}), {0, 0, 7.5f}, 8, false, Owner(1));
+    ColliderProxy* start = StaticAt(world, Sphere(0.5f), {0, 0, 0}, 8);
+    ColliderProxy* aside = StaticAt(world, Box({1, 1, 1}), {5, 0, 5}, 8);
+    (void)aside;
+
+    const Collider* ignore[] = {Owner(1)};
+    struct Case
+    {
+        bool triggers;
+        std::vector<ColliderProxy*> expected;
+    };
+    for (const Case& c : {Case{true, {start, trigger, middle, far}}, Case{false, {start, middle, far}}})
+    {
+        QueryFilter filter;
+        filter.layerMask = (1u << 8) | (1u << 10);
+        filter.hitTriggers = c.triggers;
+        filter.ignore = ignore;
+        std::vector<ProxyHit> hits;
+        world.SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 20.0f, filter, hits);
+        std::vector<ColliderProxy*> got;
+        for (const ProxyHit& h : hits)
+            got.push_back(h.collider);
+        EXPECT_EQ(got, c.expected) << "triggers " << c.triggers;
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits[0].distance, 0.0f);
+        if (hits.size() > 1)
+        {
+            // Sphere of 0.25 meets the face at z = 2.5 (trigger) or 5.5 (middle) after that far.
+            EXPECT_NEAR(hits[1].distance, c.triggers ? 2.25f : 5.25f, 0.02f);
+            EXPECT_NEAR(hits[1].normal.z(), -1.0f, 1e-3f);
+        }
+    }
+    // The single cast skips what it starts in and reports the nearest other collider.
+    QueryFilter filter;
+    filter.layerMask = 1u << 8;
+    ProxyHit hit;
+    ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, 20.0f, filter, hit));
+    EXPECT_EQ(hit.collider, trigger);
+    filter.hitTriggers = false;
+    ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, 20.0f, filter, hit));
+    EXPECT_NE(hit.collider, trigger);
+}
+
+TEST(PhysicsWorldImplTest, OverlapSphereReportsEveryOverlapInIdOrder)
+{
+    PhysicsWorldImpl world;
+    std::vector<ColliderProxy*> inside;
+    for (int i = 0; i < 12; ++i)
+    {
+        float angle = static_cast<float>(i) * 0.5f;
+        inside.push_back(StaticAt(world, Sphere(0.2f), {std::cos(angle) * 1.5f, 0, std::sin(angle) * 1.5f}));
+    }
+    StaticAt(world, Sphere(0.2f), {3, 0, 0});
+    // A body's child counts too.
+    BodyProxy* body = world.CreateBody(nullptr, 0, {0, 1, 0}, Quaternion::Identity());
+    inside.push_back(world.CreateCollider(nullptr, Box({0.5f, 0.5f, 0.5f}), 0, false, {}, body, {0, 1, 0},
+                                          Quaternion::Identity()));
+    std::vector<ColliderProxy*> found;
+    world.OverlapSphere({0, 0, 0}, 1.5f, QueryFilter{}, found);
+    EXPECT_EQ(found, inside);
+}
+
+TEST(PhysicsWorldImplTest, LayerMatrixAndPairIgnoreLetBodiesPassThrough)
+{
+    struct Case
+    {
+        const char* name;
+        bool ignoreLayers;
+        bool ignorePair;
+        bool fallsThrough;
+    };
+    for (const Case& c : {Case{"collide", false, false, false}, Case{"layers", true, false, true},
+                          Case{"pair", false, true, true}})
+    {
+        PhysicsWorldImpl world;
+        ColliderProxy* floor = StaticAt(world, Box({10, 1, 10}), {0, -0.5f, 0}, 10);
+        BodyProxy* body = world.CreateBody(nullptr, 8, {0, 1, 0}, Quaternion::Identity());
+        ColliderProxy* box = world.CreateCollider(nullptr, Box({1, 1, 1}), 8, false, {}, body, {0, 1, 0},
+                                                  Quaternion::Identity());
+        if (c.ignoreLayers)
+            world.IgnoreLayerCollision(8, 10, true);
+        if (c.ignorePair)
+            world.IgnoreCollision(*floor, *box, true);
+        EXPECT_EQ(world.GetIgnoreLayerCollision(10, 8), c.ignoreLayers) << c.name;
+        EXPECT_EQ(world.GetIgnoreCollision(*box, *floor), c.ignorePair) << c.name;
+        for (int i = 0; i < 50; ++i)
+            world.Step(0.02f);
+        float y = body->body->getWorldTransform().getOrigin().y();
+        EXPECT_EQ(y < 0.0f, c.fallsThrough) << c.name << " y " << y;
+        EXPECT_EQ(world.Events().empty(), c.fallsThrough) << c.name;
+    }
+}
+
+TEST(PhysicsWorldImplTest, SwitchingLayerCollisionOffStopsAnExistingContact)
+{
+    PhysicsWorldImpl world;
+    StaticAt(world, Box({10, 1, 10}), {0, -0.5f, 0}, 5);
+    BodyProxy* body = world.CreateBody(nullptr, 12, {0, 0.5f, 0}, Quaternion::Identity());
+    world.CreateCollider(nullptr, Box({1, 1, 1}), 12, false, {}, body, {0, 0.5f, 0}, Quaternion::Identity());
+    for (int i = 0; i < 20; ++i)
+        world.Step(0.02f);
+    EXPECT_NEAR(body->body->getWorldTransform().getOrigin().y(), 0.5f, 0.02f);
+    world.IgnoreLayerCollision(5, 12, true);
+    for (int i = 0; i < 20; ++i)
+        world.Step(0.02f);
+    EXPECT_LT(body->body->getWorldTransform().getOrigin().y(), 0.0f);
+}
+
+TEST(PhysicsWorldImplTest, BoxRestingOnPlaneHasContactPointsOnThePlane)
+{
+    PhysicsWorldImpl world;
+    ColliderProxy* floor = StaticAt(world, Box({10, 1, 10}), {0, -0.5f, 0});
+    BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0.5f, 0}, Quaternion::Identity());
+    ColliderProxy* box =
+        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, body, {0, 0.5f, 0}, Quaternion::Identity());
+    for (int i = 0; i < 30; ++i)
+        world.Step(0.02f);
+    ASSERT_EQ(world.Events().size(), 1u);
+    const PairEvent& e = world.Events()[0];
+    EXPECT_EQ(e.kind, PairEventKind::Stay);
+    EXPECT_FALSE(e.trigger);
+    ASSERT_EQ(e.a, floor);
+    ASSERT_EQ(e.b, box);
+    EXPECT_EQ(e.pointCount, 4);
+    for (int i = 0; i < e.pointCount; ++i)
+    {
+        const PairPoint& p = e.points[static_cast<size_t>(i)];
+        // The normal points from the box (b) to the floor (a): down.
+        EXPECT_NEAR(p.normalOnB.y(), -1.0f, 1e-4f);
+        EXPECT_NEAR(p.pointOnA.y(), 0.0f, 0.01f);
+        EXPECT_NEAR(std::fabs(p.pointOnA.x()), 0.5f, 0.01f);
+        EXPECT_NEAR(std::fabs(p.pointOnA.z()), 0.5f, 0.01f);
+        EXPECT_LE(p.distance, 0.01f);
+    }
+}
+
+TEST(PhysicsWorldImplTest, FrictionCombineMinimumDecidesTheSlide)
+{
+    // A box pushed along a floor: the slide length follows the combined friction.
+    auto slide = [](PhysicMaterialCombine mode) {
+        PhysicsWorldImpl world;
+        SurfaceMaterial rough;
+        rough.dynamicFriction = 1.0f;
+        SurfaceMaterial slick;
+        slick.dynamicFriction = 0.1f;
+        slick.frictionCombine = mode;
+        world.CreateCollider(nullptr, Box({100, 1, 100}), 0, false, rough, nullptr, {0, -0.5f, 0},
+                             Quaternion::Identity());
+        BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0.5f, 0}, Quaternion::Identity());
+        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, slick, body, {0, 0.5f, 0}, Quaternion::Identity());
+        world.Step(0.02f);
+        body->body->setLinearVelocity(btVector3(4, 0, 0));
+        for (int i = 0; i < 300; ++i)
+            world.Step(0.02f);
+        return body->body->getWorldTransform().getOrigin().x();
+    };
+    float minimum = slide(PhysicMaterialCombine::Minimum);
+    float average = slide(PhysicMaterialCombine::Average);
+    // v^2 / (2 mu g): 8.15 m at mu 0.1, 1.48 m at mu 0.55.
+    EXPECT_NEAR(minimum, 8.15f, 0.4f);
+    EXPECT_NEAR(average, 1.48f, 0.2f);
+}
+
+TEST(PhysicsWorldImplTest, KinematicMoveCarriesARestingBox)
+{
+    PhysicsWorldImpl world;
+    BodyProxy* platform = world.CreateBody(nullptr, 0, {0, -0.5f, 0}, Quaternion::Identity());
+    world.SetBodyKinematic(*platform, true);
+    world.CreateCollider(nullptr, Box({6, 1, 6}), 0, false, {}, platform, {0, -0.5f, 0}, Quaternion::Identity());
+    BodyProxy* box = world.CreateBody(nullptr, 0, {0, 0.5f, 0}, Quaternion::Identity());
+    world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, box, {0, 0.5f, 0}, Quaternion::Identity());
+    for (int i = 0; i < 10; ++i)
+        world.Step(0.02f);
+    for (int i = 1; i <= 100; ++i)
+    {
+        world.MoveBody(*platform, {static_cast<float>(i) * 0.02f, -0.5f, 0}, Quaternion::Identity());
+        world.Step(0.02f);
+    }
+    EXPECT_NEAR(platform->body->getWorldTransform().getOrigin().x(), 2.0f, 1e-5f);
+    EXPECT_NEAR(box->body->getWorldTransform().getOrigin().x(), 2.0f, 0.1f);
+    EXPECT_NEAR(box->body->getWorldTransform().getOrigin().y(), 0.5f, 0.02f);
+}
+
+TEST(PhysicsWorldImplTest, RaycastAgainstMeshGivesTriangleAndTextureCoordinate)
+{
+    PhysicsWorldImpl world;
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    mesh->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ShapeDesc d;
+    d.type = ShapeType::Mesh;
+    d.mesh = mesh;
+    d.scale = {2, 1, 2};
+    ColliderProxy* ground = StaticAt(world, d, {10, 0, 0});
+    ASSERT_NE(ground, nullptr);
+    ProxyHit hit;
+    ASSERT_TRUE(world.Raycast({11.2f, 5, 1.6f}, {0, -1, 0}, Mathf::Infinity, QueryFilter{}, hit));
+    EXPECT_EQ(hit.collider, ground);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_EQ(hit.triangleIndex, 1);
+    EXPECT_NEAR(hit.textureCoord.x, 0.8f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.9f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y(), 1.0f, 1e-4f);
+    // Too short, and a ray that starts past it.
+    EXPECT_FALSE(world.Raycast({11, 5, 1}, {0, -1, 0}, 4.0f, QueryFilter{}, hit));
+    EXPECT_FALSE(world.Raycast({11, -1, 1}, {0, -1, 0}, 100.0f, QueryFilter{}, hit));
+}
+
+TEST(PhysicsWorldImplTest, ClosestPointOnShapes)
+{
+    PhysicsWorldImpl world;
+    ColliderProxy* box = StaticAt(world, Box({2, 2, 2}), {0, 0, 0});
+    ColliderProxy* capsule = StaticAt(world, Capsule(0.5f, 2.0f), {10, 0, 0});
+    auto near = [](Vector3 a, Vector3 b) { return (a - b).Magnitude() < 1e-4f; };
+    EXPECT_TRUE(near(world.ClosestPoint(*box, {5, 0.5f, 0}), {1, 0.5f, 0}));
+    EXPECT_TRUE(near(world.ClosestPoint(*box, {0.2f, 0.1f, 0}), {0.2f, 0.1f, 0}));
+    EXPECT_TRUE(near(world.ClosestPoint(*capsule, {10, 5, 0}), {10, 1, 0}));
+    EXPECT_TRUE(near(world.ClosestPoint(*capsule, {12, 0.2f, 0}), {10.5f, 0.2f, 0}));
 }
 
 } // namespace
