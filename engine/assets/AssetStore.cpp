@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 
 #include <filesystem>
@@ -165,6 +166,121 @@ void AssetStore::Release(std::string_view address)
         return;
     if (--it->second.loads <= 0)
         cache_.erase(it);
+}
+
+std::shared_ptr<const ObjectTemplate> AssetStore::LoadTemplate(std::string_view address)
+{
+    const std::optional<std::string> key = KeyOf(address);
+    if (!key)
+    {
+        LoadErrors errors{folder_ + "/" + std::string(address)};
+        errors.Add({}, "no such template");
+        errors.LogAll();
+        return nullptr;
+    }
+    if (auto cached = Cached<ObjectTemplate>(*key))
+        return cached;
+    LoadErrors errors{folder_ + "/" + *key};
+    const std::optional<nlohmann::json> doc = LoadJson(address, errors);
+    std::shared_ptr<const ObjectTemplate> t;
+    if (doc)
+        t = ObjectTemplate::Parse(*doc, errors.File(), errors);
+    if (!t)
+    {
+        errors.LogAll();
+        return nullptr;
+    }
+    Remember(*key, t, typeid(ObjectTemplate));
+    return t;
+}
+
+std::shared_ptr<AsyncOperation>
+AssetStore::LoadTemplateAsync(std::string_view address,
+                              std::function<void(std::shared_ptr<const ObjectTemplate>)> onCompleted)
+{
+    auto result = std::make_shared<std::shared_ptr<const ObjectTemplate>>();
+    auto op = AsyncOperation::Start({[this, result, a = std::string(address)](AsyncOperation& o)
+                                     {
+                                         *result = LoadTemplate(a);
+                                         if (!*result)
+                                             o.SetFailed("cannot load template " + a);
+                                     }});
+    if (onCompleted)
+        op->OnCompleted([result, cb = std::move(onCompleted)](AsyncOperation&) { cb(*result); });
+    return op;
+}
+
+SceneObject* AssetStore::Track(SceneObject* instance, const std::string& address)
+{
+    if (instance == nullptr)
+    {
+        Release(address);
+        return nullptr;
+    }
+    instances_[instance->GetInstanceId()] = address;
+    return instance;
+}
+
+SceneObject* AssetStore::Instantiate(std::string_view address, Transform* parent, bool worldSpace)
+{
+    const auto t = LoadTemplate(address);
+    if (!t)
+        return nullptr;
+    return Track(t->Instantiate(parent, worldSpace), std::string(address));
+}
+
+SceneObject* AssetStore::Instantiate(std::string_view address, Vector3 position, Quaternion rotation,
+                                     Transform* parent)
+{
+    const auto t = LoadTemplate(address);
+    if (!t)
+        return nullptr;
+    return Track(t->Instantiate(position, rotation, parent), std::string(address));
+}
+
+std::shared_ptr<AsyncOperation> AssetStore::InstantiateAsync(std::string_view address,
+                                                             std::function<void(SceneObject*)> onCompleted,
+                                                             Vector3 position, Quaternion rotation,
+                                                             Transform* parent, bool worldSpace)
+{
+    auto result = std::make_shared<Ref<SceneObject>>();
+    Ref<Transform> parentRef(parent);
+    const bool hasParent = parent != nullptr;
+    // An all-zero rotation means "none".
+    if (rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 0.0f)
+        rotation = Quaternion::Identity();
+    const bool placed = !(position == Vector3::Zero()) || !(rotation == Quaternion::Identity());
+    auto op = AsyncOperation::Start(
+        {[=, this, a = std::string(address)](AsyncOperation& o)
+         {
+             if (hasParent && !parentRef)
+             {
+                 o.SetFailed("the parent of " + a + " was destroyed before it was instantiated");
+                 return;
+             }
+             SceneObject* made = placed ? Instantiate(a, position, rotation, parentRef.Get())
+                                        : Instantiate(a, parentRef.Get(), worldSpace);
+             *result = made;
+             if (made == nullptr)
+                 o.SetFailed("cannot instantiate " + a);
+         }});
+    if (onCompleted)
+        op->OnCompleted([result, cb = std::move(onCompleted)](AsyncOperation&) { cb(result->Get()); });
+    return op;
+}
+
+bool AssetStore::ReleaseInstance(SceneObject* object)
+{
+    if (object == nullptr)
+        return false;
+    const auto it = instances_.find(object->GetInstanceId());
+    if (it == instances_.end())
+        return false;
+    const std::string address = it->second;
+    instances_.erase(it);
+    Object::Destroy(object);
+    Release(address);
+    return true;
 }
 
 } // namespace Engine

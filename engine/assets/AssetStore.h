@@ -5,6 +5,7 @@
 // cached per address until every load of them has been released.
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/ObjectTemplate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,27 @@ public:
     requires HasFields<T> std::shared_ptr<AsyncOperation>
     LoadSettingsAsync(std::string_view address, std::function<void(std::shared_ptr<const T>)> onCompleted);
 
+    // Object templates (cached like settings). Instantiating counts as a load of the template until
+    // the instance is given back with ReleaseInstance.
+    std::shared_ptr<const ObjectTemplate> LoadTemplate(std::string_view address);
+    std::shared_ptr<AsyncOperation>
+    LoadTemplateAsync(std::string_view address,
+                      std::function<void(std::shared_ptr<const ObjectTemplate>)> onCompleted);
+    // Null (error logged) for an unknown address or a bad file. See ObjectTemplate for the pose rules.
+    SceneObject* Instantiate(std::string_view address, Transform* parent = nullptr, bool worldSpace = false);
+    SceneObject* Instantiate(std::string_view address, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
+    // Instantiates at the next step (frame). `onCompleted` gets the new object or null; a parent that
+    // is destroyed before then makes the instantiation fail.
+    std::shared_ptr<AsyncOperation> InstantiateAsync(std::string_view address,
+                                                     std::function<void(SceneObject*)> onCompleted,
+                                                     Vector3 position = Vector3::Zero(),
+                                                     Quaternion rotation = Quaternion::Identity(),
+                                                     Transform* parent = nullptr, bool worldSpace = false);
+    // For an object this store instantiated: destroys it (end of frame), drops its template load and
+    // returns true. Other objects are left alone and give false.
+    bool ReleaseInstance(SceneObject* object);
+
     // Drops one load of a cached asset; at zero the store forgets it (holders keep their pointer).
     void Release(std::string_view address);
     size_t CachedCount() const { return cache_.size(); }
@@ -76,10 +98,12 @@ private:
     // The cache key of an address: the resolved file relative to the folder.
     std::optional<std::string> KeyOf(std::string_view address) const;
 
+    SceneObject* Track(SceneObject* instance, const std::string& address);
+
     std::string folder_;
     std::map<std::string, Entry, std::less<>> cache_;
-
-    friend class ObjectTemplates;
+    // Instance id of each instantiated object to the address of its template.
+    std::map<int32_t, std::string> instances_;
 };
 
 template <typename T> std::shared_ptr<const T> AssetStore::Cached(const std::string& key)

@@ -10,12 +10,13 @@
 // and the same list reads template files, scene files and settings assets. Supported field types:
 // bool, int32, uint32, int64, float, double, std::string, Vector2/3/4, Quaternion, Color, enums (stored
 // as integers), nested records that have their own Fields, std::vector of any of these, and references
-// to objects or components of the same file (see FieldReferences.h).
+// to objects or components of the same file (Ref<T>, see RefSlot.h).
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/scene/Ref.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +103,8 @@ public:
             });
     }
 
-    // A reference field; Ref<T> fields reach it through the overload in FieldReferences.h.
+    // A reference to an object or component of the same file (defined in RefSlot.h).
+    template <class T> void Field(std::string_view name, Ref<T>& ref);
     virtual void Reference(std::string_view name, ReferenceSlot& slot) = 0;
 
 protected:
@@ -117,3 +119,5 @@ protected:
 };
 
 } // namespace Engine
+
+#include "engine/assets/RefSlot.h"
