@@ -117,8 +117,14 @@ std::unique_ptr<Task> Build(const BehaviourTreeAsset::Node& node, const std::str
 
 std::shared_ptr<const BehaviourTreeAsset> BehaviourTreeAsset::Load(std::string_view address)
 {
+    return Load(AssetStore::Main(), address);
+}
+
+std::shared_ptr<const BehaviourTreeAsset> BehaviourTreeAsset::Load(const AssetStore& store,
+                                                                   std::string_view address)
+{
     LoadErrors errors{std::string(address)};
-    std::optional<nlohmann::json> doc = AssetStore::Main().LoadJson(address, errors);
+    std::optional<nlohmann::json> doc = store.LoadJson(address, errors);
     if (!doc)
     {
         errors.LogAll();

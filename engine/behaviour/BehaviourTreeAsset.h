@@ -19,6 +19,7 @@
 namespace Engine
 {
 
+class AssetStore;
 class Task;
 
 class BehaviourTreeAsset
@@ -37,6 +38,7 @@ public:
 
     // The asset at a content address (AssetStore::Main()), or null with the errors logged.
     static std::shared_ptr<const BehaviourTreeAsset> Load(std::string_view address);
+    static std::shared_ptr<const BehaviourTreeAsset> Load(const AssetStore& store, std::string_view address);
     // Null when the document is malformed; every problem goes to errors.
     static std::shared_ptr<const BehaviourTreeAsset> Parse(const nlohmann::json& document,
                                                            LoadErrors& errors);

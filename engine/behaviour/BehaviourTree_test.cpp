@@ -96,11 +96,9 @@ TEST_F(BehaviourTreeTest, SequenceWithACustomTaskRunningThreeUpdatesThenRestarts
 {
     const char* root = std::getenv("CORVID_SOURCE_DIR");
     AssetStore store(std::string(root ? root : ".") + "/content");
-    LoadErrors errors{"bt"};
-    auto doc = store.LoadJson("engine_anim_test/bt_three_updates", errors);
-    ASSERT_TRUE(doc.has_value());
-    auto asset = BehaviourTreeAsset::Parse(*doc, errors);
+    auto asset = BehaviourTreeAsset::Load(store, "engine_anim_test/bt_three_updates");
     ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->Variables().size(), 3u);
 
     BehaviourTreeRunner tree;
     ASSERT_TRUE(tree.Build(*asset));

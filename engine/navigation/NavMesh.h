@@ -1,0 +1,128 @@
+#pragma once
+// A navigation mesh built with Recast into DetourTileCache tiles, so that box obstacles can carve it
+// at run time, with Detour queries: nearest point within a radius and paths into a reusable NavMeshPath.
+//
+// Source geometry is a triangle list in world space; a triangle's upward side is the one its winding
+// (b - a) x (c - a) points to, the engine's clockwise-front convention. Queries and obstacle changes
+// allocate nothing; building allocates.
+#include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshPath.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+class dtTileCache;
+
+namespace Engine
+{
+
+class AssetStore;
+
+struct NavMeshBuildSettings
+{
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;
+    float agentSlope = 45.0f; // degrees
+    float cellSize = 0.25f;
+    float cellHeight = 0.2f;
+    int32_t tileSize = 48; // cells per tile side
+    int32_t maxObstacles = 1024;
+};
+
+// Level geometry for a build: triangles as index triples into vertices.
+struct NavMeshSource
+{
+    std::vector<Vector3> vertices;
+    std::vector<int32_t> indices;
+
+    // Appends an oriented box (its six faces; the top is walkable).
+    void AddBox(Vector3 center, Vector3 halfExtents, float yawDegrees = 0.0f);
+    // Appends a horizontal rectangle facing up.
+    void AddQuad(Vector3 center, float halfX, float halfZ);
+
+    // An authored mesh asset: { "vertices": [[x, y, z], ...], "indices": [a, b, c, ...] }. False (logged,
+    // source unchanged) when missing, malformed, or beyond kMaxVertices / kMaxIndices.
+    bool Load(std::string_view address);
+    bool Load(const AssetStore& store, std::string_view address);
+    static constexpr size_t kMaxVertices = 1u << 20;
+    static constexpr size_t kMaxIndices = 3u << 21;
+};
+
+struct NavMeshHit
+{
+    Vector3 position;
+    float distance = 0.0f;
+    bool hit = false;
+};
+
+class NavMesh
+{
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Builds from the source; false (logged) when the source is empty or malformed or Recast fails.
+    bool Build(const NavMeshSource& source, const NavMeshBuildSettings& settings = {});
+    bool IsBuilt() const { return query != nullptr; }
+    int32_t TileCount() const;
+    int32_t PolygonCount() const;
+
+    // The mesh point nearest to source within maxDistance (a sphere).
+    bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) const;
+    // A path between two points on or near the mesh (within the agent's height and radius). True for a
+    // complete or partial path; the path's status says which, and its corners end at the goal or at the
+    // reachable point nearest to it.
+    bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
+
+    // Carving box obstacles; the mesh changes when Update has processed them. Ids are never 0.
+    int32_t AddBoxObstacle(Vector3 center, Vector3 halfExtents, float yawDegrees = 0.0f);
+    void RemoveObstacle(int32_t obstacleId);
+    int32_t ObstacleCount() const;
+    // Processes pending obstacle changes, rebuilding at most maxTileBuilds tiles; true when up to date.
+    bool Update(int32_t maxTileBuilds = 8);
+    // Processes every pending change at once (level load, tests).
+    void FlushObstacles();
+
+    // The mesh queries of the running level go to (set by the level's surface; may be null).
+    static NavMesh* Active();
+    static void SetActive(NavMesh* mesh);
+
+private:
+    struct Obstacle
+    {
+        int32_t id = 0;
+        uint32_t ref = 0; // tile-cache reference once added
+        Vector3 center;
+        Vector3 halfExtents;
+        float yaw = 0.0f;
+        bool added = false;
+        bool removeRequested = false;
+    };
+    struct Helpers;
+
+    void Clear();
+    bool BuildTile(int tx, int ty, const NavMeshSource& source, const std::vector<unsigned char>& areas,
+                   const float* meshMin, const float* meshMax);
+    void SubmitPendingObstacles();
+
+    std::unique_ptr<Helpers> helpers;
+    dtTileCache* tileCache = nullptr;
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    std::unique_ptr<dtQueryFilter> filter;
+    NavMeshBuildSettings settings;
+    std::vector<Obstacle> obstacles;
+    int32_t nextObstacleId = 1;
+    int32_t tilesX = 0;
+    int32_t tilesY = 0;
+};
+
+} // namespace Engine
