@@ -68,7 +68,9 @@ void ReadFile(Store& s)
     {
         if (!entry.is_object() || entry.size() != 1)
             continue;
-        const auto& [kind, v] = *entry.items().begin();
+        const auto first = entry.begin();
+        const std::string& kind = first.key();
+        const nlohmann::json& v = first.value();
         if (kind == "int" && v.is_number_integer())
         {
             const auto n = v.get<int64_t>();
