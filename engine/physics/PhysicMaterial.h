@@ -1,6 +1,8 @@
 #pragma once
 // Surface response of a collider. Combined per contact: when the two sides ask for different
 // combine modes, the higher of Average < Minimum < Multiply < Maximum wins.
+#include "engine/assets/FieldVisitor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,16 @@ public:
     float bounciness = 0.0f;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+
+    void Fields(FieldVisitor& f)
+    {
+        f.Field("name", name);
+        f.Field("dynamicFriction", dynamicFriction);
+        f.Field("staticFriction", staticFriction);
+        f.Field("bounciness", bounciness);
+        f.Field("frictionCombine", frictionCombine);
+        f.Field("bounceCombine", bounceCombine);
+    }
 
     static float Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB)
     {

@@ -103,6 +103,10 @@ struct BodyProxy
     int detectionMode = 0;
     bool inWorld = false;
 
+    // Impulses and velocity changes added since the last step, applied at the next one.
+    btVector3 pendingLinear{0, 0, 0};
+    btVector3 pendingAngular{0, 0, 0};
+
     // Pending kinematic target, applied at the next step.
     bool hasMoveTarget = false;
     btTransform moveTarget = btTransform::getIdentity();

@@ -532,7 +532,7 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy& c)
     }
 }
 
-void PhysicsWorldImpl::DestroyCollider(ColliderProxy* c)
+void PhysicsWorldImpl::DestroyCollider(ColliderProxy* c, bool raiseExits)
 {
     if (c == nullptr)
         return;
@@ -542,7 +542,7 @@ void PhysicsWorldImpl::DestroyCollider(ColliderProxy* c)
     {
         if (it->a == c || it->b == c)
         {
-            if (it->entered)
+            if (it->entered && raiseExits)
             {
                 PairEvent e;
                 e.a = it->a;
@@ -768,6 +768,16 @@ void PhysicsWorldImpl::Step(float dt)
     }
     for (BodyProxy* b : bodies_)
     {
+        if (!b->pendingLinear.isZero() || !b->pendingAngular.isZero())
+        {
+            if (!b->kinematic)
+            {
+                b->body->setLinearVelocity(b->body->getLinearVelocity() + b->pendingLinear);
+                b->body->setAngularVelocity(b->body->getAngularVelocity() + b->pendingAngular);
+            }
+            b->pendingLinear.setZero();
+            b->pendingAngular.setZero();
+        }
         if (!b->hasMoveTarget)
             continue;
         b->hasMoveTarget = false;
@@ -793,8 +803,11 @@ void PhysicsWorldImpl::Step(float dt)
     }
     ++stepCount_;
     CollectPairs();
+}
 
-    if (sink_ == nullptr)
+void PhysicsWorldImpl::DispatchEvents()
+{
+    if (sink_ == nullptr || dispatching_)
         return;
     dispatching_ = true;
     for (size_t i = 0; i < events_.size(); ++i)
@@ -812,6 +825,9 @@ void PhysicsWorldImpl::Step(float dt)
         }
         sink_->OnPairEvent(e);
     }
+    // Dispatched once: a second call (or a step without one) raises nothing twice.
+    for (PairEvent& e : events_)
+        e.a = e.b = nullptr;
     dispatching_ = false;
 }
 

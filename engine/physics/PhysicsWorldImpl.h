@@ -82,8 +82,9 @@ public:
     ColliderProxy* CreateCollider(Collider* owner, const ShapeDesc& desc, int layer, bool trigger,
                                   const SurfaceMaterial& material, BodyProxy* body, Vector3 objectPosition,
                                   Quaternion objectRotation);
-    // Raises the exits of the collider's touching pairs (through the sink) before it goes.
-    void DestroyCollider(ColliderProxy* collider);
+    // Raises the exits of the collider's touching pairs (through the sink) before it goes, unless
+    // told to go silently (engine teardown, when the other sides may be gone already).
+    void DestroyCollider(ColliderProxy* collider, bool raiseExits = true);
     void SetColliderPose(ColliderProxy& collider, Vector3 objectPosition, Quaternion objectRotation);
     void SetColliderLayer(ColliderProxy& collider, int layer);
 
@@ -98,9 +99,10 @@ public:
     void MoveBody(BodyProxy& body, Vector3 position, Quaternion rotation);
     void UpdateFollowers(BodyProxy& body);
 
-    // One step of dt seconds, then the touching pairs are compared with the last step's and the
-    // events handed to the sink in pair order.
+    // One step of dt seconds, then the touching pairs are compared with the last step's.
     void Step(float dt);
+    // Hands the last step's events to the sink in pair order.
+    void DispatchEvents();
     // The events of the last step, in dispatch order.
     const std::vector<PairEvent>& Events() const { return events_; }
     void SetEventSink(PhysicsEventSink* sink) { sink_ = sink; }

@@ -100,6 +100,7 @@ TEST(PhysicsWorldImplTest, TriggerEnterStayExitForBodyPassingThrough)
     {
         recorder.events.clear();
         world.Step(0.02f);
+        world.DispatchEvents();
         for (const PairEvent& e : recorder.events)
         {
             EXPECT_EQ(e.a, volume);
@@ -124,8 +125,11 @@ TEST(PhysicsWorldImplTest, DestroyingTheVolumeRaisesExitOnce)
         world.CreateCollider(nullptr, Box({2, 2, 2}), 0, true, {}, nullptr, {0, 0, 0}, Quaternion::Identity());
     BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0, 0}, Quaternion::Identity());
     world.CreateCollider(nullptr, Sphere(0.25f), 0, false, {}, body, {0, 0, 0}, Quaternion::Identity());
-    world.Step(0.02f);
-    world.Step(0.02f);
+    for (int i = 0; i < 2; ++i)
+    {
+        world.Step(0.02f);
+        world.DispatchEvents();
+    }
     ASSERT_EQ(recorder.events.size(), 2u);
     recorder.events.clear();
     world.DestroyCollider(volume);
@@ -133,6 +137,7 @@ TEST(PhysicsWorldImplTest, DestroyingTheVolumeRaisesExitOnce)
     EXPECT_EQ(recorder.events[0].kind, PairEventKind::Exit);
     recorder.events.clear();
     world.Step(0.02f);
+    world.DispatchEvents();
     EXPECT_TRUE(recorder.events.empty());
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The base of the joints that level data places on a body: the joint ties this object's Rigidbody
+// to `connectedBody` (or to the world without one) at `anchor`, given in this object's local space.
+// It is built at the first step at which both bodies are in the world.
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+
+namespace Engine
+{
+
+class FieldVisitor;
+class PhysicsWorld;
+class Rigidbody;
+struct JointProxy;
+
+class Joint : public Component
+{
+public:
+    ~Joint() override;
+
+    Rigidbody* ConnectedBody() const { return connectedBody_.Get(); }
+    void SetConnectedBody(Rigidbody* body);
+    Vector3 Anchor() const { return anchor_; }
+    void SetAnchor(Vector3 anchor);
+    Vector3 Axis() const { return axis_; }
+    void SetAxis(Vector3 axis);
+    bool IsBuilt() const { return proxy_ != nullptr; }
+
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnDestroyed() override;
+
+    void Fields(FieldVisitor& f);
+
+    // Called by the world.
+    void Build();
+    void Unbuild();
+    void Forget();
+    bool Involves(const Rigidbody* body) const;
+
+protected:
+    enum class Kind
+    {
+        Hinge,
+        Fixed,
+    };
+    explicit Joint(Kind kind);
+    // Pushes limit and motor settings into the built joint.
+    void Apply();
+    JointProxy* Proxy() const { return proxy_.get(); }
+
+private:
+    Kind kind_;
+    Ref<Rigidbody> connectedBody_;
+    Vector3 anchor_;
+    Vector3 axis_{1.0f, 0.0f, 0.0f};
+    std::unique_ptr<JointProxy> proxy_;
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    Rigidbody* connected_ = nullptr;
+};
+
+} // namespace Engine

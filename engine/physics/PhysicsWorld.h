@@ -1,0 +1,75 @@
+#pragma once
+// The physics world of the running engine. Create one before the scene's objects: it plugs itself
+// into the Runtime, which steps it at the fixed step, and becomes the world that colliders, bodies
+// and the Physics queries use. With automatic stepping off the loop's steps do nothing and game
+// code steps the world itself with Simulate.
+#include "engine/loop/IPhysicsWorld.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+
+class Collider;
+class Joint;
+class PhysicsWorldImpl;
+class Rigidbody;
+
+class PhysicsWorld final : public IPhysicsWorld
+{
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world components join; none before one is created.
+    static PhysicsWorld* Current();
+
+    // IPhysicsWorld: the loop's fixed steps (skipped while automatic stepping is off).
+    void Step(float deltaTime) override;
+    void DispatchContacts() override;
+
+    // One whole step now, its contact and trigger hooks included.
+    void Simulate(float deltaTime);
+    bool AutoSimulation() const { return autoSimulation_; }
+    void SetAutoSimulation(bool on) { autoSimulation_ = on; }
+    bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+    uint64_t StepCount() const;
+
+    PhysicsWorldImpl& Impl() { return *impl_; }
+
+    // Bookkeeping of the components that hold Bullet objects of this world.
+    void Register(Collider* collider);
+    void Unregister(Collider* collider);
+    void Register(Rigidbody* body);
+    void Unregister(Rigidbody* body);
+    void Register(Joint* joint);
+    void Unregister(Joint* joint);
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+    // Joints between this body and another let go (before the body goes).
+    void ReleaseJointsOf(Rigidbody* body);
+
+private:
+    class Dispatcher;
+
+    void SyncIn();
+    void SyncOut();
+
+    std::unique_ptr<PhysicsWorldImpl> impl_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
+    PhysicsWorld* previous_ = nullptr;
+    bool autoSimulation_ = true;
+    bool queriesHitTriggers_ = true;
+};
+
+} // namespace Engine
