@@ -1,59 +1,47 @@
 #pragma once
-// A queue of reusable objects of one type, for main-thread code that recycles its own objects.
-// Dispose disposes every queued object (calling its Dispose() when it has one) and leaves the pool
-// unusable.
-#include <cassert>
+// Instances of one object template kept under an inactive root object "Pool_<name>". GetItem hands
+// out an instance still under the root; the caller places and activates it. Main thread only.
+#include "engine/scene/Ref.h"
+
 #include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
 
-namespace FrameWork::Generic
+namespace Engine
+{
+class ObjectTemplate;
+class SceneObject;
+class Transform;
+} // namespace Engine
+
+namespace FrameWork
 {
 
-template <typename T> class Pool
+class Pool
 {
 public:
-    explicit Pool(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            _poolObjects.push_back(std::make_unique<T>());
-    }
-    ~Pool() { Dispose(); }
+    Pool(std::string_view poolName, std::shared_ptr<const Engine::ObjectTemplate> templ, int preLoadCount,
+         Engine::Transform* parent);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    std::unique_ptr<T> GetItem()
-    {
-        assert(!_disposed);
-        if (_poolObjects.empty())
-            return std::make_unique<T>();
-        std::unique_ptr<T> item = std::move(_poolObjects.front());
-        _poolObjects.pop_front();
-        return item;
-    }
+    void PreLoad(std::string_view poolName, std::shared_ptr<const Engine::ObjectTemplate> templ,
+                 int preLoadCount, Engine::Transform* parent);
+    Engine::SceneObject* GetItem();
+    // Ignores null and objects without an IPoolAble component. Recycling one object twice queues it
+    // twice.
+    void Recycle(Engine::SceneObject* go);
 
-    void Recycle(std::unique_ptr<T> item)
-    {
-        assert(!_disposed);
-        if (item)
-            _poolObjects.push_back(std::move(item));
-    }
-
-    void Dispose()
-    {
-        for (auto& item : _poolObjects)
-        {
-            if constexpr (requires(T & t) { t.Dispose(); })
-                item->Dispose();
-        }
-        _poolObjects.clear();
-        _disposed = true;
-    }
-
-    size_t Count() const { return _poolObjects.size(); }
+    Engine::Transform* Root() const;
+    size_t QueuedCount() const { return _poolObjects.size(); }
 
 private:
-    std::deque<std::unique_ptr<T>> _poolObjects;
-    bool _disposed = false;
+    Engine::SceneObject* Make();
+
+    std::deque<Engine::Ref<Engine::SceneObject>> _poolObjects;
+    std::shared_ptr<const Engine::ObjectTemplate> _template;
+    Engine::Ref<Engine::SceneObject> _transform;
 };
 
-} // namespace FrameWork::Generic
+} // namespace FrameWork

@@ -1,4 +1,4 @@
-#include "framework/pool/Pool.h"
+#include "framework/pool/GenericPool.h"
 #include "framework/pool/ReferencePool.h"
 
 #include "engine/services/Log.h"
