@@ -1,0 +1,241 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/loop/EngineTest.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+namespace
+{
+
+struct Recorder : Component
+{
+    std::vector<std::string> log;
+    std::vector<Contact> contacts;
+    void OnTriggerEnter(Collider& other) override { log.push_back("trigger enter " + other.GetName()); }
+    void OnTriggerStay(Collider&) override
+    {
+        if (log.empty() || log.back() != "trigger stay")
+            log.push_back("trigger stay");
+    }
+    void OnTriggerExit(Collider& other) override { log.push_back("trigger exit " + other.GetName()); }
+    void OnContactEnter(const Contact& c) override
+    {
+        log.push_back("contact enter " + c.collider->GetName());
+        contacts.push_back(c);
+    }
+};
+
+class PhysicsTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        world = std::make_unique<PhysicsWorld>();
+    }
+    void TearDown() override
+    {
+        world.reset();
+        EngineTest::TearDown();
+    }
+
+    static SceneObject* Make(const char* name, Vector3 position)
+    {
+        SceneObject* o = SceneObject::Create(name);
+        o->GetTransform()->SetPosition(position);
+        return o;
+    }
+    static Rigidbody* Body(SceneObject* o, float mass = 1.0f)
+    {
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetMass(mass);
+        return rb;
+    }
+    static BoxCollider* Box(SceneObject* o, Vector3 size)
+    {
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        return box;
+    }
+
+    std::unique_ptr<PhysicsWorld> world;
+};
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityOfTwoKilogramBodyInOneStep)
+{
+    struct Case
+    {
+        ForceMode mode;
+        float expected;
+    };
+    // 10 units along X for one 0.02 s step: F/m*dt, a*dt, J/m, dv.
+    for (const Case& c : {Case{ForceMode::Force, 0.1f}, Case{ForceMode::Acceleration, 0.2f},
+                          Case{ForceMode::Impulse, 5.0f}, Case{ForceMode::VelocityChange, 10.0f}})
+    {
+        SceneObject* o = Make("ball", {0, 0, 0});
+        o->AddComponent<SphereCollider>();
+        Rigidbody* rb = Body(o, 2.0f);
+        rb->SetUseGravity(false);
+        rb->AddForce({10, 0, 0}, c.mode);
+        // Nothing acts before the step.
+        EXPECT_EQ(rb->Velocity().x, 0.0f);
+        Physics::Simulate(0.02f);
+        EXPECT_NEAR(rb->Velocity().x, c.expected, 1e-5f) << static_cast<int>(c.mode);
+        // Forces do not carry over into the next step.
+        Physics::Simulate(0.02f);
+        EXPECT_NEAR(rb->Velocity().x, c.expected, 1e-5f) << static_cast<int>(c.mode);
+        Object::DestroyImmediate(o);
+    }
+}
+
+TEST_F(PhysicsTest, ConstraintFlagsHold)
+{
+    SceneObject* o = Make("box", {0, 2, 0});
+    Box(o, {1, 1, 1});
+    Rigidbody* rb = Body(o, 1.0f);
+    EXPECT_EQ(static_cast<int>(RigidbodyConstraints::FreezeAll), 126);
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    for (int i = 0; i < 20; ++i)
+    {
+        rb->AddForceAtPosition({3, 50, 1}, rb->Position() + Vector3(0.5f, 0.5f, 0), ForceMode::Force);
+        Physics::Simulate(0.02f);
+    }
+    EXPECT_EQ(o->GetTransform()->Position().y, 2.0f);
+    EXPECT_EQ(o->GetTransform()->Rotation(), Quaternion::Identity());
+    EXPECT_GT(o->GetTransform()->Position().x, 0.1f);
+}
+
+TEST_F(PhysicsTest, ManualSteppingAdvancesExactlyOneStep)
+{
+    SceneObject* o = Make("ball", {0, 10, 0});
+    o->AddComponent<SphereCollider>();
+    Rigidbody* rb = Body(o);
+    Physics::SetAutoSimulation(false);
+    Frames(10, 0.02f);
+    EXPECT_EQ(world->StepCount(), 0u);
+    EXPECT_EQ(o->GetTransform()->Position().y, 10.0f);
+    Physics::Simulate(0.02f);
+    EXPECT_EQ(world->StepCount(), 1u);
+    EXPECT_NEAR(rb->Velocity().y, -9.81f * 0.02f, 1e-5f);
+    EXPECT_LT(o->GetTransform()->Position().y, 10.0f);
+    // Back on, the loop steps at the fixed step.
+    Physics::SetAutoSimulation(true);
+    Frames(5, 0.02f);
+    EXPECT_EQ(world->StepCount(), 6u);
+}
+
+TEST_F(PhysicsTest, TriggerSequenceAndExitWhenTheVolumeIsDisabled)
+{
+    SceneObject* volume = Make("volume", {0, 0, 0});
+    BoxCollider* box = Box(volume, {2, 2, 2});
+    box->SetIsTrigger(true);
+    auto* volumeLog = volume->AddComponent<Recorder>();
+    SceneObject* ball = Make("ball", {0, 0, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Body(ball)->SetUseGravity(false);
+    auto* ballLog = ball->AddComponent<Recorder>();
+    for (int i = 0; i < 3; ++i)
+        Physics::Simulate(0.02f);
+    box->SetEnabled(false);
+    Physics::Simulate(0.02f);
+    std::vector<std::string> expectedVolume{"trigger enter ball", "trigger stay", "trigger exit ball"};
+    std::vector<std::string> expectedBall{"trigger enter volume", "trigger stay", "trigger exit volume"};
+    EXPECT_EQ(volumeLog->log, expectedVolume);
+    EXPECT_EQ(ballLog->log, expectedBall);
+}
+
+TEST_F(PhysicsTest, ContactHookSeesNormalTowardsItself)
+{
+    SceneObject* floor = Make("floor", {0, -0.5f, 0});
+    Box(floor, {10, 1, 10});
+    SceneObject* crate = Make("crate", {0, 0.55f, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate, 2.0f);
+    auto* crateLog = crate->AddComponent<Recorder>();
+    auto* floorLog = floor->AddComponent<Recorder>();
+    for (int i = 0; i < 10; ++i)
+        Physics::Simulate(0.02f);
+    ASSERT_EQ(crateLog->contacts.size(), 1u);
+    ASSERT_EQ(floorLog->contacts.size(), 1u);
+    const Contact& c = crateLog->contacts[0];
+    EXPECT_EQ(c.collider->GetName(), "floor");
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_GT(c.contactCount, 0);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(floorLog->contacts[0].GetContact(0).normal.y, -1.0f, 1e-4f);
+    EXPECT_GT(c.relativeVelocity.y, 0.0f);
+}
+
+TEST_F(PhysicsTest, OverlapSphereIntoTenEntryBuffer)
+{
+    std::vector<Collider*> made;
+    for (int i = 0; i < 12; ++i)
+    {
+        SceneObject* o = Make("s", {static_cast<float>(i) * 0.1f, 0, 0});
+        made.push_back(o->AddComponent<SphereCollider>());
+    }
+    Make("far", {9, 0, 0})->AddComponent<SphereCollider>();
+    Collider* buffer[10] = {};
+    int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.0f, buffer);
+    ASSERT_EQ(n, 10);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(buffer[i], made[static_cast<size_t>(i)]);
+    // The caller's own colliders can be left out.
+    const Collider* own[] = {made[0], made[1]};
+    n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.0f, buffer, Physics::kAllLayers,
+                                       QueryTriggerInteraction::UseGlobal, own);
+    ASSERT_EQ(n, 10);
+    EXPECT_EQ(buffer[0], made[2]);
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionCarriesRestingBox)
+{
+    SceneObject* platform = Make("platform", {0, -0.5f, 0});
+    Box(platform, {6, 1, 6});
+    Rigidbody* mover = Body(platform);
+    mover->SetIsKinematic(true);
+    SceneObject* crate = Make("crate", {0, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate);
+    for (int i = 0; i < 10; ++i)
+        Physics::Simulate(0.02f);
+    for (int i = 1; i <= 100; ++i)
+    {
+        mover->MovePosition({static_cast<float>(i) * 0.02f, -0.5f, 0});
+        Physics::Simulate(0.02f);
+    }
+    EXPECT_NEAR(platform->GetTransform()->Position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(crate->GetTransform()->Position().x, 2.0f, 0.1f);
+    EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersCompoundOntoParentBody)
+{
+    SceneObject* root = Make("root", {0, 5, 0});
+    Rigidbody* rb = Body(root);
+    SceneObject* child = Make("child", {0, 5, 1});
+    child->GetTransform()->SetParent(root->GetTransform());
+    Collider* childBox = Box(child, {1, 1, 1});
+    EXPECT_EQ(childBox->AttachedRigidbody(), rb);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, childBox);
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+    Physics::Simulate(0.02f);
+    // The child moves with the body.
+    EXPECT_LT(child->GetTransform()->Position().y, 5.0f);
+}
+
+} // namespace
+} // namespace Engine
