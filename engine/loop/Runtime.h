@@ -82,6 +82,8 @@ public:
     void RemoveCallback(int id);
 
     SceneRegistry& Scenes() { return scenes_; }
+    // The active scene; an empty "Untitled" one is made when there is none.
+    Scene* DefaultScene();
     RoutineScheduler& Routines() { return routines_; }
 
     // --- objects (used by SceneObject, Component and Object) ---
@@ -127,6 +129,7 @@ private:
         std::unique_ptr<std::function<void()>> function;
     };
     std::vector<Callback> callbacks_;
+    std::vector<std::unique_ptr<std::function<void()>>> retiredCallbacks_;
     int nextCallbackId_ = 1;
 
     struct DelayedDestroy
@@ -146,6 +149,7 @@ private:
     int objectCount_ = 0;
     bool paused_ = false;
     bool quitRaised_ = false;
+    bool tearingDown_ = false;
 };
 
 template <class F> void Runtime::Guard(const Component* component, const char* hook, F&& call)

@@ -15,9 +15,11 @@ namespace Engine
 {
 
 class Component;
+class RoutineScheduler;
 
 struct RoutineState
 {
+    RoutineScheduler* scheduler = nullptr;
     uint64_t id = 0;
     Component* owner = nullptr;
     std::string name;
@@ -50,6 +52,8 @@ public:
     void StopAll(Component* owner);
     // Running routines (all owners).
     int Count() const;
+    // Counter of resume passes; a wait is only met by a pass that began after it.
+    uint64_t Pass() const { return pass_; }
 
     // Delayed calls, in game time.
     void Invoke(Component* owner, std::string_view name, float delay, float interval, bool repeating,
@@ -70,6 +74,13 @@ public:
     // The smallest interval of a repeating call; a smaller one is raised to it.
     static constexpr float kMinInterval = 0.001f;
 
+    enum class Point
+    {
+        PhysicsStep,
+        Frame,
+        EndOfFrame,
+    };
+
 private:
     struct DelayedCall
     {
@@ -83,7 +94,7 @@ private:
     };
 
     void Resume(RoutineState& state);
-    void ResumeWaiting(WaitKind a, WaitKind b, bool frameRule);
+    void ResumeWaiting(Point point);
     void Finish(RoutineState& state);
     void Compact();
     void InsertCall(DelayedCall call);
@@ -96,6 +107,11 @@ private:
     uint64_t pass_ = 1;
     int depth_ = 0;
     bool needsCompact_ = false;
+    // The delayed call being run (it is out of calls_ meanwhile).
+    const Component* firingOwner_ = nullptr;
+    const std::string* firingName_ = nullptr;
+    bool firingRepeating_ = false;
+    bool firingCancelled_ = false;
 };
 
 } // namespace Engine

@@ -135,6 +135,7 @@ private:
     friend class SceneObject;
     friend class Runtime;
     friend class HookList;
+    friend class RoutineScheduler;
 
     SceneObject* sceneObject_ = nullptr;
     HookMask hooks_ = kAllHooks;
@@ -146,6 +147,12 @@ private:
     bool begun_ = false;     // OnBegin ran (or is not overridden)
     bool activated_ = false; // OnActivated ran and OnDeactivated did not since; in the hook lists
     bool beginQueued_ = false;
+    // Started routines still running; lets deactivation skip the scheduler when there are none.
+    uint32_t routineCount_ = 0;
+    // Activation and deactivation of the scene object's tree.
+    void ActivateFromHierarchy();
+    void Activate();
+    void Deactivate();
 };
 
 namespace Detail

@@ -31,6 +31,7 @@ private:
     friend class Transform;
     friend class SceneObject;
     friend class Runtime;
+    friend class Object;
 
     std::string name_;
     int buildIndex_ = -1;

@@ -90,8 +90,13 @@ private:
     friend class Component;
     friend class Scene;
     friend class SceneRegistry;
+    friend class Object;
 
     explicit SceneObject(std::string_view name);
+    // Pre-order list of this object and its descendants; only active ones when activeOnly.
+    void CollectTree(std::vector<SceneObject*>& out, bool activeOnly) const;
+    void UpdateActiveInHierarchy();
+    void SetSceneRecursive(Scene* scene);
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
@@ -110,7 +115,9 @@ template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args)
     static_assert(!std::is_same_v<T, Transform>, "every scene object already has its Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    AddComponent(std::move(component), Detail::HookMaskOf<T>(), Detail::ExecutionOrderOf<T>());
+    // Null when refused (the object is destroyed).
+    if (AddComponent(std::move(component), Detail::HookMaskOf<T>(), Detail::ExecutionOrderOf<T>()) == nullptr)
+        return nullptr;
     return raw;
 }
 

@@ -33,7 +33,7 @@ public:
     SceneRegistry(const SceneRegistry&) = delete;
     SceneRegistry& operator=(const SceneRegistry&) = delete;
 
-    // An empty scene, loaded at once (scene-loaded raised with Additive).
+    // An empty scene made at run time, loaded at once; no scene-loaded event (nothing was loaded).
     Scene* CreateScene(std::string_view name, int buildIndex = -1);
 
     // Two-step load for loaders: BeginLoad makes the scene (not loaded yet; with Single it first

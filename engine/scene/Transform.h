@@ -103,6 +103,7 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class Object;
     friend class Runtime;
 
     void MarkDirty();

@@ -1,0 +1,59 @@
+#include "engine/scene/Object.h"
+
+#include "engine/loop/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine
+{
+
+Object::Object() : refBlock_(new RefBlock{this, 1}), instanceId_(Runtime::Get().NextInstanceId()) {}
+
+Object::~Object()
+{
+    refBlock_->target = nullptr;
+    RefBlock::Release(refBlock_);
+}
+
+void Object::MarkDestroyed()
+{
+    destroyed_ = true;
+    refBlock_->target = nullptr;
+}
+
+void Object::Destroy(Object* object, float delay)
+{
+    if (object == nullptr || object->IsDestroyed())
+        return;
+    Runtime::Get().RequestDestroy(object, delay);
+}
+
+void Object::DestroyImmediate(Object* object)
+{
+    if (object == nullptr || object->IsDestroyed())
+        return;
+    Runtime::Get().DestroyImmediate(object);
+}
+
+void Object::KeepAcrossLoads(Object* object)
+{
+    if (object == nullptr || object->IsDestroyed())
+        return;
+    SceneObject* sceneObject = dynamic_cast<SceneObject*>(object);
+    if (sceneObject == nullptr)
+    {
+        if (auto* component = dynamic_cast<Component*>(object))
+            sceneObject = component->GetSceneObject();
+    }
+    if (sceneObject == nullptr)
+        return;
+    Transform* root = sceneObject->GetTransform()->GetRoot();
+    SceneObject* rootObject = root->GetSceneObject();
+    Scene* kept = Runtime::Get().Scenes().KeptScene();
+    if (rootObject->GetScene() == kept)
+        return;
+    root->Unlink();
+    kept->roots_.push_back(root);
+    rootObject->SetSceneRecursive(kept);
+}
+
+} // namespace Engine
