@@ -1,0 +1,51 @@
+#include "engine/animation/TimelineAsset.h"
+
+#include "engine/assets/AssetStore.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+void TimelineAsset::Prepare()
+{
+    if (!(duration >= 0.0f))
+        duration = 0.0f;
+    for (TimelineTrack& t : tracks)
+    {
+        std::stable_sort(t.signals.begin(), t.signals.end(),
+                         [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
+        if (!t.signals.empty())
+            duration = std::max(duration, t.signals.back().time);
+    }
+}
+
+std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view address)
+{
+    return Load(AssetStore::Main(), address);
+}
+
+std::shared_ptr<const TimelineAsset> TimelineAsset::Load(const AssetStore& store, std::string_view address)
+{
+    LoadErrors errors{std::string(address)};
+    std::optional<nlohmann::json> doc = store.LoadJson(address, errors);
+    if (!doc || !doc->is_object())
+    {
+        if (errors.Empty())
+            errors.Add("", "expected an object");
+        errors.LogAll();
+        return nullptr;
+    }
+    auto asset = std::make_shared<TimelineAsset>();
+    JsonFieldReader reader(*doc, "", errors);
+    asset->Fields(reader);
+    if (!errors.Empty())
+    {
+        errors.LogAll();
+        return nullptr;
+    }
+    asset->Prepare();
+    return asset;
+}
+
+} // namespace Engine
