@@ -2,6 +2,7 @@
 // Test fixture: every test starts and ends with a fresh engine, the log kept off stderr.
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/time/Time.h"
 
