@@ -133,36 +133,36 @@ public:
                                  std::vector<std::string>, ObjectArray, TypedArray, Table, Dictionary, EventData,
                                  CorvidVector2, CorvidVector3, CorvidQuaternion, CustomObject, EnumValue>;
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(bool v) : _storage(v) {}
-    Value(std::uint8_t v) : _storage(v) {}
-    Value(std::int8_t v) : _storage(v) {}
-    Value(std::int16_t v) : _storage(v) {}
-    Value(std::uint16_t v) : _storage(v) {}
-    Value(std::int32_t v) : _storage(v) {}
-    Value(std::uint32_t v) : _storage(v) {}
-    Value(std::int64_t v) : _storage(v) {}
-    Value(std::uint64_t v) : _storage(v) {}
-    Value(float v) : _storage(v) {}
-    Value(double v) : _storage(v) {}
-    Value(char16_t v) : _storage(v) {}
-    Value(const char* v) : _storage(std::string(v)) {}
-    Value(std::string_view v) : _storage(std::string(v)) {}
-    Value(std::string v) : _storage(std::move(v)) {}
-    Value(std::vector<std::uint8_t> v) : _storage(std::move(v)) {}
-    Value(std::vector<std::int32_t> v) : _storage(std::move(v)) {}
-    Value(std::vector<std::string> v) : _storage(std::move(v)) {}
-    Value(ObjectArray v) : _storage(std::move(v)) {}
-    Value(TypedArray v) : _storage(std::move(v)) {}
-    Value(Table v) : _storage(std::move(v)) {}
-    Value(Dictionary v) : _storage(std::move(v)) {}
-    Value(EventData v) : _storage(std::move(v)) {}
-    Value(CorvidVector2 v) : _storage(v) {}
-    Value(CorvidVector3 v) : _storage(v) {}
-    Value(CorvidQuaternion v) : _storage(v) {}
-    Value(CustomObject v) : _storage(std::move(v)) {}
-    Value(EnumValue v) : _storage(std::move(v)) {}
+    Value();
+    Value(std::nullptr_t);
+    Value(bool v);
+    Value(std::uint8_t v);
+    Value(std::int8_t v);
+    Value(std::int16_t v);
+    Value(std::uint16_t v);
+    Value(std::int32_t v);
+    Value(std::uint32_t v);
+    Value(std::int64_t v);
+    Value(std::uint64_t v);
+    Value(float v);
+    Value(double v);
+    Value(char16_t v);
+    Value(const char* v);
+    Value(std::string_view v);
+    Value(std::string v);
+    Value(std::vector<std::uint8_t> v);
+    Value(std::vector<std::int32_t> v);
+    Value(std::vector<std::string> v);
+    Value(ObjectArray v);
+    Value(TypedArray v);
+    Value(Table v);
+    Value(Dictionary v);
+    Value(EventData v);
+    Value(CorvidVector2 v);
+    Value(CorvidVector3 v);
+    Value(CorvidQuaternion v);
+    Value(CustomObject v);
+    Value(EnumValue v);
 
     ValueKind Kind() const { return static_cast<ValueKind>(_storage.index()); }
     bool IsNull() const { return Kind() == ValueKind::Null; }
@@ -184,10 +184,10 @@ public:
         return _storage.template emplace<T>();
     }
 
-    void SetNull() { _storage.template emplace<std::monostate>(); }
+    void SetNull();
 
     const Storage& Raw() const { return _storage; }
-    bool operator==(const Value& other) const { return _storage == other._storage; }
+    bool operator==(const Value& other) const;
 
 private:
     Storage _storage;
@@ -206,6 +206,46 @@ struct ParameterEntry
     Value value;
     bool operator==(const ParameterEntry&) const = default;
 };
+
+// Defined here, where the entry records are complete.
+inline Value::Value() = default;
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool v) : _storage(v) {}
+inline Value::Value(std::uint8_t v) : _storage(v) {}
+inline Value::Value(std::int8_t v) : _storage(v) {}
+inline Value::Value(std::int16_t v) : _storage(v) {}
+inline Value::Value(std::uint16_t v) : _storage(v) {}
+inline Value::Value(std::int32_t v) : _storage(v) {}
+inline Value::Value(std::uint32_t v) : _storage(v) {}
+inline Value::Value(std::int64_t v) : _storage(v) {}
+inline Value::Value(std::uint64_t v) : _storage(v) {}
+inline Value::Value(float v) : _storage(v) {}
+inline Value::Value(double v) : _storage(v) {}
+inline Value::Value(char16_t v) : _storage(v) {}
+inline Value::Value(const char* v) : _storage(std::string(v)) {}
+inline Value::Value(std::string_view v) : _storage(std::string(v)) {}
+inline Value::Value(std::string v) : _storage(std::move(v)) {}
+inline Value::Value(std::vector<std::uint8_t> v) : _storage(std::move(v)) {}
+inline Value::Value(std::vector<std::int32_t> v) : _storage(std::move(v)) {}
+inline Value::Value(std::vector<std::string> v) : _storage(std::move(v)) {}
+inline Value::Value(CorvidVector2 v) : _storage(v) {}
+inline Value::Value(CorvidVector3 v) : _storage(v) {}
+inline Value::Value(CorvidQuaternion v) : _storage(v) {}
+inline Value::Value(CustomObject v) : _storage(std::move(v)) {}
+inline Value::Value(EnumValue v) : _storage(std::move(v)) {}
+inline Value::Value(ObjectArray v) : _storage(std::move(v)) {}
+inline Value::Value(TypedArray v) : _storage(std::move(v)) {}
+inline Value::Value(Table v) : _storage(std::move(v)) {}
+inline Value::Value(Dictionary v) : _storage(std::move(v)) {}
+inline Value::Value(EventData v) : _storage(std::move(v)) {}
+inline void Value::SetNull()
+{
+    _storage.template emplace<std::monostate>();
+}
+inline bool Value::operator==(const Value& other) const
+{
+    return _storage == other._storage;
+}
 
 // Readable name of a kind, as .NET names the matching type ("Int32", "String", ...).
 const char* KindName(ValueKind kind);
