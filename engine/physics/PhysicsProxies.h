@@ -103,6 +103,9 @@ struct BodyProxy
     int detectionMode = 0;
     bool inWorld = false;
 
+    // Linear velocity going into the last step: the approach speed contacts report.
+    btVector3 velocityBefore{0, 0, 0};
+
     // Impulses and velocity changes added since the last step, applied at the next one.
     btVector3 pendingLinear{0, 0, 0};
     btVector3 pendingAngular{0, 0, 0};

@@ -34,8 +34,10 @@ ContactPhase PhaseOf(PairEventKind kind)
 
 Vector3 VelocityOf(const Collider* c)
 {
-    Rigidbody* body = c->AttachedRigidbody();
-    return body != nullptr ? body->Velocity() : Vector3::Zero();
+    const ColliderProxy* proxy = c->Proxy();
+    if (proxy == nullptr || proxy->body == nullptr)
+        return Vector3::Zero();
+    return FromBt(proxy->body->velocityBefore);
 }
 
 template <class F>

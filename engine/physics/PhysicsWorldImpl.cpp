@@ -795,6 +795,8 @@ void PhysicsWorldImpl::Step(float dt)
         }
         UpdateFollowers(*b);
     }
+    for (BodyProxy* b : bodies_)
+        b->velocityBefore = b->body->getLinearVelocity();
     world_->stepSimulation(dt, 0, dt);
     for (BodyProxy* b : bodies_)
     {
