@@ -314,6 +314,9 @@ void Animator::Update(float deltaTime)
             if (controller != running || !IsActiveAndEnabled())
                 return;
         }
+        // Pose from the state that ran this update, before a transition leaves it.
+        if (state.clip && state.clip->HasCurves() && layers[l].weight > 0.0f)
+            state.clip->SampleAnimation(GetTransform(), state.clip->ClipTime(layers[l].time));
         const float length = state.Length();
         const float nBefore = Normalised(before, length);
         const float nAfter = Normalised(layers[l].time, length);
@@ -338,9 +341,6 @@ void Animator::Update(float deltaTime)
             Enter(static_cast<int32_t>(l), t.toIndex, 0.0);
             break;
         }
-        const AnimatorState& now = layer.states[static_cast<size_t>(layers[l].state)];
-        if (now.clip && now.clip->HasCurves() && layers[l].weight > 0.0f)
-            now.clip->SampleAnimation(GetTransform(), now.clip->ClipTime(layers[l].time));
     }
 }
 
