@@ -51,7 +51,8 @@ struct Scene
             for (int x = 0; x < n; ++x)
             {
                 int i = z * (n + 1) + x;
-                level->indices.insert(level->indices.end(), {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
+                level->indices.insert(level->indices.end(),
+                                      {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
             }
         }
         ShapeDesc mesh;
@@ -65,7 +66,8 @@ struct Scene
         capsule.height = 1.8f;
         for (int i = 0; i < 60; ++i)
         {
-            Vector3 p{static_cast<float>(i % 10) * 5.0f - 22.5f, 1.0f, static_cast<float>(i / 10) * 6.0f - 15.0f};
+            Vector3 p{static_cast<float>(i % 10) * 5.0f - 22.5f, 1.0f,
+                      static_cast<float>(i / 10) * 6.0f - 15.0f};
             BodyProxy* b = world.CreateBody(nullptr, 8, p, Quaternion::Identity());
             world.SetBodyConstraints(*b, 112);
             ColliderProxy* c =
@@ -79,7 +81,8 @@ struct Scene
         box.size = {0.8f, 0.8f, 0.8f};
         for (int i = 0; i < 200; ++i)
         {
-            Vector3 p{static_cast<float>(i % 20) * 3.0f - 28.5f, 0.6f, static_cast<float>(i / 20) * 6.0f - 27.0f};
+            Vector3 p{static_cast<float>(i % 20) * 3.0f - 28.5f, 0.6f,
+                      static_cast<float>(i / 20) * 6.0f - 27.0f};
             if (i % 4 == 3)
             {
                 // Trigger volumes standing on the level.
@@ -110,7 +113,8 @@ struct Scene
         {
             float a = t + static_cast<float>(i);
             btRigidBody& b = *characters[i]->body;
-            b.setLinearVelocity(btVector3(3.0f * std::cos(a * 0.5f), b.getLinearVelocity().y(), 3.0f * std::sin(a * 0.5f)));
+            b.setLinearVelocity(
+                btVector3(3.0f * std::cos(a * 0.5f), b.getLinearVelocity().y(), 3.0f * std::sin(a * 0.5f)));
             b.activate(true);
         }
         for (size_t i = 0; i < movers.size(); ++i)
@@ -143,8 +147,8 @@ void BM_StepWithQueries(benchmark::State& state)
     Scene scene;
     for (auto _ : state)
         scene.Step(true);
-    state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StepWithQueries)->Unit(benchmark::kMicrosecond);
 
@@ -153,8 +157,8 @@ void BM_StepOnly(benchmark::State& state)
     Scene scene;
     for (auto _ : state)
         scene.Step(false);
-    state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StepOnly)->Unit(benchmark::kMicrosecond);
 

@@ -122,8 +122,9 @@ void Collider::Attach()
     lastPosition_ = t->Position();
     lastRotation_ = t->Rotation();
     lastLayer_ = GetSceneObject()->GetLayer();
-    proxy_ = world->Impl().CreateCollider(this, desc, lastLayer_, isTrigger_, material,
-                                          body != nullptr ? body->Proxy() : nullptr, lastPosition_, lastRotation_);
+    proxy_ =
+        world->Impl().CreateCollider(this, desc, lastLayer_, isTrigger_, material,
+                                     body != nullptr ? body->Proxy() : nullptr, lastPosition_, lastRotation_);
     if (proxy_ == nullptr)
     {
         Log::Warning("Collider on " + GetName() + " has no usable shape");

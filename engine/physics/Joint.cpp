@@ -16,9 +16,7 @@ struct JointProxy
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
-Joint::Joint(Kind kind) : kind_(kind)
-{
-}
+Joint::Joint(Kind kind) : kind_(kind) {}
 
 Joint::~Joint()
 {

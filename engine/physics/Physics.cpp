@@ -16,7 +16,8 @@ namespace
 // Reused by the all-hit and buffer forms so that warm queries do not allocate.
 std::vector<ProxyHit>& ScratchHits()
 {
-    static std::vector<ProxyHit> hits = [] {
+    static std::vector<ProxyHit> hits = []
+    {
         std::vector<ProxyHit> v;
         v.reserve(64);
         return v;
@@ -26,7 +27,8 @@ std::vector<ProxyHit>& ScratchHits()
 
 std::vector<ColliderProxy*>& ScratchColliders()
 {
-    static std::vector<ColliderProxy*> colliders = [] {
+    static std::vector<ColliderProxy*> colliders = []
+    {
         std::vector<ColliderProxy*> v;
         v.reserve(64);
         return v;
@@ -198,12 +200,13 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int3
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers, ignore);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance, int32_t layerMask,
-                      QueryTriggerInteraction triggers, IgnoredColliders ignore)
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance,
+                      int32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     ProxyHit hit;
-    if (w == nullptr || !w->Raycast(origin, direction, maxDistance, Filter(layerMask, triggers, ignore), hit) ||
+    if (w == nullptr ||
+        !w->Raycast(origin, direction, maxDistance, Filter(layerMask, triggers, ignore), hit) ||
         hit.collider->owner == nullptr)
         return false;
     hitInfo = ToHit(hit);
@@ -216,8 +219,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, in
     return Raycast(ray.Origin(), ray.Direction(), hitInfo, maxDistance, layerMask, triggers, ignore);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
-                                            QueryTriggerInteraction triggers, IgnoredColliders ignore)
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int32_t layerMask, QueryTriggerInteraction triggers,
+                                            IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     if (w == nullptr)
@@ -226,8 +230,9 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     return ToHits(ScratchHits());
 }
 
-int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results, float maxDistance,
-                             int32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore)
+int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
+                             float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+                             IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     if (w == nullptr)
@@ -250,8 +255,9 @@ bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo, int32_t 
     return Raycast(start, d, hitInfo, d.Magnitude(), layerMask, triggers, ignore);
 }
 
-bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hitInfo, float maxDistance,
-                         int32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore)
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hitInfo,
+                         float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
+                         IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     ProxyHit hit;
@@ -263,36 +269,39 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     return true;
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                               int32_t layerMask, QueryTriggerInteraction triggers,
-                                               IgnoredColliders ignore)
+std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                               float maxDistance, int32_t layerMask,
+                                               QueryTriggerInteraction triggers, IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     if (w == nullptr)
         return {};
-    w->SphereCastAll(origin, radius, direction, maxDistance, Filter(layerMask, triggers, ignore), ScratchHits());
+    w->SphereCastAll(origin, radius, direction, maxDistance, Filter(layerMask, triggers, ignore),
+                     ScratchHits());
     return ToHits(ScratchHits());
 }
 
-int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> results,
-                                float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
-                                IgnoredColliders ignore)
+int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                std::span<RaycastHit> results, float maxDistance, int32_t layerMask,
+                                QueryTriggerInteraction triggers, IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     if (w == nullptr)
         return 0;
-    w->SphereCastAll(origin, radius, direction, maxDistance, Filter(layerMask, triggers, ignore), ScratchHits());
+    w->SphereCastAll(origin, radius, direction, maxDistance, Filter(layerMask, triggers, ignore),
+                     ScratchHits());
     return ToBuffer(ScratchHits(), results);
 }
 
-bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hitInfo,
-                          float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
-                          IgnoredColliders ignore)
+bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                          RaycastHit& hitInfo, float maxDistance, int32_t layerMask,
+                          QueryTriggerInteraction triggers, IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     ProxyHit hit;
     if (w == nullptr ||
-        !w->CapsuleCast(point1, point2, radius, direction, maxDistance, Filter(layerMask, triggers, ignore), hit) ||
+        !w->CapsuleCast(point1, point2, radius, direction, maxDistance, Filter(layerMask, triggers, ignore),
+                        hit) ||
         hit.collider->owner == nullptr)
         return false;
     hitInfo = ToHit(hit);
@@ -300,14 +309,14 @@ bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 
 }
 
 bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hitInfo,
-                      Quaternion orientation, float maxDistance, int32_t layerMask, QueryTriggerInteraction triggers,
-                      IgnoredColliders ignore)
+                      Quaternion orientation, float maxDistance, int32_t layerMask,
+                      QueryTriggerInteraction triggers, IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     ProxyHit hit;
     if (w == nullptr ||
-        !w->BoxCast(center, halfExtents, direction, orientation, maxDistance, Filter(layerMask, triggers, ignore),
-                    hit) ||
+        !w->BoxCast(center, halfExtents, direction, orientation, maxDistance,
+                    Filter(layerMask, triggers, ignore), hit) ||
         hit.collider->owner == nullptr)
         return false;
     hitInfo = ToHit(hit);
@@ -321,8 +330,8 @@ std::vector<RaycastHit> Physics::BoxCastAll(Vector3 center, Vector3 halfExtents,
     PhysicsWorldImpl* w = World();
     if (w == nullptr)
         return {};
-    w->BoxCastAll(center, halfExtents, direction, orientation, maxDistance, Filter(layerMask, triggers, ignore),
-                  ScratchHits());
+    w->BoxCastAll(center, halfExtents, direction, orientation, maxDistance,
+                  Filter(layerMask, triggers, ignore), ScratchHits());
     return ToHits(ScratchHits());
 }
 
@@ -336,8 +345,9 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
     return ToColliders(ScratchColliders());
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results, int32_t layerMask,
-                                   QueryTriggerInteraction triggers, IgnoredColliders ignore)
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   int32_t layerMask, QueryTriggerInteraction triggers,
+                                   IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     if (w == nullptr)
@@ -347,7 +357,8 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                           int32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore)
+                                           int32_t layerMask, QueryTriggerInteraction triggers,
+                                           IgnoredColliders ignore)
 {
     PhysicsWorldImpl* w = World();
     if (w == nullptr)

@@ -62,18 +62,19 @@ public:
                         int32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                         IgnoredColliders ignore = {});
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
-                        int32_t layerMask = kDefaultRaycastLayers,
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo,
+                        float maxDistance = Mathf::Infinity, int32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                         IgnoredColliders ignore = {});
     static bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
                         int32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                         IgnoredColliders ignore = {});
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                                              int32_t layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                                              IgnoredColliders ignore = {});
+    static std::vector<RaycastHit>
+    RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+               int32_t layerMask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+               IgnoredColliders ignore = {});
     static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
                                float maxDistance = Mathf::Infinity, int32_t layerMask = kDefaultRaycastLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
@@ -81,7 +82,8 @@ public:
     static bool Linecast(Vector3 start, Vector3 end, int32_t layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                          IgnoredColliders ignore = {});
-    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo, int32_t layerMask = kDefaultRaycastLayers,
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hitInfo,
+                         int32_t layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                          IgnoredColliders ignore = {});
 
@@ -90,17 +92,19 @@ public:
                            float maxDistance = Mathf::Infinity, int32_t layerMask = kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                            IgnoredColliders ignore = {});
-    static std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction,
-                                                 float maxDistance = Mathf::Infinity,
-                                                 int32_t layerMask = kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                                                 IgnoredColliders ignore = {});
-    static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> results,
-                                  float maxDistance = Mathf::Infinity, int32_t layerMask = kDefaultRaycastLayers,
+    static std::vector<RaycastHit>
+    SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance = Mathf::Infinity,
+                  int32_t layerMask = kDefaultRaycastLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                  IgnoredColliders ignore = {});
+    static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                  std::span<RaycastHit> results, float maxDistance = Mathf::Infinity,
+                                  int32_t layerMask = kDefaultRaycastLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                                   IgnoredColliders ignore = {});
-    static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hitInfo,
-                            float maxDistance = Mathf::Infinity, int32_t layerMask = kDefaultRaycastLayers,
+    static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                            RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
+                            int32_t layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                             IgnoredColliders ignore = {});
     static bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hitInfo,
@@ -108,28 +112,30 @@ public:
                         int32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                         IgnoredColliders ignore = {});
-    static std::vector<RaycastHit> BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
-                                              Quaternion orientation = Quaternion::Identity(),
-                                              float maxDistance = Mathf::Infinity,
-                                              int32_t layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                                              IgnoredColliders ignore = {});
+    static std::vector<RaycastHit>
+    BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+               Quaternion orientation = Quaternion::Identity(), float maxDistance = Mathf::Infinity,
+               int32_t layerMask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+               IgnoredColliders ignore = {});
 
     // --- overlaps ---
-    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int32_t layerMask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                                                IgnoredColliders ignore = {});
+    static std::vector<Collider*>
+    OverlapSphere(Vector3 position, float radius, int32_t layerMask = kAllLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                  IgnoredColliders ignore = {});
     static int OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
                                      int32_t layerMask = kAllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                                      IgnoredColliders ignore = {});
-    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                             Quaternion orientation = Quaternion::Identity(),
-                                             int32_t layerMask = kAllLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
-                                             IgnoredColliders ignore = {});
+    static std::vector<Collider*>
+    OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::Identity(),
+               int32_t layerMask = kAllLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+               IgnoredColliders ignore = {});
     static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
-                                  Quaternion orientation = Quaternion::Identity(), int32_t layerMask = kAllLayers,
+                                  Quaternion orientation = Quaternion::Identity(),
+                                  int32_t layerMask = kAllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                                   IgnoredColliders ignore = {});
 };

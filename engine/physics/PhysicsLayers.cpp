@@ -11,7 +11,8 @@ namespace Engine
 
 PhysicsLayers::Data& PhysicsLayers::Table()
 {
-    static Data data = [] {
+    static Data data = []
+    {
         Data d;
         d.names[0] = "Default";
         return d;
@@ -49,7 +50,8 @@ static bool ParseLayerNumber(const std::string& text, int& layer)
 
 bool PhysicsLayers::LoadText(std::string_view json, std::string* error)
 {
-    auto fail = [error](std::string why) {
+    auto fail = [error](std::string why)
+    {
         if (error)
             *error = std::move(why);
         return false;
@@ -78,7 +80,8 @@ bool PhysicsLayers::LoadText(std::string_view json, std::string* error)
             return fail("\"ignoredPairs\" is not an array");
         for (auto& pair : *it)
         {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() ||
+                !pair[1].is_number_integer())
                 return fail("an ignored pair is not two layer numbers");
             int a = pair[0].get<int>();
             int b = pair[1].get<int>();

@@ -19,11 +19,26 @@ class Collider;
 class Rigidbody;
 struct BodyProxy;
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(Vector3 position, Quaternion rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+inline btVector3 ToBt(Vector3 v)
+{
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q)
+{
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(Vector3 position, Quaternion rotation)
+{
+    return btTransform(ToBt(rotation), ToBt(position));
+}
 
 enum class ShapeType : uint8_t
 {

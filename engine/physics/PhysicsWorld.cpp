@@ -40,8 +40,7 @@ Vector3 VelocityOf(const Collider* c)
     return FromBt(proxy->body->velocityBefore);
 }
 
-template <class F>
-void ForReceivers(Collider* self, F&& send)
+template <class F> void ForReceivers(Collider* self, F&& send)
 {
     SceneObject* own = self->GetSceneObject();
     if (own != nullptr && !own->IsDestroyed())
@@ -101,7 +100,8 @@ private:
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()), dispatcher_(std::make_unique<Dispatcher>())
+PhysicsWorld::PhysicsWorld()
+    : impl_(std::make_unique<PhysicsWorldImpl>()), dispatcher_(std::make_unique<Dispatcher>())
 {
     impl_->SetEventSink(dispatcher_.get());
     for (const auto& [a, b] : PhysicsLayers::IgnoredPairs())

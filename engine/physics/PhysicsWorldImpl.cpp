@@ -68,8 +68,8 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
         return false;
     const SurfaceMaterial& ma = a->material;
     const SurfaceMaterial& mb = b->material;
-    point.m_combinedFriction =
-        PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+    point.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine,
+                                                       mb.dynamicFriction, mb.frictionCombine);
     point.m_combinedRestitution =
         PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
     return true;
@@ -115,16 +115,21 @@ float DampingFor(float drag, float dt)
     return std::clamp(d, 0.0f, 1.0f);
 }
 
-Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+Vector3 AbsScale(Vector3 s)
+{
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc, std::unique_ptr<btTriangleIndexVertexArray>& mesh)
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc,
+                                            std::unique_ptr<btTriangleIndexVertexArray>& mesh)
 {
     Vector3 scale = AbsScale(desc.scale);
     switch (desc.type)
     {
     case ShapeType::Box:
     {
-        btVector3 half(std::max(desc.size.x * scale.x * 0.5f, 0.0005f), std::max(desc.size.y * scale.y * 0.5f, 0.0005f),
+        btVector3 half(std::max(desc.size.x * scale.x * 0.5f, 0.0005f),
+                       std::max(desc.size.y * scale.y * 0.5f, 0.0005f),
                        std::max(desc.size.z * scale.z * 0.5f, 0.0005f));
         auto box = std::make_unique<btBoxShape>(half);
         float smallest = std::min({half.x(), half.y(), half.z()});
@@ -174,7 +179,10 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc, std::unique_p
     return nullptr;
 }
 
-bool IsConvex(const ColliderProxy& c) { return c.desc.type != ShapeType::Mesh; }
+bool IsConvex(const ColliderProxy& c)
+{
+    return c.desc.type != ShapeType::Mesh;
+}
 
 struct AabbCollector : btDbvt::ICollide
 {
@@ -188,11 +196,13 @@ struct AabbCollector : btDbvt::ICollide
 
 void SortHits(std::vector<ProxyHit>& hits)
 {
-    std::sort(hits.begin(), hits.end(), [](const ProxyHit& a, const ProxyHit& b) {
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        return a.collider->id < b.collider->id;
-    });
+    std::sort(hits.begin(), hits.end(),
+              [](const ProxyHit& a, const ProxyHit& b)
+              {
+                  if (a.distance != b.distance)
+                      return a.distance < b.distance;
+                  return a.collider->id < b.collider->id;
+              });
 }
 
 void KeepNearest(std::vector<ProxyHit>& out, const ProxyHit& hit)
@@ -237,8 +247,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback
             return m_closestHitFraction;
         ProxyHit hit;
         hit.collider = c;
-        hit.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit.point = from.lerp(to, r.m_hitFraction);
         hit.distance = r.m_hitFraction * length;
         hit.triangleIndex = c->desc.type == ShapeType::Mesh ? index : -1;
@@ -421,9 +432,10 @@ void PhysicsWorldImpl::RemoveBodyFromWorld(BodyProxy& b)
     b.inWorld = false;
 }
 
-ColliderProxy* PhysicsWorldImpl::CreateCollider(Collider* owner, const ShapeDesc& desc, int layer, bool trigger,
-                                                const SurfaceMaterial& material, BodyProxy* body,
-                                                Vector3 objectPosition, Quaternion objectRotation)
+ColliderProxy* PhysicsWorldImpl::CreateCollider(Collider* owner, const ShapeDesc& desc, int layer,
+                                                bool trigger, const SurfaceMaterial& material,
+                                                BodyProxy* body, Vector3 objectPosition,
+                                                Quaternion objectRotation)
 {
     auto* c = new ColliderProxy();
     c->owner = owner;
@@ -449,7 +461,8 @@ void PhysicsWorldImpl::SetColliderPose(ColliderProxy& c, Vector3 objectPosition,
 {
     Vector3 center = c.desc.center;
     center.Scale(c.desc.scale);
-    btTransform world = ToBt(objectPosition, objectRotation.Normalized()) * btTransform(btQuaternion::getIdentity(), ToBt(center));
+    btTransform world = ToBt(objectPosition, objectRotation.Normalized()) *
+                        btTransform(btQuaternion::getIdentity(), ToBt(center));
     if (c.body != nullptr)
         c.offset = c.body->body->getWorldTransform().inverse() * world;
     else
@@ -878,11 +891,13 @@ void PhysicsWorldImpl::CollectPairs()
             out.distance = pt.getDistance();
         }
     }
-    std::sort(current_.begin(), current_.end(), [](const PairEvent& x, const PairEvent& y) {
-        if (x.a->id != y.a->id)
-            return x.a->id < y.a->id;
-        return x.b->id < y.b->id;
-    });
+    std::sort(current_.begin(), current_.end(),
+              [](const PairEvent& x, const PairEvent& y)
+              {
+                  if (x.a->id != y.a->id)
+                      return x.a->id < y.a->id;
+                  return x.b->id < y.b->id;
+              });
     // Several manifolds may describe one collider pair (a mesh, compound children): merge them.
     size_t write = 0;
     for (size_t i = 0; i < current_.size(); ++i)
@@ -890,8 +905,10 @@ void PhysicsWorldImpl::CollectPairs()
         if (write > 0 && current_[write - 1].a == current_[i].a && current_[write - 1].b == current_[i].b)
         {
             PairEvent& into = current_[write - 1];
-            for (int p = 0; p < current_[i].pointCount && into.pointCount < static_cast<int>(into.points.size()); ++p)
-                into.points[static_cast<size_t>(into.pointCount++)] = current_[i].points[static_cast<size_t>(p)];
+            for (int p = 0;
+                 p < current_[i].pointCount && into.pointCount < static_cast<int>(into.points.size()); ++p)
+                into.points[static_cast<size_t>(into.pointCount++)] =
+                    current_[i].points[static_cast<size_t>(p)];
             continue;
         }
         if (write != i)
@@ -951,7 +968,8 @@ void PhysicsWorldImpl::CleanPairs(btCollisionObject* object)
 {
     if (object == nullptr || object->getBroadphaseHandle() == nullptr)
         return;
-    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher_.get());
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                                dispatcher_.get());
 }
 
 void PhysicsWorldImpl::CleanAllPairs()
@@ -966,7 +984,8 @@ void PhysicsWorldImpl::IgnoreLayerCollision(int a, int b, bool ignore)
 {
     if (a < 0 || a >= 32 || b < 0 || b >= 32)
         return;
-    auto set = [&](int x, int y) {
+    auto set = [&](int x, int y)
+    {
         if (ignore)
             layerMasks_[static_cast<size_t>(x)] &= ~(1u << y);
         else
@@ -1022,7 +1041,8 @@ bool PhysicsWorldImpl::NeedsCollision(const btCollisionObject* a, const btCollis
         BodyProxy* body = nullptr;
         ColliderProxy* collider = nullptr;
     };
-    auto describe = [](const btCollisionObject* o) {
+    auto describe = [](const btCollisionObject* o)
+    {
         Side s;
         if (o->getUserIndex() == static_cast<int>(ObjectKind::Body))
         {
@@ -1059,7 +1079,8 @@ bool PhysicsWorldImpl::NeedsCollision(const btCollisionObject* a, const btCollis
     if (!ignoredPairs_.empty())
     {
         // Left out only when every collider pair across the two objects is ignored.
-        auto colliders = [](const Side& s, ColliderProxy* const*& begin, ColliderProxy* const*& end) {
+        auto colliders = [](const Side& s, ColliderProxy* const*& begin, ColliderProxy* const*& end)
+        {
             if (s.collider != nullptr)
             {
                 begin = &s.collider;
@@ -1141,8 +1162,8 @@ static float ClampDistance(float maxDistance)
     return std::max(maxDistance, 0.0f);
 }
 
-bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
-                               ProxyHit& hit)
+bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                               const QueryFilter& filter, ProxyHit& hit)
 {
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
@@ -1159,8 +1180,8 @@ bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDista
     return true;
 }
 
-void PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
-                                  std::vector<ProxyHit>& out)
+void PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                  const QueryFilter& filter, std::vector<ProxyHit>& out)
 {
     out.clear();
     Vector3 dir = direction.Normalized();
@@ -1177,8 +1198,9 @@ void PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDi
         FillTexture(h);
 }
 
-void PhysicsWorldImpl::ConvexCastAll(const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                                     float length, const QueryFilter& filter, std::vector<ProxyHit>& out)
+void PhysicsWorldImpl::ConvexCastAll(const btConvexShape& shape, const btTransform& from,
+                                     const btTransform& to, float length, const QueryFilter& filter,
+                                     std::vector<ProxyHit>& out)
 {
     // What the shape overlaps where it starts is reported at distance 0, point zero and the
     // normal against the sweep; the sweep adds the rest.
@@ -1204,9 +1226,10 @@ void PhysicsWorldImpl::ConvexCastAll(const btConvexShape& shape, const btTransfo
     }
     // A sweep hit on a collider that already overlaps at the start is dropped.
     out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(overlapping), out.end(),
-                             [&](const ProxyHit& h) {
-                                 return std::find(scratchColliders_.begin(), scratchColliders_.end(), h.collider) !=
-                                        scratchColliders_.end();
+                             [&](const ProxyHit& h)
+                             {
+                                 return std::find(scratchColliders_.begin(), scratchColliders_.end(),
+                                                  h.collider) != scratchColliders_.end();
                              }),
               out.end());
     SortHits(out);
@@ -1214,8 +1237,9 @@ void PhysicsWorldImpl::ConvexCastAll(const btConvexShape& shape, const btTransfo
         FillTexture(h);
 }
 
-bool PhysicsWorldImpl::ConvexCastClosest(const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                                         float length, const QueryFilter& filter, ProxyHit& hit)
+bool PhysicsWorldImpl::ConvexCastClosest(const btConvexShape& shape, const btTransform& from,
+                                         const btTransform& to, float length, const QueryFilter& filter,
+                                         ProxyHit& hit)
 {
     if (length <= 0.0f)
         return false;
@@ -1229,7 +1253,8 @@ bool PhysicsWorldImpl::ConvexCastClosest(const btConvexShape& shape, const btTra
     const ProxyHit* best = nullptr;
     for (const ProxyHit& h : scratchHits_)
     {
-        if (std::find(scratchColliders_.begin(), scratchColliders_.end(), h.collider) != scratchColliders_.end())
+        if (std::find(scratchColliders_.begin(), scratchColliders_.end(), h.collider) !=
+            scratchColliders_.end())
             continue;
         if (best == nullptr || h.distance < best->distance ||
             (h.distance == best->distance && h.collider->id < best->collider->id))
@@ -1298,8 +1323,9 @@ bool PhysicsWorldImpl::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 dire
     return ConvexCastClosest(box, from, to, length, filter, hit);
 }
 
-void PhysicsWorldImpl::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
-                                  float maxDistance, const QueryFilter& filter, std::vector<ProxyHit>& out)
+void PhysicsWorldImpl::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                  Quaternion orientation, float maxDistance, const QueryFilter& filter,
+                                  std::vector<ProxyHit>& out)
 {
     Vector3 dir = direction.Normalized();
     float length = dir.SqrMagnitude() == 0.0f ? 0.0f : ClampDistance(maxDistance);
@@ -1310,7 +1336,8 @@ void PhysicsWorldImpl::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 d
     ConvexCastAll(box, from, to, length, filter, out);
 }
 
-void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filter, std::vector<ColliderProxy*>& out)
+void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filter,
+                               std::vector<ColliderProxy*>& out)
 {
     out.clear();
     btVector3 mn, mx;
@@ -1355,7 +1382,8 @@ void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filt
         if (cb.found != nullptr)
             out.push_back(cb.found);
     }
-    std::sort(out.begin(), out.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+    std::sort(out.begin(), out.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
@@ -1391,7 +1419,8 @@ Vector3 PhysicsWorldImpl::ClosestPoint(ColliderProxy& c, Vector3 position)
     {
         const auto& box = static_cast<const btBoxShape&>(*c.shape);
         btVector3 half = box.getHalfExtentsWithMargin();
-        result.setValue(std::clamp(local.x(), -half.x(), half.x()), std::clamp(local.y(), -half.y(), half.y()),
+        result.setValue(std::clamp(local.x(), -half.x(), half.x()),
+                        std::clamp(local.y(), -half.y(), half.y()),
                         std::clamp(local.z(), -half.z(), half.z()));
         break;
     }
@@ -1433,8 +1462,9 @@ struct SingleRay : btCollisionWorld::RayResultCallback
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return m_closestHitFraction;
     }

@@ -119,21 +119,23 @@ public:
 
     // Queries. Single casts skip colliders the shape already overlaps at its start. All-hit
     // forms fill `out` (cleared first) in ascending distance, then ascending collider id.
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter, ProxyHit& hit);
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                 ProxyHit& hit);
     void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
                     std::vector<ProxyHit>& out);
-    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, const QueryFilter& filter,
-                    ProxyHit& hit);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                    const QueryFilter& filter, ProxyHit& hit);
     void SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                        const QueryFilter& filter, std::vector<ProxyHit>& out);
     bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float maxDistance,
                      const QueryFilter& filter, ProxyHit& hit);
-    bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation, float maxDistance,
-                 const QueryFilter& filter, ProxyHit& hit);
+    bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
+                 float maxDistance, const QueryFilter& filter, ProxyHit& hit);
     void BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
                     float maxDistance, const QueryFilter& filter, std::vector<ProxyHit>& out);
     // Overlaps fill `out` (cleared first) in ascending collider id.
-    void OverlapSphere(Vector3 center, float radius, const QueryFilter& filter, std::vector<ColliderProxy*>& out);
+    void OverlapSphere(Vector3 center, float radius, const QueryFilter& filter,
+                       std::vector<ColliderProxy*>& out);
     void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, const QueryFilter& filter,
                     std::vector<ColliderProxy*>& out);
 
@@ -172,10 +174,10 @@ private:
     void CleanPairs(btCollisionObject* object);
     void CleanAllPairs();
     void CollectPairs();
-    void ConvexCastAll(const btConvexShape& shape, const btTransform& from, const btTransform& to, float length,
-                       const QueryFilter& filter, std::vector<ProxyHit>& out);
-    bool ConvexCastClosest(const btConvexShape& shape, const btTransform& from, const btTransform& to, float length,
-                           const QueryFilter& filter, ProxyHit& hit);
+    void ConvexCastAll(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                       float length, const QueryFilter& filter, std::vector<ProxyHit>& out);
+    bool ConvexCastClosest(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                           float length, const QueryFilter& filter, ProxyHit& hit);
     void Overlap(btCollisionObject& query, const QueryFilter& filter, std::vector<ColliderProxy*>& out);
     void FillTexture(ProxyHit& hit) const;
 

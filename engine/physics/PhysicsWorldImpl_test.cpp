@@ -46,7 +46,8 @@ struct Recorder : PhysicsEventSink
 std::vector<float> RunPile(int steps)
 {
     PhysicsWorldImpl world;
-    world.CreateCollider(nullptr, Box({400, 1, 400}), 0, false, {}, nullptr, {0, -0.5f, 0}, Quaternion::Identity());
+    world.CreateCollider(nullptr, Box({400, 1, 400}), 0, false, {}, nullptr, {0, -0.5f, 0},
+                         Quaternion::Identity());
     std::vector<BodyProxy*> bodies;
     for (int i = 0; i < 30; ++i)
     {
@@ -54,7 +55,8 @@ std::vector<float> RunPile(int steps)
                   static_cast<float>(i % 3) * 0.4f};
         Quaternion r = Quaternion::Euler(static_cast<float>(i) * 13.0f, static_cast<float>(i) * 7.0f, 0.0f);
         BodyProxy* b = world.CreateBody(nullptr, 0, p, r);
-        ShapeDesc shape = i % 3 == 0 ? Box({0.5f, 0.5f, 0.5f}) : (i % 3 == 1 ? Sphere(0.3f) : Capsule(0.25f, 1.0f));
+        ShapeDesc shape =
+            i % 3 == 0 ? Box({0.5f, 0.5f, 0.5f}) : (i % 3 == 1 ? Sphere(0.3f) : Capsule(0.25f, 1.0f));
         world.CreateCollider(nullptr, shape, 0, false, {}, b, p, r);
         bodies.push_back(b);
     }
@@ -89,11 +91,11 @@ TEST(PhysicsWorldImplTest, TriggerEnterStayExitForBodyPassingThrough)
     Recorder recorder;
     world.SetEventSink(&recorder);
     world.SetGravity({0, 0, 0});
-    ColliderProxy* volume =
-        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, true, {}, nullptr, {0, 0, 0}, Quaternion::Identity());
+    ColliderProxy* volume = world.CreateCollider(nullptr, Box({1, 1, 1}), 0, true, {}, nullptr, {0, 0, 0},
+                                                 Quaternion::Identity());
     BodyProxy* body = world.CreateBody(nullptr, 0, {-3, 0, 0}, Quaternion::Identity());
-    ColliderProxy* ball = world.CreateCollider(nullptr, Sphere(0.25f), 0, false, {}, body, {-3, 0, 0},
-                                               Quaternion::Identity());
+    ColliderProxy* ball =
+        world.CreateCollider(nullptr, Sphere(0.25f), 0, false, {}, body, {-3, 0, 0}, Quaternion::Identity());
     body->body->setLinearVelocity(btVector3(5, 0, 0));
     std::vector<PairEventKind> kinds;
     for (int i = 0; i < 100; ++i)
@@ -110,7 +112,8 @@ TEST(PhysicsWorldImplTest, TriggerEnterStayExitForBodyPassingThrough)
                 kinds.push_back(e.kind);
         }
     }
-    EXPECT_EQ(kinds, (std::vector<PairEventKind>{PairEventKind::Enter, PairEventKind::Stay, PairEventKind::Exit}));
+    EXPECT_EQ(kinds,
+              (std::vector<PairEventKind>{PairEventKind::Enter, PairEventKind::Stay, PairEventKind::Exit}));
     // A trigger never pushes: the ball keeps its speed.
     EXPECT_FLOAT_EQ(body->body->getLinearVelocity().x(), 5.0f);
 }
@@ -121,8 +124,8 @@ TEST(PhysicsWorldImplTest, DestroyingTheVolumeRaisesExitOnce)
     Recorder recorder;
     world.SetEventSink(&recorder);
     world.SetGravity({0, 0, 0});
-    ColliderProxy* volume =
-        world.CreateCollider(nullptr, Box({2, 2, 2}), 0, true, {}, nullptr, {0, 0, 0}, Quaternion::Identity());
+    ColliderProxy* volume = world.CreateCollider(nullptr, Box({2, 2, 2}), 0, true, {}, nullptr, {0, 0, 0},
+                                                 Quaternion::Identity());
     BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0, 0}, Quaternion::Identity());
     world.CreateCollider(nullptr, Sphere(0.25f), 0, false, {}, body, {0, 0, 0}, Quaternion::Identity());
     for (int i = 0; i < 2; ++i)
@@ -142,10 +145,13 @@ TEST(PhysicsWorldImplTest, DestroyingTheVolumeRaisesExitOnce)
 }
 
 // Fake owners: the world compares them, never dereferences them.
-Collider* Owner(int n) { return reinterpret_cast<Collider*>(static_cast<uintptr_t>(0x1000 + n * 16)); }
+Collider* Owner(int n)
+{
+    return reinterpret_cast<Collider*>(static_cast<uintptr_t>(0x1000 + n * 16));
+}
 
-ColliderProxy* StaticAt(PhysicsWorldImpl& world, const ShapeDesc& shape, Vector3 p, int layer = 0, bool trigger = false,
-                        Collider* owner = nullptr)
+ColliderProxy* StaticAt(PhysicsWorldImpl& world, const ShapeDesc& shape, Vector3 p, int layer = 0,
+                        bool trigger = false, Collider* owner = nullptr)
 {
     return world.CreateCollider(owner, shape, layer, trigger, {}, nullptr, p, Quaternion::Identity());
 }
@@ -272,8 +278,8 @@ TEST(PhysicsWorldImplTest, BoxRestingOnPlaneHasContactPointsOnThePlane)
     PhysicsWorldImpl world;
     ColliderProxy* floor = StaticAt(world, Box({10, 1, 10}), {0, -0.5f, 0});
     BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0.5f, 0}, Quaternion::Identity());
-    ColliderProxy* box =
-        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, body, {0, 0.5f, 0}, Quaternion::Identity());
+    ColliderProxy* box = world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, body, {0, 0.5f, 0},
+                                              Quaternion::Identity());
     for (int i = 0; i < 30; ++i)
         world.Step(0.02f);
     ASSERT_EQ(world.Events().size(), 1u);
@@ -298,7 +304,8 @@ TEST(PhysicsWorldImplTest, BoxRestingOnPlaneHasContactPointsOnThePlane)
 TEST(PhysicsWorldImplTest, FrictionCombineMinimumDecidesTheSlide)
 {
     // A box pushed along a floor: the slide length follows the combined friction.
-    auto slide = [](PhysicMaterialCombine mode) {
+    auto slide = [](PhysicMaterialCombine mode)
+    {
         PhysicsWorldImpl world;
         SurfaceMaterial rough;
         rough.dynamicFriction = 1.0f;
@@ -308,7 +315,8 @@ TEST(PhysicsWorldImplTest, FrictionCombineMinimumDecidesTheSlide)
         world.CreateCollider(nullptr, Box({100, 1, 100}), 0, false, rough, nullptr, {0, -0.5f, 0},
                              Quaternion::Identity());
         BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0.5f, 0}, Quaternion::Identity());
-        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, slick, body, {0, 0.5f, 0}, Quaternion::Identity());
+        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, slick, body, {0, 0.5f, 0},
+                             Quaternion::Identity());
         world.Step(0.02f);
         body->body->setLinearVelocity(btVector3(4, 0, 0));
         for (int i = 0; i < 300; ++i)
@@ -327,7 +335,8 @@ TEST(PhysicsWorldImplTest, KinematicMoveCarriesARestingBox)
     PhysicsWorldImpl world;
     BodyProxy* platform = world.CreateBody(nullptr, 0, {0, -0.5f, 0}, Quaternion::Identity());
     world.SetBodyKinematic(*platform, true);
-    world.CreateCollider(nullptr, Box({6, 1, 6}), 0, false, {}, platform, {0, -0.5f, 0}, Quaternion::Identity());
+    world.CreateCollider(nullptr, Box({6, 1, 6}), 0, false, {}, platform, {0, -0.5f, 0},
+                         Quaternion::Identity());
     BodyProxy* box = world.CreateBody(nullptr, 0, {0, 0.5f, 0}, Quaternion::Identity());
     world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, box, {0, 0.5f, 0}, Quaternion::Identity());
     for (int i = 0; i < 10; ++i)
