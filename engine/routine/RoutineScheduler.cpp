@@ -110,13 +110,11 @@ void RoutineScheduler::Finish(RoutineState& s)
     s.leaf = {};
     if (root)
         root.destroy();
-    if (depth_ == 0)
-        Compact();
 }
 
 void RoutineScheduler::Compact()
 {
-    if (!needsCompact_ || depth_ != 0)
+    if (!needsCompact_ || depth_ != 0 || iterating_)
         return;
     needsCompact_ = false;
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
@@ -133,6 +131,7 @@ void RoutineScheduler::Stop(RoutineHandle handle)
 {
     if (RoutineState* s = FindState(handle.Id()))
         Finish(*s);
+    Compact();
 }
 
 void RoutineScheduler::Stop(Component* owner, std::string_view name)
@@ -145,6 +144,7 @@ void RoutineScheduler::Stop(Component* owner, std::string_view name)
         if (!s.finished && s.owner == owner && s.name == name)
             Finish(s);
     }
+    Compact();
 }
 
 void RoutineScheduler::StopAll(Component* owner)
@@ -157,6 +157,7 @@ void RoutineScheduler::StopAll(Component* owner)
         if (!s.finished && s.owner == owner)
             Finish(s);
     }
+    Compact();
 }
 
 int RoutineScheduler::Count() const
@@ -196,6 +197,8 @@ void RoutineScheduler::ResumeWaiting(Point point)
     const double realNow = Time::RealtimeSinceStartupAsDouble();
     // Routines started during the pass wait at least for the next one.
     const size_t count = routines_.size();
+    const bool wasIterating = iterating_;
+    iterating_ = true;
     for (size_t i = 0; i < count; ++i)
     {
         RoutineState& s = *routines_[i];
@@ -247,6 +250,7 @@ void RoutineScheduler::ResumeWaiting(Point point)
         if (ready && !s.finished)
             Resume(s);
     }
+    iterating_ = wasIterating;
     Compact();
 }
 

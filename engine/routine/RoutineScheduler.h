@@ -107,6 +107,7 @@ private:
     uint64_t pass_ = 1;
     int depth_ = 0;
     bool needsCompact_ = false;
+    bool iterating_ = false;
     // The delayed call being run (it is out of calls_ meanwhile).
     const Component* firingOwner_ = nullptr;
     const std::string* firingName_ = nullptr;

@@ -139,20 +139,20 @@ double Time::RealtimeSinceStartupAsDouble()
 }
 int64_t Time::RealtimeSinceStartupMs()
 {
-    return static_cast<int64_t>(std::floor(State().realtime * 1000.0));
+    return static_cast<int64_t>(std::floor(State().realtime * 1000.0 + 1e-6));
 }
 int32_t Time::TickCount()
 {
     const TimeState& s = State();
     const int64_t ms =
-        s.tickBase + static_cast<int64_t>(std::floor((s.realtime - s.tickBaseRealtime) * 1000.0));
+        s.tickBase + static_cast<int64_t>(std::floor((s.realtime - s.tickBaseRealtime) * 1000.0 + 1e-6));
     // Wraps like a 32-bit counter.
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));
 }
 int64_t Time::UnixTimeMs()
 {
     const TimeState& s = State();
-    return s.wallBaseMs + static_cast<int64_t>(std::floor((s.realtime - s.wallBaseRealtime) * 1000.0));
+    return s.wallBaseMs + static_cast<int64_t>(std::floor((s.realtime - s.wallBaseRealtime) * 1000.0 + 1e-6));
 }
 int64_t Time::UtcTicks()
 {
