@@ -1,6 +1,10 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/loop/Runtime.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
+#include "engine/time/Time.h"
 #include "engine/tween/SequenceCore.h"
 
 #include <algorithm>
@@ -20,7 +24,11 @@ struct TweenState
     std::vector<TweenCorePtr> running;
     std::vector<TweenCorePtr> added; // created while running tweens were updated
     int updating = 0;
+    uint64_t driverGeneration = 0; // loop callbacks of older generations stand down
 };
+
+// After the default-order components of a pass.
+constexpr int kDriverOrder = 1000;
 
 TweenState& State()
 {
@@ -65,6 +73,137 @@ void Tweens::Init(bool recycleAllByDefault, bool useSafeMode, TweenLogBehaviour 
         Error("tween recycling is not supported; handles stay valid and are never reused");
     s.running.reserve(256);
     s.added.reserve(64);
+    InstallDriver();
+}
+
+void Tweens::InstallDriver()
+{
+    const uint64_t generation = ++State().driverGeneration;
+    Runtime& runtime = Runtime::Get();
+    auto frameId = std::make_shared<int>(0);
+    auto stepId = std::make_shared<int>(0);
+    *frameId = runtime.AddFrameCallback(kDriverOrder,
+                                        [generation, frameId]
+                                        {
+                                            if (State().driverGeneration != generation)
+                                            {
+                                                Runtime::Get().RemoveCallback(*frameId);
+                                                return;
+                                            }
+                                            Update(TweenUpdateType::Frame, Time::DeltaTime(),
+                                                   Time::UnscaledDeltaTime());
+                                        });
+    *stepId = runtime.AddPhysicsStepCallback(kDriverOrder,
+                                             [generation, stepId]
+                                             {
+                                                 if (State().driverGeneration != generation)
+                                                 {
+                                                     Runtime::Get().RemoveCallback(*stepId);
+                                                     return;
+                                                 }
+                                                 Update(TweenUpdateType::PhysicsStep, Time::DeltaTime(),
+                                                        Time::DeltaTime());
+                                             });
+}
+
+namespace
+{
+
+Tween TransformTween(Transform* target, Vector3 endValue, float duration, Vector3 (*get)(Transform&),
+                     void (*set)(Transform&, Vector3))
+{
+    Ref<Transform> ref(target);
+    return Tweens::To([ref, get] { return ref ? get(*ref) : Vector3(); },
+                      [ref, set](Vector3 v)
+                      {
+                          if (ref)
+                              set(*ref, v);
+                      },
+                      endValue, duration)
+        .SetTarget([ref] { return static_cast<bool>(ref); });
+}
+
+Tween RotationTween(Transform* target, Vector3 endEuler, float duration, bool local)
+{
+    Ref<Transform> ref(target);
+    return Tweens::To([ref, local]
+                      { return ref ? (local ? ref->LocalRotation() : ref->Rotation()) : Quaternion(); },
+                      [ref, local](Quaternion q)
+                      {
+                          if (!ref)
+                              return;
+                          if (local)
+                              ref->SetLocalRotation(q);
+                          else
+                              ref->SetRotation(q);
+                      },
+                      Quaternion::Euler(endEuler), duration)
+        .SetTarget([ref] { return static_cast<bool>(ref); });
+}
+
+} // namespace
+
+Tween Tweens::Move(Transform* target, Vector3 endValue, float duration)
+{
+    return TransformTween(
+        target, endValue, duration, [](Transform& t) { return t.Position(); },
+        [](Transform& t, Vector3 v) { t.SetPosition(v); });
+}
+
+Tween Tweens::LocalMove(Transform* target, Vector3 endValue, float duration)
+{
+    return TransformTween(
+        target, endValue, duration, [](Transform& t) { return t.LocalPosition(); },
+        [](Transform& t, Vector3 v) { t.SetLocalPosition(v); });
+}
+
+Tween Tweens::MoveY(Transform* target, float endValue, float duration)
+{
+    Ref<Transform> ref(target);
+    return To([ref] { return ref ? ref->Position().y : 0.0f; },
+              [ref](float y)
+              {
+                  if (!ref)
+                      return;
+                  Vector3 p = ref->Position();
+                  p.y = y;
+                  ref->SetPosition(p);
+              },
+              endValue, duration)
+        .SetTarget([ref] { return static_cast<bool>(ref); });
+}
+
+Tween Tweens::LocalMoveY(Transform* target, float endValue, float duration)
+{
+    Ref<Transform> ref(target);
+    return To([ref] { return ref ? ref->LocalPosition().y : 0.0f; },
+              [ref](float y)
+              {
+                  if (!ref)
+                      return;
+                  Vector3 p = ref->LocalPosition();
+                  p.y = y;
+                  ref->SetLocalPosition(p);
+              },
+              endValue, duration)
+        .SetTarget([ref] { return static_cast<bool>(ref); });
+}
+
+Tween Tweens::Rotate(Transform* target, Vector3 endEuler, float duration)
+{
+    return RotationTween(target, endEuler, duration, false);
+}
+
+Tween Tweens::LocalRotate(Transform* target, Vector3 endEuler, float duration)
+{
+    return RotationTween(target, endEuler, duration, true);
+}
+
+Tween Tweens::Scale(Transform* target, Vector3 endValue, float duration)
+{
+    return TransformTween(
+        target, endValue, duration, [](Transform& t) { return t.LocalScale(); },
+        [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
 }
 
 bool Tweens::IsInitialised()
@@ -218,6 +357,7 @@ void Tweens::Reset()
     s.running.clear();
     s.added.clear();
     s.initialised = false;
+    ++s.driverGeneration;
     s.safeMode = true;
     s.logBehaviour = TweenLogBehaviour::ErrorsOnly;
 }

@@ -14,6 +14,8 @@
 namespace Engine
 {
 
+class Transform;
+
 enum class TweenLogBehaviour : int32_t
 {
     Default = 0,    // warnings and errors
@@ -41,12 +43,23 @@ public:
     // Rotation along the shortest path between the start and end orientation.
     static Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
                     Quaternion endValue, float duration);
+    // Transform tweens; the tween ends quietly when the transform is destroyed.
+    static Tween Move(Transform* target, Vector3 endValue, float duration);
+    static Tween LocalMove(Transform* target, Vector3 endValue, float duration);
+    static Tween MoveY(Transform* target, float endValue, float duration);
+    static Tween LocalMoveY(Transform* target, float endValue, float duration);
+    // World or local rotation to Euler angles (degrees), along the shortest path.
+    static Tween Rotate(Transform* target, Vector3 endEuler, float duration);
+    static Tween LocalRotate(Transform* target, Vector3 endEuler, float duration);
+    static Tween Scale(Transform* target, Vector3 endValue, float duration);
     // Calls callback after delay seconds; by default ignoring the time scale.
     static Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
     static Sequence NewSequence();
 
-    // Advances every running tween of that update type; frame tweens that ignore the time scale take
-    // unscaledDeltaTime. Allocates nothing once the running list has grown to its working size.
+    // Init installs this on the engine loop: frame tweens after the components' frame step, physics-step
+    // tweens in the physics step before the world steps. Advances every running tween of that update type;
+    // frame tweens that ignore the time scale take unscaledDeltaTime. Allocates nothing once the running list
+    // has grown to its working size.
     static void Update(TweenUpdateType updateType, float deltaTime, float unscaledDeltaTime);
 
     // Kills every tween (with completion when asked).
@@ -61,6 +74,7 @@ public:
 
 private:
     static Tween Register(TweenCorePtr core, float duration);
+    static void InstallDriver();
 };
 
 } // namespace Engine
