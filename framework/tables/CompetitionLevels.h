@@ -1,13 +1,14 @@
 #pragma once
 // Level rules of a team-competition level (table "competitionlevels").
-#include "framework/tables/IParser.h"
 #include "framework/tables/ILevelMode.h"
+#include "framework/tables/IParser.h"
 #include <string>
 
 namespace Game::Template
 {
 
-class CompetitionLevels final : public Wobbly::Template::Row<CompetitionLevels>, public Wobbly::Template::ILevelMode
+class CompetitionLevels final : public Wobbly::Template::Row<CompetitionLevels>,
+                                public Wobbly::Template::ILevelMode
 {
 public:
     CompetitionLevels() = default;

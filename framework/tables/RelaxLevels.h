@@ -1,7 +1,7 @@
 #pragma once
 // Level rules of a relaxed or elimination level (table "relaxlevels").
-#include "framework/tables/IParser.h"
 #include "framework/tables/ILevelMode.h"
+#include "framework/tables/IParser.h"
 #include <string>
 
 namespace Game::Template

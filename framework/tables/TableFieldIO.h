@@ -65,7 +65,8 @@ public:
 
     template <typename T>
     requires(std::is_same_v<T, bool> || std::is_same_v<T, uint16_t> || std::is_same_v<T, int32_t> ||
-             std::is_same_v<T, uint32_t> || std::is_same_v<T, float>) void Field(std::string_view, const T& value)
+             std::is_same_v<T, uint32_t> ||
+             std::is_same_v<T, float>) void Field(std::string_view, const T& value)
     {
         _data.Write(value);
     }
@@ -82,10 +83,8 @@ public:
             _data.Write(v);
     }
     template <typename R>
-    requires VisitableRecord<std::remove_const_t<R>> void Field(std::string_view, const R& record)
-    {
-        std::remove_const_t<R>::Visit(record, *this);
-    }
+    requires VisitableRecord<std::remove_const_t<R>>
+    void Field(std::string_view, const R& record) { std::remove_const_t<R>::Visit(record, *this); }
 
 private:
     FrameWork::IO::ByteArray& _data;
