@@ -5,10 +5,13 @@
 namespace Engine
 {
 
-bool BehaviourTreeRunner::Build(const BehaviourTreeAsset& asset)
+bool BehaviourTreeRunner::Build(const BehaviourTreeAsset& asset, Component* ownerComponent)
 {
     Stop();
     root.reset();
+    owner = ownerComponent;
+    if (asset.Root().task.empty())
+        return false; // an empty asset: no tree
     variables = asset.Variables();
     LoadErrors errors{asset.Name()};
     std::unique_ptr<Task> built = asset.Instantiate(errors);

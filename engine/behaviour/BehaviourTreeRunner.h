@@ -4,6 +4,8 @@
 #include "engine/behaviour/BehaviourTreeAsset.h"
 #include "engine/behaviour/Task.h"
 #include "engine/behaviour/TreeVariable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
 #include <string_view>
@@ -21,7 +23,8 @@ public:
 
     // Builds tasks and variables from the asset and binds every shared task field to the variable of its
     // name and type. False (errors logged, tree empty) when a task is unknown.
-    bool Build(const BehaviourTreeAsset& asset);
+    // `owner` is the component the tree runs on (tasks reach the scene object through it); may be null.
+    bool Build(const BehaviourTreeAsset& asset, Component* owner = nullptr);
     bool HasTree() const { return root != nullptr; }
 
     // From the top: every task's OnReset, then ticking runs.
@@ -40,6 +43,7 @@ public:
     float DeltaTime() const { return deltaTime; }
     double Time() const { return time; }
     Task* Root() const { return root.get(); }
+    Component* Owner() const { return owner.Get(); }
 
     TreeVariable* FindVariable(std::string_view name);
     template <typename T> bool SetVariable(std::string_view name, T value)
@@ -61,6 +65,7 @@ private:
 
     std::vector<TreeVariable> variables; // sized once in Build: bound fields point into it
     std::unique_ptr<Task> root;
+    Ref<Component> owner;
     bool running = false;
     int32_t completedRuns = 0;
     TaskStatus lastStatus = TaskStatus::Inactive;

@@ -268,3 +268,77 @@ TEST_F(BehaviourTreeTest, MalformedAssetsAreRefusedWithErrors)
 }
 
 } // namespace
+
+#include "engine/behaviour/BehaviourTree.h"
+#include "engine/loop/EngineTest.h"
+#include "engine/scene/Transform.h"
+
+namespace
+{
+
+// Succeeds when its object stands beyond x = 1; counts its updates in the tree variable "Runs".
+class BeyondOne final : public ConditionTask
+{
+public:
+    TaskStatus OnUpdate() override
+    {
+        runs = runs.Value() + 1;
+        Transform* t = GetTransform();
+        return t && t->Position().x > 1.0f ? TaskStatus::Success : TaskStatus::Failure;
+    }
+    SharedInt runs{this, "Runs"};
+};
+
+class BehaviourTreeComponentTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        TaskRegistry::Register<BeyondOne>("BeyondOne");
+    }
+};
+
+TEST_F(BehaviourTreeComponentTest, StartsWhenEnabledTicksPerFrameAndRestartsWhenComplete)
+{
+    LoadErrors errors{"inline"};
+    auto asset = BehaviourTreeAsset::Parse(nlohmann::json::parse(R"({
+        "variables": [{"name": "Runs", "type": "Int"}],
+        "root": {"task": "Selector", "children": [{"task": "BeyondOne"}, {"task": "Wait", "fields": {"waitTime": 1}}]}
+    })"),
+                                           errors);
+    ASSERT_TRUE(asset);
+    SceneObject* bot = SceneObject::Create("Bot");
+    BehaviourTree* tree = bot->AddComponent<BehaviourTree>();
+    tree->SetEnabled(false);
+    ASSERT_TRUE(tree->SetExternalBehaviour(asset));
+    tree->startWhenEnabled = true;
+    tree->restartWhenComplete = true;
+    Frames(3);
+    EXPECT_FALSE(tree->IsRunning());
+    tree->SetEnabled(true);
+    EXPECT_TRUE(tree->IsRunning());
+    Frames(3, 0.25f); // the condition fails, the wait runs
+    EXPECT_EQ(*tree->Runner().GetVariable<int32_t>("Runs"), 1);
+    bot->GetTransform()->SetPosition({2, 0, 0});
+    Frames(2, 0.25f); // the wait ends (1 s), the tree restarts and the condition now succeeds
+    Frames(3, 0.25f);
+    EXPECT_EQ(*tree->Runner().GetVariable<int32_t>("Runs"), 4); // once per run: 1 + 3
+    EXPECT_GE(tree->Runner().CompletedRuns(), 4);
+    tree->SetEnabled(false);
+    EXPECT_FALSE(tree->IsRunning());
+}
+
+TEST_F(BehaviourTreeComponentTest, MissingTreeAssetIsReported)
+{
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    AssetStore store(std::string(root ? root : ".") + "/content");
+    EXPECT_FALSE(BehaviourTreeAsset::Load(store, "engine_anim_test/Level_999"));
+    SceneObject* bot = SceneObject::Create("Bot");
+    BehaviourTree* tree = bot->AddComponent<BehaviourTree>();
+    EXPECT_FALSE(tree->SetExternalBehaviour(nullptr));
+    Frames(2);
+    EXPECT_FALSE(tree->IsRunning());
+}
+
+} // namespace

@@ -19,6 +19,18 @@ bool SharedFieldBase::Bind(TreeVariable* variable)
     return bound != nullptr;
 }
 
+SceneObject* Task::GetSceneObject() const
+{
+    Component* c = tree ? tree->Owner() : nullptr;
+    return c ? c->GetSceneObject() : nullptr;
+}
+
+Transform* Task::GetTransform() const
+{
+    Component* c = tree ? tree->Owner() : nullptr;
+    return c ? c->GetTransform() : nullptr;
+}
+
 float Task::DeltaTime() const
 {
     return tree ? tree->DeltaTime() : 0.0f;

@@ -14,7 +14,9 @@ namespace Engine
 {
 
 class BehaviourTreeRunner;
+class SceneObject;
 class SharedFieldBase;
+class Transform;
 
 class Task
 {
@@ -35,6 +37,9 @@ public:
     // The type name the tree asset used.
     const std::string& TypeName() const { return typeName; }
     BehaviourTreeRunner* Tree() const { return tree; }
+    // The scene object and transform the tree runs on (null outside a BehaviourTree component).
+    SceneObject* GetSceneObject() const;
+    Transform* GetTransform() const;
     // Seconds since the previous tick of the tree.
     float DeltaTime() const;
 
