@@ -79,7 +79,9 @@ TEST(NoAllocMap, EnumeratesInNodeOrderAndClears)
     EXPECT_TRUE(map.begin() == map.end());
     for (int i = 0; i < 10; ++i)
     {
-        map.Set("k" + std::to_string(i), i);
+        std::string key = "k";
+        key += std::to_string(i);
+        map.Set(key, i);
     }
     map.Remove("k3");
     map.Set("k0", 100);

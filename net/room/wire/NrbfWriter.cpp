@@ -393,14 +393,13 @@ private:
                 String(e.libraryName);
                 lib = _libraries.emplace(e.libraryName, libId).first;
             }
-            Byte(N::ClassWithMembersAndTypes);
-            Int32(id);
-            String(e.typeName);
-            Int32(1);
-            String("value__");
-            Byte(N::Primitive);
-            Byte(static_cast<std::uint8_t>(prim));
-            Int32(lib->second);
+            if (BeginClass(N::ClassWithMembersAndTypes, id, e.typeName, 1))
+            {
+                String("value__");
+                Byte(N::Primitive);
+                Byte(static_cast<std::uint8_t>(prim));
+                Int32(lib->second);
+            }
             Little(static_cast<std::uint64_t>(e.value), prim == N::Int64 || prim == N::UInt64 ? 8
                                                         : prim == N::Int32 || prim == N::UInt32 ? 4
                                                         : prim == N::Int16 || prim == N::UInt16 ? 2
@@ -417,32 +416,30 @@ private:
             return Fail(std::string("Cannot serialize value of type ") + KindName(v.Kind()));
         }
         const bool empty = entries->empty();
-        Byte(N::SystemClassWithMembersAndTypes);
-        Int32(id);
-        String(byteKeys ? N::ByteDictionary : N::ObjectDictionary);
-        Int32(empty ? 3 : 4);
-        String("Version");
-        String("Comparer");
-        String("HashSize");
-        if (!empty)
+        if (BeginClass(N::SystemClassWithMembersAndTypes, id, byteKeys ? N::ByteDictionary : N::ObjectDictionary,
+                       empty ? 3 : 4))
         {
-            String("KeyValuePairs");
-        }
-        Byte(N::Primitive);
-        Byte(N::SystemClass);
-        Byte(N::Primitive);
-        if (!empty)
-        {
+            String("Version");
+            String("Comparer");
+            String("HashSize");
+            if (!empty)
+            {
+                String("KeyValuePairs");
+            }
+            Byte(N::Primitive);
             Byte(N::SystemClass);
-        }
-        Byte(N::Int32);
-        String(byteKeys ? N::ByteComparer : N::ObjectComparer);
-        Byte(N::Int32);
-        std::string pairsArray;
-        if (!empty)
-        {
-            pairsArray = std::string(byteKeys ? N::BytePair : N::ObjectPair) + "[]";
-            String(pairsArray);
+            Byte(N::Primitive);
+            if (!empty)
+            {
+                Byte(N::SystemClass);
+            }
+            Byte(N::Int32);
+            String(byteKeys ? N::ByteComparer : N::ObjectComparer);
+            Byte(N::Int32);
+            if (!empty)
+            {
+                String(std::string(byteKeys ? N::BytePair : N::ObjectPair) + "[]");
+            }
         }
         Int32(static_cast<std::int32_t>(entries->size()));
         const std::int32_t comparerId = _nextId++;
@@ -460,12 +457,32 @@ private:
         return true;
     }
 
-    bool Comparer(std::int32_t id, std::string_view name)
+    // Starts a class record. A class already described refers to that description instead, as
+    // the standard serialiser does; true means the member names and types must follow.
+    bool BeginClass(std::uint8_t record, std::int32_t id, std::string_view name, int memberCount)
     {
-        Byte(N::SystemClassWithMembersAndTypes);
+        std::string key(name);
+        key += '#';
+        key += std::to_string(memberCount);
+        const auto found = _metadata.find(key);
+        if (found != _metadata.end())
+        {
+            Byte(N::ClassWithId);
+            Int32(id);
+            Int32(found->second);
+            return false;
+        }
+        _metadata.emplace(std::move(key), id);
+        Byte(record);
         Int32(id);
         String(name);
-        Int32(0);
+        Int32(memberCount);
+        return true;
+    }
+
+    bool Comparer(std::int32_t id, std::string_view name)
+    {
+        BeginClass(N::SystemClassWithMembersAndTypes, id, name, 0);
         return true;
     }
 
@@ -480,18 +497,12 @@ private:
         Int32(static_cast<std::int32_t>(entries.size()));
         Byte(N::SystemClass);
         String(byteKeys ? N::BytePair : N::ObjectPair);
-        std::int32_t metadataId = 0;
         for (const auto& e : entries)
         {
             // Pairs are value types: written inline, with negative ids.
             const std::int32_t pairId = -(_nextId++);
-            if (metadataId == 0)
+            if (BeginClass(N::SystemClassWithMembersAndTypes, pairId, byteKeys ? N::BytePair : N::ObjectPair, 2))
             {
-                metadataId = pairId;
-                Byte(N::SystemClassWithMembersAndTypes);
-                Int32(pairId);
-                String(byteKeys ? N::BytePair : N::ObjectPair);
-                Int32(2);
                 String("key");
                 String("value");
                 if (byteKeys)
@@ -505,12 +516,6 @@ private:
                     Byte(N::Object);
                     Byte(N::Object);
                 }
-            }
-            else
-            {
-                Byte(N::ClassWithId);
-                Int32(pairId);
-                Int32(metadataId);
             }
             if (byteKeys)
             {
@@ -546,6 +551,7 @@ private:
     int _depth = 0;
     std::deque<Pending> _pending;
     std::map<std::string, std::int32_t> _libraries;
+    std::map<std::string, std::int32_t> _metadata;
 };
 } // namespace
 
