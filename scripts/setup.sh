@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
+  mono-mcs mono-runtime
 )
 
 missing=()
