@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 using FrameWork::LocalDateTime;
 using FrameWork::LogUtils;
@@ -171,7 +172,7 @@ protected:
     {
         Engine::Log::SetEchoToStderr(false);
         _folder = std::filesystem::temp_directory_path() /
-                  ("outlog_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ("outlog_test_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_folder);
     }

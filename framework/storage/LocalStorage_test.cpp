@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using FrameWork::LocalStorage;
 
@@ -17,8 +18,8 @@ protected:
     void SetUp() override
     {
         Engine::Log::SetEchoToStderr(false);
-        _folder = std::filesystem::temp_directory_path() /
-                  ("localstorage_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        _folder =
+            std::filesystem::temp_directory_path() / ("localstorage_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_folder);
         Engine::Preferences::UseFolder(_folder.string());
     }

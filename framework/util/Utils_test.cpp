@@ -73,7 +73,8 @@ TEST(IdGeneraterTest, IdsCarryTheAppIdSecondsAndACounter)
 TEST(IdGeneraterTest, DeviceIdIsFixedByTheFirstCall)
 {
     Engine::Log::SetEchoToStderr(false);
-    const auto folder = std::filesystem::temp_directory_path() / "idgenerater_test";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("idgenerater_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     Engine::Preferences::UseFolder(folder.string());
     const std::string first = IdGenerater::DeviceUniqueIdentifier();
