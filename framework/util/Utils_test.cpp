@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace FrameWork;
 using namespace FrameWork::Utils;
@@ -223,7 +224,7 @@ protected:
     void SetUp() override
     {
         _root = std::filesystem::temp_directory_path() /
-                ("fileutils_test_" +
+                ("fileutils_test_" + std::to_string(::getpid()) + "_" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root / "src/sub");
