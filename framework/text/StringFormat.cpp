@@ -148,27 +148,27 @@ void AppendUtf8(std::string& out, uint32_t cp)
 }
 
 // A standard specifier: one letter and an optional precision of digits only.
-bool ParseStandard(std::string_view spec, char& letter, int& precision)
+bool ParseStandard(std::string_view specifier, char& letter, int& precision)
 {
-    if (spec.empty())
+    if (specifier.empty())
         return false;
-    const char c = spec[0];
+    const char c = specifier[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
         return false;
     precision = -1;
-    if (spec.size() == 1)
+    if (specifier.size() == 1)
     {
         letter = c;
         return true;
     }
-    if (spec.size() > 10)
+    if (specifier.size() > 10)
         return false;
     int p = 0;
-    for (size_t i = 1; i < spec.size(); ++i)
+    for (size_t i = 1; i < specifier.size(); ++i)
     {
-        if (spec[i] < '0' || spec[i] > '9')
+        if (specifier[i] < '0' || specifier[i] > '9')
             return false;
-        p = p * 10 + (spec[i] - '0');
+        p = p * 10 + (specifier[i] - '0');
     }
     letter = c;
     precision = p;
@@ -410,7 +410,7 @@ template <typename F> bool AppendFixed(std::string& out, F value, int precision,
     return true;
 }
 
-bool FormatInteger(std::string& out, const FormatArg& v, std::string_view spec)
+bool FormatInteger(std::string& out, const FormatArg& v, std::string_view specifier)
 {
     const bool isSigned = v.GetKind() == FormatArg::Kind::Signed;
     const bool negative = isSigned && v.Signed() < 0;
@@ -419,13 +419,13 @@ bool FormatInteger(std::string& out, const FormatArg& v, std::string_view spec)
                  : v.Unsigned();
     char letter = 0;
     int precision = -1;
-    if (spec.empty())
+    if (specifier.empty())
     {
         letter = 'D';
     }
-    else if (!ParseStandard(spec, letter, precision))
+    else if (!ParseStandard(specifier, letter, precision))
     {
-        return ApplyCustom(out, FromMagnitude(negative, magnitude), spec);
+        return ApplyCustom(out, FromMagnitude(negative, magnitude), specifier);
     }
     if (precision > MaxPrecision)
         return false;
@@ -487,14 +487,14 @@ bool FormatInteger(std::string& out, const FormatArg& v, std::string_view spec)
     }
 }
 
-template <typename F> bool FormatFloating(std::string& out, F value, std::string_view spec)
+template <typename F> bool FormatFloating(std::string& out, F value, std::string_view specifier)
 {
     constexpr bool isSingle = std::is_same_v<F, float>;
     if (!std::isfinite(value))
     {
         char letter = 0;
         int precision = 0;
-        if (!spec.empty() && ParseStandard(spec, letter, precision) &&
+        if (!specifier.empty() && ParseStandard(specifier, letter, precision) &&
             (letter == 'D' || letter == 'd' || letter == 'X' || letter == 'x'))
             return false;
         AppendSpecial(out, static_cast<double>(value));
@@ -502,13 +502,13 @@ template <typename F> bool FormatFloating(std::string& out, F value, std::string
     }
     char letter = 0;
     int precision = -1;
-    if (spec.empty())
+    if (specifier.empty())
     {
         AppendShortest(out, value, isSingle ? 7 : 15);
         return true;
     }
-    if (!ParseStandard(spec, letter, precision))
-        return ApplyCustom(out, FromScientific(value, isSingle ? 7 : 15), spec);
+    if (!ParseStandard(specifier, letter, precision))
+        return ApplyCustom(out, FromScientific(value, isSingle ? 7 : 15), specifier);
     switch (letter)
     {
     case 'G':
@@ -553,7 +553,7 @@ void SkipSpaces(std::string_view format, size_t& i)
 
 } // namespace
 
-bool StringFormat::TryFormatValue(std::string& out, const FormatArg& value, std::string_view spec)
+bool StringFormat::TryFormatValue(std::string& out, const FormatArg& value, std::string_view specifier)
 {
     switch (value.GetKind())
     {
@@ -568,20 +568,20 @@ bool StringFormat::TryFormatValue(std::string& out, const FormatArg& value, std:
         return true;
     case FormatArg::Kind::Signed:
     case FormatArg::Kind::Unsigned:
-        return FormatInteger(out, value, spec);
+        return FormatInteger(out, value, specifier);
     case FormatArg::Kind::Single:
-        return FormatFloating(out, value.Single(), spec);
+        return FormatFloating(out, value.Single(), specifier);
     case FormatArg::Kind::Double:
-        return FormatFloating(out, value.Double(), spec);
+        return FormatFloating(out, value.Double(), specifier);
     }
     return false;
 }
 
-std::string StringFormat::ToString(const FormatArg& value, std::string_view spec)
+std::string StringFormat::ToString(const FormatArg& value, std::string_view specifier)
 {
     std::string out;
-    if (!TryFormatValue(out, value, spec))
-        return std::string(spec);
+    if (!TryFormatValue(out, value, specifier))
+        return std::string(specifier);
     return out;
 }
 
@@ -632,7 +632,7 @@ bool StringFormat::TryFormatTo(std::string& out, std::string_view format, std::s
                 return false;
             SkipSpaces(format, i);
         }
-        std::string_view spec;
+        std::string_view specifier;
         if (i < n && format[i] == ':')
         {
             const size_t start = ++i;
@@ -642,7 +642,7 @@ bool StringFormat::TryFormatTo(std::string& out, std::string_view format, std::s
                     return false;
                 ++i;
             }
-            spec = format.substr(start, i - start);
+            specifier = format.substr(start, i - start);
         }
         if (i >= n || format[i] != '}')
             return false;
@@ -650,7 +650,7 @@ bool StringFormat::TryFormatTo(std::string& out, std::string_view format, std::s
         if (index >= static_cast<int>(args.size()))
             return false;
         const size_t before = out.size();
-        if (!TryFormatValue(out, args[index], spec))
+        if (!TryFormatValue(out, args[index], specifier))
             return false;
         if (width > 0)
         {

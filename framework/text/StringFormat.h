@@ -128,8 +128,8 @@ public:
     }
 
     // One value with one format specifier, like the value's ToString(format).
-    static bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view spec);
-    static std::string ToString(const FormatArg& value, std::string_view spec = {});
+    static bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view specifier);
+    static std::string ToString(const FormatArg& value, std::string_view specifier = {});
 };
 
 // Format("{0}:{1:D2}", a, b)

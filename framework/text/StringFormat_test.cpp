@@ -14,7 +14,7 @@ namespace
 struct ValueCase
 {
     FormatArg value;
-    const char* spec;
+    const char* specifier;
     const char* expected;
 };
 
@@ -107,8 +107,9 @@ TEST(StringFormatTest, RendersValuesAsTheInvariantCultureDoes)
     for (const auto& c : cases)
     {
         std::string out;
-        ASSERT_TRUE(StringFormat::TryFormatValue(out, c.value, c.spec)) << c.spec << " -> " << c.expected;
-        EXPECT_EQ(out, c.expected) << "spec \"" << c.spec << "\"";
+        ASSERT_TRUE(StringFormat::TryFormatValue(out, c.value, c.specifier))
+            << c.specifier << " -> " << c.expected;
+        EXPECT_EQ(out, c.expected) << "specifier \"" << c.specifier << "\"";
     }
 }
 
