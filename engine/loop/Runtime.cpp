@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
+#include "engine/services/Input.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/time/Time.h"
 
@@ -37,6 +38,8 @@ void Runtime::Reset()
     delete current;
     current = nullptr;
     Time::Reset();
+    MainThreadQueue::Main().Clear();
+    Input::Reset();
     current = new Runtime();
 }
 
@@ -230,6 +233,7 @@ void Runtime::Frame(float deltaSeconds)
         Log::Error("Runtime::Frame called inside a frame; ignored");
         return;
     }
+    Input::NewFrame();
     MainThreadQueue::Main().Drain();
     Time::BeginFrame(deltaSeconds);
 
