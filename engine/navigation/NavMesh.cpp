@@ -32,6 +32,7 @@ constexpr int kQueryNodes = 4096;
 // Extents around a path end that count as being on the mesh: the agent's radius sideways and its height up
 // and down.
 constexpr float kPathSearchUp = 1.0f;
+constexpr float kNearSampleExtent = 1.0f;
 
 NavMesh* gActive = nullptr;
 
@@ -439,11 +440,19 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance)
         return false;
     float center[3];
     ToFloats(source, center);
-    const float extents[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(center, extents, filter.get(), &ref, nearest)) || ref == 0)
+    // Most points lie close to the mesh: a small box first is much cheaper than a wide one.
+    const float near = std::min(maxDistance, kNearSampleExtent);
+    const float nearExtents[3] = {near, near, near};
+    if (dtStatusFailed(query->findNearestPoly(center, nearExtents, filter.get(), &ref, nearest)))
         return false;
+    if (ref == 0 || (near < maxDistance && Vector3::Distance(FromFloats(nearest), source) > near))
+    {
+        const float extents[3] = {maxDistance, maxDistance, maxDistance};
+        if (dtStatusFailed(query->findNearestPoly(center, extents, filter.get(), &ref, nearest)) || ref == 0)
+            return false;
+    }
     Vector3 p = FromFloats(nearest);
     float d = Vector3::Distance(p, source);
     if (d > maxDistance)

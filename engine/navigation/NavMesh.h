@@ -31,7 +31,7 @@ struct NavMeshBuildSettings
     float agentSlope = 45.0f; // degrees
     float cellSize = 0.25f;
     float cellHeight = 0.2f;
-    int32_t tileSize = 48; // cells per tile side
+    int32_t tileSize = 96; // cells per tile side: larger tiles search faster, smaller ones re-carve faster
     int32_t maxObstacles = 1024;
 };
 
