@@ -1,0 +1,238 @@
+#include "framework/config/AppConfig.h"
+#include "framework/config/ServerCommandLine.h"
+
+#include "engine/services/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Wobbly;
+
+namespace
+{
+std::string Fixture(const char* name)
+{
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/content/config_test/" + name;
+}
+
+TEST(AppConfigModel, AFileWithOnlyAPortGivesEveryOtherDefault)
+{
+    AppConfig config;
+    std::string error;
+    ASSERT_TRUE(config.ReadConfig(Fixture("port_only.json"), error)) << error;
+    const AppConfigModel& m = config.Config();
+    EXPECT_EQ(m.port, 9000);
+    EXPECT_EQ(m.query_port, 7778);
+    EXPECT_EQ(m.max_gametime, 10);
+    EXPECT_EQ(m.finsh_waittime, 15);
+    EXPECT_EQ(m.warningFPS, 58);
+    EXPECT_FALSE(m.isIndependent);
+    EXPECT_EQ(m.gameMode, GameMode::Relax);
+    EXPECT_TRUE(m.relaxConfig.useFixLevel);
+    EXPECT_EQ(m.relaxConfig.fixLevel, 1);
+    EXPECT_EQ(m.relaxConfig.aiNum, 2);
+    ASSERT_EQ(m.relaxConfig.relaxLevels.size(), 5u);
+    EXPECT_EQ(m.relaxConfig.relaxLevels[2].sceneName, "level_3_art");
+    EXPECT_EQ(m.relaxConfig.relaxLevels[2].playerNum, 4);
+    EXPECT_EQ(m.relaxConfig.newGuideLevel.levelId, 20);
+    EXPECT_EQ(m.relaxConfig.newGuideLevel.sceneName, "Level_20_art");
+    EXPECT_FALSE(m.eliminationConfig.has_value());
+    EXPECT_EQ(m.competitionConfig.fixList, (std::vector<uint16_t>{4, 4, 4, 4}));
+    EXPECT_EQ(m.competitionConfig.randomList.Cmpt3, (std::vector<uint16_t>{4}));
+    ASSERT_EQ(m.competitionConfig.ScoreConfig.size(), 4u);
+    EXPECT_EQ(m.competitionConfig.ScoreConfig[3].GroupType, GroupType::UnBalance);
+    EXPECT_EQ(m.competitionConfig.ScoreConfig[3].Scores, (std::vector<int32_t>{25, 25, 25, 9}));
+    EXPECT_EQ(m.battleLogConfig.logPath, "./log");
+    EXPECT_EQ(m.battleLogConfig.logMaxLength, 100000000);
+    EXPECT_EQ(m.battleLogConfig.logTotalMaxFileSize, 1000000000);
+    EXPECT_EQ(m.matchMakingConfig.AUTH_REGION, "eu-west-1");
+    EXPECT_EQ(m.matchMakingConfig.HostingAuthUrl,
+              "https://hosting.invalid/auth/v1/projects/5d2a9c47-31fe-4b80-a6d3-9e17c0f25b84/token");
+    EXPECT_EQ(m.lobbyServiceConfig.AlertUrl(),
+              "https://backend.staging.invalid/halberd/outcombat/s/battle/alarm");
+    EXPECT_EQ(m.acLogConfig.GameId, "524190386715209861");
+    EXPECT_EQ(m.acLogConfig.BeaconryUrl, "https://collector.invalid/track/v4/o");
+}
+
+TEST(AppConfigModel, UnknownKeysAreIgnoredAndListsReplaceTheDefaultWhole)
+{
+    AppConfig config;
+    std::string error;
+    ASSERT_TRUE(config.ReadConfig(Fixture("elimination.json"), error)) << error;
+    const AppConfigModel& m = config.Config();
+    EXPECT_EQ(m.gameMode, GameMode::Elimination);
+    ASSERT_TRUE(m.eliminationConfig.has_value());
+    // Given keys, then the sub-record's own defaults.
+    ASSERT_TRUE(m.eliminationConfig->bucketARange.has_value());
+    EXPECT_EQ(m.eliminationConfig->bucketARange->upperBound, 32);
+    EXPECT_FALSE(m.eliminationConfig->bucketBRange.has_value());
+    EXPECT_EQ(m.eliminationConfig->levelSwitchWaiting, 15);
+    EXPECT_FLOAT_EQ(m.eliminationConfig->waitingTimePerPlayer, 0.4f);
+    EXPECT_EQ(m.eliminationConfig->bucketALevels.at(0).SceneName(), "Level_6_art");
+    EXPECT_EQ(m.competitionConfig.fixList, (std::vector<uint16_t>{5}));
+    EXPECT_EQ(m.competitionConfig.playerNum, 16);
+    EXPECT_FALSE(m.StartProblem().has_value());
+}
+
+TEST(AppConfigModel, FaultyFilesNameTheFileAndKeepTheRecord)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"malformed.json", {"malformed.json:5:", "not valid JSON"}},
+        {"port_out_of_range.json", {"port_out_of_range.json", "port: out of range"}},
+        {"no_such_file.json", {"no_such_file.json", "does not exist"}},
+    };
+    for (const Case& c : cases)
+    {
+        AppConfig config;
+        config.Config().port = 1234;
+        std::string error;
+        EXPECT_FALSE(config.ReadConfig(Fixture(c.file), error)) << c.file;
+        for (const auto& part : c.expected)
+            EXPECT_NE(error.find(part), std::string::npos) << error;
+        EXPECT_EQ(config.Config().port, 1234);
+    }
+}
+
+TEST(AppConfigModel, AnEliminationBattleNeedsItsConfiguration)
+{
+    AppConfigModel m;
+    m.gameMode = GameMode::Elimination;
+    ASSERT_TRUE(m.StartProblem().has_value());
+    EXPECT_NE(m.StartProblem()->find("eliminationConfig"), std::string::npos);
+    m.eliminationConfig.emplace();
+    EXPECT_FALSE(m.StartProblem().has_value());
+    m.gameMode = static_cast<GameMode>(2);
+    EXPECT_TRUE(m.StartProblem().has_value());
+}
+
+TEST(AppConfigModel, SecretsHaveNoBuiltInValueAndComeFromTheEnvironment)
+{
+    AppConfigModel m;
+    EXPECT_TRUE(m.matchMakingConfig.ACCESS_KEY.empty());
+    EXPECT_TRUE(m.matchMakingConfig.SECRET_KEY.empty());
+    EXPECT_TRUE(m.lobbyServiceConfig.Alert_AppID.empty());
+    ::setenv("CORVID_MATCHMAKING_SECRET_KEY", "0123456789abcdef0123456789abcdef", 1);
+    ::setenv("CORVID_ALERT_APPID", "from-env", 1);
+    AppConfig config;
+    std::string error;
+    ASSERT_TRUE(config.ReadConfig(Fixture("port_only.json"), error));
+    ::unsetenv("CORVID_MATCHMAKING_SECRET_KEY");
+    ::unsetenv("CORVID_ALERT_APPID");
+    EXPECT_EQ(config.Config().matchMakingConfig.SECRET_KEY, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(config.Config().lobbyServiceConfig.Alert_AppID, "from-env");
+    EXPECT_TRUE(config.Config().matchMakingConfig.ACCESS_KEY.empty());
+}
+
+TEST(ServerCommandLine, OptionsApplyInOrderAndTheFileReplacesTheWholeRecord)
+{
+    const std::string file = Fixture("port_only.json");
+    struct Case
+    {
+        std::vector<std::string> args;
+        uint16_t port;
+        std::string logPath;
+    };
+    const Case cases[] = {
+        {{"-PORT", "8000", "-serverjson", file}, 9000, "./log"},
+        {{"-serverjson", file, "-Port", "8001", "-log", "/tmp/l"}, 8001, "/tmp/l"},
+        {{"-LogPath", "x", "-QueryPort", "1"}, 7777, "x"},
+        {{"-PORT"}, 7777, "./log"},
+    };
+    for (const Case& c : cases)
+    {
+        AppConfig config;
+        std::string error;
+        ASSERT_TRUE(ServerCommandLine::Apply(c.args, config, error)) << error;
+        EXPECT_EQ(config.Config().port, c.port);
+        EXPECT_EQ(config.Config().battleLogConfig.logPath, c.logPath);
+    }
+}
+
+TEST(ServerCommandLine, AMissingFileOrABadPortStopsStartUp)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-serverjson", "/no/such/server.json"},
+          {"-PORT", "65536"},
+          {"-Port", "12a"},
+          {"-QueryPort", "-1"},
+          {"-PORT", ""}})
+    {
+        AppConfig config;
+        std::string error;
+        EXPECT_FALSE(ServerCommandLine::Apply(args, config, error)) << args[1];
+        EXPECT_NE(error.find(args[1]), std::string::npos) << error;
+    }
+}
+
+TEST(AppConfig, TheShippedFilesReadAndRunWithoutBackend)
+{
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    AppConfig config;
+    std::string error;
+    ASSERT_TRUE(config.ReadConfig(std::string(root ? root : ".") + "/content/config/server.json", error))
+        << error;
+    EXPECT_TRUE(config.Config().isIndependent);
+    EXPECT_FALSE(config.Config().matchMakingConfig.enableMatchMaking);
+    EXPECT_FALSE(config.Config().StartProblem().has_value());
+
+    AppConfig::SetInstance(nullptr);
+    AppConfig* asset = AppConfig::Instance();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->Platform(), RuntimeType::host);
+    EXPECT_EQ(asset->Config().lobbyServiceConfig.Alert_AppID, "key_9f3b7d20e58c14a6");
+    AppConfig::SetInstance(nullptr);
+}
+
+TEST(AppConfig, LifetimeAndCharacterDraws)
+{
+    AppConfig config;
+    for (float minutes : {0.0f, -5.0f})
+    {
+        config.maxServerRunningTime = minutes;
+        EXPECT_EQ(config.ServerLifetimeMinutes(), 30.0f);
+    }
+    config.maxServerRunningTime = 12.0f;
+    EXPECT_EQ(config.ServerLifetimeMinutes(), 12.0f);
+    config.SetCharacterId(CharacterInEditor::Random);
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto id = static_cast<uint32_t>(config.CharacterId());
+        EXPECT_GE(id, 1u);
+        EXPECT_LE(id, 5u);
+    }
+    EXPECT_EQ(AppConfig::AppId().size(), 18u);
+}
+
+TEST(CompetitionRandomList, DrawsAvoidRepeatsWhereTheyCan)
+{
+    Engine::Random::SetSeed(20240814);
+    CompetitionRandomList list;
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto ids = list.Random();
+        ASSERT_EQ(ids.size(), 4u);
+        EXPECT_EQ(ids[2], 4);
+        EXPECT_EQ(ids[3], 5);
+        EXPECT_TRUE(ids[0] == 4 || ids[0] == 5);
+        EXPECT_NE(ids[1], ids[0]);
+    }
+    EXPECT_EQ(CompetitionRandomList::GetRandomValue({}, {}), 0);
+    const uint16_t repeat = CompetitionRandomList::GetRandomValue({4, 5}, {4, 5});
+    EXPECT_TRUE(repeat == 4 || repeat == 5);
+    // A pick of 0 is replaced by a random candidate, which may be 0 again.
+    int sevens = 0;
+    for (int i = 0; i < 400; ++i)
+        sevens += CompetitionRandomList::GetRandomValue({0, 7}, {}) == 7;
+    EXPECT_GT(sevens, 240);
+    EXPECT_LT(sevens, 360);
+}
+
+} // namespace
