@@ -62,8 +62,8 @@ void WriteRpc(MessageWriter& writer, StreamBuffer& typed, TypedValueProtocol& pr
 
 void CountAllocations(benchmark::State& state, std::size_t before)
 {
-    state.counters["allocs_per_msg"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_msg"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                          benchmark::Counter::kAvgIterations);
 }
 
 void RemoteCallEncode(benchmark::State& state)
@@ -105,7 +105,8 @@ void RemoteCallDecode(benchmark::State& state)
     const std::vector<std::uint8_t> bytes(frame->Span().begin(), frame->Span().end());
     Value args;
     std::vector<std::int32_t> targets;
-    auto decode = [&]() {
+    auto decode = [&]()
+    {
         auto message = Message::Create(bytes, true);
         auto reader = message->GetReader();
         std::int32_t sum = reader.ReadInt32() + reader.ReadInt32() + reader.ReadInt32();

@@ -25,11 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         switch ((plan >> (step % 4 * 2)) % 4 + (step % 3))
         {
-        case 0: reader.ReadString(text); break;
-        case 1: reader.ReadBytes(bytes); break;
-        case 2: reader.ReadInt32s(ints); break;
-        case 3: reader.ReadUInt16(); break;
-        default: reader.ReadInt64(); break;
+        case 0:
+            reader.ReadString(text);
+            break;
+        case 1:
+            reader.ReadBytes(bytes);
+            break;
+        case 2:
+            reader.ReadInt32s(ints);
+            break;
+        case 3:
+            reader.ReadUInt16();
+            break;
+        default:
+            reader.ReadInt64();
+            break;
         }
         if (reader.Position() > reader.Length())
         {

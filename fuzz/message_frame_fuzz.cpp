@@ -24,12 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         switch (reader.ReadByte() % 6)
         {
-        case 0: reader.ReadInt32(); break;
-        case 1: reader.ReadString(); break;
-        case 2: reader.ReadBytes(); break;
-        case 3: reader.ReadInt32s(); break;
-        case 4: reader.ReadDouble(); break;
-        default: reader.ReadChar(); break;
+        case 0:
+            reader.ReadInt32();
+            break;
+        case 1:
+            reader.ReadString();
+            break;
+        case 2:
+            reader.ReadBytes();
+            break;
+        case 3:
+            reader.ReadInt32s();
+            break;
+        case 4:
+            reader.ReadDouble();
+            break;
+        default:
+            reader.ReadChar();
+            break;
         }
     }
     auto clone = message->Clone();

@@ -125,7 +125,8 @@ MessageBuffer* MessagePools::AcquireBuffer(std::size_t minCapacity)
         std::lock_guard guard(_lock);
         for (std::size_t i = 0; i < _limits.memoryBlockSizes.size(); ++i)
         {
-            if (_limits.memoryBlockSizes[i] > 0 && minCapacity <= static_cast<std::size_t>(_limits.memoryBlockSizes[i]))
+            if (_limits.memoryBlockSizes[i] > 0 &&
+                minCapacity <= static_cast<std::size_t>(_limits.memoryBlockSizes[i]))
             {
                 blockClass = static_cast<int>(i);
                 size = static_cast<std::size_t>(_limits.memoryBlockSizes[i]);

@@ -91,7 +91,8 @@ TEST(Message, ReadOnlyMessagesRefuseChanges)
     MessageWriter w;
     auto ack = Message::Create(3, w);
     auto plain = Message::Create(Bytes{0x00, 3}, true);
-    EXPECT_STREQ(ack->MakePingAcknowledgementMessage(*plain).Error(), "Message to acknowledge is not a ping message.");
+    EXPECT_STREQ(ack->MakePingAcknowledgementMessage(*plain).Error(),
+                 "Message to acknowledge is not a ping message.");
     ASSERT_TRUE(ack->MakePingAcknowledgementMessage(*received));
     EXPECT_TRUE(ack->IsPingAcknowledgementMessage());
     EXPECT_EQ(ack->PingCode(), 0x0102);
@@ -138,20 +139,24 @@ TEST(MessageBody, GoldenBytes)
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(u'\u00e9'); }), (Bytes{0, 0, 0, 2, 0xE9, 0}));
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(std::uint16_t{0xABCD}); }), (Bytes{0xAB, 0xCD}));
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(std::int16_t{-2}); }), (Bytes{0xFF, 0xFE}));
-    EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(std::int64_t{1} << 40); }), (Bytes{0, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(std::int64_t{1} << 40); }),
+              (Bytes{0, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(-1.5); }), (Bytes{0xBF, 0xF8, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(true); }), (Bytes{1}));
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(Bytes{7, 8}); }), (Bytes{0, 0, 0, 2, 7, 8}));
     EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write(std::vector<std::int32_t>{-1}); }),
               (Bytes{0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
     const Bytes source{1, 2, 3, 4};
-    EXPECT_EQ(BodyOf([](MessageWriter& w) {
-                  const Bytes s{1, 2, 3, 4};
-                  w.Write(s.data(), 1, 2);
-              }),
+    EXPECT_EQ(BodyOf(
+                  [](MessageWriter& w)
+                  {
+                      const Bytes s{1, 2, 3, 4};
+                      w.Write(s.data(), 1, 2);
+                  }),
               (Bytes{0, 0, 0, 2, 2, 3}));
     // A character outside the basic plane takes a surrogate pair.
-    EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write("\xF0\x9F\x98\x80"); }), (Bytes{0, 0, 0, 4, 0x3D, 0xD8, 0x00, 0xDE}));
+    EXPECT_EQ(BodyOf([](MessageWriter& w) { w.Write("\xF0\x9F\x98\x80"); }),
+              (Bytes{0, 0, 0, 4, 0x3D, 0xD8, 0x00, 0xDE}));
 }
 
 TEST(MessageBody, RoundTripsEveryKind)
@@ -234,11 +239,21 @@ TEST(MessageBody, MalformedBodiesFailCleanly)
         MessageReader r(c.body);
         switch (c.read)
         {
-        case 0: EXPECT_EQ(r.ReadInt32(), 0) << c.name; break;
-        case 1: EXPECT_EQ(r.ReadString(), "") << c.name; break;
-        case 2: EXPECT_TRUE(r.ReadBytes().empty()) << c.name; break;
-        case 3: EXPECT_TRUE(r.ReadInt32s().empty()) << c.name; break;
-        case 4: EXPECT_EQ(r.ReadChar(), 0) << c.name; break;
+        case 0:
+            EXPECT_EQ(r.ReadInt32(), 0) << c.name;
+            break;
+        case 1:
+            EXPECT_EQ(r.ReadString(), "") << c.name;
+            break;
+        case 2:
+            EXPECT_TRUE(r.ReadBytes().empty()) << c.name;
+            break;
+        case 3:
+            EXPECT_TRUE(r.ReadInt32s().empty()) << c.name;
+            break;
+        case 4:
+            EXPECT_EQ(r.ReadChar(), 0) << c.name;
+            break;
         }
         EXPECT_FALSE(r.Ok()) << c.name;
         EXPECT_EQ(r.Error(), c.error) << c.name;
@@ -246,10 +261,12 @@ TEST(MessageBody, MalformedBodiesFailCleanly)
         EXPECT_EQ(r.ReadByte(), 0) << c.name;
         EXPECT_EQ(r.Error(), c.error) << c.name;
     }
-    MessageReader r(Bytes{0, 0, 0});
+    const Bytes shortPrefix{0, 0, 0};
+    MessageReader r(shortPrefix);
     r.ReadString();
     EXPECT_STREQ(r.ErrorText(), "Length parameter exceeded bounds");
-    MessageReader past(Bytes{0, 0, 0, 9});
+    const Bytes pastEnd{0, 0, 0, 9};
+    MessageReader past(pastEnd);
     past.ReadBytes();
     EXPECT_STREQ(past.ErrorText(), "Elements exceeded bounds");
 }

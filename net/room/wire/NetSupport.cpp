@@ -82,7 +82,8 @@ std::string ValueText(const Value& v, bool includeTypes)
     }
     std::string text;
     std::visit(
-        [&text](const auto& x) {
+        [&text](const auto& x)
+        {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, std::monostate>)
             {
@@ -118,7 +119,8 @@ bool NetSupport::FromDictionaryToByteArray(const Value& dictionary, std::vector<
                                            std::string* error)
 {
     const auto* d = dictionary.Get<Dictionary>();
-    if (!d || d->type.levels != 1 || d->type.KeyCode() != TypedValueProtocol::GpType::Byte || d->type.ValueCode() != 0)
+    if (!d || d->type.levels != 1 || d->type.KeyCode() != TypedValueProtocol::GpType::Byte ||
+        d->type.ValueCode() != 0)
     {
         SetError(error, "Only a dictionary from byte keys to object values can be serialized");
         return false;
@@ -171,7 +173,8 @@ bool NetSupport::ToDictionary(const Value& table, Value& dictionary, std::string
     return true;
 }
 
-bool NetSupport::ToHashtable(const Value& dictionary, Value& table, std::string* error, const NrbfLimits& limits)
+bool NetSupport::ToHashtable(const Value& dictionary, Value& table, std::string* error,
+                             const NrbfLimits& limits)
 {
     const auto* entries = EntriesOf(dictionary);
     if (!entries)
@@ -209,7 +212,8 @@ std::int32_t NetSupport::GetTickCount()
 {
     static const auto start = std::chrono::steady_clock::now();
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)));
 }
 

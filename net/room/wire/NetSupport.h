@@ -21,7 +21,8 @@ public:
                                           std::string* error = nullptr);
     // Reads one graph; anything but a byte-keyed dictionary fails.
     static bool FromByteArrayToDictionary(std::span<const std::uint8_t> bytes, Value& dictionary,
-                                          std::string* error = nullptr, const NrbfLimits& limits = NrbfLimits{});
+                                          std::string* error = nullptr,
+                                          const NrbfLimits& limits = NrbfLimits{});
 
     // A property table (or an object-keyed dictionary) as an object-keyed dictionary: byte keys and
     // primitive or string values stay; other values become their own graph bytes. A null value

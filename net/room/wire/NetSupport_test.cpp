@@ -24,7 +24,7 @@ TEST(NetSupport, PropertyTableConversionKeepsSimpleValuesAndSerialisesTheRest)
     ASSERT_EQ(entries.size(), 7u);
     EXPECT_EQ(entries[0].value, Value(true));
     EXPECT_EQ(entries[1].value, Value(3));
-    EXPECT_TRUE(entries[2].value.Is<std::vector<std::uint8_t>>()); // serialised
+    EXPECT_TRUE(entries[2].value.Is<std::vector<std::uint8_t>>());    // serialised
     EXPECT_EQ(entries[3].value, Value(std::vector<std::int32_t>{4})); // byte key: unchanged
     EXPECT_TRUE(entries[4].value.Is<std::vector<std::uint8_t>>());
     EXPECT_NE(entries[5].value, Value(std::vector<std::uint8_t>{9, 8})); // the graph of the array
@@ -72,7 +72,8 @@ TEST(NetSupport, DebugTexts)
     d.entries.push_back({Value(std::uint8_t{1}), Value(std::vector<std::uint8_t>{1, 2})});
     d.entries.push_back({Value(std::uint8_t{2}), Value()});
     EXPECT_EQ(NetSupport::DictionaryToString(Value(d), false), "{1=byte[2], 2=null}");
-    EXPECT_EQ(NetSupport::DictionaryToString(Value(d), true), "{(Byte)1=(Byte[])byte[2], (Byte)2=(null)null}");
+    EXPECT_EQ(NetSupport::DictionaryToString(Value(d), true),
+              "{(Byte)1=(Byte[])byte[2], (Byte)2=(null)null}");
 }
 
 TEST(NetSupport, StableHashCode)

@@ -9,8 +9,8 @@ using Corvid::Network::Utilities::NoAllocMap;
 
 TEST(NoAllocMap, CapacityIsTheFirstPrimeAtLeastTheRequest)
 {
-    for (const auto& [requested, capacity] :
-         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 7}, {29, 29}, {30, 53}})
+    for (const auto& [requested, capacity] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 7}, {29, 29}, {30, 53}})
     {
         EXPECT_EQ((NoAllocMap<int, int>(requested).Capacity()), capacity) << requested;
     }

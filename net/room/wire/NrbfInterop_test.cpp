@@ -26,8 +26,9 @@ protected:
     {
         if (!OnPath("mcs") || !OnPath("mono"))
         {
-            GTEST_SKIP() << "Mono (mono-mcs, mono-runtime) is not installed; interop with the standard formatter "
-                            "is not checked";
+            GTEST_SKIP()
+                << "Mono (mono-mcs, mono-runtime) is not installed; interop with the standard formatter "
+                   "is not checked";
         }
         const char* root = std::getenv("CORVID_SOURCE_DIR");
         _dir = std::filesystem::temp_directory_path() / ("corvid-nrbf-" + std::to_string(getpid()));
@@ -64,7 +65,8 @@ TEST_F(NrbfInteropTest, OurReaderDecodesWhatTheStandardFormatterWrites)
                    Quote(_dir / "single.bin")),
               0);
     std::ifstream in(_dir / "all.bin", std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     Value read;
     std::string error;
     ASSERT_TRUE(NetSupport::FromByteArrayToDictionary(bytes, read, &error)) << error;

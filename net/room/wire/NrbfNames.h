@@ -25,7 +25,8 @@ struct NrbfNames
         "PublicKeyToken=b77a5c561934e089],[System.Object, mscorlib, Version=4.0.0.0, Culture=neutral, "
         "PublicKeyToken=b77a5c561934e089]]";
     static constexpr std::string_view ObjectPair =
-        "System.Collections.Generic.KeyValuePair`2[[System.Object, mscorlib, Version=4.0.0.0, Culture=neutral, "
+        "System.Collections.Generic.KeyValuePair`2[[System.Object, mscorlib, Version=4.0.0.0, "
+        "Culture=neutral, "
         "PublicKeyToken=b77a5c561934e089],[System.Object, mscorlib, Version=4.0.0.0, Culture=neutral, "
         "PublicKeyToken=b77a5c561934e089]]";
     static constexpr std::string_view ByteComparer = "System.Collections.Generic.ByteEqualityComparer";

@@ -63,12 +63,25 @@ std::size_t PrimitiveSize(std::uint8_t t)
 {
     switch (t)
     {
-    case N::Boolean: case N::Byte: case N::SByte: return 1;
-    case N::Int16: case N::UInt16: return 2;
-    case N::Int32: case N::UInt32: case N::Single: return 4;
-    case N::Int64: case N::UInt64: case N::Double: return 8;
-    case N::Char: return 1; // at least
-    default: return 0;
+    case N::Boolean:
+    case N::Byte:
+    case N::SByte:
+        return 1;
+    case N::Int16:
+    case N::UInt16:
+        return 2;
+    case N::Int32:
+    case N::UInt32:
+    case N::Single:
+        return 4;
+    case N::Int64:
+    case N::UInt64:
+    case N::Double:
+        return 8;
+    case N::Char:
+        return 1; // at least
+    default:
+        return 0;
     }
 }
 
@@ -76,7 +89,13 @@ bool IsIntegerPrimitive(std::uint8_t t)
 {
     switch (t)
     {
-    case N::Byte: case N::SByte: case N::Int16: case N::UInt16: case N::Int32: case N::UInt32: case N::Int64:
+    case N::Byte:
+    case N::SByte:
+    case N::Int16:
+    case N::UInt16:
+    case N::Int32:
+    case N::UInt32:
+    case N::Int64:
     case N::UInt64:
         return true;
     default:
@@ -87,7 +106,8 @@ bool IsIntegerPrimitive(std::uint8_t t)
 bool IsComparerName(std::string_view name)
 {
     return name == N::ByteComparer || name == N::ObjectComparer ||
-           (name.starts_with("System.Collections.Generic.") && name.find("EqualityComparer") != std::string_view::npos &&
+           (name.starts_with("System.Collections.Generic.") &&
+            name.find("EqualityComparer") != std::string_view::npos &&
             name.find("[[System.Byte,") != std::string_view::npos);
 }
 
@@ -221,7 +241,8 @@ private:
         std::uint64_t raw = 0;
         switch (type)
         {
-        case N::Boolean: {
+        case N::Boolean:
+        {
             std::uint8_t b = 0;
             if (!Byte(b))
             {
@@ -230,7 +251,8 @@ private:
             out = Value(b != 0);
             return true;
         }
-        case N::Byte: {
+        case N::Byte:
+        {
             std::uint8_t b = 0;
             if (!Byte(b))
             {
@@ -239,13 +261,41 @@ private:
             out = Value(b);
             return true;
         }
-        case N::SByte: if (!Little(1, raw)) return false; out = Value(static_cast<std::int8_t>(raw)); return true;
-        case N::Int16: if (!Little(2, raw)) return false; out = Value(static_cast<std::int16_t>(raw)); return true;
-        case N::UInt16: if (!Little(2, raw)) return false; out = Value(static_cast<std::uint16_t>(raw)); return true;
-        case N::Int32: if (!Little(4, raw)) return false; out = Value(static_cast<std::int32_t>(raw)); return true;
-        case N::UInt32: if (!Little(4, raw)) return false; out = Value(static_cast<std::uint32_t>(raw)); return true;
-        case N::Int64: if (!Little(8, raw)) return false; out = Value(static_cast<std::int64_t>(raw)); return true;
-        case N::UInt64: if (!Little(8, raw)) return false; out = Value(raw); return true;
+        case N::SByte:
+            if (!Little(1, raw))
+                return false;
+            out = Value(static_cast<std::int8_t>(raw));
+            return true;
+        case N::Int16:
+            if (!Little(2, raw))
+                return false;
+            out = Value(static_cast<std::int16_t>(raw));
+            return true;
+        case N::UInt16:
+            if (!Little(2, raw))
+                return false;
+            out = Value(static_cast<std::uint16_t>(raw));
+            return true;
+        case N::Int32:
+            if (!Little(4, raw))
+                return false;
+            out = Value(static_cast<std::int32_t>(raw));
+            return true;
+        case N::UInt32:
+            if (!Little(4, raw))
+                return false;
+            out = Value(static_cast<std::uint32_t>(raw));
+            return true;
+        case N::Int64:
+            if (!Little(8, raw))
+                return false;
+            out = Value(static_cast<std::int64_t>(raw));
+            return true;
+        case N::UInt64:
+            if (!Little(8, raw))
+                return false;
+            out = Value(raw);
+            return true;
         case N::Single:
             if (!Little(4, raw))
             {
@@ -260,8 +310,10 @@ private:
             }
             out = Value(std::bit_cast<double>(raw));
             return true;
-        case N::Char: {
-            const std::string_view rest(reinterpret_cast<const char*>(_data.data()) + _pos, _data.size() - _pos);
+        case N::Char:
+        {
+            const std::string_view rest(reinterpret_cast<const char*>(_data.data()) + _pos,
+                                        _data.size() - _pos);
             if (rest.empty())
             {
                 return Fail("Unexpected end of the graph");
@@ -584,7 +636,8 @@ private:
                 }
             }
             typed.elementCode = TypedValueProtocol::CodeOf(length ? typed.items[0] : Value());
-            if (typed.elementCode == TypedValueProtocol::GpType::Null || typed.elementCode == TypedValueProtocol::GpType::Custom)
+            if (typed.elementCode == TypedValueProtocol::GpType::Null ||
+                typed.elementCode == TypedValueProtocol::GpType::Custom)
             {
                 typed.elementCode = 0;
             }
@@ -653,7 +706,8 @@ private:
                 _nodes[node].value = std::move(v);
                 return true;
             }
-        case N::BinaryObjectString: {
+        case N::BinaryObjectString:
+        {
             std::string text;
             if (!Int32(id) || !String(text))
             {
@@ -663,7 +717,8 @@ private:
             _nodes[node].value = Value(std::move(text));
             return Register(id, node);
         }
-        case N::ClassWithId: {
+        case N::ClassWithId:
+        {
             std::int32_t metaId = 0;
             if (!Int32(id) || !Int32(metaId))
             {
@@ -677,11 +732,13 @@ private:
             return ClassBody(id, meta->second, depth, node);
         }
         case N::SystemClassWithMembersAndTypes:
-        case N::ClassWithMembersAndTypes: {
+        case N::ClassWithMembersAndTypes:
+        {
             std::size_t meta = 0;
             return ClassMetadata(type, id, meta) && ClassBody(id, meta, depth, node);
         }
-        case N::ArraySinglePrimitive: {
+        case N::ArraySinglePrimitive:
+        {
             std::int32_t length = 0;
             std::uint8_t prim = 0;
             if (!Int32(id) || !Int32(length) || !Byte(prim))
@@ -702,7 +759,8 @@ private:
             return Register(id, node) && PrimitiveElements(node, prim, static_cast<std::size_t>(length));
         }
         case N::ArraySingleObject:
-        case N::ArraySingleString: {
+        case N::ArraySingleString:
+        {
             std::int32_t length = 0;
             if (!Int32(id) || !Length(length, 1))
             {
@@ -711,7 +769,8 @@ private:
             node = NewNode(type == N::ArraySingleObject ? NodeKind::ObjectArray : NodeKind::StringArray);
             return Register(id, node) && ArrayElements(node, static_cast<std::size_t>(length), depth);
         }
-        case N::BinaryArray: {
+        case N::BinaryArray:
+        {
             std::uint8_t arrayType = 0, elementType = 0;
             std::int32_t rank = 0, length = 0;
             if (!Int32(id) || !Byte(arrayType) || !Int32(rank))
@@ -742,8 +801,12 @@ private:
                 }
                 node = NewNode(NodeKind::PrimitiveArray);
                 return Register(id, node) && PrimitiveElements(node, prim, static_cast<std::size_t>(length));
-            case N::String: kind = NodeKind::StringArray; break;
-            case N::Object: kind = NodeKind::ObjectArray; break;
+            case N::String:
+                kind = NodeKind::StringArray;
+                break;
+            case N::Object:
+                kind = NodeKind::ObjectArray;
+                break;
             case N::SystemClass:
                 if (!String(className))
                 {
@@ -804,13 +867,20 @@ private:
         Node& node = _nodes[index];
         switch (node.kind)
         {
-        case NodeKind::Null: out.SetNull(); return true;
+        case NodeKind::Null:
+            out.SetNull();
+            return true;
         case NodeKind::Primitive:
         case NodeKind::String:
-        case NodeKind::PrimitiveArray: out = node.value; return true;
-        case NodeKind::Reference: return Fail("Reference to a reference");
-        case NodeKind::PairArray: return Fail("Key/value pairs outside a dictionary");
-        default: break;
+        case NodeKind::PrimitiveArray:
+            out = node.value;
+            return true;
+        case NodeKind::Reference:
+            return Fail("Reference to a reference");
+        case NodeKind::PairArray:
+            return Fail("Key/value pairs outside a dictionary");
+        default:
+            break;
         }
         node.visiting = true;
         const bool ok = ConvertContainer(index, depth, out);
@@ -865,9 +935,11 @@ private:
             const Value& raw = _nodes[children[0]].value;
             e.underlying = raw.Kind();
             std::visit(
-                [&e](const auto& x) {
+                [&e](const auto& x)
+                {
                     using T = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t>)
+                    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                  !std::is_same_v<T, char16_t>)
                     {
                         e.value = static_cast<std::int64_t>(x);
                     }
@@ -959,7 +1031,8 @@ private:
             }
             std::string fingerprint(1, static_cast<char>(entry.key.Kind()));
             std::visit(
-                [&fingerprint](const auto& x) {
+                [&fingerprint](const auto& x)
+                {
                     using T = std::decay_t<decltype(x)>;
                     if constexpr (std::is_same_v<T, std::string>)
                     {

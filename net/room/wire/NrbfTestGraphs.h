@@ -11,7 +11,8 @@
 namespace Corvid::Network::Testing
 {
 
-inline constexpr const char* InteropLibrary = "NrbfInterop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr const char* InteropLibrary =
+    "NrbfInterop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 inline Dictionary ByteKeyed()
 {
@@ -40,7 +41,9 @@ inline Value AllKinds()
     table.entries.push_back({Value("mode"), GameMode(0)});
     table.entries.push_back({Value("nested"), Value(nested)});
     Dictionary d = ByteKeyed();
-    auto add = [&d](int key, Value v) { d.entries.push_back({Value(static_cast<std::uint8_t>(key)), std::move(v)}); };
+    auto add = [&d](int key, Value v) {
+        d.entries.push_back({Value(static_cast<std::uint8_t>(key)), std::move(v)});
+    };
     add(255, Value("WobblyRoom"));
     add(250, Value(true));
     add(215, Value(std::uint8_t{1}));

@@ -19,13 +19,15 @@ using N = NrbfNames;
 std::int32_t HashSizeFor(std::size_t count)
 {
     static constexpr std::int32_t primes[] = {
-        3,      7,      11,     17,     23,     29,     37,      47,      59,      71,      89,      107,
-        131,    163,    197,    239,    293,    353,    431,     521,     631,     761,     919,     1103,
-        1327,   1597,   1931,   2333,   2801,   3371,   4049,    4861,    5839,    7013,    8419,    10103,
-        12143,  14591,  17519,  21023,  25229,  30293,  36353,   43627,   52361,   62851,   75431,   90523,
-        108631, 130363, 156437, 187751, 225307, 270371, 324449,  389357,  467237,  560689,  672827,  807403,
-        968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
-    auto getPrime = [](std::int64_t min) -> std::int32_t {
+        3,       7,       11,      17,      23,      29,     37,      47,      59,      71,      89,
+        107,     131,     163,     197,     239,     293,    353,     431,     521,     631,     761,
+        919,     1103,    1327,    1597,    1931,    2333,   2801,    3371,    4049,    4861,    5839,
+        7013,    8419,    10103,   12143,   14591,   17519,  21023,   25229,   30293,   36353,   43627,
+        52361,   62851,   75431,   90523,   108631,  130363, 156437,  187751,  225307,  270371,  324449,
+        389357,  467237,  560689,  672827,  807403,  968897, 1162687, 1395263, 1674319, 2009191, 2411033,
+        2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    auto getPrime = [](std::int64_t min) -> std::int32_t
+    {
         for (const auto p : primes)
         {
             if (p >= min)
@@ -70,19 +72,32 @@ int PrimitiveTypeOf(ValueKind kind)
 {
     switch (kind)
     {
-    case ValueKind::Bool: return N::Boolean;
-    case ValueKind::Byte: return N::Byte;
-    case ValueKind::SByte: return N::SByte;
-    case ValueKind::Int16: return N::Int16;
-    case ValueKind::UInt16: return N::UInt16;
-    case ValueKind::Int32: return N::Int32;
-    case ValueKind::UInt32: return N::UInt32;
-    case ValueKind::Int64: return N::Int64;
-    case ValueKind::UInt64: return N::UInt64;
-    case ValueKind::Single: return N::Single;
-    case ValueKind::Double: return N::Double;
-    case ValueKind::Char: return N::Char;
-    default: return 0;
+    case ValueKind::Bool:
+        return N::Boolean;
+    case ValueKind::Byte:
+        return N::Byte;
+    case ValueKind::SByte:
+        return N::SByte;
+    case ValueKind::Int16:
+        return N::Int16;
+    case ValueKind::UInt16:
+        return N::UInt16;
+    case ValueKind::Int32:
+        return N::Int32;
+    case ValueKind::UInt32:
+        return N::UInt32;
+    case ValueKind::Int64:
+        return N::Int64;
+    case ValueKind::UInt64:
+        return N::UInt64;
+    case ValueKind::Single:
+        return N::Single;
+    case ValueKind::Double:
+        return N::Double;
+    case ValueKind::Char:
+        return N::Char;
+    default:
+        return 0;
     }
 }
 
@@ -91,14 +106,22 @@ int PrimitiveTypeOfCode(std::uint8_t code)
     using G = TypedValueProtocol::GpType;
     switch (code)
     {
-    case G::Boolean: return N::Boolean;
-    case G::Byte: return N::Byte;
-    case G::Short: return N::Int16;
-    case G::Integer: return N::Int32;
-    case G::Long: return N::Int64;
-    case G::Float: return N::Single;
-    case G::Double: return N::Double;
-    default: return 0;
+    case G::Boolean:
+        return N::Boolean;
+    case G::Byte:
+        return N::Byte;
+    case G::Short:
+        return N::Int16;
+    case G::Integer:
+        return N::Int32;
+    case G::Long:
+        return N::Int64;
+    case G::Float:
+        return N::Single;
+    case G::Double:
+        return N::Double;
+    default:
+        return 0;
     }
 }
 
@@ -152,18 +175,41 @@ public:
     {
         switch (v.Kind())
         {
-        case ValueKind::Bool: Byte(*v.Get<bool>() ? 1 : 0); break;
-        case ValueKind::Byte: Byte(*v.Get<std::uint8_t>()); break;
-        case ValueKind::SByte: Byte(static_cast<std::uint8_t>(*v.Get<std::int8_t>())); break;
-        case ValueKind::Int16: Little(static_cast<std::uint16_t>(*v.Get<std::int16_t>()), 2); break;
-        case ValueKind::UInt16: Little(*v.Get<std::uint16_t>(), 2); break;
-        case ValueKind::Int32: Little(static_cast<std::uint32_t>(*v.Get<std::int32_t>()), 4); break;
-        case ValueKind::UInt32: Little(*v.Get<std::uint32_t>(), 4); break;
-        case ValueKind::Int64: Little(static_cast<std::uint64_t>(*v.Get<std::int64_t>()), 8); break;
-        case ValueKind::UInt64: Little(*v.Get<std::uint64_t>(), 8); break;
-        case ValueKind::Single: Little(std::bit_cast<std::uint32_t>(*v.Get<float>()), 4); break;
-        case ValueKind::Double: Little(std::bit_cast<std::uint64_t>(*v.Get<double>()), 8); break;
-        case ValueKind::Char: {
+        case ValueKind::Bool:
+            Byte(*v.Get<bool>() ? 1 : 0);
+            break;
+        case ValueKind::Byte:
+            Byte(*v.Get<std::uint8_t>());
+            break;
+        case ValueKind::SByte:
+            Byte(static_cast<std::uint8_t>(*v.Get<std::int8_t>()));
+            break;
+        case ValueKind::Int16:
+            Little(static_cast<std::uint16_t>(*v.Get<std::int16_t>()), 2);
+            break;
+        case ValueKind::UInt16:
+            Little(*v.Get<std::uint16_t>(), 2);
+            break;
+        case ValueKind::Int32:
+            Little(static_cast<std::uint32_t>(*v.Get<std::int32_t>()), 4);
+            break;
+        case ValueKind::UInt32:
+            Little(*v.Get<std::uint32_t>(), 4);
+            break;
+        case ValueKind::Int64:
+            Little(static_cast<std::uint64_t>(*v.Get<std::int64_t>()), 8);
+            break;
+        case ValueKind::UInt64:
+            Little(*v.Get<std::uint64_t>(), 8);
+            break;
+        case ValueKind::Single:
+            Little(std::bit_cast<std::uint32_t>(*v.Get<float>()), 4);
+            break;
+        case ValueKind::Double:
+            Little(std::bit_cast<std::uint64_t>(*v.Get<double>()), 8);
+            break;
+        case ValueKind::Char:
+        {
             std::uint32_t c = *v.Get<char16_t>();
             if (c >= 0xD800 && c <= 0xDFFF)
             {
@@ -174,7 +220,8 @@ public:
             _out.insert(_out.end(), utf8.begin(), utf8.end());
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -234,11 +281,21 @@ public:
             bool ok = false;
             switch (p.what)
             {
-            case Pending::Object: ok = Object(p.id, *p.value); break;
-            case Pending::ByteComparer: ok = Comparer(p.id, N::ByteComparer); break;
-            case Pending::ObjectComparer: ok = Comparer(p.id, N::ObjectComparer); break;
-            case Pending::BytePairs: ok = Pairs(p.id, *p.value, true); break;
-            case Pending::ObjectPairs: ok = Pairs(p.id, *p.value, false); break;
+            case Pending::Object:
+                ok = Object(p.id, *p.value);
+                break;
+            case Pending::ByteComparer:
+                ok = Comparer(p.id, N::ByteComparer);
+                break;
+            case Pending::ObjectComparer:
+                ok = Comparer(p.id, N::ObjectComparer);
+                break;
+            case Pending::BytePairs:
+                ok = Pairs(p.id, *p.value, true);
+                break;
+            case Pending::ObjectPairs:
+                ok = Pairs(p.id, *p.value, false);
+                break;
             }
             if (!ok)
             {
@@ -304,7 +361,8 @@ private:
             Int32(id);
             String(*v.Get<std::string>());
             return true;
-        case ValueKind::ByteArray: {
+        case ValueKind::ByteArray:
+        {
             const auto& b = *v.Get<std::vector<std::uint8_t>>();
             Byte(N::ArraySinglePrimitive);
             Int32(id);
@@ -313,7 +371,8 @@ private:
             _out.insert(_out.end(), b.begin(), b.end());
             return true;
         }
-        case ValueKind::Int32Array: {
+        case ValueKind::Int32Array:
+        {
             const auto& a = *v.Get<std::vector<std::int32_t>>();
             Byte(N::ArraySinglePrimitive);
             Int32(id);
@@ -325,9 +384,11 @@ private:
             }
             return true;
         }
-        case ValueKind::TypedArray: {
+        case ValueKind::TypedArray:
+        {
             const auto& a = *v.Get<TypedArray>();
-            int prim = a.items.empty() ? PrimitiveTypeOfCode(a.elementCode) : PrimitiveTypeOf(a.items[0].Kind());
+            int prim =
+                a.items.empty() ? PrimitiveTypeOfCode(a.elementCode) : PrimitiveTypeOf(a.items[0].Kind());
             for (const auto& item : a.items)
             {
                 if (PrimitiveTypeOf(item.Kind()) != prim)
@@ -349,7 +410,8 @@ private:
             }
             return true;
         }
-        case ValueKind::StringArray: {
+        case ValueKind::StringArray:
+        {
             const auto& a = *v.Get<std::vector<std::string>>();
             Byte(N::ArraySingleString);
             Int32(id);
@@ -362,7 +424,8 @@ private:
             }
             return true;
         }
-        case ValueKind::ObjectArray: {
+        case ValueKind::ObjectArray:
+        {
             const auto& a = *v.Get<ObjectArray>();
             Byte(N::ArraySingleObject);
             Int32(id);
@@ -376,7 +439,8 @@ private:
             }
             return true;
         }
-        case ValueKind::Enum: {
+        case ValueKind::Enum:
+        {
             const auto& e = *v.Get<EnumValue>();
             const int prim = PrimitiveTypeOf(e.underlying);
             if (prim == 0 || e.underlying == ValueKind::Bool || e.underlying == ValueKind::Single ||
@@ -400,7 +464,7 @@ private:
                 Byte(static_cast<std::uint8_t>(prim));
                 Int32(lib->second);
             }
-            Little(static_cast<std::uint64_t>(e.value), prim == N::Int64 || prim == N::UInt64 ? 8
+            Little(static_cast<std::uint64_t>(e.value), prim == N::Int64 || prim == N::UInt64   ? 8
                                                         : prim == N::Int32 || prim == N::UInt32 ? 4
                                                         : prim == N::Int16 || prim == N::UInt16 ? 2
                                                                                                 : 1);
@@ -416,8 +480,8 @@ private:
             return Fail(std::string("Cannot serialize value of type ") + KindName(v.Kind()));
         }
         const bool empty = entries->empty();
-        if (BeginClass(N::SystemClassWithMembersAndTypes, id, byteKeys ? N::ByteDictionary : N::ObjectDictionary,
-                       empty ? 3 : 4))
+        if (BeginClass(N::SystemClassWithMembersAndTypes, id,
+                       byteKeys ? N::ByteDictionary : N::ObjectDictionary, empty ? 3 : 4))
         {
             String("Version");
             String("Comparer");
@@ -501,7 +565,8 @@ private:
         {
             // Pairs are value types: written inline, with negative ids.
             const std::int32_t pairId = -(_nextId++);
-            if (BeginClass(N::SystemClassWithMembersAndTypes, pairId, byteKeys ? N::BytePair : N::ObjectPair, 2))
+            if (BeginClass(N::SystemClassWithMembersAndTypes, pairId, byteKeys ? N::BytePair : N::ObjectPair,
+                           2))
             {
                 String("key");
                 String("value");

@@ -36,9 +36,9 @@ std::vector<std::uint8_t> Serialize(const Value& v)
 
 TEST(Nrbf, ReadsGraphsWrittenByTheStandardFormatter)
 {
-    for (const auto& [file, expected] : {std::pair{"all_kinds.bin", Testing::AllKinds()},
-                                         std::pair{"empty.bin", Value(Testing::ByteKeyed())},
-                                         std::pair{"single.bin", Testing::Single()}})
+    for (const auto& [file, expected] :
+         {std::pair{"all_kinds.bin", Testing::AllKinds()},
+          std::pair{"empty.bin", Value(Testing::ByteKeyed())}, std::pair{"single.bin", Testing::Single()}})
     {
         const auto bytes = ReadFile(TestData(file));
         ASSERT_FALSE(bytes.empty()) << file;
@@ -175,14 +175,27 @@ TEST(Nrbf, HostileGraphsAreRefused)
         {"dangling reference", ObjectArrayWith(1, [](Graph& g) { g.U8(9).I32(99); })},
         {"duplicate object id", ObjectArrayWith(2, [](Graph& g) { g.U8(6).I32(1).Str("a").U8(10); })},
         {"deep nesting", deep},
-        {"unknown class",
-         Graph{}.Header().U8(4).I32(1).Str("System.IO.FileInfo").I32(1).Str("path").U8(1).U8(6).I32(2).Str("/").End()},
+        {"unknown class", Graph{}
+                              .Header()
+                              .U8(4)
+                              .I32(1)
+                              .Str("System.IO.FileInfo")
+                              .I32(1)
+                              .Str("path")
+                              .U8(1)
+                              .U8(6)
+                              .I32(2)
+                              .Str("/")
+                              .End()},
         {"string too long", ObjectArrayWith(1, [](Graph& g) { g.U8(6).I32(2).U8(0xFF).U8(0xFF).U8(0x03); })},
         {"invalid UTF-8", ObjectArrayWith(1, [](Graph& g) { g.U8(6).I32(2).U8(2).U8(0xC3).U8(0x28); })},
         {"decimal primitive", ObjectArrayWith(1, [](Graph& g) { g.U8(8).U8(5).Str("1.0"); })},
-        {"multidimensional array", Graph{}.Header().U8(7).I32(1).U8(2).I32(2).I32(1).I32(1).U8(2).U8(10).End()},
-        {"class array", Graph{}.Header().U8(7).I32(1).U8(0).I32(1).I32(1).U8(3).Str("System.Version").U8(10).End()},
-        {"unknown library", Graph{}.Header().U8(5).I32(1).Str("E").I32(1).Str("value__").U8(0).U8(8).I32(9).I32(3).End()},
+        {"multidimensional array",
+         Graph{}.Header().U8(7).I32(1).U8(2).I32(2).I32(1).I32(1).U8(2).U8(10).End()},
+        {"class array",
+         Graph{}.Header().U8(7).I32(1).U8(0).I32(1).I32(1).U8(3).Str("System.Version").U8(10).End()},
+        {"unknown library",
+         Graph{}.Header().U8(5).I32(1).Str("E").I32(1).Str("value__").U8(0).U8(8).I32(9).I32(3).End()},
     };
     for (const auto& c : cases)
     {
@@ -207,7 +220,8 @@ TEST(Nrbf, CyclesThroughDictionariesAreRefused)
     bool patched = false;
     for (std::size_t i = 0; i + 5 <= bytes.size() - 10; ++i)
     {
-        if (bytes[i] == 9 && std::equal(id.begin(), id.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i) + 1))
+        if (bytes[i] == 9 &&
+            std::equal(id.begin(), id.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i) + 1))
         {
             bytes[i + 1] = 1;
             bytes[i + 2] = bytes[i + 3] = bytes[i + 4] = 0;
@@ -257,6 +271,7 @@ TEST(Nrbf, NonDictionaryRootIsAnInvalidCast)
 {
     Value out;
     std::string error;
-    EXPECT_FALSE(NetSupport::FromByteArrayToDictionary(Serialize(Value(std::vector<std::int32_t>{1})), out, &error));
+    EXPECT_FALSE(
+        NetSupport::FromByteArrayToDictionary(Serialize(Value(std::vector<std::int32_t>{1})), out, &error));
     EXPECT_EQ(error, "Specified cast is not valid.");
 }

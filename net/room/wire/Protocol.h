@@ -53,30 +53,34 @@ public:
 
     // Registers a game type T carried as a CustomObject.
     template <class T>
-    static bool TryRegisterType(std::uint8_t code, std::function<std::vector<std::uint8_t>(const T&)> serialize,
+    static bool TryRegisterType(std::uint8_t code,
+                                std::function<std::vector<std::uint8_t>(const T&)> serialize,
                                 std::function<std::optional<T>(std::span<const std::uint8_t>)> deserialize)
     {
-        return TryRegisterType(
-            CustomTypeKey{ValueKind::Custom, typeid(T)}, code,
-            SerializeBytesMethod([serialize](const Value& v, std::vector<std::uint8_t>& out) {
-                const auto* custom = v.Get<CustomObject>();
-                const T* object = custom ? std::any_cast<T>(&custom->object) : nullptr;
-                if (!object)
-                {
-                    return false;
-                }
-                out = serialize(*object);
-                return true;
-            }),
-            DeserializeMethod([deserialize](std::span<const std::uint8_t> payload, Value& v) {
-                auto object = deserialize(payload);
-                if (!object)
-                {
-                    return false;
-                }
-                v = Value(CustomObject{std::any(std::move(*object))});
-                return true;
-            }));
+        return TryRegisterType(CustomTypeKey{ValueKind::Custom, typeid(T)}, code,
+                               SerializeBytesMethod(
+                                   [serialize](const Value& v, std::vector<std::uint8_t>& out)
+                                   {
+                                       const auto* custom = v.Get<CustomObject>();
+                                       const T* object = custom ? std::any_cast<T>(&custom->object) : nullptr;
+                                       if (!object)
+                                       {
+                                           return false;
+                                       }
+                                       out = serialize(*object);
+                                       return true;
+                                   }),
+                               DeserializeMethod(
+                                   [deserialize](std::span<const std::uint8_t> payload, Value& v)
+                                   {
+                                       auto object = deserialize(payload);
+                                       if (!object)
+                                       {
+                                           return false;
+                                       }
+                                       v = Value(CustomObject{std::any(std::move(*object))});
+                                       return true;
+                                   }));
     }
 
     static const CustomType* FindByCode(std::uint8_t code);

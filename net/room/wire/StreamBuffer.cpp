@@ -97,8 +97,8 @@ void StreamBuffer::WriteBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
     Write(b, 0, 4);
 }
 
-void StreamBuffer::WriteBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
-                              std::uint8_t b5, std::uint8_t b6, std::uint8_t b7)
+void StreamBuffer::WriteBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
+                              std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7)
 {
     const std::uint8_t b[] = {b0, b1, b2, b3, b4, b5, b6, b7};
     Write(b, 0, 8);
@@ -107,7 +107,8 @@ void StreamBuffer::WriteBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
 std::vector<std::uint8_t> StreamBuffer::ToArrayFromPos() const
 {
     const std::size_t from = std::min(_position, _length);
-    return {_bytes.begin() + static_cast<std::ptrdiff_t>(from), _bytes.begin() + static_cast<std::ptrdiff_t>(_length)};
+    return {_bytes.begin() + static_cast<std::ptrdiff_t>(from),
+            _bytes.begin() + static_cast<std::ptrdiff_t>(_length)};
 }
 
 void StreamBuffer::Compact()
@@ -134,10 +135,17 @@ WireResult StreamBuffer::Seek(std::int64_t offset, int origin)
     std::int64_t base = 0;
     switch (origin)
     {
-    case 0: base = 0; break;
-    case 1: base = static_cast<std::int64_t>(_position); break;
-    case 2: base = static_cast<std::int64_t>(_length); break;
-    default: return WireResult::Fail("Invalid seek origin");
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = static_cast<std::int64_t>(_position);
+        break;
+    case 2:
+        base = static_cast<std::int64_t>(_length);
+        break;
+    default:
+        return WireResult::Fail("Invalid seek origin");
     }
     const std::int64_t target = base + offset;
     if (target < 0)

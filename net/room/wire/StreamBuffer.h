@@ -17,7 +17,8 @@ class StreamBuffer
 {
 public:
     explicit StreamBuffer(std::size_t capacity = 0) { _bytes.resize(capacity); }
-    explicit StreamBuffer(std::span<const std::uint8_t> bytes) : _bytes(bytes.begin(), bytes.end()), _length(bytes.size())
+    explicit StreamBuffer(std::span<const std::uint8_t> bytes)
+        : _bytes(bytes.begin(), bytes.end()), _length(bytes.size())
     {
     }
 
@@ -41,7 +42,10 @@ public:
     void WriteBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
                     std::uint8_t b5, std::uint8_t b6, std::uint8_t b7);
 
-    std::vector<std::uint8_t> ToArray() const { return {_bytes.begin(), _bytes.begin() + static_cast<std::ptrdiff_t>(_length)}; }
+    std::vector<std::uint8_t> ToArray() const
+    {
+        return {_bytes.begin(), _bytes.begin() + static_cast<std::ptrdiff_t>(_length)};
+    }
     std::vector<std::uint8_t> ToArrayFromPos() const;
     // The used bytes, without copying.
     std::span<const std::uint8_t> Used() const { return {_bytes.data(), _length}; }

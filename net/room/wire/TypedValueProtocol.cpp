@@ -25,9 +25,24 @@ bool IsReadableCode(std::uint8_t c)
 {
     switch (c)
     {
-    case G::Unknown: case G::Null: case G::Dictionary: case G::StringArray: case G::Byte: case G::Custom:
-    case G::Double: case G::EventData: case G::Float: case G::Hashtable: case G::Integer: case G::Short:
-    case G::Long: case G::IntegerArray: case G::Boolean: case G::String: case G::ByteArray: case G::Array:
+    case G::Unknown:
+    case G::Null:
+    case G::Dictionary:
+    case G::StringArray:
+    case G::Byte:
+    case G::Custom:
+    case G::Double:
+    case G::EventData:
+    case G::Float:
+    case G::Hashtable:
+    case G::Integer:
+    case G::Short:
+    case G::Long:
+    case G::IntegerArray:
+    case G::Boolean:
+    case G::String:
+    case G::ByteArray:
+    case G::Array:
     case G::ObjectArray:
         return true;
     default:
@@ -40,13 +55,31 @@ std::size_t MinPayload(std::uint8_t c)
 {
     switch (c)
     {
-    case G::Byte: case G::Boolean: return 1;
-    case G::Short: case G::String: case G::StringArray: case G::ObjectArray: case G::Hashtable: return 2;
-    case G::Dictionary: return 4;
-    case G::Integer: case G::Float: case G::ByteArray: case G::IntegerArray: return 4;
-    case G::Long: case G::Double: return 8;
-    case G::Array: case G::Custom: case G::EventData: return 3;
-    default: return 1;
+    case G::Byte:
+    case G::Boolean:
+        return 1;
+    case G::Short:
+    case G::String:
+    case G::StringArray:
+    case G::ObjectArray:
+    case G::Hashtable:
+        return 2;
+    case G::Dictionary:
+        return 4;
+    case G::Integer:
+    case G::Float:
+    case G::ByteArray:
+    case G::IntegerArray:
+        return 4;
+    case G::Long:
+    case G::Double:
+        return 8;
+    case G::Array:
+    case G::Custom:
+    case G::EventData:
+        return 3;
+    default:
+        return 1;
     }
 }
 
@@ -272,7 +305,8 @@ public:
         }
         switch (element)
         {
-        case G::Integer: {
+        case G::Integer:
+        {
             if (!CheckCount(declared, 4, count))
             {
                 return false;
@@ -286,7 +320,8 @@ public:
             }
             return true;
         }
-        case G::Byte: {
+        case G::Byte:
+        {
             if (!CheckCount(declared, 1, count))
             {
                 return false;
@@ -295,7 +330,8 @@ public:
             out.Reuse<std::vector<std::uint8_t>>().assign(bytes.begin(), bytes.end());
             return true;
         }
-        case G::String: {
+        case G::String:
+        {
             if (!CheckCount(declared, 2, count))
             {
                 return false;
@@ -409,7 +445,8 @@ public:
         case G::Null:
             out.SetNull();
             return true;
-        case G::Byte: {
+        case G::Byte:
+        {
             std::uint8_t b = 0;
             if (!Byte(b))
             {
@@ -418,7 +455,8 @@ public:
             out = Value(b);
             return true;
         }
-        case G::Boolean: {
+        case G::Boolean:
+        {
             std::uint8_t b = 0;
             if (!Byte(b))
             {
@@ -464,7 +502,8 @@ public:
             return true;
         case G::String:
             return ShortString(out.Reuse<std::string>());
-        case G::ByteArray: {
+        case G::ByteArray:
+        {
             if (!Count32(1, count))
             {
                 return false;
@@ -473,7 +512,8 @@ public:
             out.Reuse<std::vector<std::uint8_t>>().assign(bytes.begin(), bytes.end());
             return true;
         }
-        case G::IntegerArray: {
+        case G::IntegerArray:
+        {
             if (!Count32(4, count))
             {
                 return false;
@@ -487,7 +527,8 @@ public:
             }
             return true;
         }
-        case G::StringArray: {
+        case G::StringArray:
+        {
             if (!Count16(2, count))
             {
                 return false;
@@ -503,7 +544,8 @@ public:
             }
             return true;
         }
-        case G::ObjectArray: {
+        case G::ObjectArray:
+        {
             if (!Count16(1, count))
             {
                 return false;
@@ -519,7 +561,8 @@ public:
             }
             return true;
         }
-        case G::Hashtable: {
+        case G::Hashtable:
+        {
             if (!Count16(2, count))
             {
                 return false;
@@ -535,7 +578,8 @@ public:
             }
             return true;
         }
-        case G::Dictionary: {
+        case G::Dictionary:
+        {
             DictionaryType type;
             if (!Header(type))
             {
@@ -547,7 +591,8 @@ public:
         }
         case G::Array:
             return TypedArrayPayload(out, depth);
-        case G::Custom: {
+        case G::Custom:
+        {
             std::uint8_t customCode = 0;
             std::size_t length = 0;
             if (!Byte(customCode) || !Count16(1, length))
@@ -556,11 +601,13 @@ public:
             }
             return Custom(Protocol::FindByCode(customCode), length, out);
         }
-        case G::EventData: {
+        case G::EventData:
+        {
             auto& e = out.Reuse<EventData>();
             return Byte(e.code) && Parameters(e.parameters, depth);
         }
-        default: {
+        default:
+        {
             std::string text = "Deserialize(): " + std::to_string(code) + " pos: " + std::to_string(_pos) +
                                " bytes: " + std::to_string(_data.size()) + ". ";
             const std::size_t shown = std::min(_data.size(), TypedValueProtocol::MaxErrorBytes);
@@ -606,8 +653,8 @@ public:
     {
         if (n > 32767)
         {
-            return Fail(std::string(what) + " with more than 32767 elements are not supported. Length: " +
-                        std::to_string(n));
+            return Fail(std::string(what) +
+                        " with more than 32767 elements are not supported. Length: " + std::to_string(n));
         }
         Big(n, 2);
         return true;
@@ -646,8 +693,8 @@ public:
             const std::size_t expected = lengthAt + 2 + static_cast<std::size_t>(std::max(length, 0));
             if (length < 0 || length > 32767 || _s.Position() != expected)
             {
-                return Fail("Serialization failed. Stream position corrupted. Should be " + std::to_string(expected) +
-                            " is now: " + std::to_string(_s.Position()) +
+                return Fail("Serialization failed. Stream position corrupted. Should be " +
+                            std::to_string(expected) + " is now: " + std::to_string(_s.Position()) +
                             " serializedLength: " + std::to_string(length));
             }
             _s.SetPosition(lengthAt);
@@ -831,16 +878,33 @@ public:
         }
         switch (v.Kind())
         {
-        case ValueKind::Null: return true;
-        case ValueKind::Bool: _s.WriteByte(*v.Get<bool>() ? 1 : 0); return true;
-        case ValueKind::Byte: _s.WriteByte(*v.Get<std::uint8_t>()); return true;
-        case ValueKind::Int16: Big(static_cast<std::uint16_t>(*v.Get<std::int16_t>()), 2); return true;
-        case ValueKind::Int32: Big(static_cast<std::uint32_t>(*v.Get<std::int32_t>()), 4); return true;
-        case ValueKind::Int64: Big(static_cast<std::uint64_t>(*v.Get<std::int64_t>()), 8); return true;
-        case ValueKind::Single: Big(std::bit_cast<std::uint32_t>(*v.Get<float>()), 4); return true;
-        case ValueKind::Double: Big(std::bit_cast<std::uint64_t>(*v.Get<double>()), 8); return true;
-        case ValueKind::String: return Utf8(*v.Get<std::string>());
-        case ValueKind::ByteArray: {
+        case ValueKind::Null:
+            return true;
+        case ValueKind::Bool:
+            _s.WriteByte(*v.Get<bool>() ? 1 : 0);
+            return true;
+        case ValueKind::Byte:
+            _s.WriteByte(*v.Get<std::uint8_t>());
+            return true;
+        case ValueKind::Int16:
+            Big(static_cast<std::uint16_t>(*v.Get<std::int16_t>()), 2);
+            return true;
+        case ValueKind::Int32:
+            Big(static_cast<std::uint32_t>(*v.Get<std::int32_t>()), 4);
+            return true;
+        case ValueKind::Int64:
+            Big(static_cast<std::uint64_t>(*v.Get<std::int64_t>()), 8);
+            return true;
+        case ValueKind::Single:
+            Big(std::bit_cast<std::uint32_t>(*v.Get<float>()), 4);
+            return true;
+        case ValueKind::Double:
+            Big(std::bit_cast<std::uint64_t>(*v.Get<double>()), 8);
+            return true;
+        case ValueKind::String:
+            return Utf8(*v.Get<std::string>());
+        case ValueKind::ByteArray:
+        {
             const auto& b = *v.Get<std::vector<std::uint8_t>>();
             if (b.size() > 0x7FFFFFFF)
             {
@@ -850,7 +914,8 @@ public:
             _s.Write(b);
             return true;
         }
-        case ValueKind::Int32Array: {
+        case ValueKind::Int32Array:
+        {
             const auto& a = *v.Get<std::vector<std::int32_t>>();
             if (!Count16(a.size(), "Arrays"))
             {
@@ -863,7 +928,8 @@ public:
             }
             return true;
         }
-        case ValueKind::StringArray: {
+        case ValueKind::StringArray:
+        {
             const auto& a = *v.Get<std::vector<std::string>>();
             if (!Count16(a.size(), "Arrays"))
             {
@@ -879,7 +945,8 @@ public:
             }
             return true;
         }
-        case ValueKind::ObjectArray: {
+        case ValueKind::ObjectArray:
+        {
             const auto& a = *v.Get<ObjectArray>();
             if (!Count16(a.items.size(), "Object arrays"))
             {
@@ -894,8 +961,10 @@ public:
             }
             return true;
         }
-        case ValueKind::TypedArray: return ArrayPayload(*v.Get<TypedArray>(), depth);
-        case ValueKind::Table: {
+        case ValueKind::TypedArray:
+            return ArrayPayload(*v.Get<TypedArray>(), depth);
+        case ValueKind::Table:
+        {
             const auto& t = *v.Get<Table>();
             if (!Count16(t.entries.size(), "Tables"))
             {
@@ -910,11 +979,13 @@ public:
             }
             return true;
         }
-        case ValueKind::Dictionary: {
+        case ValueKind::Dictionary:
+        {
             const auto& d = *v.Get<Dictionary>();
             return Header(d.type) && Entries(d, depth + 1);
         }
-        case ValueKind::EventData: {
+        case ValueKind::EventData:
+        {
             const auto& e = *v.Get<EventData>();
             _s.WriteByte(e.code);
             return Parameters(e.parameters, depth);
@@ -952,24 +1023,40 @@ std::uint8_t TypedValueProtocol::CodeOf(const Value& v)
 {
     switch (v.Kind())
     {
-    case ValueKind::Null: return G::Null;
-    case ValueKind::Bool: return G::Boolean;
-    case ValueKind::Byte: return G::Byte;
-    case ValueKind::Int16: return G::Short;
-    case ValueKind::Int32: return G::Integer;
-    case ValueKind::Int64: return G::Long;
-    case ValueKind::Single: return G::Float;
-    case ValueKind::Double: return G::Double;
-    case ValueKind::String: return G::String;
-    case ValueKind::ByteArray: return G::ByteArray;
+    case ValueKind::Null:
+        return G::Null;
+    case ValueKind::Bool:
+        return G::Boolean;
+    case ValueKind::Byte:
+        return G::Byte;
+    case ValueKind::Int16:
+        return G::Short;
+    case ValueKind::Int32:
+        return G::Integer;
+    case ValueKind::Int64:
+        return G::Long;
+    case ValueKind::Single:
+        return G::Float;
+    case ValueKind::Double:
+        return G::Double;
+    case ValueKind::String:
+        return G::String;
+    case ValueKind::ByteArray:
+        return G::ByteArray;
     case ValueKind::Int32Array:
     case ValueKind::StringArray:
-    case ValueKind::TypedArray: return G::Array;
-    case ValueKind::ObjectArray: return G::ObjectArray;
-    case ValueKind::Table: return G::Hashtable;
-    case ValueKind::Dictionary: return G::Dictionary;
-    case ValueKind::EventData: return G::EventData;
-    default: return Protocol::FindFor(v) ? G::Custom : 0;
+    case ValueKind::TypedArray:
+        return G::Array;
+    case ValueKind::ObjectArray:
+        return G::ObjectArray;
+    case ValueKind::Table:
+        return G::Hashtable;
+    case ValueKind::Dictionary:
+        return G::Dictionary;
+    case ValueKind::EventData:
+        return G::EventData;
+    default:
+        return Protocol::FindFor(v) ? G::Custom : 0;
     }
 }
 
@@ -1025,8 +1112,8 @@ bool TypedValueProtocol::SerializeEventData(StreamBuffer& stream, const EventDat
 }
 
 bool TypedValueProtocol::SerializeOperationRequest(StreamBuffer& stream, std::uint8_t operationCode,
-                                                   const std::vector<ParameterEntry>& parameters, bool setType,
-                                                   std::string* error)
+                                                   const std::vector<ParameterEntry>& parameters,
+                                                   bool setType, std::string* error)
 {
     if (setType)
     {

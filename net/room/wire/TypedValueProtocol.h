@@ -50,7 +50,8 @@ public:
     using IProtocol::Deserialize;
     using IProtocol::Serialize;
 
-    bool Serialize(StreamBuffer& stream, const Value& value, bool setType, std::string* error = nullptr) override;
+    bool Serialize(StreamBuffer& stream, const Value& value, bool setType,
+                   std::string* error = nullptr) override;
     void SerializeShort(StreamBuffer& stream, std::int16_t value, bool setType) override;
     bool SerializeString(StreamBuffer& stream, std::string_view value, bool setType,
                          std::string* error = nullptr) override;
@@ -65,7 +66,8 @@ public:
     bool DeserializeByte(StreamBuffer& stream, std::uint8_t& value) override;
     bool DeserializeEventData(StreamBuffer& stream, EventData& target, DeserializationFlags flags,
                               std::string* error = nullptr) override;
-    bool Deserialize(std::span<const std::uint8_t> bytes, Value& value, std::string* error = nullptr) override;
+    bool Deserialize(std::span<const std::uint8_t> bytes, Value& value,
+                     std::string* error = nullptr) override;
 
     // The code a value is written with, or 0 when it has none.
     static std::uint8_t CodeOf(const Value& value);

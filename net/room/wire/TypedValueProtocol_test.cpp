@@ -46,7 +46,8 @@ TEST_F(TypedValueTest, GoldenBytes)
     EXPECT_EQ(Encode(Value("ab")), (Bytes{0x73, 0, 2, 0x61, 0x62}));
     EXPECT_EQ(Encode(Value(ObjectArray{{Value(1), Value("ab")}})),
               (Bytes{0x7A, 0, 2, 0x69, 0, 0, 0, 1, 0x73, 0, 2, 0x61, 0x62}));
-    EXPECT_EQ(Encode(Value(std::vector<std::int32_t>{1, 2})), (Bytes{0x79, 0, 2, 0x69, 0, 0, 0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(Encode(Value(std::vector<std::int32_t>{1, 2})),
+              (Bytes{0x79, 0, 2, 0x69, 0, 0, 0, 1, 0, 0, 0, 2}));
     EXPECT_EQ(Encode(Value(CorvidVector3{1, 2, 3})),
               (Bytes{0x63, 0x56, 0, 0x0C, 0x3F, 0x80, 0, 0, 0x40, 0, 0, 0, 0x40, 0x40, 0, 0}));
     EXPECT_EQ(Encode(Value(CorvidQuaternion{0, 0, 0, 1})),
@@ -78,8 +79,10 @@ TEST_F(TypedValueTest, StringLengthLimit)
 TEST_F(TypedValueTest, RoundTripsEveryKind)
 {
     TypedArray floats{'f', 0, {}, {Value(1.5f), Value(-0.0f)}};
-    TypedArray nestedArrays{'y', 0, {}, {Value(std::vector<std::int32_t>{1}), Value(std::vector<std::string>{"z"})}};
-    TypedArray vectors{'c', CustomTypesVectors::Vector2Code, {}, {Value(CorvidVector2{1, 2}), Value(CorvidVector2{})}};
+    TypedArray nestedArrays{
+        'y', 0, {}, {Value(std::vector<std::int32_t>{1}), Value(std::vector<std::string>{"z"})}};
+    TypedArray vectors{
+        'c', CustomTypesVectors::Vector2Code, {}, {Value(CorvidVector2{1, 2}), Value(CorvidVector2{})}};
     TypedArray byteArrays{'x', 0, {}, {Value(Bytes{1}), Value(Bytes{})}};
     Dictionary inner = Typed('b', 's');
     inner.entries.push_back({Value(std::uint8_t{1}), Value("one")});
@@ -126,7 +129,8 @@ TEST_F(TypedValueTest, RoundTripsEveryKind)
         const Bytes bytes = Encode(v);
         Value back;
         std::string error;
-        ASSERT_TRUE(_protocol.Deserialize(bytes, back, &error)) << error << " " << NetSupport::ByteArrayToString(bytes);
+        ASSERT_TRUE(_protocol.Deserialize(bytes, back, &error))
+            << error << " " << NetSupport::ByteArrayToString(bytes);
         EXPECT_EQ(back, v) << NetSupport::ByteArrayToString(bytes);
     }
 }
@@ -164,8 +168,12 @@ TEST_F(TypedValueTest, CustomTypes)
     EXPECT_EQ(Protocol::FindByCode(CustomTypesVectors::Vector3Code)->key.kind, ValueKind::Vector3);
     // A game type through the byte-array form.
     ASSERT_TRUE(Protocol::TryRegisterType<Point>(
-        67, [](const Point& p) { return Bytes{static_cast<std::uint8_t>(p.x >> 8), static_cast<std::uint8_t>(p.x)}; },
-        [](std::span<const std::uint8_t> b) -> std::optional<Point> {
+        67,
+        [](const Point& p) {
+            return Bytes{static_cast<std::uint8_t>(p.x >> 8), static_cast<std::uint8_t>(p.x)};
+        },
+        [](std::span<const std::uint8_t> b) -> std::optional<Point>
+        {
             if (b.size() != 2)
             {
                 return std::nullopt;
@@ -235,8 +243,8 @@ TEST_F(TypedValueTest, HostileInputIsRefused)
         {"dictionary with dictionary keys", {0x44, 0x44, 0x2A, 0, 0}},
         {"dictionary with unknown value type", {0x44, 0x69, 0x01, 0, 0}},
         {"dictionary header nested too deeply",
-         {0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62,
-          0x69, 0, 0}},
+         {0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x44,
+          0x62, 0x44, 0x62, 0x44, 0x62, 0x44, 0x62, 0x69, 0,    0}},
         {"dictionary count past the end", {0x44, 0x69, 0x69, 0x7F, 0xFF, 0, 0, 0, 1}},
         {"event data count past the end", {0x65, 1, 0x7F, 0xFF}},
         {"deep object arrays", deep},

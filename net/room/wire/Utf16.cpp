@@ -88,7 +88,8 @@ void Utf16::AppendUtf16Le(std::string_view utf8, std::uint8_t* out)
 {
     std::size_t pos = 0;
     bool valid = true;
-    auto put = [&out](std::uint32_t unit) {
+    auto put = [&out](std::uint32_t unit)
+    {
         *out++ = static_cast<std::uint8_t>(unit & 0xFF);
         *out++ = static_cast<std::uint8_t>(unit >> 8);
     };

@@ -66,33 +66,60 @@ const char* KindName(ValueKind kind)
 {
     switch (kind)
     {
-    case ValueKind::Null: return "null";
-    case ValueKind::Bool: return "Boolean";
-    case ValueKind::Byte: return "Byte";
-    case ValueKind::SByte: return "SByte";
-    case ValueKind::Int16: return "Int16";
-    case ValueKind::UInt16: return "UInt16";
-    case ValueKind::Int32: return "Int32";
-    case ValueKind::UInt32: return "UInt32";
-    case ValueKind::Int64: return "Int64";
-    case ValueKind::UInt64: return "UInt64";
-    case ValueKind::Single: return "Single";
-    case ValueKind::Double: return "Double";
-    case ValueKind::Char: return "Char";
-    case ValueKind::String: return "String";
-    case ValueKind::ByteArray: return "Byte[]";
-    case ValueKind::Int32Array: return "Int32[]";
-    case ValueKind::StringArray: return "String[]";
-    case ValueKind::ObjectArray: return "Object[]";
-    case ValueKind::TypedArray: return "Array";
-    case ValueKind::Table: return "Hashtable";
-    case ValueKind::Dictionary: return "Dictionary";
-    case ValueKind::EventData: return "EventData";
-    case ValueKind::Vector2: return "Vector2";
-    case ValueKind::Vector3: return "Vector3";
-    case ValueKind::Quaternion: return "Quaternion";
-    case ValueKind::Custom: return "Custom";
-    case ValueKind::Enum: return "Enum";
+    case ValueKind::Null:
+        return "null";
+    case ValueKind::Bool:
+        return "Boolean";
+    case ValueKind::Byte:
+        return "Byte";
+    case ValueKind::SByte:
+        return "SByte";
+    case ValueKind::Int16:
+        return "Int16";
+    case ValueKind::UInt16:
+        return "UInt16";
+    case ValueKind::Int32:
+        return "Int32";
+    case ValueKind::UInt32:
+        return "UInt32";
+    case ValueKind::Int64:
+        return "Int64";
+    case ValueKind::UInt64:
+        return "UInt64";
+    case ValueKind::Single:
+        return "Single";
+    case ValueKind::Double:
+        return "Double";
+    case ValueKind::Char:
+        return "Char";
+    case ValueKind::String:
+        return "String";
+    case ValueKind::ByteArray:
+        return "Byte[]";
+    case ValueKind::Int32Array:
+        return "Int32[]";
+    case ValueKind::StringArray:
+        return "String[]";
+    case ValueKind::ObjectArray:
+        return "Object[]";
+    case ValueKind::TypedArray:
+        return "Array";
+    case ValueKind::Table:
+        return "Hashtable";
+    case ValueKind::Dictionary:
+        return "Dictionary";
+    case ValueKind::EventData:
+        return "EventData";
+    case ValueKind::Vector2:
+        return "Vector2";
+    case ValueKind::Vector3:
+        return "Vector3";
+    case ValueKind::Quaternion:
+        return "Quaternion";
+    case ValueKind::Custom:
+        return "Custom";
+    case ValueKind::Enum:
+        return "Enum";
     }
     return "?";
 }

@@ -127,11 +127,12 @@ struct EnumValue
 class Value
 {
 public:
-    using Storage = std::variant<std::monostate, bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
-                                 std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, char16_t,
-                                 std::string, std::vector<std::uint8_t>, std::vector<std::int32_t>,
-                                 std::vector<std::string>, ObjectArray, TypedArray, Table, Dictionary, EventData,
-                                 CorvidVector2, CorvidVector3, CorvidQuaternion, CustomObject, EnumValue>;
+    using Storage =
+        std::variant<std::monostate, bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
+                     std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, char16_t,
+                     std::string, std::vector<std::uint8_t>, std::vector<std::int32_t>,
+                     std::vector<std::string>, ObjectArray, TypedArray, Table, Dictionary, EventData,
+                     CorvidVector2, CorvidVector3, CorvidQuaternion, CustomObject, EnumValue>;
 
     Value();
     Value(std::nullptr_t);
