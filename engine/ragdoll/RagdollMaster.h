@@ -1,0 +1,124 @@
+#pragma once
+// The master of an active ragdoll: its muscles follow the target skeleton under `targetRoot` (the
+// character). Modes: active (the balance behaviour decides), kinematic (muscles follow their targets
+// as kinematic bodies), disabled (held off: kinematic, no balance decisions).
+//
+// Cost: while pinned the muscles are kinematic bodies moved onto their targets, so a balanced crowd
+// costs almost nothing to simulate; they become dynamic only while knocked down or getting up.
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ragdoll/RagdollBehaviour.h"
+#include "engine/ragdoll/RagdollMuscle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine
+{
+
+enum class RagdollMode : int32_t
+{
+    Active = 0,
+    Kinematic = 1,
+    Disabled = 2,
+};
+
+class RagdollMaster : public Component
+{
+public:
+    // Before the characters' own physics steps, so that their forces land on the current bodies.
+    static constexpr int kExecutionOrder = -50;
+
+    std::vector<RagdollMuscle> muscles;
+    Ref<Transform> targetRoot;
+    std::vector<RagdollBehaviour*> behaviours;
+    bool isPlayerJump = false;
+    // Most units per second the target root is dragged after the body while knocked down (0: not dragged).
+    float targetRootSpeedLimit = 0.0f;
+    float upperBodyLooseBalanceDuration = 0.5f;
+    float looseBalanceTimer = 0.0f;
+    bool isInLooseBalanceRecovery = false;
+    bool isFreezeByItem = false;
+    bool isRemoteCopy = false;
+    int32_t headMuscleIndex = -1;
+
+    RagdollMode Mode() const { return mode; }
+    void SetMode(RagdollMode next);
+    RagdollBehaviour* Behaviour() const { return behaviours.empty() ? nullptr : behaviours.front(); }
+    // Finds the behaviours on child objects and adds a collision broadcaster to every muscle.
+    void Setup();
+    // Takes the master's object out of the character's hierarchy: the body simulates in world space.
+    void DetachFromParent();
+
+    // --- forces ---
+    // On every muscle body; vectors of length 0.01 or less are dropped. A pinned ragdoll with its velocity
+    // check on loses balance first when the velocity change reaches the behaviour's knockOutVelocity.
+    void AddForceToRagdoll(Vector3 force, ForceMode mode);
+    // A hit on one muscle (recorded for re-application after a correction).
+    void AddForceToMuscle(int32_t index, Vector3 force, Vector3 position, ForceMode mode);
+    // A muscle's contact with something else at this relative speed.
+    void OnMuscleHit(int32_t index, float relativeSpeed);
+
+    // --- poses ---
+    // The target root goes to the pose, then every muscle to its target.
+    void Teleport(Vector3 position, Quaternion rotation, bool moveToTarget = true);
+    void SnapMusclesToTargets();
+    Vector3 GetPelvisUpVector() const;
+    bool CheckIfOutOfOrder() const;
+
+    // --- command correction and items ---
+    void FreezeMuscles();
+    void UnfreezeMuscles();
+    void ReApplyForceOnMuscle();
+    void Frozen(bool enable);
+    void StopAni();
+
+    // --- partial loss of balance on bumps ---
+    void EnterUpperBodyLooseBalanceState();
+    void ExitUpperBodyLooseBalanceState();
+    void ResetUpperBodyLooseBalanceState();
+
+    // --- ground contact of the walker ---
+    void SetIsGrounded(bool value);
+    bool IsGrounded() const { return grounded; }
+    bool leftGround = false;
+    bool isTouchGround = false;
+    Vector3 leftGroundPosition;
+
+    // Sets the behaviour's can-regain-pin-speed and can-get-up; false (on a copy simulated here) lifts
+    // itself again after one second, restarting that wait on every call.
+    void SetCanRegainPinSpeed(bool value);
+
+    // Called by the behaviour when its state changes.
+    void OnPinStateChanged(RagdollPinState from, RagdollPinState to);
+    // Pulls the muscles toward their targets with this weight (getting up).
+    void PinMuscles(float weight, float deltaTime);
+    float TotalMass() const;
+
+    void OnPhysicsStep() override;
+    void OnDestroyed() override;
+
+private:
+    struct SavedMuscle
+    {
+        Vector3 position;
+        Vector3 velocity;
+        Quaternion rotation;
+        Vector3 angularVelocity;
+        bool wasKinematic = false;
+    };
+
+    void SetKinematic(bool kinematic);
+    void FollowTargets();
+    bool Simulated() const;
+
+    RagdollMode mode = RagdollMode::Active;
+    bool grounded = false;
+    bool frozenForCorrection = false;
+    std::vector<SavedMuscle> saved;
+};
+
+} // namespace Engine

@@ -1,0 +1,84 @@
+#include "engine/ragdoll/RagdollMuscle.h"
+
+#include "engine/scene/Transform.h"
+
+namespace Engine
+{
+
+Transform* RagdollMuscle::GetTransform() const
+{
+    Rigidbody* rb = rigidbody.Get();
+    return rb ? rb->GetTransform() : nullptr;
+}
+
+void RagdollMuscle::MoveToTarget()
+{
+    Transform* t = target.Get();
+    Rigidbody* rb = rigidbody.Get();
+    if (!t || !rb)
+        return;
+    Vector3 p = t->Position();
+    Quaternion r = t->Rotation();
+    rb->GetTransform()->SetPositionAndRotation(p, r);
+    rb->SetPosition(p);
+    rb->SetRotation(r);
+    if (!rb->IsKinematic())
+    {
+        rb->SetVelocity(Vector3::Zero());
+        rb->SetAngularVelocity(Vector3::Zero());
+    }
+    targetVelocity = Vector3::Zero();
+    targetAngularVelocity = Vector3::Zero();
+    lastTargetPosition = p;
+    lastTargetRotation = r;
+}
+
+void RagdollMuscle::ClearVelocities()
+{
+    targetVelocity = Vector3::Zero();
+    targetAngularVelocity = Vector3::Zero();
+    if (Transform* t = target.Get())
+    {
+        lastTargetPosition = t->Position();
+        lastTargetRotation = t->Rotation();
+    }
+}
+
+void RagdollMuscle::RecordMuscleForce(Vector3 force, Vector3 position, bool withPosition)
+{
+    recordedForces.push_back({force, position, withPosition});
+}
+
+void RagdollMuscle::ReApplyForces()
+{
+    Rigidbody* rb = rigidbody.Get();
+    if (!rb)
+        return;
+    for (const RecordedForce& f : recordedForces)
+    {
+        if (f.withPosition)
+            rb->AddForceAtPosition(f.force, f.position, ForceMode::Force);
+        else
+            rb->AddForce(f.force, ForceMode::VelocityChange);
+    }
+}
+
+void RagdollMuscle::SampleTarget(float deltaTime)
+{
+    Transform* t = target.Get();
+    if (!t || deltaTime <= 0.0f)
+        return;
+    Vector3 p = t->Position();
+    Quaternion r = t->Rotation();
+    targetVelocity = (p - lastTargetPosition) / deltaTime;
+    float angle = 0.0f;
+    Vector3 axis;
+    (r * lastTargetRotation.Inverse()).ToAngleAxis(angle, axis);
+    if (angle > 180.0f)
+        angle -= 360.0f;
+    targetAngularVelocity = axis * (angle * Mathf::Deg2Rad / deltaTime);
+    lastTargetPosition = p;
+    lastTargetRotation = r;
+}
+
+} // namespace Engine

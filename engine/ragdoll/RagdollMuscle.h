@@ -1,0 +1,73 @@
+#pragma once
+// One muscle of an active ragdoll: a physical body (with its joint and colliders) that follows a target
+// transform of the animated skeleton, weighted by its pin weight and pin-weight multiplier.
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine
+{
+
+class Collider;
+class Joint;
+class Transform;
+
+enum class MuscleGroup : int32_t
+{
+    Hips = 0,
+    Spine = 1,
+    Head = 2,
+    Arm = 3,
+    Hand = 4,
+    Leg = 5,
+    Foot = 6,
+    Tail = 7,
+    Prop = 8,
+};
+
+class RagdollMuscle
+{
+public:
+    struct RecordedForce
+    {
+        Vector3 force;
+        Vector3 position;
+        bool withPosition = false;
+    };
+
+    Ref<Rigidbody> rigidbody;
+    Ref<Joint> joint;
+    std::vector<Ref<Collider>> colliders;
+    Ref<Transform> target;
+    MuscleGroup group = MuscleGroup::Hips;
+    float pinWeight = 1.0f;
+    float pinWeightMultiplier = 1.0f;
+    float muscleWeight = 1.0f;
+    // Contacts the muscle is in, kept by its collision broadcaster.
+    int32_t collisionCount = 0;
+    std::vector<RecordedForce> recordedForces;
+
+    // The muscle's own transform (its body's object), or null.
+    Transform* GetTransform() const;
+
+    // The muscle and its body go to the target's pose; tracked velocities are cleared.
+    void MoveToTarget();
+    // Drops the tracked target velocities and samples the target's pose afresh.
+    void ClearVelocities();
+    void RecordMuscleForce(Vector3 force, Vector3 position, bool withPosition);
+    // Adds the recorded forces again: with a position in the plain force mode, without as a velocity change.
+    void ReApplyForces();
+
+    // Tracked target motion, sampled once per physics step.
+    Vector3 targetVelocity;
+    Vector3 targetAngularVelocity;
+    Vector3 lastTargetPosition;
+    Quaternion lastTargetRotation = Quaternion::Identity();
+    void SampleTarget(float deltaTime);
+};
+
+} // namespace Engine
