@@ -97,6 +97,8 @@ struct ColliderProxy
     int childIndex = -1;
     // Own collision object: static colliders, and triggers and meshes that follow a body.
     std::unique_ptr<btCollisionObject> object;
+    // A static collider that changed is awake for the next step, so that resting bodies see it.
+    bool awake = false;
 };
 
 struct BodyProxy

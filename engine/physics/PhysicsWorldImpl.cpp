@@ -478,6 +478,7 @@ void PhysicsWorldImpl::SetColliderPose(ColliderProxy& c, Vector3 objectPosition,
         c.object->setWorldTransform(ShapeWorldTransform(c));
         if (c.object->getBroadphaseHandle())
             world_->updateSingleAabb(c.object.get());
+        WakeStatic(c);
     }
 }
 
@@ -521,6 +522,44 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy& c)
     c.object->setCollisionFlags(flags);
     c.object->setWorldTransform(ShapeWorldTransform(c));
     world_->addCollisionObject(c.object.get(), group, mask);
+    if (c.body == nullptr)
+    {
+        // Static colliders sleep like Bullet's static bodies: Bullet then skips their pairs with
+        // resting bodies and their bounds. A change wakes them for one step (WakeStatic).
+        c.object->setActivationState(ISLAND_SLEEPING);
+        WakeStatic(c);
+    }
+}
+
+void PhysicsWorldImpl::WakeStatic(ColliderProxy& c)
+{
+    if (!c.object || c.body != nullptr || c.awake)
+        return;
+    c.object->setActivationState(ACTIVE_TAG);
+    c.awake = true;
+    ++awakeStatics_;
+}
+
+void PhysicsWorldImpl::WakeAllStatics()
+{
+    for (ColliderProxy* c : colliders_)
+        WakeStatic(*c);
+}
+
+void PhysicsWorldImpl::SleepStatics()
+{
+    if (awakeStatics_ == 0)
+        return;
+    for (ColliderProxy* c : colliders_)
+    {
+        if (c->awake)
+        {
+            c->awake = false;
+            if (c->object)
+                c->object->setActivationState(ISLAND_SLEEPING);
+        }
+    }
+    awakeStatics_ = 0;
 }
 
 void PhysicsWorldImpl::DetachCollider(ColliderProxy& c)
@@ -530,6 +569,11 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy& c)
         if (c.object->getBroadphaseHandle())
             world_->removeCollisionObject(c.object.get());
         c.object.reset();
+        if (c.awake)
+        {
+            c.awake = false;
+            --awakeStatics_;
+        }
         if (c.body != nullptr)
         {
             auto& f = c.body->followers;
@@ -811,6 +855,7 @@ void PhysicsWorldImpl::Step(float dt)
     for (BodyProxy* b : bodies_)
         b->velocityBefore = b->body->getLinearVelocity();
     world_->stepSimulation(dt, 0, dt);
+    SleepStatics();
     for (BodyProxy* b : bodies_)
     {
         if (!b->followers.empty() && b->body->isActive())
@@ -970,6 +1015,12 @@ void PhysicsWorldImpl::CleanPairs(btCollisionObject* object)
         return;
     broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
                                                                 dispatcher_.get());
+    // A cleaned pair is found again at the next step only if one side is awake; followers always
+    // are, a body may be resting.
+    if (object->getUserIndex() == static_cast<int>(ObjectKind::Collider))
+        WakeStatic(*static_cast<ColliderProxy*>(object->getUserPointer()));
+    else
+        WakeAllStatics();
 }
 
 void PhysicsWorldImpl::CleanAllPairs()
@@ -978,6 +1029,7 @@ void PhysicsWorldImpl::CleanAllPairs()
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i)
         cache->cleanOverlappingPair(pairs[i], dispatcher_.get());
+    WakeAllStatics();
 }
 
 void PhysicsWorldImpl::IgnoreLayerCollision(int a, int b, bool ignore)

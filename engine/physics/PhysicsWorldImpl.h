@@ -173,6 +173,9 @@ private:
     void RemoveBodyFromWorld(BodyProxy& body);
     void CleanPairs(btCollisionObject* object);
     void CleanAllPairs();
+    void WakeStatic(ColliderProxy& collider);
+    void WakeAllStatics();
+    void SleepStatics();
     void CollectPairs();
     void ConvexCastAll(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                        float length, const QueryFilter& filter, std::vector<ProxyHit>& out);
@@ -196,6 +199,8 @@ private:
     uint64_t stepCount_ = 0;
     std::array<uint32_t, 32> layerMasks_{};
     std::vector<uint64_t> ignoredPairs_;
+    // Static colliders awake for the next step only.
+    int awakeStatics_ = 0;
 
     // Scratch reused every step and query so that warm paths do not allocate.
     std::vector<PairState> pairs_;
