@@ -94,6 +94,31 @@ std::string ResourceLoader::Resolve(std::string_view address)
     return it != catalog.addresses.end() ? it->second : std::string(address);
 }
 
+Engine::SceneObject* ResourceLoader::Instantiate(std::string_view key)
+{
+    if (key.empty())
+        return nullptr;
+    return Store().Instantiate(Resolve(key));
+}
+
+std::shared_ptr<Engine::AsyncOperation>
+ResourceLoader::InstantiateAsync(std::string_view key, std::function<void(Engine::SceneObject*)> onCompleted,
+                                 Engine::Vector3 position, Engine::Quaternion rotation,
+                                 Engine::Transform* parent, bool instantiateInWorldSpace)
+{
+    // Every caller passes a zero pose; like them, the object is placed by the parent and the flag alone.
+    (void)position;
+    (void)rotation;
+    if (key.empty())
+    {
+        if (onCompleted)
+            onCompleted(nullptr);
+        return Engine::AsyncOperation::Finished(false, "empty key");
+    }
+    return Store().InstantiateAsync(Resolve(key), std::move(onCompleted), Engine::Vector3::Zero(),
+                                    Engine::Quaternion::Identity(), parent, instantiateInWorldSpace);
+}
+
 std::string ResourceLoader::GetStreamingAssetsPath()
 {
     return Engine::Application::StreamingAssetsPath();

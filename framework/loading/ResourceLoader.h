@@ -39,6 +39,15 @@ public:
     static std::shared_ptr<Engine::AsyncOperation>
     LoadAsync(std::string_view key, std::function<void(std::shared_ptr<const T>)> onCompleted);
 
+    // Instantiates an object template by address: now (null for an empty or unknown key), or at the next
+    // frame with the new object (null on failure) given to onCompleted.
+    static Engine::SceneObject* Instantiate(std::string_view key);
+    static std::shared_ptr<Engine::AsyncOperation>
+    InstantiateAsync(std::string_view key, std::function<void(Engine::SceneObject*)> onCompleted,
+                     Engine::Vector3 position = Engine::Vector3::Zero(),
+                     Engine::Quaternion rotation = Engine::Quaternion::Identity(),
+                     Engine::Transform* parent = nullptr, bool instantiateInWorldSpace = false);
+
     static std::string GetStreamingAssetsPath();
     // None when the file does not exist or is empty.
     static std::optional<std::string> LoadTextFromFileSync(const std::string& path);
