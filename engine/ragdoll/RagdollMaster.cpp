@@ -34,6 +34,8 @@ void RagdollMaster::Setup()
         if (m.group == MuscleGroup::Head && headMuscleIndex < 0)
             headMuscleIndex = static_cast<int32_t>(i);
     }
+    bodyState = BodyState::Unset;
+    ApplyBodiesForState();
 }
 
 void RagdollMaster::DetachFromParent()
@@ -44,8 +46,7 @@ void RagdollMaster::DetachFromParent()
 void RagdollMaster::SetMode(RagdollMode next)
 {
     mode = next;
-    if (!Simulated())
-        SetKinematic(true);
+    ApplyBodiesForState();
 }
 
 bool RagdollMaster::Simulated() const
@@ -56,21 +57,63 @@ bool RagdollMaster::Simulated() const
     return b && b->State() != RagdollPinState::Pinned;
 }
 
-void RagdollMaster::SetKinematic(bool kinematic)
+void RagdollMaster::ApplyBodies(BodyState next)
 {
+    if (next == bodyState)
+        return;
+    const BodyState from = bodyState;
+    bodyState = next;
     for (RagdollMuscle& m : muscles)
     {
         Rigidbody* rb = m.rigidbody.Get();
-        if (!rb || rb->IsKinematic() == kinematic)
+        if (!rb)
             continue;
-        rb->SetIsKinematic(kinematic);
-        if (!kinematic)
+        if (next == BodyState::Off)
+        {
+            for (const Ref<Collider>& c : m.colliders)
+            {
+                if (c)
+                    c->SetEnabled(false);
+            }
+            rb->SetEnabled(false);
+            continue;
+        }
+        if (!rb->Enabled())
+        {
+            // Back into the world where the target is (joints rebuild in that pose).
+            if (Transform* t = m.target.Get())
+                rb->GetTransform()->SetPositionAndRotation(t->Position(), t->Rotation());
+            rb->SetIsKinematic(next == BodyState::Kinematic);
+            rb->SetEnabled(true);
+            for (const Ref<Collider>& c : m.colliders)
+            {
+                if (c)
+                    c->SetEnabled(true);
+            }
+        }
+        else
+        {
+            rb->SetIsKinematic(next == BodyState::Kinematic);
+        }
+        if (next == BodyState::Dynamic && from != BodyState::Dynamic)
         {
             // The body leaves its target with the target's motion, so a running character falls forward.
             rb->SetVelocity(m.targetVelocity);
             rb->SetAngularVelocity(m.targetAngularVelocity);
         }
     }
+}
+
+void RagdollMaster::ApplyBodiesForState()
+{
+    if (frozenForCorrection)
+        return;
+    if (isFreezeByItem)
+        ApplyBodies(BodyState::Kinematic);
+    else if (Simulated())
+        ApplyBodies(BodyState::Dynamic);
+    else
+        ApplyBodies(pinnedBodies == PinnedBodies::Removed ? BodyState::Off : BodyState::Kinematic);
 }
 
 float RagdollMaster::TotalMass() const
@@ -86,13 +129,9 @@ float RagdollMaster::TotalMass() const
 
 void RagdollMaster::OnPinStateChanged(RagdollPinState, RagdollPinState to)
 {
+    ApplyBodiesForState();
     if (to == RagdollPinState::Pinned)
-    {
-        SetKinematic(true);
         return;
-    }
-    if (mode == RagdollMode::Active && !isFreezeByItem && !frozenForCorrection)
-        SetKinematic(false);
     if (to == RagdollPinState::GetUp)
     {
         RagdollBehaviour* b = Behaviour();
@@ -127,6 +166,11 @@ void RagdollMaster::FollowTargets()
         Transform* t = m.target.Get();
         if (!rb || !t)
             continue;
+        if (bodyState == BodyState::Off)
+        {
+            rb->GetTransform()->SetPositionAndRotation(t->Position(), t->Rotation());
+            continue;
+        }
         rb->MovePosition(t->Position());
         rb->MoveRotation(t->Rotation());
     }
@@ -278,7 +322,7 @@ void RagdollMaster::FreezeMuscles()
     for (size_t i = 0; i < muscles.size(); ++i)
     {
         Rigidbody* rb = muscles[i].rigidbody.Get();
-        if (!rb)
+        if (!rb || !rb->Enabled())
             continue;
         saved[i] = {rb->Position(), rb->Velocity(), rb->Rotation(), rb->AngularVelocity(), rb->IsKinematic()};
         rb->SetIsKinematic(true);
@@ -296,8 +340,8 @@ void RagdollMaster::UnfreezeMuscles()
     for (size_t i = 0; i < muscles.size() && i < saved.size(); ++i)
     {
         Rigidbody* rb = muscles[i].rigidbody.Get();
-        if (!rb)
-            continue;
+        if (!rb || !rb->Enabled())
+            continue; // a pinned muscle without a body has nothing to restore
         rb->SetIsKinematic(saved[i].wasKinematic);
         rb->SetPosition(saved[i].position);
         if (!saved[i].wasKinematic)
@@ -323,16 +367,8 @@ void RagdollMaster::Frozen(bool enable)
 {
     isFreezeByItem = enable;
     if (enable)
-    {
         StopAni();
-        SetKinematic(true);
-        return;
-    }
-    for (RagdollMuscle& m : muscles)
-    {
-        if (Rigidbody* rb = m.rigidbody.Get())
-            rb->SetIsKinematic(false);
-    }
+    ApplyBodiesForState();
 }
 
 void RagdollMaster::StopAni()
@@ -340,7 +376,7 @@ void RagdollMaster::StopAni()
     for (RagdollMuscle& m : muscles)
     {
         m.ClearVelocities();
-        if (Rigidbody* rb = m.rigidbody.Get(); rb && !rb->IsKinematic())
+        if (Rigidbody* rb = m.rigidbody.Get(); rb && rb->Enabled() && !rb->IsKinematic())
         {
             rb->SetVelocity(Vector3::Zero());
             rb->SetAngularVelocity(Vector3::Zero());
@@ -420,13 +456,16 @@ void RagdollMaster::OnPhysicsStep()
             ExitUpperBodyLooseBalanceState();
     }
     if (frozenForCorrection || isFreezeByItem)
+    {
+        ApplyBodiesForState();
         return;
+    }
     RagdollBehaviour* b = Behaviour();
     if (mode == RagdollMode::Active && b)
         b->Step(dt);
+    ApplyBodiesForState();
     if (!Simulated())
     {
-        SetKinematic(true);
         FollowTargets();
         return;
     }

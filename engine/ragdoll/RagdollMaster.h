@@ -26,6 +26,16 @@ enum class RagdollMode : int32_t
     Disabled = 2,
 };
 
+// What the muscle bodies are while the ragdoll is pinned (or held off): kinematic bodies in the
+// physics world that push other bodies and can be hit, or no bodies at all (the muscles are plain
+// transforms on their targets, and the capsule of the character does the colliding), which is what
+// lets a full lobby of balanced characters cost next to nothing.
+enum class PinnedBodies : int32_t
+{
+    Kinematic = 0,
+    Removed = 1,
+};
+
 class RagdollMaster : public Component
 {
 public:
@@ -44,6 +54,7 @@ public:
     bool isFreezeByItem = false;
     bool isRemoteCopy = false;
     int32_t headMuscleIndex = -1;
+    PinnedBodies pinnedBodies = PinnedBodies::Removed;
 
     RagdollMode Mode() const { return mode; }
     void SetMode(RagdollMode next);
@@ -111,13 +122,22 @@ private:
         bool wasKinematic = false;
     };
 
-    void SetKinematic(bool kinematic);
+    enum class BodyState
+    {
+        Unset,
+        Dynamic,
+        Kinematic,
+        Off,
+    };
+    void ApplyBodies(BodyState state);
+    void ApplyBodiesForState();
     void FollowTargets();
     bool Simulated() const;
 
     RagdollMode mode = RagdollMode::Active;
     bool grounded = false;
     bool frozenForCorrection = false;
+    BodyState bodyState = BodyState::Unset;
     std::vector<SavedMuscle> saved;
 };
 

@@ -59,11 +59,12 @@ protected:
         return worst;
     }
 
+    // No muscle body is simulated: each is kinematic or out of the world.
     bool AllKinematic() const
     {
         for (const RagdollMuscle& m : master->muscles)
         {
-            if (!m.rigidbody->IsKinematic())
+            if (m.rigidbody->Enabled() && !m.rigidbody->IsKinematic())
                 return false;
         }
         return true;
@@ -76,17 +77,22 @@ protected:
     std::vector<std::string> events;
 };
 
-TEST_F(RagdollTest, PinnedMusclesAreKinematicAndFollowTheCharacter)
+TEST_F(RagdollTest, PinnedMusclesFollowTheCharacterWithoutSimulatedBodies)
 {
     EXPECT_EQ(master->muscles.size(), 11u);
     EXPECT_EQ(master->muscles[2].group, MuscleGroup::Head);
-    Frames(5, 0.02f);
-    character->GetTransform()->SetPosition({3, 0, 2});
-    Frames(5, 0.02f);
-    EXPECT_TRUE(AllKinematic());
-    EXPECT_LT(PoseError(), 0.01f);
-    EXPECT_EQ(behaviour->State(), RagdollPinState::Pinned);
-    EXPECT_NEAR(Vector3::Dot(master->GetPelvisUpVector(), Vector3::Up()), 1.0f, 1e-3f);
+    for (PinnedBodies pinned : {PinnedBodies::Removed, PinnedBodies::Kinematic})
+    {
+        master->pinnedBodies = pinned;
+        Frames(5, 0.02f);
+        character->GetTransform()->SetPosition({3, 0, 2 + static_cast<float>(pinned)});
+        Frames(5, 0.02f);
+        EXPECT_TRUE(AllKinematic());
+        EXPECT_EQ(master->muscles[0].rigidbody->Enabled(), pinned == PinnedBodies::Kinematic);
+        EXPECT_LT(PoseError(), 0.01f);
+        EXPECT_EQ(behaviour->State(), RagdollPinState::Pinned);
+        EXPECT_NEAR(Vector3::Dot(master->GetPelvisUpVector(), Vector3::Up()), 1.0f, 1e-3f);
+    }
 }
 
 TEST_F(RagdollTest, LosesBalanceUnderAnImpulseFallsAndGetsUpAfterItsDelay)
