@@ -8,13 +8,11 @@ bash scripts/setup.sh
 
 build="${FUZZ_BUILD_DIR:-build/fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 cmake -G Ninja -S . -B "$build" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCORVID_FUZZ=ON -DCORVID_BENCH=OFF >/dev/null
+  -DCORVID_SANITIZE=ON -DCORVID_FUZZ=ON -DCORVID_BENCH=OFF >/dev/null
 
 targets=()
 for src in fuzz/*_fuzz.cpp; do
