@@ -196,7 +196,8 @@ bool EnterRoomRequest::Read(MessageReader& reader, std::string* error)
     const bool ok = p.Get(ParameterCode::RoomName, roomName, error) &&
                     p.GetTable(ParameterCode::PlayerProperties, playerProperties, error) &&
                     p.Get(ParameterCode::Broadcast, broadcastFlag, error) &&
-                    p.Get(ParameterCode::UserId, userId, error) && p.Get(ParameterCode::JoinMode, joinMode, error) &&
+                    p.Get(ParameterCode::UserId, userId, error) &&
+                    p.Get(ParameterCode::JoinMode, joinMode, error) &&
                     p.Get(ParameterCode::HgsId, hgsId, error) &&
                     p.GetTable(ParameterCode::GameProperties, gameProperties, error) &&
                     p.Get(ParameterCode::PlayerTTL, playerTtl, error);
@@ -250,8 +251,10 @@ bool JoinAnswer::Read(MessageReader& reader, std::string* error)
     std::optional<Table> room;
     if (!p.Require(ParameterCode::RoomName, roomName, error) ||
         !p.Require(ParameterCode::MasterClientId, masterClientId, error) ||
-        !p.Require(ParameterCode::ActorNr, actorNr, error) || !p.Require(ParameterCode::ClientId, clientId, error) ||
-        !p.Require(ParameterCode::UserId, userId, error) || !p.Require(ParameterCode::ActorList, actorList, error) ||
+        !p.Require(ParameterCode::ActorNr, actorNr, error) ||
+        !p.Require(ParameterCode::ClientId, clientId, error) ||
+        !p.Require(ParameterCode::UserId, userId, error) ||
+        !p.Require(ParameterCode::ActorList, actorList, error) ||
         !p.GetTable(ParameterCode::GameProperties, room, error) ||
         !p.Get(ParameterCode::ExternalIp, externalIp, error) ||
         !p.Get(ParameterCode::ExternalPort, externalPort, error))
@@ -321,7 +324,8 @@ bool SetPropertiesRequest::Read(MessageReader& reader, std::string* error)
     }
     std::optional<Table> table;
     std::optional<bool> broadcastFlag;
-    if (!p.GetTable(ParameterCode::Properties, table, error) || !p.Get(ParameterCode::TargetActorNr, actorNr, error) ||
+    if (!p.GetTable(ParameterCode::Properties, table, error) ||
+        !p.Get(ParameterCode::TargetActorNr, actorNr, error) ||
         !p.Get(ParameterCode::Broadcast, broadcastFlag, error) ||
         !p.GetTable(ParameterCode::ExpectedValues, expectedValues, error))
     {

@@ -26,7 +26,7 @@ public:
     std::int32_t serverTimestamp = 0;
     bool isRoomObject = false;
     std::uint8_t levelPrefix = 0;
-    Value data; // null or an object array
+    Value data;               // null or an object array
     std::int32_t actorNr = 0; // not sent
 
     bool Write(MessageWriter& writer) const;

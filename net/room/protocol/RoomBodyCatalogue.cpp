@@ -24,7 +24,8 @@ constexpr BodyInfo Bodies[] = {
     {BodyKind::JoinAnswer, OperationCode::JoinRoom, D::ServerToClient, "JoinAnswer"},
     {BodyKind::LeaveRoomRequest, OperationCode::LeaveRoom, D::ClientToServer, "LeaveRoomRequest"},
     {BodyKind::LeaveNotice, OperationCode::LeaveRoom, D::ServerToClient, "LeaveNotice"},
-    {BodyKind::GetRoomClientsAnswer, OperationCode::GetRoomClients, D::ServerToClient, "GetRoomClientsAnswer"},
+    {BodyKind::GetRoomClientsAnswer, OperationCode::GetRoomClients, D::ServerToClient,
+     "GetRoomClientsAnswer"},
     {BodyKind::JoinRoomFailed, OperationCode::JoinRoomFailed, D::ServerToClient, "JoinRoomFailed"},
     {BodyKind::RpcEvent, OperationCode::RpcEvent, D::ClientToServer, "RpcEvent"},
     {BodyKind::RaiseEvent, OperationCode::RaiseEvent, D::ClientToServer, "RaiseEvent"},
@@ -39,7 +40,8 @@ constexpr BodyInfo Bodies[] = {
     {BodyKind::CloseConnection, OperationCode::CloseConnection, D::ClientToServer, "CloseConnection"},
     {BodyKind::Backfill, OperationCode::Backfill, D::ClientToServer, "Backfill"},
     {BodyKind::BackfillAnswer, OperationCode::Backfill, D::ServerToClient, "BackfillAnswer"},
-    {BodyKind::CancelBackfillAnswer, OperationCode::CancelBackfill, D::ServerToClient, "CancelBackfillAnswer"},
+    {BodyKind::CancelBackfillAnswer, OperationCode::CancelBackfill, D::ServerToClient,
+     "CancelBackfillAnswer"},
 };
 static_assert(std::size(Bodies) == static_cast<std::size_t>(BodyKind::Count));
 
@@ -65,30 +67,53 @@ bool RoomBodyCatalogue::TryDecode(BodyKind kind, std::span<const std::uint8_t> b
 {
     switch (kind)
     {
-    case BodyKind::SendToPlayerHeader: return DecodeAs<SendToPlayerHeader>(body);
-    case BodyKind::SendSerializeHeader: return DecodeAs<SendSerializeHeader>(body);
+    case BodyKind::SendToPlayerHeader:
+        return DecodeAs<SendToPlayerHeader>(body);
+    case BodyKind::SendSerializeHeader:
+        return DecodeAs<SendSerializeHeader>(body);
     case BodyKind::CreateRoomRequest:
-    case BodyKind::JoinRoomRequest: return DecodeAs<EnterRoomRequest>(body);
-    case BodyKind::JoinAnswer: return DecodeAs<JoinAnswer>(body);
-    case BodyKind::LeaveRoomRequest: return DecodeAs<LeaveRoomRequest>(body);
-    case BodyKind::LeaveNotice: return DecodeAs<LeaveNotice>(body);
-    case BodyKind::GetRoomClientsAnswer: return DecodeAs<GetRoomClientsAnswer>(body);
-    case BodyKind::JoinRoomFailed: return DecodeAs<JoinRoomFailedBody>(body);
-    case BodyKind::RpcEvent: return DecodeAs<NetworkRpcEvent>(body);
-    case BodyKind::RaiseEvent: return DecodeAs<CustomEvent>(body);
-    case BodyKind::Instantiate: return DecodeAs<InstantiateEvent>(body);
-    case BodyKind::DeInstantiate: return DecodeAs<DeInstantiateBody>(body);
-    case BodyKind::CleanRpcBuffer: return DecodeAs<CleanRpcBufferBody>(body);
-    case BodyKind::SetProperties: return DecodeAs<SetPropertiesRequest>(body);
-    case BodyKind::ChangeGroups: return DecodeAs<ChangeGroupsRequest>(body);
-    case BodyKind::PingRequest: return DecodeAs<PingRequest>(body);
-    case BodyKind::PingAnswer: return DecodeAs<PingAnswer>(body);
-    case BodyKind::Ownership: return DecodeAs<OwnershipEvent>(body);
-    case BodyKind::CloseConnection: return DecodeAs<CloseConnectionEvent>(body);
-    case BodyKind::Backfill: return DecodeAs<BackfillEvent>(body);
-    case BodyKind::BackfillAnswer: return DecodeAs<BackfillAnswer>(body);
-    case BodyKind::CancelBackfillAnswer: return DecodeAs<CancelBackfillAnswer>(body);
-    case BodyKind::Count: break;
+    case BodyKind::JoinRoomRequest:
+        return DecodeAs<EnterRoomRequest>(body);
+    case BodyKind::JoinAnswer:
+        return DecodeAs<JoinAnswer>(body);
+    case BodyKind::LeaveRoomRequest:
+        return DecodeAs<LeaveRoomRequest>(body);
+    case BodyKind::LeaveNotice:
+        return DecodeAs<LeaveNotice>(body);
+    case BodyKind::GetRoomClientsAnswer:
+        return DecodeAs<GetRoomClientsAnswer>(body);
+    case BodyKind::JoinRoomFailed:
+        return DecodeAs<JoinRoomFailedBody>(body);
+    case BodyKind::RpcEvent:
+        return DecodeAs<NetworkRpcEvent>(body);
+    case BodyKind::RaiseEvent:
+        return DecodeAs<CustomEvent>(body);
+    case BodyKind::Instantiate:
+        return DecodeAs<InstantiateEvent>(body);
+    case BodyKind::DeInstantiate:
+        return DecodeAs<DeInstantiateBody>(body);
+    case BodyKind::CleanRpcBuffer:
+        return DecodeAs<CleanRpcBufferBody>(body);
+    case BodyKind::SetProperties:
+        return DecodeAs<SetPropertiesRequest>(body);
+    case BodyKind::ChangeGroups:
+        return DecodeAs<ChangeGroupsRequest>(body);
+    case BodyKind::PingRequest:
+        return DecodeAs<PingRequest>(body);
+    case BodyKind::PingAnswer:
+        return DecodeAs<PingAnswer>(body);
+    case BodyKind::Ownership:
+        return DecodeAs<OwnershipEvent>(body);
+    case BodyKind::CloseConnection:
+        return DecodeAs<CloseConnectionEvent>(body);
+    case BodyKind::Backfill:
+        return DecodeAs<BackfillEvent>(body);
+    case BodyKind::BackfillAnswer:
+        return DecodeAs<BackfillAnswer>(body);
+    case BodyKind::CancelBackfillAnswer:
+        return DecodeAs<CancelBackfillAnswer>(body);
+    case BodyKind::Count:
+        break;
     }
     return false;
 }

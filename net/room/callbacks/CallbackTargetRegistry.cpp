@@ -1,0 +1,141 @@
+#include "net/room/callbacks/CallbackTargetRegistry.h"
+
+#include "net/room/protocol/CustomEvent.h"
+
+namespace Corvid::Network
+{
+
+namespace CallbackNotification
+{
+void ApplyTargetChanges(CallbackTargetRegistry& client)
+{
+    client.UpdateCallbackTargets();
+}
+
+bool IsRemovalPending(const CallbackTargetRegistry& client, const void* target)
+{
+    return client.IsRemovalPending(target);
+}
+
+void Enter(CallbackTargetRegistry& client)
+{
+    ++client._notifying;
+}
+
+void Leave(CallbackTargetRegistry& client)
+{
+    --client._notifying;
+}
+} // namespace CallbackNotification
+
+CallbackTargetRegistry::CallbackTargetRegistry()
+    : MatchMakingCallbackTargets(*this), InRoomCallbackTargets(*this), LobbyCallbackTargets(*this),
+      ConnectionCallbackTargets(*this), MonitorCallbacksTargets(*this)
+{
+}
+
+void CallbackTargetRegistry::Enqueue(const CallbackTargetChange& change)
+{
+    if (change.Target)
+    {
+        callbackTargetChanges.push_back(change);
+    }
+}
+
+bool CallbackTargetRegistry::IsRemovalPending(const void* target) const
+{
+    for (auto it = callbackTargetChanges.rbegin(); it != callbackTargetChanges.rend(); ++it)
+    {
+        if (it->Target == target)
+        {
+            return !it->AddTarget;
+        }
+    }
+    return false;
+}
+
+void CallbackTargetRegistry::UpdateCallbackTargets()
+{
+    if (_notifying > 0)
+    {
+        return;
+    }
+    while (!callbackTargetChanges.empty())
+    {
+        const CallbackTargetChange change = callbackTargetChanges.front();
+        callbackTargetChanges.pop_front();
+        Apply(change);
+    }
+}
+
+void CallbackTargetRegistry::Apply(const CallbackTargetChange& change)
+{
+    const void* target = change.Target;
+    if (change.AddTarget == IsRegistered(target))
+    {
+        return;
+    }
+    if (change.AddTarget)
+    {
+        callbackTargets.insert(target);
+        if (change.matchmaking)
+            MatchMakingCallbackTargets.Add(target, change.matchmaking);
+        if (change.inRoom)
+            InRoomCallbackTargets.Add(target, change.inRoom);
+        if (change.lobby)
+            LobbyCallbackTargets.Add(target, change.lobby);
+        if (change.connection)
+            ConnectionCallbackTargets.Add(target, change.connection);
+        if (change.monitor)
+            MonitorCallbacksTargets.Add(target, change.monitor);
+        if (change.customEvent)
+        {
+            IOnCustomEventCallback* receiver = change.customEvent;
+            AddCustomEventHandler(target, [receiver](const CustomEvent& e) { receiver->OnEvent(e); });
+        }
+        return;
+    }
+    callbackTargets.erase(target);
+    MatchMakingCallbackTargets.Remove(target);
+    InRoomCallbackTargets.Remove(target);
+    LobbyCallbackTargets.Remove(target);
+    ConnectionCallbackTargets.Remove(target);
+    MonitorCallbacksTargets.Remove(target);
+    if (change.customEvent)
+    {
+        RemoveCustomEventHandler(target);
+    }
+}
+
+void CallbackTargetRegistry::AddCustomEventHandler(const void* owner, CustomEventHandler handler)
+{
+    CustomEventReceived.emplace_back(owner, std::move(handler));
+}
+
+void CallbackTargetRegistry::RemoveCustomEventHandler(const void* owner)
+{
+    for (auto it = CustomEventReceived.begin(); it != CustomEventReceived.end(); ++it)
+    {
+        if (it->first == owner)
+        {
+            CustomEventReceived.erase(it);
+            return;
+        }
+    }
+}
+
+void CallbackTargetRegistry::RaiseCustomEvent(const CustomEvent& customEvent)
+{
+    CallbackNotification::Enter(*this);
+    struct Guard
+    {
+        CallbackTargetRegistry& r;
+        ~Guard() { CallbackNotification::Leave(r); }
+    } guard{*this};
+    for (std::size_t i = 0; i < CustomEventReceived.size(); ++i)
+    {
+        CustomEventReceived[i].second(customEvent);
+    }
+}
+
+} // namespace Corvid::Network
