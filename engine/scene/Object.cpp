@@ -6,6 +6,12 @@
 namespace Engine
 {
 
+void RefBlock::Release(RefBlock* block)
+{
+    if (block != nullptr && --block->count == 0)
+        delete block;
+}
+
 Object::Object() : refBlock_(new RefBlock{this, 1}), instanceId_(Runtime::Get().NextInstanceId()) {}
 
 Object::~Object()

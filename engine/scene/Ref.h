@@ -22,11 +22,8 @@ struct RefBlock
         if (block != nullptr)
             ++block->count;
     }
-    static void Release(RefBlock* block)
-    {
-        if (block != nullptr && --block->count == 0)
-            delete block;
-    }
+    // Out of line: GCC 12 misreads the inlined count-then-delete as a use after free.
+    static void Release(RefBlock* block);
 };
 
 // The block of an object (defined in Object.h; a function so that Ref<T> works with incomplete T).
