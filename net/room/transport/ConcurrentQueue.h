@@ -14,7 +14,10 @@ namespace Corvid::Network
 template <class T> class ConcurrentQueue
 {
 public:
-    explicit ConcurrentQueue(std::size_t initialCapacity = 64) { _ring.resize(initialCapacity < 2 ? 2 : initialCapacity); }
+    explicit ConcurrentQueue(std::size_t initialCapacity = 64)
+    {
+        _ring.resize(initialCapacity < 2 ? 2 : initialCapacity);
+    }
 
     void Enqueue(T value)
     {

@@ -7,7 +7,8 @@ namespace Corvid::Network
 
 bool RefusalTable::Expired(const Entry& entry, std::int64_t nowMs) const
 {
-    const std::int64_t lifetime = entry.count >= _limits.blockAt ? _limits.blockExpiryMs : _limits.countExpiryMs;
+    const std::int64_t lifetime =
+        entry.count >= _limits.blockAt ? _limits.blockExpiryMs : _limits.countExpiryMs;
     return nowMs - entry.lastMs >= lifetime;
 }
 

@@ -1,0 +1,199 @@
+#include "net/room/server/host/InMemoryServerConnection.h"
+
+#include "net/room/server/host/PolledListenerManager.h"
+
+namespace Corvid::Network::Server
+{
+
+namespace
+{
+constexpr const char* Source = "InMemoryServerConnection";
+}
+
+InMemoryServerConnection::InMemoryServerConnection(Registrar registrar,
+                                                   std::shared_ptr<const ServerLogger> log)
+    : clientToServerQueue(256), serverToClientQueue(256), _registrar(std::move(registrar)),
+      _log(std::move(log))
+{
+}
+
+void InMemoryServerConnection::Enqueue(ConcurrentQueue<InMemoryMessageBuffer>& queue,
+                                       InMemoryMessageType type, MessageBufferPtr buffer, SendMode mode)
+{
+    InMemoryMessageBuffer entry;
+    entry._buffer = std::move(buffer);
+    entry._messageType = type;
+    entry._sendMode = mode;
+    queue.Enqueue(std::move(entry));
+}
+
+bool InMemoryServerConnection::SendMessageReliable(MessageBufferPtr buffer)
+{
+    Enqueue(serverToClientQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Reliable);
+    return true;
+}
+
+bool InMemoryServerConnection::SendMessageUnreliable(MessageBufferPtr buffer)
+{
+    Enqueue(serverToClientQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Unreliable);
+    return true;
+}
+
+bool InMemoryServerConnection::Disconnect()
+{
+    Enqueue(serverToClientQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
+    return true;
+}
+
+bool InMemoryServerConnection::ClientConnect()
+{
+    Enqueue(clientToServerQueue, InMemoryMessageType::Connect, nullptr, SendMode::Reliable);
+    return true;
+}
+
+bool InMemoryServerConnection::ClientSendMessageReliable(MessageBufferPtr buffer, int)
+{
+    Enqueue(clientToServerQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Reliable);
+    return true;
+}
+
+bool InMemoryServerConnection::ClientSendMessageUnreliable(MessageBufferPtr buffer, int)
+{
+    Enqueue(clientToServerQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Unreliable);
+    return true;
+}
+
+bool InMemoryServerConnection::ClientDisconnect()
+{
+    Enqueue(clientToServerQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
+    return true;
+}
+
+void InMemoryServerConnection::SetClientHandlers(ClientMessageHandler message, ClientEventHandler connected,
+                                                 ClientEventHandler disconnected)
+{
+    std::lock_guard guard(_clientHandlerLock);
+    ClientHandleMessageReceivedHandler = std::move(message);
+    ClientHandleConnectionHandler = std::move(connected);
+    ClientHandleDisconnectionHandler = std::move(disconnected);
+}
+
+void InMemoryServerConnection::Start()
+{
+    if (!Executing && !ceasePolling)
+    {
+        PolledListenerManager::Instance().RegisterNewListener(shared_from_this());
+    }
+}
+
+bool InMemoryServerConnection::PollStep()
+{
+    if (ceasePolling.load(std::memory_order_acquire))
+    {
+        return false;
+    }
+    ProcessClientToServer();
+    ProcessServerToClient();
+    return true;
+}
+
+void InMemoryServerConnection::ProcessClientToServer()
+{
+    const std::size_t count = clientToServerQueue.Count();
+    InMemoryMessageBuffer entry;
+    for (std::size_t i = 0; i < count && clientToServerQueue.TryDequeue(entry); ++i)
+    {
+        switch (entry._messageType)
+        {
+        case InMemoryMessageType::Connect:
+            if (_connectionState == ConnectionState::Connected)
+            {
+                _log->Log(ServerLogLevel::Warning, Source, "local connection server: already connected");
+                break;
+            }
+            _log->Log(ServerLogLevel::Info, Source, "local connection server: connected");
+            Enqueue(serverToClientQueue, InMemoryMessageType::Connect, nullptr, SendMode::Reliable);
+            _connectionState = ConnectionState::Connected;
+            if (!_registrar || !_registrar(shared_from_this()))
+            {
+                if (!_registrar)
+                {
+                    _log->Log(ServerLogLevel::Error, Source,
+                              "A listener registered a connection but nothing handles new connections; the "
+                              "connection "
+                              "was dropped.");
+                }
+                _connectionState = ConnectionState::Disconnected;
+                Dispose();
+                return;
+            }
+            break;
+        case InMemoryMessageType::Disconnect:
+            _log->Log(ServerLogLevel::Info, Source, "local connection server: disconnected");
+            Enqueue(serverToClientQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
+            if (_connectionState.exchange(ConnectionState::Disconnected) == ConnectionState::Connected)
+            {
+                ReportLost(ConnectionLostCause::None);
+            }
+            break;
+        case InMemoryMessageType::Message:
+            // Frames of a link that is not up have no client object to go to.
+            if (_connectionState == ConnectionState::Connected && entry._buffer)
+            {
+                ReportFrame(entry._buffer->Span(), entry._sendMode);
+            }
+            break;
+        default:
+            _log->Log(ServerLogLevel::Warning, Source, "Not expected message type {0}",
+                      static_cast<int>(entry._messageType));
+            break;
+        }
+        entry._buffer.reset();
+    }
+}
+
+void InMemoryServerConnection::ProcessServerToClient()
+{
+    const std::size_t count = serverToClientQueue.Count();
+    InMemoryMessageBuffer entry;
+    for (std::size_t i = 0; i < count && serverToClientQueue.TryDequeue(entry); ++i)
+    {
+        std::lock_guard guard(_clientHandlerLock);
+        switch (entry._messageType)
+        {
+        case InMemoryMessageType::Connect:
+            _log->Log(ServerLogLevel::Info, Source, "local connection client: connected");
+            if (ClientHandleConnectionHandler)
+            {
+                ClientHandleConnectionHandler();
+            }
+            break;
+        case InMemoryMessageType::Disconnect:
+            _log->Log(ServerLogLevel::Info, Source, "local connection client: disconnected");
+            // A disconnect that the server asked for: its own side leaves through the same path
+            // as when the client closes the link, so no actor of this client stays behind.
+            if (_connectionState.exchange(ConnectionState::Disconnected) == ConnectionState::Connected)
+            {
+                ReportLost(ConnectionLostCause::ServerLogic);
+            }
+            if (ClientHandleDisconnectionHandler)
+            {
+                ClientHandleDisconnectionHandler();
+            }
+            break;
+        case InMemoryMessageType::Message:
+            if (ClientHandleMessageReceivedHandler && entry._buffer)
+            {
+                ClientHandleMessageReceivedHandler(*entry._buffer, entry._sendMode);
+            }
+            break;
+        default:
+            _log->Log(ServerLogLevel::Warning, Source, "Unexpected message type {0}",
+                      static_cast<int>(entry._messageType));
+            break;
+        }
+        entry._buffer.reset();
+    }
+}
+
+} // namespace Corvid::Network::Server

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "net/room/server/host/IPolledListener.h"
+#include "net/room/server/host/ServerConnection.h"
+#include "net/room/server/host/ServerLogger.h"
+#include "net/room/transport/ConcurrentQueue.h"
+
+namespace Corvid::Network::Server
+{
+
+enum class InMemoryMessageType : std::uint8_t
+{
+    None = 0,
+    Connect = 1,
+    Disconnect = 2,
+    Message = 3,
+};
+
+struct InMemoryMessageBuffer
+{
+    MessageBufferPtr _buffer;
+    InMemoryMessageType _messageType = InMemoryMessageType::None;
+    SendMode _sendMode = SendMode::Reliable;
+};
+
+// One in-process link between the embedded server and a room client of the same process. Both
+// sides only queue; the poll thread moves the entries, in order, and runs both sides' callbacks.
+class InMemoryServerConnection final : public ServerConnection,
+                                       public IPolledListener,
+                                       public std::enable_shared_from_this<InMemoryServerConnection>
+{
+public:
+    using Registrar = std::function<bool(const std::shared_ptr<ServerConnection>& connection)>;
+    using ClientMessageHandler = std::function<void(const MessageBuffer& buffer, SendMode sendMode)>;
+    using ClientEventHandler = std::function<void()>;
+
+    InMemoryServerConnection(Registrar registrar, std::shared_ptr<const ServerLogger> log);
+
+    // Server side (any thread).
+    bool SendMessageReliable(MessageBufferPtr buffer) override;
+    bool SendMessageUnreliable(MessageBufferPtr buffer) override;
+    bool Disconnect() override;
+    ConnectionState GetConnectionState() const override { return _connectionState.load(); }
+    std::optional<EndPoint> GetRemoteEndPoint(std::string_view) const override
+    {
+        return EndPoint{"0.0.0.0", 0};
+    }
+
+    // Client side (any thread); the connection id is ignored.
+    bool ClientConnect();
+    bool ClientSendMessageReliable(MessageBufferPtr buffer, int connectionId);
+    bool ClientSendMessageUnreliable(MessageBufferPtr buffer, int connectionId);
+    bool ClientDisconnect();
+
+    // The client side's callbacks; they run on the poll thread. Replacing or clearing them waits
+    // for a callback that is running.
+    void SetClientHandlers(ClientMessageHandler message, ClientEventHandler connected,
+                           ClientEventHandler disconnected);
+    void ClearClientHandlers() { SetClientHandlers(nullptr, nullptr, nullptr); }
+
+    // Registers the connection with the poll thread unless it already runs there.
+    void Start();
+    void Dispose() { ceasePolling = true; }
+    bool IsDisposed() const { return ceasePolling.load(); }
+    bool PollStep() override;
+
+private:
+    void Enqueue(ConcurrentQueue<InMemoryMessageBuffer>& queue, InMemoryMessageType type,
+                 MessageBufferPtr buffer, SendMode mode);
+    void ProcessClientToServer();
+    void ProcessServerToClient();
+
+    ConcurrentQueue<InMemoryMessageBuffer> clientToServerQueue;
+    ConcurrentQueue<InMemoryMessageBuffer> serverToClientQueue;
+    std::atomic<ConnectionState> _connectionState{ConnectionState::Disconnected};
+    std::atomic<bool> ceasePolling{false};
+    Registrar _registrar;
+    std::shared_ptr<const ServerLogger> _log;
+
+    std::recursive_mutex _clientHandlerLock;
+    ClientMessageHandler ClientHandleMessageReceivedHandler;
+    ClientEventHandler ClientHandleConnectionHandler;
+    ClientEventHandler ClientHandleDisconnectionHandler;
+};
+
+} // namespace Corvid::Network::Server

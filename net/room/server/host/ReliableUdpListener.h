@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <enet/enet.h>
+
+#include "net/room/server/host/EnetServerConnection.h"
+#include "net/room/server/host/IPolledListener.h"
+#include "net/room/server/host/Listener.h"
+#include "net/room/transport/EnetPeerActivity.h"
+
+namespace Corvid::Network::Server
+{
+
+// The reliable-UDP listener: an ENet host on the game port at every local address, stepped by the
+// poll thread. Channel 0 carries reliable frames, channel 1 unreliable ones; any other channel is
+// dropped.
+class ReliableUdpListener final : public Listener,
+                                  public IPolledListener,
+                                  public std::enable_shared_from_this<ReliableUdpListener>
+{
+public:
+    static constexpr const char* TypeName = "ReliableUdpListener";
+    // Bounds on what one peer may make the host buffer.
+    static constexpr std::size_t MaximumPacketSize = 1024 * 1024;
+    static constexpr std::size_t MaximumWaitingData = 2 * 1024 * 1024;
+
+    int MaximumChannels = 2;
+    int MaximumPeers = 100;
+    int PollTime = 1;
+    int BindPort = 4296;
+
+    // Port 0 binds a free port (tests); BoundPort() tells which.
+    ReliableUdpListener(std::string name, int port, std::shared_ptr<const ServerLogger> log);
+    ~ReliableUdpListener() override;
+
+    // Creates the host at once, so that a port that cannot be bound fails the start.
+    void StartListening() override;
+    void Dispose() override { CeaseOperation = true; }
+    bool IsRunning() const override { return Executing.load(); }
+    bool PollStep() override;
+
+    int BoundPort() const { return _boundPort.load(); }
+    // Poll thread or after the listener stopped.
+    std::size_t ConnectionCount() const;
+
+private:
+    void DrainOutgoing();
+    void HandleEvent(const ENetEvent& event);
+    void HandleConnect(ENetPeer* peer);
+    void HandleDisconnect(ENetPeer* peer);
+    std::shared_ptr<EnetServerConnection> ConnectionOf(std::uint32_t peerId) const;
+    void Shutdown();
+
+    std::shared_ptr<OutgoingQueue> Outgoing;
+    std::atomic<bool> CeaseOperation{false};
+    ENetHost* _host = nullptr;
+    std::vector<std::shared_ptr<EnetServerConnection>> _connections;
+    EnetPeerActivity _activity;
+    std::uint64_t _nextSerial = 1;
+    std::atomic<int> _boundPort{0};
+};
+
+} // namespace Corvid::Network::Server
