@@ -125,7 +125,9 @@ Engine::Routine SceneLoaderManager::Load(SceneLoaderParams param)
         Loader().LoadSceneAsync(param.SceneName, param.LoadMode, param.ActivateOnLoad, nullptr,
                                 [loaded](Engine::Scene* s) { *loaded = s; });
     StartRoutine(ReportProgress(operation, param.OnProgress));
-    co_await Engine::WaitUntil([operation] { return operation->IsDone(); });
+    // A plain frame wait: GCC 12 mishandles awaiting a temporary that owns a capture.
+    while (!operation->IsDone())
+        co_await Engine::NextFrame{};
 
     if (param.EndDelay > 0.0f)
         co_await Engine::WaitForSecondsRealtime(param.EndDelay);
