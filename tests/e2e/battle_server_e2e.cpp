@@ -1,0 +1,140 @@
+// The battle server as a process: it starts on free ports from its command line and configuration
+// file, answers quakestat's info query (challenge included), writes its process log, and stops
+// cleanly on SIGTERM and on its watchdog.
+#include "tests/e2e/E2eProcess.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> LogFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder))
+    {
+        for (const auto& entry : fs::directory_iterator(folder))
+        {
+            if (entry.path().extension() == ".log")
+                files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+// quakestat's answer, asked again until the server is up (bounded).
+std::string Query(uint16_t queryPort, const std::string& options)
+{
+    std::string text;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        text = E2e::Output("quakestat " + options + " -a2s 127.0.0.1:" + std::to_string(queryPort) + " 2>&1");
+        if (text.find("Wobbly") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return text;
+}
+
+class BattleServerProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = Env("CORVID_BATTLE_SERVER");
+        content = Env("CORVID_SOURCE_DIR") + "/content";
+        ASSERT_TRUE(fs::exists(server)) << "CORVID_BATTLE_SERVER must name the built battle_server";
+        ASSERT_FALSE(E2e::Output("command -v quakestat").empty())
+            << "quakestat missing: run scripts/setup.sh";
+        folder = E2e::Scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string server;
+    std::string content;
+    fs::path folder;
+};
+
+TEST_F(BattleServerProcess, AnswersQuakestatAndStopsOnSigterm)
+{
+    const uint16_t gamePort = E2e::FreePort(SOCK_DGRAM);
+    const uint16_t queryPort = E2e::FreePort(SOCK_DGRAM);
+    const fs::path json = folder / "server.json";
+    std::ofstream(json) << R"({"server_id": 5, "profile_id": 2, "isIndependent": true})";
+    const fs::path log = folder / "log";
+
+    E2e::Child child({server, "-PORT", "not-a-port", "-serverjson", json.string(), "-PORT",
+                      std::to_string(gamePort), "-QueryPort", std::to_string(queryPort), "-log",
+                      log.string()},
+                     {"CORVID_CONTENT_DIR=" + content}, (folder / "out.txt").string());
+    ASSERT_TRUE(child.Started());
+
+    const std::string shown = Query(queryPort, "");
+    EXPECT_NE(shown.find("Wobbly"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("level_1_art"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("0/4"), std::string::npos) << shown;
+    // Raw form: type, address, name, map, maximum, players.
+    const std::string raw = Query(queryPort, "-raw ,");
+    EXPECT_NE(raw.find("A2S,127.0.0.1:" + std::to_string(queryPort) + ",Wobbly,level_1_art,4,0,"),
+              std::string::npos)
+        << raw;
+
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(200), 0);
+
+    const std::string out = Read(folder / "out.txt");
+    EXPECT_NE(out.find("-PORT not-a-port: not a port number"), std::string::npos) << out;
+    EXPECT_NE(out.find("game port " + std::to_string(gamePort)), std::string::npos) << out;
+
+    const auto files = LogFiles(log);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(5-2-\d{8}-\d{6}-\d{3}\.log)"))) << name;
+    const std::string text = Read(files[0]);
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(R"(\[Log\]\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}   query port )")))
+        << text;
+    EXPECT_NE(text.find("battle server: signal 15, stopping \n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("battle server stopped \n\n"), std::string::npos) << text;
+}
+
+TEST_F(BattleServerProcess, StopsOnItsWatchdog)
+{
+    // A content folder whose application configuration gives the server 0.6 s (0.01 minutes).
+    const fs::path ownContent = folder / "content";
+    fs::create_directories(ownContent / "AppConfig");
+    std::ofstream(ownContent / "AppConfig" / "app_config.json")
+        << R"({"_platform": 2, "maxServerRunningTime": 0.01, "_appConfig": {"isIndependent": true}})";
+    const fs::path log = folder / "log";
+
+    E2e::Child child({server, "-PORT", std::to_string(E2e::FreePort(SOCK_DGRAM)), "-QueryPort",
+                      std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", log.string()},
+                     {"CORVID_CONTENT_DIR=" + ownContent.string()}, (folder / "out.txt").string());
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.Wait(400), 0) << Read(folder / "out.txt");
+    const auto files = LogFiles(log);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = Read(files[0]);
+    EXPECT_NE(text.find("watchdog: maximum running time reached"), std::string::npos) << text;
+    EXPECT_NE(text.find("battle server stopped"), std::string::npos) << text;
+}
+
+} // namespace
