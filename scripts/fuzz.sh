@@ -22,11 +22,19 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
 for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   mkdir -p "$work" "fuzz/corpus/$t"
   echo "fuzz: $t for ${seconds}s"
-  # New inputs go to the build folder; the checked-in seeds are only read.
-  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/$t-" "$work" "fuzz/corpus/$t"
+  # New inputs go to the build folder; the checked-in seeds are only read. Every target runs even
+  # when an earlier one found something.
+  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/$t-" "$work" "fuzz/corpus/$t"; then
+    failed+=("$t")
+  fi
 done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: failures in ${failed[*]} (inputs in $build/)" >&2
+  exit 1
+fi
