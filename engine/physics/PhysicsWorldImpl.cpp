@@ -219,6 +219,191 @@ void KeepNearest(std::vector<ProxyHit>& out, const ProxyHit& hit)
     out.push_back(hit);
 }
 
+// Closest point of triangle abc to p.
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c)
+{
+    btVector3 ab = b - a;
+    btVector3 ac = c - a;
+    btVector3 ap = p - a;
+    float d1 = ab.dot(ap);
+    float d2 = ac.dot(ap);
+    if (d1 <= 0.0f && d2 <= 0.0f)
+        return a;
+    btVector3 bp = p - b;
+    float d3 = ab.dot(bp);
+    float d4 = ac.dot(bp);
+    if (d3 >= 0.0f && d4 <= d3)
+        return b;
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
+        return a + ab * (d1 / (d1 - d3));
+    btVector3 cp = p - c;
+    float d5 = ab.dot(cp);
+    float d6 = ac.dot(cp);
+    if (d6 >= 0.0f && d5 <= d6)
+        return c;
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
+        return a + ac * (d2 / (d2 - d6));
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    float sum = va + vb + vc;
+    if (!(sum > 0.0f))
+        return a;
+    return a + ab * (vb / sum) + ac * (vc / sum);
+}
+
+// Where along the unit direction d a sphere moving from c0 first touches the triangle, if before
+// `best`; the sphere must not touch it at c0. Face, then the edges' cylinders, then the corners.
+bool SweepSphereTriangle(const btVector3& c0, const btVector3& d, float r, const btVector3* v, float& best)
+{
+    bool found = false;
+    btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
+    float area = n.length();
+    if (area > 1e-12f)
+    {
+        n /= area;
+        float s0 = n.dot(c0 - v[0]);
+        float nd = n.dot(d);
+        btVector3 side = s0 < 0.0f ? -n : n;
+        if (s0 < 0.0f)
+        {
+            s0 = -s0;
+            nd = -nd;
+        }
+        if (nd < 0.0f)
+        {
+            float t = (s0 - r) / -nd;
+            if (t >= 0.0f && t < best)
+            {
+                btVector3 p = c0 + d * t - side * r;
+                if ((v[1] - v[0]).cross(p - v[0]).dot(n) >= 0.0f &&
+                    (v[2] - v[1]).cross(p - v[1]).dot(n) >= 0.0f &&
+                    (v[0] - v[2]).cross(p - v[2]).dot(n) >= 0.0f)
+                {
+                    best = t;
+                    found = true;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        const btVector3& p = v[i];
+        btVector3 e = v[(i + 1) % 3] - p;
+        float ee = e.dot(e);
+        if (ee < 1e-12f)
+            continue;
+        btVector3 m = c0 - p;
+        float me = m.dot(e);
+        float de = d.dot(e);
+        float a = ee - de * de;
+        if (a < 1e-9f * ee)
+            continue;
+        float b = ee * m.dot(d) - me * de;
+        float c = ee * (m.dot(m) - r * r) - me * me;
+        float disc = b * b - a * c;
+        if (c < 0.0f || disc < 0.0f)
+            continue;
+        float t = (-b - std::sqrt(disc)) / a;
+        if (t < 0.0f || t >= best)
+            continue;
+        float u = me + t * de;
+        if (u < 0.0f || u > ee)
+            continue;
+        best = t;
+        found = true;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        btVector3 m = c0 - v[i];
+        float b = m.dot(d);
+        float c = m.dot(m) - r * r;
+        float disc = b * b - c;
+        if (c < 0.0f || disc < 0.0f)
+            continue;
+        float t = -b - std::sqrt(disc);
+        if (t < 0.0f || t >= best)
+            continue;
+        best = t;
+        found = true;
+    }
+    return found;
+}
+
+// A sphere against the triangles of a mesh, in the mesh's (scaled) local space.
+struct SphereMeshOverlap : btTriangleCallback
+{
+    btVector3 center;
+    float radius2 = 0.0f;
+    bool overlaps = false;
+    void processTriangle(btVector3* t, int, int) override
+    {
+        if (!overlaps && (ClosestOnTriangle(center, t[0], t[1], t[2]) - center).length2() <= radius2)
+            overlaps = true;
+    }
+};
+
+struct SphereMeshSweep : btTriangleCallback
+{
+    btVector3 from;
+    btVector3 direction;
+    float radius = 0.0f;
+    float best = 0.0f;
+    int triangle = -1;
+    btVector3 hit[3];
+    void processTriangle(btVector3* t, int, int index) override
+    {
+        if (SweepSphereTriangle(from, direction, radius, t, best))
+        {
+            triangle = index;
+            hit[0] = t[0];
+            hit[1] = t[1];
+            hit[2] = t[2];
+        }
+    }
+};
+
+bool SphereOverlapsMesh(const ColliderProxy& mesh, const btTransform& meshPose, const btVector3& center,
+                        float radius)
+{
+    SphereMeshOverlap cb;
+    cb.center = meshPose.invXform(center);
+    cb.radius2 = radius * radius;
+    btVector3 extent(radius, radius, radius);
+    static_cast<const btConcaveShape&>(*mesh.shape)
+        .processAllTriangles(&cb, cb.center - extent, cb.center + extent);
+    return cb.overlaps;
+}
+
+// A sphere swept against a mesh it does not start in: exact, where Bullet's triangle-by-triangle
+// conservative advancement costs tens of microseconds per cast.
+bool SweepSphereMesh(ColliderProxy& mesh, const btTransform& meshPose, const btVector3& from,
+                     const btVector3& direction, float length, float radius, ProxyHit& hit)
+{
+    SphereMeshSweep cb;
+    cb.from = meshPose.invXform(from);
+    cb.direction = meshPose.getBasis().transpose() * direction;
+    cb.radius = radius;
+    cb.best = length;
+    btVector3 extent(radius, radius, radius);
+    static_cast<btBvhTriangleMeshShape&>(*mesh.shape)
+        .performConvexcast(&cb, cb.from, cb.from + cb.direction * length, -extent, extent);
+    if (cb.triangle < 0)
+        return false;
+    btVector3 centre = cb.from + cb.direction * cb.best;
+    btVector3 point = ClosestOnTriangle(centre, cb.hit[0], cb.hit[1], cb.hit[2]);
+    btVector3 normal = centre - point;
+    normal = normal.fuzzyZero() ? -cb.direction : normal.normalized();
+    hit.collider = &mesh;
+    hit.point = meshPose * point;
+    hit.normal = meshPose.getBasis() * normal;
+    hit.distance = cb.best;
+    hit.triangleIndex = cb.triangle;
+    return true;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback
 {
     const PhysicsWorldImpl& world;
@@ -275,6 +460,14 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
     float length;
     std::vector<ProxyHit>* out;
 
+    // Sphere sweeps leave mesh colliders to SweepSphereMesh and list them here.
+    std::vector<ColliderProxy*>* meshes = nullptr;
+    // Bodies whose every accepted collider the shape overlaps at its start are left out: their
+    // hits would be dropped anyway, and sweeping from inside a shape is Bullet's slowest case.
+    // Either the colliders known to overlap, or the shape at its start to test against.
+    const std::vector<ColliderProxy*>* overlapping = nullptr;
+    btCollisionObject* start = nullptr;
+
     SweepCollector(const PhysicsWorldImpl& w, const QueryFilter& f, float len, std::vector<ProxyHit>* o)
         : world(w), filter(f), length(len), out(o)
     {
@@ -282,7 +475,33 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return world.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!world.AcceptsObject(object, filter))
+            return false;
+        if (object->getUserIndex() == static_cast<int>(ObjectKind::Collider))
+        {
+            auto* c = static_cast<ColliderProxy*>(object->getUserPointer());
+            if (meshes != nullptr && c->desc.type == ShapeType::Mesh)
+            {
+                meshes->push_back(c);
+                return false;
+            }
+            return true;
+        }
+        if (overlapping == nullptr && start == nullptr)
+            return true;
+        const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+        for (ColliderProxy* c : body->children)
+        {
+            if (!world.Accepts(*c, filter))
+                continue;
+            bool inside = overlapping != nullptr
+                              ? std::find(overlapping->begin(), overlapping->end(), c) != overlapping->end()
+                              : world.OverlapsCollider(*start, *c);
+            if (!inside)
+                return true;
+        }
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
@@ -354,6 +573,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     events_.reserve(256);
     scratchHits_.reserve(64);
     scratchColliders_.reserve(64);
+    scratchMeshes_.reserve(16);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl()
@@ -1273,8 +1493,21 @@ void PhysicsWorldImpl::ConvexCastAll(const btConvexShape& shape, const btTransfo
     size_t overlapping = out.size();
     if (length > 0.0f)
     {
+        bool sphere = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        scratchMeshes_.clear();
         SweepCollector cb(*this, filter, length, &out);
+        cb.meshes = sphere ? &scratchMeshes_ : nullptr;
+        cb.overlapping = &scratchColliders_;
         world_->convexSweepTest(&shape, from, to, cb, 0.0f);
+        for (ColliderProxy* mesh : scratchMeshes_)
+        {
+            ProxyHit h;
+            if (std::find(scratchColliders_.begin(), scratchColliders_.end(), mesh) ==
+                    scratchColliders_.end() &&
+                SweepSphereMesh(*mesh, mesh->object->getWorldTransform(), from.getOrigin(), dir / length,
+                                length, static_cast<const btSphereShape&>(shape).getRadius(), h))
+                out.push_back(h);
+        }
     }
     // A sweep hit on a collider that already overlaps at the start is dropped.
     out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(overlapping), out.end(),
@@ -1295,28 +1528,41 @@ bool PhysicsWorldImpl::ConvexCastClosest(const btConvexShape& shape, const btTra
 {
     if (length <= 0.0f)
         return false;
+    // Sweep first, then test the start overlap only against what was hit, nearest first.
     btCollisionObject query;
     query.setCollisionShape(const_cast<btConvexShape*>(&shape));
     query.setWorldTransform(from);
-    Overlap(query, filter, scratchColliders_);
+    bool sphere = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     scratchHits_.clear();
+    scratchMeshes_.clear();
     SweepCollector cb(*this, filter, length, &scratchHits_);
+    cb.meshes = sphere ? &scratchMeshes_ : nullptr;
+    cb.start = &query;
     world_->convexSweepTest(&shape, from, to, cb, 0.0f);
-    const ProxyHit* best = nullptr;
+    if (sphere)
+    {
+        float radius = static_cast<const btSphereShape&>(shape).getRadius();
+        btVector3 dir = (to.getOrigin() - from.getOrigin()) / length;
+        for (ColliderProxy* mesh : scratchMeshes_)
+        {
+            const btTransform& pose = mesh->object->getWorldTransform();
+            ProxyHit h;
+            if (!SphereOverlapsMesh(*mesh, pose, from.getOrigin(), radius) &&
+                SweepSphereMesh(*mesh, pose, from.getOrigin(), dir, length, radius, h))
+                scratchHits_.push_back(h);
+        }
+    }
+    SortHits(scratchHits_);
     for (const ProxyHit& h : scratchHits_)
     {
-        if (std::find(scratchColliders_.begin(), scratchColliders_.end(), h.collider) !=
-            scratchColliders_.end())
+        bool checked = sphere && h.collider->desc.type == ShapeType::Mesh;
+        if (!checked && OverlapsCollider(query, *h.collider))
             continue;
-        if (best == nullptr || h.distance < best->distance ||
-            (h.distance == best->distance && h.collider->id < best->collider->id))
-            best = &h;
+        hit = h;
+        FillTexture(hit);
+        return true;
     }
-    if (best == nullptr)
-        return false;
-    hit = *best;
-    FillTexture(hit);
-    return true;
+    return false;
 }
 
 bool PhysicsWorldImpl::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
@@ -1388,6 +1634,33 @@ void PhysicsWorldImpl::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 d
     ConvexCastAll(box, from, to, length, filter, out);
 }
 
+bool PhysicsWorldImpl::OverlapsCollider(btCollisionObject& query, ColliderProxy& c) const
+{
+    const QueryFilter any;
+    if (c.object)
+    {
+        if (c.desc.type == ShapeType::Mesh &&
+            query.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        {
+            const auto& sphere = static_cast<const btSphereShape&>(*query.getCollisionShape());
+            return SphereOverlapsMesh(c, c.object->getWorldTransform(), query.getWorldTransform().getOrigin(),
+                                      sphere.getRadius());
+        }
+        OverlapCollector cb(&query, *this, any);
+        world_->contactPairTest(&query, c.object.get(), cb);
+        return cb.found == &c;
+    }
+    // A child of a body's compound, tested on its own.
+    btCollisionObject child;
+    child.setCollisionShape(c.shape.get());
+    child.setWorldTransform(ShapeWorldTransform(c));
+    child.setUserPointer(&c);
+    child.setUserIndex(static_cast<int>(ObjectKind::Collider));
+    OverlapCollector cb(&query, *this, any);
+    world_->contactPairTest(&query, &child, cb);
+    return cb.found == &c;
+}
+
 void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filter,
                                std::vector<ColliderProxy*>& out)
 {
@@ -1415,24 +1688,14 @@ void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filt
             const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
             for (ColliderProxy* c : body->children)
             {
-                if (!Accepts(*c, filter))
-                    continue;
-                btCollisionObject child;
-                child.setCollisionShape(c->shape.get());
-                child.setWorldTransform(ShapeWorldTransform(*c));
-                child.setUserPointer(c);
-                child.setUserIndex(static_cast<int>(ObjectKind::Collider));
-                OverlapCollector cb(&query, *this, filter);
-                world_->contactPairTest(&query, &child, cb);
-                if (cb.found != nullptr)
-                    out.push_back(cb.found);
+                if (Accepts(*c, filter) && OverlapsCollider(query, *c))
+                    out.push_back(c);
             }
             continue;
         }
-        OverlapCollector cb(&query, *this, filter);
-        world_->contactPairTest(&query, const_cast<btCollisionObject*>(object), cb);
-        if (cb.found != nullptr)
-            out.push_back(cb.found);
+        auto* c = static_cast<ColliderProxy*>(object->getUserPointer());
+        if (OverlapsCollider(query, *c))
+            out.push_back(c);
     }
     std::sort(out.begin(), out.end(),
               [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });

@@ -152,6 +152,8 @@ public:
     bool Accepts(const ColliderProxy& collider, const QueryFilter& filter) const;
     bool AcceptsObject(const btCollisionObject* object, const QueryFilter& filter) const;
     bool NeedsCollision(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Whether the query shape at its pose overlaps one collider (the test Overlap makes per collider).
+    bool OverlapsCollider(btCollisionObject& query, ColliderProxy& collider) const;
 
     btDiscreteDynamicsWorld& World() { return *world_; }
     const std::vector<BodyProxy*>& Bodies() const { return bodies_; }
@@ -209,6 +211,7 @@ private:
     std::vector<PairEvent> events_;
     std::vector<ProxyHit> scratchHits_;
     std::vector<ColliderProxy*> scratchColliders_;
+    std::vector<ColliderProxy*> scratchMeshes_;
     btAlignedObjectArray<const btDbvtNode*> nodeStack_;
     btAlignedObjectArray<const btCollisionObject*> candidates_;
     PhysicsEventSink* sink_ = nullptr;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -225,6 +227,101 @@ TEST(PhysicsWorldImplTest, OverlapSphereReportsEveryOverlapInIdOrder)
     std::vector<ColliderProxy*> found;
     world.OverlapSphere({0, 0, 0}, 1.5f, QueryFilter{}, found);
     EXPECT_EQ(found, inside);
+}
+
+TEST(PhysicsWorldImplTest, SphereQueriesAgainstAMeshAgreeWithBulletsSweep)
+{
+    // A rolling 16 x 16 m mesh, turned and lifted so that its local frame matters.
+    auto mesh = std::make_shared<TriangleMesh>();
+    const int n = 8;
+    for (int z = 0; z <= n; ++z)
+    {
+        for (int x = 0; x <= n; ++x)
+        {
+            float px = static_cast<float>(x) * 2.0f - 8.0f;
+            float pz = static_cast<float>(z) * 2.0f - 8.0f;
+            mesh->vertices.push_back({px, 0.5f * std::sin(px * 0.7f) * std::cos(pz * 0.5f), pz});
+        }
+    }
+    for (int z = 0; z < n; ++z)
+    {
+        for (int x = 0; x < n; ++x)
+        {
+            int i = z * (n + 1) + x;
+            mesh->indices.insert(mesh->indices.end(), {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
+        }
+    }
+    ShapeDesc desc;
+    desc.type = ShapeType::Mesh;
+    desc.mesh = mesh;
+    PhysicsWorldImpl world;
+    Quaternion turn = Quaternion::Euler({5, 30, 0});
+    ColliderProxy* level = world.CreateCollider(nullptr, desc, 0, false, {}, nullptr, {1, 0.5f, -2}, turn);
+
+    int hitsSeen = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        float a = static_cast<float>(i) * 0.7f;
+        Vector3 origin{std::cos(a) * 5.0f, 2.0f + static_cast<float>(i % 3), std::sin(a * 1.3f) * 5.0f};
+        Vector3 direction = Vector3{std::sin(a * 2.1f), -1.0f, std::cos(a * 1.7f) * 0.8f}.Normalized();
+        float radius = 0.2f + 0.1f * static_cast<float>(i % 4);
+        ProxyHit sphere;
+        ProxyHit reference;
+        // A capsule without a cylinder is the same sphere, swept by Bullet.
+        bool hit = world.SphereCast(origin, radius, direction, 12.0f, QueryFilter{}, sphere);
+        ASSERT_EQ(hit, world.CapsuleCast(origin, origin, radius, direction, 12.0f, QueryFilter{}, reference))
+            << "cast " << i;
+        if (!hit)
+            continue;
+        ++hitsSeen;
+        EXPECT_EQ(sphere.collider, level);
+        EXPECT_NEAR(sphere.distance, reference.distance, 0.01f) << "cast " << i;
+        EXPECT_NEAR(sphere.point.distance(reference.point), 0.0f, 0.02f) << "cast " << i;
+        EXPECT_GT(sphere.normal.dot(reference.normal), 0.999f) << "cast " << i;
+        EXPECT_GE(sphere.triangleIndex, 0);
+        std::vector<ProxyHit> all;
+        world.SphereCastAll(origin, radius, direction, 12.0f, QueryFilter{}, all);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].distance, sphere.distance);
+    }
+    EXPECT_GT(hitsSeen, 30);
+
+    // Starting on the mesh: the single cast skips it, the all-hit cast reports it at distance 0,
+    // and an overlap finds it.
+    ProxyHit down;
+    ASSERT_TRUE(world.SphereCast({0, 5, 0}, 0.3f, {0, -1, 0}, 10.0f, QueryFilter{}, down));
+    Vector3 ground = FromBt(down.point);
+    Vector3 resting = ground + Vector3{0, 0.25f, 0};
+    EXPECT_FALSE(world.SphereCast(resting, 0.3f, {0, -1, 0}, 10.0f, QueryFilter{}, down));
+    std::vector<ProxyHit> all;
+    world.SphereCastAll(resting, 0.3f, {0, -1, 0}, 10.0f, QueryFilter{}, all);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].distance, 0.0f);
+    std::vector<ColliderProxy*> found;
+    world.OverlapSphere(resting, 0.3f, QueryFilter{}, found);
+    EXPECT_EQ(found, std::vector<ColliderProxy*>{level});
+    world.OverlapSphere(ground + Vector3{0, 0.6f, 0}, 0.3f, QueryFilter{}, found);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST(PhysicsWorldImplTest, SphereCastFromInsideOwnCapsuleSkipsItUnlessLeftOut)
+{
+    PhysicsWorldImpl world;
+    ColliderProxy* floor = StaticAt(world, Box({20, 1, 20}), {0, -0.5f, 0});
+    BodyProxy* body = world.CreateBody(nullptr, 8, {0, 1, 0}, Quaternion::Identity());
+    world.CreateCollider(Owner(3), Capsule(0.4f, 1.8f), 8, false, {}, body, {0, 1, 0},
+                         Quaternion::Identity());
+    const Collider* own[] = {Owner(3)};
+    for (bool leaveOut : {false, true})
+    {
+        QueryFilter filter;
+        if (leaveOut)
+            filter.ignore = own;
+        ProxyHit hit;
+        ASSERT_TRUE(world.SphereCast({0, 1, 0}, 0.3f, {0, -1, 0}, 2.0f, filter, hit));
+        EXPECT_EQ(hit.collider, floor);
+        EXPECT_NEAR(hit.distance, 0.7f, 0.01f);
+    }
 }
 
 TEST(PhysicsWorldImplTest, LayerMatrixAndPairIgnoreLetBodiesPassThrough)
