@@ -3,6 +3,7 @@
 // provides the record delegates of PackObjectDatabase. A served class needs nothing else:
 //   using Pack_Door = Packer<Door>; using PackFrame_Door = PackFrameOf<Door>;
 // and a call of Pack_Door::Initialize() in the start-up list.
+#include "engine/scene/Component.h"
 #include "net/objects/sync/PackFrameOf.h"
 #include "net/objects/sync/PackObjectDatabase.h"
 #include "net/objects/sync/SyncField.h"
