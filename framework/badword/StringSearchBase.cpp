@@ -142,7 +142,8 @@ bool StringSearchBase::Load(std::span<const uint8_t> bytes)
 std::vector<int32_t> StringSearchBase::ByteArrToIntArr(std::span<const uint8_t> bytes)
 {
     std::vector<int32_t> out(bytes.size() / 4);
-    std::memcpy(out.data(), bytes.data(), out.size() * 4);
+    if (!out.empty()) // memcpy with a null source is undefined even for zero bytes
+        std::memcpy(out.data(), bytes.data(), out.size() * 4);
     if constexpr (std::endian::native == std::endian::big)
         for (int32_t& v : out)
             v = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(v)));
@@ -152,7 +153,8 @@ std::vector<int32_t> StringSearchBase::ByteArrToIntArr(std::span<const uint8_t> 
 std::vector<char16_t> StringSearchBase::ByteArrToCharArr(std::span<const uint8_t> bytes)
 {
     std::vector<char16_t> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    if (!out.empty())
+        std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
 }
 
