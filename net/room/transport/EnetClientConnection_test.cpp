@@ -32,22 +32,31 @@ protected:
     void SetUp() override
     {
         connection = std::make_shared<EnetClientConnection>("127.0.0.1", server.Port());
-        client.SetMessageReceivedHandler([this](const Message& message, SendMode mode) {
-            std::lock_guard guard(lock);
-            received.push_back({message.Tag(), mode, std::vector<std::uint8_t>(message.Body().begin(), message.Body().end())});
-        });
-        client.SetDisconnectedHandler([this](bool local, int socketError, const ConnectionError* error) {
-            std::lock_guard guard(lock);
-            disconnects.push_back({local, socketError, error ? error->message : std::string()});
-        });
-        connectedHandle = EnetClientConnection::AddPeerConnectedHandler([this](int id) {
-            std::lock_guard guard(lock);
-            peersUp.push_back(id);
-        });
-        disconnectedHandle = EnetClientConnection::AddPeerDisconnectedHandler([this](int id) {
-            std::lock_guard guard(lock);
-            peersDown.push_back(id);
-        });
+        client.SetMessageReceivedHandler(
+            [this](const Message& message, SendMode mode)
+            {
+                std::lock_guard guard(lock);
+                received.push_back({message.Tag(), mode,
+                                    std::vector<std::uint8_t>(message.Body().begin(), message.Body().end())});
+            });
+        client.SetDisconnectedHandler(
+            [this](bool local, int socketError, const ConnectionError* error)
+            {
+                std::lock_guard guard(lock);
+                disconnects.push_back({local, socketError, error ? error->message : std::string()});
+            });
+        connectedHandle = EnetClientConnection::AddPeerConnectedHandler(
+            [this](int id)
+            {
+                std::lock_guard guard(lock);
+                peersUp.push_back(id);
+            });
+        disconnectedHandle = EnetClientConnection::AddPeerDisconnectedHandler(
+            [this](int id)
+            {
+                std::lock_guard guard(lock);
+                peersDown.push_back(id);
+            });
     }
 
     void TearDown() override
@@ -67,7 +76,8 @@ protected:
         ENetPeer* peer = server.connected.back();
         server.Send(peer, 0, ConfigureFrame(id), true);
         auto result = done.get_future();
-        EXPECT_TRUE(server.WaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_TRUE(server.WaitFor(
+            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         EXPECT_EQ(result.get(), nullptr);
         return peer;
     }
@@ -137,10 +147,12 @@ TEST_F(EnetClientConnectionTest, ServerDisconnectReachesTheClientAsAnEnetDisconn
 {
     ENetPeer* peer = ConnectAndConfigure();
     enet_peer_disconnect(peer, 0);
-    ASSERT_TRUE(server.WaitFor([&] {
-        std::lock_guard guard(lock);
-        return !disconnects.empty();
-    }));
+    ASSERT_TRUE(server.WaitFor(
+        [&]
+        {
+            std::lock_guard guard(lock);
+            return !disconnects.empty();
+        }));
     std::lock_guard guard(lock);
     EXPECT_FALSE(disconnects[0].local);
     EXPECT_EQ(disconnects[0].socketError, -1);
@@ -171,10 +183,12 @@ TEST_F(EnetClientConnectionTest, StatisticsReachTheMainThreadOnRequest)
 {
     ConnectAndConfigure();
     connection->EnqueueCommand({GameServerCommandType::ClientRequestsStatusUpdate, 0});
-    ASSERT_TRUE(server.WaitFor([&] {
-        connection->ProcessClientPackets();
-        return connection->ClientStatistics().PacketsSent > 0;
-    }));
+    ASSERT_TRUE(server.WaitFor(
+        [&]
+        {
+            connection->ProcessClientPackets();
+            return connection->ClientStatistics().PacketsSent > 0;
+        }));
 }
 
 TEST_F(EnetClientConnectionTest, RemoteEndPointsAreNotOffered)
@@ -198,11 +212,13 @@ protected:
 
     bool WaitForPeerUp(int id)
     {
-        return phone.WaitFor([&] {
-            server.Pump(0);
-            std::lock_guard guard(lock);
-            return std::find(peersUp.begin(), peersUp.end(), id) != peersUp.end();
-        });
+        return phone.WaitFor(
+            [&]
+            {
+                server.Pump(0);
+                std::lock_guard guard(lock);
+                return std::find(peersUp.begin(), peersUp.end(), id) != peersUp.end();
+            });
     }
 
     // Runs a no-op task through the worker so that everything queued before it has run.
@@ -237,10 +253,12 @@ TEST_F(DirectLinkTest, AReservedSecretOpensALinkThatCarriesOnlyTheOwnRaisedEvent
     // The server's own frames still arrive, after the phone's.
     ASSERT_TRUE(phone.WaitFor([&] { return ReceivedCount() == 1; }));
     server.Send(serverPeer, 0, Frame(0, 10), true);
-    ASSERT_TRUE(phone.WaitFor([&] {
-        server.Pump(0);
-        return ReceivedCount() == 2;
-    }));
+    ASSERT_TRUE(phone.WaitFor(
+        [&]
+        {
+            server.Pump(0);
+            return ReceivedCount() == 2;
+        }));
     std::lock_guard guard(lock);
     EXPECT_EQ(received[0].tag, RaiseEvent);
     EXPECT_EQ(received[0].mode, SendMode::Unreliable);
@@ -276,12 +294,17 @@ TEST_F(DirectLinkTest, UnknownConnectsAreRefusedAndEnoughRefusalsBlockTheAddress
 
 TEST_F(DirectLinkTest, AReservedConnectBeforeTheServerLinkIsUpIsLeftStanding)
 {
+    // A server address where nobody answers: the server link stays down.
+    connection = std::make_shared<EnetClientConnection>("127.0.0.1", FreeUdpPort());
+    connection->SetPunchingEnabled(true);
+    connection->SetTryHostPorts({hostPort});
     connection->Connect();
-    ASSERT_TRUE(server.WaitFor([&] { return connection->HostPort() == hostPort; }));
+    ASSERT_TRUE(phone.WaitFor([&] { return connection->HostPort() == hostPort; }));
     connection->ReserveSecretForConnection(0xAB, 4);
     SyncWithWorker();
     phone.Connect(hostPort, 2, 0xAB);
-    ASSERT_TRUE(phone.WaitFor([&] { return log.Contains("Won't accept direct connect when not connected to the server"); }));
+    ASSERT_TRUE(phone.WaitFor(
+        [&] { return log.Contains("Won't accept direct connect when not connected to the server"); }));
     std::lock_guard guard(lock);
     EXPECT_TRUE(peersUp.empty());
 }
@@ -301,7 +324,8 @@ TEST_F(DirectLinkTest, DirectConnectRefusesReservedIdsAndSkipsExistingLinks)
     ConnectAndConfigure();
     connection->DirectConnect("127.0.0.1", phone.Port(), 0, 1, false);
     SyncWithWorker();
-    EXPECT_TRUE(log.Contains("Connection Id should not be less than 1. 2147483647 is reserved for server connection"));
+    EXPECT_TRUE(log.Contains(
+        "Connection Id should not be less than 1. 2147483647 is reserved for server connection"));
 
     connection->DirectConnect("127.0.0.1", phone.Port(), 8, 0x77, false);
     connection->DirectConnect("127.0.0.1", phone.Port(), 8, 0x77, false);

@@ -49,19 +49,21 @@ public:
     LogCapture()
     {
         Engine::Log::SetEchoToStderr(false);
-        _handle = Engine::Log::AddAnyThreadListener([this](std::string_view message, std::string_view, Engine::LogKind) {
-            std::lock_guard guard(_lock);
-            _lines.emplace_back(message);
-        });
+        _handle = Engine::Log::AddAnyThreadListener(
+            [this](std::string_view message, std::string_view, Engine::LogKind)
+            {
+                std::lock_guard guard(_lock);
+                _lines.emplace_back(message);
+            });
     }
     ~LogCapture() { Engine::Log::RemoveListener(_handle); }
 
     int Count(std::string_view text) const
     {
         std::lock_guard guard(_lock);
-        return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [text](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
+                                              [text](const std::string& line)
+                                              { return line.find(text) != std::string::npos; }));
     }
     bool Contains(std::string_view text) const { return Count(text) > 0; }
 
@@ -125,7 +127,8 @@ public:
                 disconnected.push_back(event.peer);
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
-                received.push_back({event.channelID, {event.packet->data, event.packet->data + event.packet->dataLength}});
+                received.push_back(
+                    {event.channelID, {event.packet->data, event.packet->data + event.packet->dataLength}});
                 enet_packet_destroy(event.packet);
                 break;
             default:
@@ -149,7 +152,8 @@ public:
 
     bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = WaitLimit)
     {
-        return WaitUntil(condition, [this]() { Pump(1); }, limit);
+        return WaitUntil(
+            condition, [this]() { Pump(1); }, limit);
     }
 
     ENetHost* host = nullptr;
@@ -182,18 +186,21 @@ inline bool UdpPortInUse(std::uint16_t port)
     return false;
 }
 
-inline std::vector<std::uint8_t> Frame(std::uint8_t flags, std::uint8_t tag, std::vector<std::uint8_t> body = {})
+inline std::vector<std::uint8_t> Frame(std::uint8_t flags, std::uint8_t tag,
+                                       std::vector<std::uint8_t> body = {})
 {
-    std::vector<std::uint8_t> frame{flags, tag};
-    frame.insert(frame.end(), body.begin(), body.end());
+    std::vector<std::uint8_t> frame(body.size() + 2);
+    frame[0] = flags;
+    frame[1] = tag;
+    std::copy(body.begin(), body.end(), frame.begin() + 2);
     return frame;
 }
 
 inline std::vector<std::uint8_t> Int32Be(std::int32_t value)
 {
     const auto v = static_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-            static_cast<std::uint8_t>(v)};
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 } // namespace Corvid::Network::Testing

@@ -29,20 +29,23 @@ class RecordingPlugin final : public Plugin
 public:
     explicit RecordingPlugin(const PluginLoadData& data)
     {
-        data.clientManager->AddClientConnectedHandler([this](ServerClient& client) {
+        data.clientManager->AddClientConnectedHandler(
+            [this](ServerClient& client)
+            {
+                {
+                    std::lock_guard guard(lock);
+                    connectedIds.push_back(client.ID());
+                    clients.push_back(client.shared_from_this());
+                }
+                client.AddMessageReceivedHandler([this](ServerClient& c, const Message& m, SendMode mode)
+                                                 { OnMessage(c, m, mode); });
+            });
+        data.clientManager->AddClientDisconnectedHandler(
+            [this](ServerClient& client, ConnectionLostCause cause)
             {
                 std::lock_guard guard(lock);
-                connectedIds.push_back(client.ID());
-                clients.push_back(client.shared_from_this());
-            }
-            client.AddMessageReceivedHandler([this](ServerClient& c, const Message& m, SendMode mode) {
-                OnMessage(c, m, mode);
+                lost.emplace_back(client.ID(), cause);
             });
-        });
-        data.clientManager->AddClientDisconnectedHandler([this](ServerClient& client, ConnectionLostCause cause) {
-            std::lock_guard guard(lock);
-            lost.emplace_back(client.ID(), cause);
-        });
     }
 
     std::string_view Name() const override { return "RecordingPlugin"; }
@@ -103,12 +106,13 @@ protected:
     void SetUp() override
     {
         port = FreeUdpPort();
-        ServerSpawnData data = ServerSpawnData::ForGamePort(
-            port, {{"RecordingPlugin", [this](const PluginLoadData& load) {
-                        auto created = std::make_unique<RecordingPlugin>(load);
-                        plugin = created.get();
-                        return created;
-                    }}});
+        ServerSpawnData data =
+            ServerSpawnData::ForGamePort(port, {{"RecordingPlugin", [this](const PluginLoadData& load)
+                                                 {
+                                                     auto created = std::make_unique<RecordingPlugin>(load);
+                                                     plugin = created.get();
+                                                     return created;
+                                                 }}});
         server = std::make_unique<EmbeddedGameServer>(data);
     }
 
@@ -184,9 +188,10 @@ TEST_F(EmbeddedGameServerTest, ServerSideDisconnectRunsTheLeavePathForBothListen
 
     MessageClient client;
     std::atomic<bool> localDropped{false};
-    client.SetDisconnectedHandler([&](bool local, int, const ConnectionError* error) {
-        localDropped = !local && error != nullptr && error->message == "Local connection is disconnected";
-    });
+    client.SetDisconnectedHandler(
+        [&](bool local, int, const ConnectionError* error) {
+            localDropped = !local && error != nullptr && error->message == "Local connection is disconnected";
+        });
     auto local = LocalClientConnection::Wrap(server->SpawnNewLocalConnection());
     ASSERT_EQ(client.Connect(local), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return plugin->Count(plugin->connectedIds) == 2; }));
@@ -195,7 +200,8 @@ TEST_F(EmbeddedGameServerTest, ServerSideDisconnectRunsTheLeavePathForBothListen
     MessageWriterPtr writer = MessageWriter::Create();
     client.SendMessage(*Message::Create(KickTag, *writer), SendMode::Reliable, 0);
 
-    ASSERT_TRUE(phone.WaitFor([&] { return plugin->Count(plugin->lost) == 2 && !phone.disconnected.empty(); }));
+    ASSERT_TRUE(
+        phone.WaitFor([&] { return plugin->Count(plugin->lost) == 2 && !phone.disconnected.empty(); }));
     ASSERT_TRUE(WaitUntil([&] { return localDropped.load(); }));
     EXPECT_EQ(local->GetConnectionState(), ConnectionState::Disconnected);
     std::lock_guard guard(plugin->lock);
@@ -233,14 +239,15 @@ TEST_F(EmbeddedGameServerTest, ProtocolStrikesDropTheClientAtTheLimit)
     ENetPeer* peer = phone.Connect(port);
     ASSERT_TRUE(phone.WaitFor([&] { return !phone.received.empty(); }));
 
-    phone.Send(peer, 0, {0x00}, true);             // shorter than a header
+    phone.Send(peer, 0, {0x00}, true);                 // shorter than a header
     phone.Send(peer, 0, Frame(0x80, 0, {0, 0}), true); // a command frame from a client
-    phone.Send(peer, 0, Frame(0, JoinTag), true);  // still served: two strikes of three
+    phone.Send(peer, 0, Frame(0, JoinTag), true);      // still served: two strikes of three
     ASSERT_TRUE(phone.WaitFor([&] { return phone.received.size() == 2; }));
     EXPECT_TRUE(phone.disconnected.empty());
 
     phone.Send(peer, 0, Frame(0x80, 1), true);
-    ASSERT_TRUE(phone.WaitFor([&] { return !phone.disconnected.empty() && plugin->Count(plugin->lost) == 1; }));
+    ASSERT_TRUE(
+        phone.WaitFor([&] { return !phone.disconnected.empty() && plugin->Count(plugin->lost) == 1; }));
     EXPECT_EQ(plugin->lost[0].second, ConnectionLostCause::ServerLogic);
 }
 
@@ -264,35 +271,41 @@ TEST_F(EmbeddedGameServerTest, InMemoryTrafficKeepsItsOrderInBothDirections)
     MessageClient client;
     std::atomic<int> nextFromServer{0};
     std::atomic<bool> clientOutOfOrder{false};
-    client.SetMessageReceivedHandler([&](const Message& message, SendMode) {
-        MessageReader reader = message.GetReader();
-        const int n = reader.ReadInt32();
-        if (n != nextFromServer)
+    client.SetMessageReceivedHandler(
+        [&](const Message& message, SendMode)
         {
-            clientOutOfOrder = true;
-        }
-        nextFromServer = n + 1;
-    });
+            MessageReader reader = message.GetReader();
+            const int n = reader.ReadInt32();
+            if (n != nextFromServer)
+            {
+                clientOutOfOrder = true;
+            }
+            nextFromServer = n + 1;
+        });
     auto local = LocalClientConnection::Wrap(server->SpawnNewLocalConnection());
     ASSERT_EQ(client.Connect(local), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return plugin->Count(plugin->clients) == 1; }));
     std::shared_ptr<ServerClient> serverSide = plugin->clients[0];
 
-    std::thread serverSender([&] {
-        MessageWriterPtr writer = MessageWriter::Create();
-        for (int i = 0; i < Count; ++i)
+    std::thread serverSender(
+        [&]
         {
-            writer->Clear();
-            writer->Write(std::int32_t{i});
-            serverSide->SendMessage(*Message::Create(CountTag, *writer), i % 2 ? SendMode::Reliable : SendMode::Unreliable);
-        }
-    });
+            MessageWriterPtr writer = MessageWriter::Create();
+            for (int i = 0; i < Count; ++i)
+            {
+                writer->Clear();
+                writer->Write(std::int32_t{i});
+                serverSide->SendMessage(*Message::Create(CountTag, *writer),
+                                        i % 2 ? SendMode::Reliable : SendMode::Unreliable);
+            }
+        });
     MessageWriterPtr writer = MessageWriter::Create();
     for (int i = 0; i < Count; ++i)
     {
         writer->Clear();
         writer->Write(std::int32_t{i});
-        client.SendMessage(*Message::Create(CountTag, *writer), i % 2 ? SendMode::Reliable : SendMode::Unreliable, 0);
+        client.SendMessage(*Message::Create(CountTag, *writer),
+                           i % 2 ? SendMode::Reliable : SendMode::Unreliable, 0);
     }
     serverSender.join();
 
