@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 namespace
@@ -38,6 +37,30 @@ std::vector<fs::path> LogFiles(const fs::path& folder)
         }
     }
     return files;
+}
+
+// '#' stands for one digit, every other character for itself.
+bool MatchesAt(const std::string& text, size_t at, const std::string& pattern)
+{
+    if (at + pattern.size() > text.size())
+        return false;
+    for (size_t i = 0; i < pattern.size(); ++i)
+    {
+        const char c = text[at + i];
+        if (pattern[i] == '#' ? (c < '0' || c > '9') : c != pattern[i])
+            return false;
+    }
+    return true;
+}
+
+bool Contains(const std::string& text, const std::string& pattern)
+{
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        if (MatchesAt(text, at, pattern))
+            return true;
+    }
+    return false;
 }
 
 // quakestat's answer, asked again until the server is up (bounded).
@@ -107,11 +130,9 @@ TEST_F(BattleServerProcess, AnswersQuakestatAndStopsOnSigterm)
     const auto files = LogFiles(log);
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex(R"(5-2-\d{8}-\d{6}-\d{3}\.log)"))) << name;
+    EXPECT_TRUE(name.size() == 27 && MatchesAt(name, 0, "5-2-########-######-###.log")) << name;
     const std::string text = Read(files[0]);
-    EXPECT_TRUE(std::regex_search(
-        text, std::regex(R"(\[Log\]\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}   query port )")))
-        << text;
+    EXPECT_TRUE(Contains(text, "[Log]####-##-## ##:##:##.###   query port ")) << text;
     EXPECT_NE(text.find("battle server: signal 15, stopping \n\n"), std::string::npos) << text;
     EXPECT_NE(text.find("battle server stopped \n\n"), std::string::npos) << text;
 }
