@@ -2,10 +2,7 @@
 // join answer for a room of 60 actors, with allocations counted per message.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocationCounter.h"
 #include "net/room/wire/CustomTypesVectors.h"
 #include "net/room/wire/Message.h"
 #include "net/room/wire/MessageWriter.h"
@@ -13,29 +10,6 @@
 #include "net/room/wire/StreamBuffer.h"
 #include "net/room/wire/TypedValueProtocol.h"
 #include "net/room/wire/Utf16.h"
-
-namespace
-{
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Corvid::Network;
 
@@ -62,7 +36,7 @@ void WriteRpc(MessageWriter& writer, StreamBuffer& typed, TypedValueProtocol& pr
 
 void CountAllocations(benchmark::State& state, std::size_t before)
 {
-    state.counters["allocs_per_msg"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs_per_msg"] = benchmark::Counter(static_cast<double>(Bench::Allocations() - before),
                                                           benchmark::Counter::kAvgIterations);
 }
 
@@ -81,7 +55,7 @@ void RemoteCallEncode(benchmark::State& state)
         WriteRpc(*writer, typed, protocol, args, hash);
         auto frame = Message::Create(20, *writer)->ToBuffer();
     }
-    before = allocations.load();
+    before = Bench::Allocations();
     for (auto _ : state)
     {
         writer->Clear();
@@ -122,7 +96,7 @@ void RemoteCallDecode(benchmark::State& state)
     };
     decode();
     decode();
-    const std::size_t before = allocations.load();
+    const std::size_t before = Bench::Allocations();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(decode());
@@ -171,7 +145,7 @@ void JoinAnswerEncode(benchmark::State& state)
     const Value answer = JoinAnswer();
     std::vector<std::uint8_t> bytes;
     MessageWriter writer;
-    const std::size_t before = allocations.load();
+    const std::size_t before = Bench::Allocations();
     for (auto _ : state)
     {
         NetSupport::FromDictionaryToByteArray(answer, bytes);
@@ -189,7 +163,7 @@ void JoinAnswerDecode(benchmark::State& state)
 {
     std::vector<std::uint8_t> bytes;
     NetSupport::FromDictionaryToByteArray(JoinAnswer(), bytes);
-    const std::size_t before = allocations.load();
+    const std::size_t before = Bench::Allocations();
     for (auto _ : state)
     {
         Value answer;
@@ -203,3 +177,5 @@ void JoinAnswerDecode(benchmark::State& state)
 }
 BENCHMARK(JoinAnswerDecode);
 } // namespace
+
+BENCHMARK_MAIN();
