@@ -3,9 +3,11 @@
 #include "match/MatchTestSupport.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Wobbly
@@ -87,8 +89,9 @@ TEST(QueryService, RepliesToOneSourceStopAtTheRate)
         client.Send(kRequest);
     client.Send(std::string("stop")); // processed after the twenty
     // Wait until the service has seen everything: the marker is dropped last.
-    while (service.RequestsDropped() + service.RepliesSent() < 21)
-        std::this_thread::yield();
+    for (int i = 0; i < 5000 && service.RequestsDropped() + service.RepliesSent() < 21; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(service.RequestsDropped() + service.RepliesSent(), 21u);
     EXPECT_LE(service.RepliesSent(), static_cast<uint64_t>(QueryRateLimiter::kBurst + 1));
     service.Stop();
 }
