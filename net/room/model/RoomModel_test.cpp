@@ -2,6 +2,7 @@
 
 #include "net/room/facade/FakeCorvidNetwork.h"
 #include "net/room/model/CorvidStringUtilities.h"
+#include "net/room/model/CorvidVectorConversion.h"
 #include "net/room/model/EnterRoomParams.h"
 #include "net/room/model/Extensions.h"
 #include "net/room/model/Room.h"
@@ -411,6 +412,15 @@ TEST(TypedLobby, TextAndDefault)
 {
     EXPECT_TRUE(TypedLobby::Default.IsDefault());
     EXPECT_EQ(TypedLobby("main", LobbyType::SqlLobby).ToString(), "lobby 'main'[SqlLobby]");
+}
+
+TEST(CorvidVectorConversion, KeepsComponentOrder)
+{
+    const CorvidQuaternion q = ToCorvidQuaternion(Engine::Quaternion(1, 2, 3, 4));
+    EXPECT_EQ(q, (CorvidQuaternion{1, 2, 3, 4}));
+    EXPECT_EQ(ToEngine(q).w, 4.0f);
+    EXPECT_EQ(ToCorvidVector3(Engine::Vector3(1, 2, 3)), (CorvidVector3{1, 2, 3}));
+    EXPECT_EQ(ToEngine(CorvidVector3{1, 2, 3}).z, 3.0f);
 }
 
 } // namespace
