@@ -1,4 +1,5 @@
 #include "framework/text/StringFormat.h"
+#include "framework/text/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -123,29 +124,7 @@ void AppendGrouped(std::string& out, std::string_view intDigits)
     }
 }
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80)
-        out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    else if (cp < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+void AppendUtf8(std::string& out, uint32_t cp) { Utf8::AppendCodePoint(out, cp); }
 
 // A standard specifier: one letter and an optional precision of digits only.
 bool ParseStandard(std::string_view specifier, char& letter, int& precision)

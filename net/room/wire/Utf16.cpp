@@ -1,5 +1,7 @@
 #include "net/room/wire/Utf16.h"
 
+#include "framework/text/Utf8.h"
+
 namespace Corvid::Network
 {
 
@@ -140,28 +142,7 @@ std::u16string Utf16::FromUtf8(std::string_view utf8)
 
 void Utf16::AppendCodePoint(std::uint32_t cp, std::string& out)
 {
-    if (cp < 0x80)
-    {
-        out.push_back(static_cast<char>(cp));
-    }
-    else if (cp < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    else if (cp < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    FrameWork::Utf8::AppendCodePoint(out, cp);
 }
 
 bool Utf16::DecodeLe(std::span<const std::uint8_t> bytes, std::string& out)
