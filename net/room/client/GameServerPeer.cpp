@@ -112,7 +112,8 @@ void GameServerPeer::ConnectInBackground(const std::string& address, int port, b
     enetConnnection = std::make_shared<EnetClientConnection>(address, port);
     enetConnnection->SetPunchingEnabled(RoomFacadeServices::Get().PunchingEnabled());
     const std::string where = address + " on port " + std::to_string(port) + ".";
-    StartConnect(enetConnnection, "Connected to " + where, "Connection failed to " + where, std::move(callback));
+    StartConnect(enetConnnection, "Connected to " + where, "Connection failed to " + where,
+                 std::move(callback));
 }
 
 void GameServerPeer::ConnectInBackground(const Server::SerializableObjectCacheSettings& cacheSettings,
@@ -174,8 +175,8 @@ bool GameServerPeer::SendMessage(const Message& message, SendMode sendMode, int 
 {
     if (CorvidNetworkServices::Get().EnableNetworkMonitor())
     {
-        _client.Callbacks().MonitorCallbacksTargets.OnMonitorMessageOut(
-            MonitorMessageInfo(OperationCode::NameOrNumber(message.Tag()), static_cast<int>(message.DataLength())));
+        _client.Callbacks().MonitorCallbacksTargets.OnMonitorMessageOut(MonitorMessageInfo(
+            OperationCode::NameOrNumber(message.Tag()), static_cast<int>(message.DataLength())));
     }
     return clientBase && clientBase->SendMessage(message, sendMode, connectionId);
 }
@@ -257,7 +258,8 @@ bool WriteSetProperties(const SetPropertiesRequest& request, MessageWriter& writ
 }
 } // namespace
 
-bool GameServerPeer::OpSetPropertiesOfRoom(const std::string& roomName, const Utilities::Hashtable& properties,
+bool GameServerPeer::OpSetPropertiesOfRoom(const std::string& roomName,
+                                           const Utilities::Hashtable& properties,
                                            const Utilities::Hashtable* expectedProperties)
 {
     (void)roomName;

@@ -53,21 +53,22 @@ public:
         (void)actorNr;
         (void)localOnly;
     }
-    virtual void RequestViewOwnershipInternal(std::span<const std::int32_t> viewIds, std::int32_t targetActorNr,
-                                              std::int32_t senderActorNr)
+    virtual void RequestViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                              std::int32_t targetActorNr, std::int32_t senderActorNr)
     {
         (void)viewIds;
         (void)targetActorNr;
         (void)senderActorNr;
     }
-    virtual void TransferViewOwnershipInternal(std::span<const std::int32_t> viewIds, std::int32_t targetActorNr,
-                                               std::int32_t senderActorNr)
+    virtual void TransferViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                               std::int32_t targetActorNr, std::int32_t senderActorNr)
     {
         (void)viewIds;
         (void)targetActorNr;
         (void)senderActorNr;
     }
-    virtual void UpdateViewOwnershipInternal(std::span<const std::int32_t> viewIds, std::int32_t senderActorNr)
+    virtual void UpdateViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                             std::int32_t senderActorNr)
     {
         (void)viewIds;
         (void)senderActorNr;

@@ -172,8 +172,8 @@ void NetworkHandler::OnBegin()
 {
     InvokeRepeating("ServerTimeSync", 2.0f, 3.0f, [this]() { ServerTimeSyncStep(); });
     auto& scenes = Engine::Runtime::Get().Scenes();
-    _sceneLoadedListener = scenes.AddLoadedListener(
-        [](Engine::Scene&, Engine::LoadSceneMode) { RoomFacadeServices::Get().NewSceneLoaded(); });
+    _sceneLoadedListener = scenes.AddLoadedListener([](Engine::Scene&, Engine::LoadSceneMode)
+                                                    { RoomFacadeServices::Get().NewSceneLoaded(); });
     _sceneUnloadedListener =
         scenes.AddUnloadedListener([](Engine::Scene&) { RoomFacadeServices::Get().OldSceneUnloaded(); });
 }
@@ -293,7 +293,8 @@ void NetworkHandler::Destroy(std::string_view caller)
 {
     if (_isDestroyed)
     {
-        LogUtils::Log("Ignore destroying NetworkHandler with " + std::string(caller) + " as we have destroyed");
+        LogUtils::Log("Ignore destroying NetworkHandler with " + std::string(caller) +
+                      " as we have destroyed");
         return;
     }
     LogUtils::Log("Destroying NetworkHandler with " + std::string(caller));
@@ -352,8 +353,8 @@ void NetworkHandler::OnJoinedRoom()
         return;
     }
     const Room* room = Client->CurrentRoom.get();
-    const bool masterOfSeveral = room && room->MasterClientId() == Client->LocalPlayer->ActorNumber() &&
-                                 room->PlayerCount() > 1;
+    const bool masterOfSeveral =
+        room && room->MasterClientId() == Client->LocalPlayer->ActorNumber() && room->PlayerCount() > 1;
     reusableIntList.clear();
     for (IDriverView* view : views)
     {
@@ -398,8 +399,9 @@ void NetworkHandler::OnPlayerEnteredRoom(Player* player)
         }
         else
         {
-            LogUtils::Error("It's unexpected that the Master Client rejoins. Someone else should be (and stay) "
-                            "Master Client by now.");
+            LogUtils::Error(
+                "It's unexpected that the Master Client rejoins. Someone else should be (and stay) "
+                "Master Client by now.");
         }
     }
     if (localIsMaster && !reusableIntList.empty())

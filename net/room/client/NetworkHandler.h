@@ -34,9 +34,7 @@ struct DispatchQueues
 // the physics step (or in the frame when no step ran), pumps the link statistics and the
 // master-server link, paces the view updates, flushes the traffic monitor, keeps the server time
 // fresh, owns the embedded game server and repairs view ownership after room changes.
-class NetworkHandler final : public Engine::Component,
-                             public IInRoomCallbacks,
-                             public IMatchmakingCallbacks
+class NetworkHandler final : public Engine::Component, public IInRoomCallbacks, public IMatchmakingCallbacks
 {
 public:
     // First in every physics step: messages received since the last step are handled before any

@@ -64,7 +64,8 @@ template <class Body> void ReadDictionaryBody(const Message& message, Body& body
 bool IsValidIpAddress(const std::string& text)
 {
     unsigned char buffer[16];
-    return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+    return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 ||
+           ::inet_pton(AF_INET6, text.c_str(), buffer) == 1;
 }
 
 std::string PlayerText(const Player* player)
@@ -127,7 +128,8 @@ ClientState NetworkingClient::State() const
 {
     if (CorvidNetworkServices::Get().OfflineMode())
     {
-        return RoomFacadeServices::Get().OfflineRoom() ? ClientState::Joined : ClientState::ConnectedToMasterServer;
+        return RoomFacadeServices::Get().OfflineRoom() ? ClientState::Joined
+                                                       : ClientState::ConnectedToMasterServer;
     }
     return state;
 }
@@ -247,8 +249,8 @@ bool NetworkingClient::Connect(const std::string& address, int port, ServerConne
         SubscribeLinkEvents();
         if (ServerMode == Corvid::Network::ServerMode::Client)
         {
-            GameServerPeer->ConnectInBackground(address, port, false, Server::SerializableObjectCacheSettings(),
-                                                completion);
+            GameServerPeer->ConnectInBackground(address, port, false,
+                                                Server::SerializableObjectCacheSettings(), completion);
         }
         else
         {
@@ -271,7 +273,8 @@ void NetworkingClient::ConnectInBackground(const std::string& address, int port,
     Queues();
     SubscribeLinkEvents();
     GameServerPeer->ConnectInBackground(address, port, false, objectCacheSettings,
-                                        [this](std::exception_ptr error) { GameServerConnectionCallback(error); });
+                                        [this](std::exception_ptr error)
+                                        { GameServerConnectionCallback(error); });
 }
 
 void NetworkingClient::GameServerConnectionCallback(std::exception_ptr error)
@@ -572,13 +575,15 @@ bool NetworkingClient::ReconnectAndRejoin()
     }
     if (GameServerIp.empty() || GameServerPort <= 0)
     {
-        LogUtils::Log("ReconnectAndRejoin() failed. It seems the client wasn't connected to a game server before "
-                      "(no address).");
+        LogUtils::Log(
+            "ReconnectAndRejoin() failed. It seems the client wasn't connected to a game server before "
+            "(no address).");
         return false;
     }
     if (enterRoomParamsCache.RoomName().empty())
     {
-        LogUtils::Log("ReconnectAndRejoin() failed. It seems the client doesn't have any previous room to re-join.");
+        LogUtils::Log(
+            "ReconnectAndRejoin() failed. It seems the client doesn't have any previous room to re-join.");
         return false;
     }
     lastJoinType = JoinType::JoinRoom;
@@ -656,9 +661,10 @@ bool NetworkingClient::CheckIfOpCanBeSent(std::uint8_t operationCode, const char
     }
     if (!ready)
     {
-        LogUtils::Error("Operation {0} ({1}) not called because client is not connected or not ready yet, client "
-                        "state: {2}",
-                        operationName, static_cast<int>(operationCode), ClientStateName(s));
+        LogUtils::Error(
+            "Operation {0} ({1}) not called because client is not connected or not ready yet, client "
+            "state: {2}",
+            operationName, static_cast<int>(operationCode), ClientStateName(s));
         return false;
     }
     return true;
@@ -679,24 +685,52 @@ void NetworkingClient::MessageReceived(const ReceivedMessageArgs& arguments)
     }
     switch (message.Tag())
     {
-    case OperationCode::SendSerialize: HandleSerialize(message); break;
-    case OperationCode::JoinRoom: HandleJoinRoomEvent(message); break;
-    case OperationCode::LeaveRoom: HandleLeftRoomEvent(message); break;
+    case OperationCode::SendSerialize:
+        HandleSerialize(message);
+        break;
+    case OperationCode::JoinRoom:
+        HandleJoinRoomEvent(message);
+        break;
+    case OperationCode::LeaveRoom:
+        HandleLeftRoomEvent(message);
+        break;
     case OperationCode::JoinRoomFailed:
         failedRoomEntryOperation = message.Clone();
         DisconnectToReconnect();
         break;
-    case OperationCode::RpcEvent: HandleRpc(message); break;
-    case OperationCode::RaiseEvent: HandleCustomEvent(message); break;
-    case OperationCode::Instantiate: HandleInstantiate(message); break;
-    case OperationCode::DeInstantiate: HandleDestroy(message); break;
-    case OperationCode::PropertiesChanged: HandleProperties(message); break;
-    case OperationCode::Ping: HandlePing(message); break;
-    case OperationCode::OwnershipEvent: HandleOwnership(message); break;
-    case OperationCode::CloseConnection: HandleCloseConnection(message); break;
-    case OperationCode::Backfill: HandleBackfill(message); break;
-    case OperationCode::CancelBackfill: HandleCancelBackfill(message); break;
-    default: InRoomCallbackTargets().OnRawMessage(arguments); break;
+    case OperationCode::RpcEvent:
+        HandleRpc(message);
+        break;
+    case OperationCode::RaiseEvent:
+        HandleCustomEvent(message);
+        break;
+    case OperationCode::Instantiate:
+        HandleInstantiate(message);
+        break;
+    case OperationCode::DeInstantiate:
+        HandleDestroy(message);
+        break;
+    case OperationCode::PropertiesChanged:
+        HandleProperties(message);
+        break;
+    case OperationCode::Ping:
+        HandlePing(message);
+        break;
+    case OperationCode::OwnershipEvent:
+        HandleOwnership(message);
+        break;
+    case OperationCode::CloseConnection:
+        HandleCloseConnection(message);
+        break;
+    case OperationCode::Backfill:
+        HandleBackfill(message);
+        break;
+    case OperationCode::CancelBackfill:
+        HandleCancelBackfill(message);
+        break;
+    default:
+        InRoomCallbackTargets().OnRawMessage(arguments);
+        break;
     }
 }
 
@@ -711,8 +745,8 @@ void NetworkingClient::HandleJoinRoomEvent(const Message& message)
     }
     CurrentRoom->NetworkingClient = this;
     CurrentRoom->SetMasterClientIdLocal(answer.masterClientId);
-    LogUtils::Log("HandleJoinRoomEvent,roomName:{0},actorNr:{1}, clientId:{2}", answer.roomName, answer.actorNr,
-                  static_cast<int>(answer.clientId));
+    LogUtils::Log("HandleJoinRoomEvent,roomName:{0},actorNr:{1}, clientId:{2}", answer.roomName,
+                  answer.actorNr, static_cast<int>(answer.clientId));
 
     Hashtable actorProperties;
     std::optional<Hashtable> enteringProperties;
@@ -909,9 +943,9 @@ void NetworkingClient::HandlePing(const Message& message)
         return;
     }
     const std::int32_t halfRtt = rtt >= 0 ? rtt / 2 : -((1 - rtt) / 2);
-    GameServerPeer->ServerTimeOffset = static_cast<std::int32_t>(static_cast<std::uint32_t>(answer.serverTickCount) +
-                                                                 static_cast<std::uint32_t>(halfRtt) -
-                                                                 static_cast<std::uint32_t>(now));
+    GameServerPeer->ServerTimeOffset =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(answer.serverTickCount) +
+                                  static_cast<std::uint32_t>(halfRtt) - static_cast<std::uint32_t>(now));
 }
 
 void NetworkingClient::HandleOwnership(const Message& message)
@@ -952,7 +986,8 @@ void NetworkingClient::HandleCloseConnection(const Message& message)
         facade.LeaveRoom(false);
         return;
     }
-    LogUtils::Error("Error: Someone else(" + PlayerText(sender) + ") then the masterserver requests a disconnect!");
+    LogUtils::Error("Error: Someone else(" + PlayerText(sender) +
+                    ") then the masterserver requests a disconnect!");
 }
 
 void NetworkingClient::HandleBackfill(const Message& message)
@@ -1047,7 +1082,8 @@ void NetworkingClient::ReadoutProperties(const Hashtable* roomProperties, const 
 
 // --- sending ---
 
-bool NetworkingClient::SendBuilt(std::uint8_t tag, const MessageWriter& writer, SendMode sendMode, int connectionId)
+bool NetworkingClient::SendBuilt(std::uint8_t tag, const MessageWriter& writer, SendMode sendMode,
+                                 int connectionId)
 {
     if (!GameServerPeer)
     {
@@ -1077,7 +1113,8 @@ bool NetworkingClient::OpRaiseRpcEvent(const NetworkRpcEvent& rpcEvent)
     if (CorvidNetworkServices::Get().EnableNetworkMonitor())
     {
         NetworkMonitor::Record(RPCRecord("R-" + std::to_string(rpcEvent.ViewId) + "-" + rpcEvent.MethodName,
-                                         static_cast<int>(writer->Length()), FrameWork::LocalDateTime::Now()));
+                                         static_cast<int>(writer->Length()),
+                                         FrameWork::LocalDateTime::Now()));
     }
     return SendBuilt(OperationCode::RpcEvent, *writer, SendMode::Reliable, 0);
 }
@@ -1203,7 +1240,8 @@ bool NetworkingClient::OpRaiseInstantiateEvent(const InstantiateEvent& instantia
     MessageWriterPtr writer = MessageWriter::Create();
     if (!instantiateEvent.Write(*writer))
     {
-        LogUtils::Error("Instantiation of " + instantiateEvent.templateName + " not sent: its data has no encoding");
+        LogUtils::Error("Instantiation of " + instantiateEvent.templateName +
+                        " not sent: its data has no encoding");
         return false;
     }
     return SendBuilt(OperationCode::Instantiate, *writer, SendMode::Reliable, 0);
@@ -1251,8 +1289,8 @@ bool NetworkingClient::OpSetPropertiesOfRoom(const Hashtable& properties, const 
         LogUtils::Log("OpSetPropertiesOfRoom() failed. gameProperties must not be null nor empty.");
         return false;
     }
-    return GameServerPeer->OpSetPropertiesOfRoom(CurrentRoom ? CurrentRoom->Name() : std::string(), properties,
-                                                 expectedProperties);
+    return GameServerPeer->OpSetPropertiesOfRoom(CurrentRoom ? CurrentRoom->Name() : std::string(),
+                                                 properties, expectedProperties);
 }
 
 bool NetworkingClient::OpSetPropertiesOfActor(std::int32_t actorNr, const Hashtable& properties,

@@ -82,7 +82,10 @@ public:
     template <class T> void AddCallbackTarget(T* target) { _callbacks.AddCallbackTarget(target); }
     template <class T> void RemoveCallbackTarget(T* target) { _callbacks.RemoveCallbackTarget(target); }
     InRoomCallbacksContainer& InRoomCallbackTargets() override { return _callbacks.InRoomCallbackTargets; }
-    MatchMakingCallbacksContainer& MatchMakingCallbackTargets() { return _callbacks.MatchMakingCallbackTargets; }
+    MatchMakingCallbacksContainer& MatchMakingCallbackTargets()
+    {
+        return _callbacks.MatchMakingCallbackTargets;
+    }
     ConnectionCallbacksContainer& ConnectionCallbackTargets() { return _callbacks.ConnectionCallbackTargets; }
 
     // --- state ---
@@ -125,11 +128,11 @@ public:
     void MessageReceived(const ReceivedMessageArgs& arguments);
     // Actor properties map actor numbers to tables when the target is below 0; otherwise they are
     // the target's own table, or hold it under the target's number.
-    void ReadoutProperties(const Utilities::Hashtable* roomProperties, const Utilities::Hashtable* actorProperties,
-                           std::int32_t targetActorNr);
-    static const Utilities::Hashtable& ReadoutPropertiesForActorNr(const Utilities::Hashtable& actorProperties,
-                                                                   std::int32_t actorNr,
-                                                                   Utilities::Hashtable& scratch);
+    void ReadoutProperties(const Utilities::Hashtable* roomProperties,
+                           const Utilities::Hashtable* actorProperties, std::int32_t targetActorNr);
+    static const Utilities::Hashtable&
+    ReadoutPropertiesForActorNr(const Utilities::Hashtable& actorProperties, std::int32_t actorNr,
+                                Utilities::Hashtable& scratch);
 
     bool OpRaiseRpcEvent(const NetworkRpcEvent& rpcEvent);
     bool OpRaiseCustomEvent(CustomEvent& customEvent, const Models::SendOptions& sendOptions);
