@@ -102,15 +102,16 @@ TEST_P(RpcTargetTest, ReachesExactlyTheTargets)
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, RpcTargetTest,
-    ::testing::Values(RpcCase{"All", 2, RpcTarget::All, {}, {1, 2, 3, 4}, false},
-                      RpcCase{"OthersWithTheNoTargetZero", 2, RpcTarget::Others, {0}, {1, 3, 4}, false},
-                      RpcCase{"OneExplicitTargetEvenTheSender", 3, RpcTarget::Others, {3}, {3}, false},
-                      RpcCase{"MasterClient", 3, RpcTarget::MasterClient, {}, {1}, false},
-                      RpcCase{"AllBufferedWithExplicitTargetsIsStillCached", 2, RpcTarget::AllBuffered, {2, 4},
-                              {2, 4}, true},
-                      RpcCase{"OthersBuffered", 2, RpcTarget::OthersBuffered, {}, {1, 3, 4}, true},
-                      RpcCase{"UnknownTargetReachesNobody", 2, RpcTarget::AllViaServer, {}, {}, false},
-                      RpcCase{"ExplicitTargetsSkipUnknownNumbers", 2, RpcTarget::All, {9, 3}, {3}, false}),
+    ::testing::Values(
+        RpcCase{"All", 2, RpcTarget::All, {}, {1, 2, 3, 4}, false},
+        RpcCase{"OthersWithTheNoTargetZero", 2, RpcTarget::Others, {0}, {1, 3, 4}, false},
+        RpcCase{"OneExplicitTargetEvenTheSender", 3, RpcTarget::Others, {3}, {3}, false},
+        RpcCase{"MasterClient", 3, RpcTarget::MasterClient, {}, {1}, false},
+        RpcCase{
+            "AllBufferedWithExplicitTargetsIsStillCached", 2, RpcTarget::AllBuffered, {2, 4}, {2, 4}, true},
+        RpcCase{"OthersBuffered", 2, RpcTarget::OthersBuffered, {}, {1, 3, 4}, true},
+        RpcCase{"UnknownTargetReachesNobody", 2, RpcTarget::AllViaServer, {}, {}, false},
+        RpcCase{"ExplicitTargetsSkipUnknownNumbers", 2, RpcTarget::All, {9, 3}, {3}, false}),
     [](const ::testing::TestParamInfo<RpcCase>& info) { return std::string(info.param.name); });
 
 struct EventCase
@@ -146,14 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
     Receivers, CustomEventTest,
     ::testing::Values(
         EventCase{"Others", 2, ReceiveGroup::Others, EventCaching::DoNotCache, {}, {1, 3, 4}, std::nullopt},
-        EventCase{"AllCachedForTheSender", 3, ReceiveGroup::All, EventCaching::AddToRoomCache, {}, {1, 2, 3, 4}, 3},
-        EventCase{"MasterClient", 4, ReceiveGroup::MasterClient, EventCaching::DoNotCache, {}, {1}, std::nullopt},
-        EventCase{"TargetsInListOrderAndNeverCached", 2, ReceiveGroup::Others, EventCaching::AddToRoomCache, {4, 2},
-                  {2, 4}, std::nullopt},
-        EventCase{"GlobalFromTheMasterBelongsToTheRoom", 1, ReceiveGroup::Others, EventCaching::AddToRoomCacheGlobal,
-                  {}, {2, 3, 4}, 0},
-        EventCase{"UnknownReceiversReachNobodyAndAreNotCached", 2, static_cast<ReceiveGroup>(7),
-                  EventCaching::AddToRoomCache, {}, {}, std::nullopt}),
+        EventCase{
+            "AllCachedForTheSender", 3, ReceiveGroup::All, EventCaching::AddToRoomCache, {}, {1, 2, 3, 4}, 3},
+        EventCase{
+            "MasterClient", 4, ReceiveGroup::MasterClient, EventCaching::DoNotCache, {}, {1}, std::nullopt},
+        EventCase{"TargetsInListOrderAndNeverCached",
+                  2,
+                  ReceiveGroup::Others,
+                  EventCaching::AddToRoomCache,
+                  {4, 2},
+                  {2, 4},
+                  std::nullopt},
+        EventCase{"GlobalFromTheMasterBelongsToTheRoom",
+                  1,
+                  ReceiveGroup::Others,
+                  EventCaching::AddToRoomCacheGlobal,
+                  {},
+                  {2, 3, 4},
+                  0},
+        EventCase{"UnknownReceiversReachNobodyAndAreNotCached",
+                  2,
+                  static_cast<ReceiveGroup>(7),
+                  EventCaching::AddToRoomCache,
+                  {},
+                  {},
+                  std::nullopt}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RelayTest, ViewSerializationByGroupWithTheRequestsSendMode)

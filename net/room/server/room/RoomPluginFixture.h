@@ -48,8 +48,10 @@ public:
         const std::int64_t target = now + ms;
         for (;;)
         {
-            auto next = std::min_element(_jobs.begin(), _jobs.end(), [](const Job& a, const Job& b)
-                                         { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
+            auto next = std::min_element(_jobs.begin(), _jobs.end(),
+                                         [](const Job& a, const Job& b) {
+                                             return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+                                         });
             if (next == _jobs.end() || next->due > target)
             {
                 break;
@@ -116,7 +118,10 @@ public:
 
     explicit FakeConnection(EndPoint endPoint) : _endPoint(std::move(endPoint)) {}
 
-    bool SendMessageReliable(MessageBufferPtr buffer) override { return Record(std::move(buffer), SendMode::Reliable); }
+    bool SendMessageReliable(MessageBufferPtr buffer) override
+    {
+        return Record(std::move(buffer), SendMode::Reliable);
+    }
     bool SendMessageUnreliable(MessageBufferPtr buffer) override
     {
         return Record(std::move(buffer), SendMode::Unreliable);
@@ -172,7 +177,8 @@ public:
     int Count(std::string_view text) const
     {
         std::lock_guard guard(lock);
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const std::string& l)
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [text](const std::string& l)
                                               { return l.find(text) != std::string::npos; }));
     }
 
@@ -260,7 +266,8 @@ protected:
         from.connection->Deliver(frame->Span(), mode);
     }
 
-    template <class Body> void SendBody(Peer& from, std::uint8_t tag, const Body& body, SendMode mode = SendMode::Reliable)
+    template <class Body>
+    void SendBody(Peer& from, std::uint8_t tag, const Body& body, SendMode mode = SendMode::Reliable)
     {
         MessageWriterPtr writer = MessageWriter::Create();
         body.Write(*writer);
