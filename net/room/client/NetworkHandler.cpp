@@ -13,6 +13,7 @@
 #include "net/room/client/RoomFacadeServices.h"
 #include "net/room/facade/CorvidNetworkServices.h"
 #include "net/room/monitor/NetworkMonitor.h"
+#include "net/room/server/room/ForwardManager.h"
 #include "net/room/transport/EnetClientConnection.h"
 
 namespace Corvid::Network
@@ -306,6 +307,11 @@ void NetworkHandler::Destroy(std::string_view caller)
     _isDestroyed = true;
     applicationIsQuitting = true;
     StopEmbeddedGameServer();
+}
+
+void NetworkHandler::StartEmbeddedGameServer(int port)
+{
+    StartEmbeddedGameServer(port, {Server::ForwardManager::Type()});
 }
 
 void NetworkHandler::StartEmbeddedGameServer(int port, std::vector<Server::PluginType> plugins)

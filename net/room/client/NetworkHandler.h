@@ -63,8 +63,10 @@ public:
     bool DispatchQueuedTasks();
 
     // Fails with std::logic_error "The server has already been Started!" when one runs. Starts the
-    // local side only; plug-in types are added to the battle server's spawn record.
-    void StartEmbeddedGameServer(int port, std::vector<Server::PluginType> plugins = {});
+    // local side only, with the room plug-in.
+    void StartEmbeddedGameServer(int port);
+    // The same with other plug-ins in place of the room plug-in (tests).
+    void StartEmbeddedGameServer(int port, std::vector<Server::PluginType> plugins);
     // Opens the network side (the ENet listener) of the running embedded server.
     void ExposeEmbeddedServer();
     void StopEmbeddedGameServer();
