@@ -35,6 +35,13 @@ public:
     virtual void RaiseEvent(uint8_t eventCode, std::span<const uint8_t> content,
                             const RaiseEventOptions& options, const Models::SendOptions& sendOptions) = 0;
 
+    // The facade's message queue runs (it is paused during level loads).
+    virtual bool IsMessageQueueRunning() const = 0;
+    // Runs one task handed over from the network threads; true when one ran.
+    virtual bool DispatchQueuedTask() = 0;
+    // Round-trip time in milliseconds.
+    virtual int32_t GetPing() const = 0;
+
     // The networked object of a view, or null (no such view, or a view without one).
     virtual IStateFrameObject* GetStateFrameObject(int32_t viewId) = 0;
 };

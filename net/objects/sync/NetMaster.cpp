@@ -1,8 +1,12 @@
 #include "net/objects/sync/NetMaster.h"
 
+#include "engine/loop/Runtime.h"
 #include "engine/services/Log.h"
+#include "engine/time/Time.h"
 #include "net/objects/sync/ArrayPackBytesExt.h"
 #include "net/objects/sync/BitCounter.h"
+#include "net/objects/sync/ConnectionTickManager.h"
+#include "net/objects/sync/NetObject.h"
 
 #include <bit>
 #include <string>
@@ -24,11 +28,177 @@ bool IsPowerOfTwo(int32_t n)
 }
 } // namespace
 
+NetMaster* NetMaster::single = nullptr;
+
 NetMaster::NetMaster(ITickNetwork& network, NetMsgSends& sends, IIncomingFrameLog& frameLog,
                      int32_t frameCount)
-    : network(network), sends(sends), frameLog(frameLog), frameCount(frameCount),
+    : settings(ownSettings), network(network), sends(sends), frameLog(frameLog), frameCount(frameCount),
       frameCountBits(Compression::BitCounter::UsedBitCount(static_cast<uint32_t>(frameCount)))
 {
+    ownSettings._frameCount = static_cast<FrameCountEnum>(frameCount);
+    ownSettings.CalculateBufferValues(Engine::Time::kDefaultFixedDeltaTime);
+    ownSettings.frameCount = frameCount;
+    _prevFrameId = frameCount - 1;
+    _prevSubFrameId = settings.sendEveryXTick - 1;
+}
+
+NetMaster::NetMaster(ITickNetwork& network, NetMsgSends& sends, ConnectionTickManager& connections,
+                     const TickEngineSettings& settings)
+    : settings(settings), network(network), sends(sends), frameLog(connections), connections(&connections),
+      frameCount(settings.frameCount), frameCountBits(settings.frameCountBits)
+{
+    _prevFrameId = frameCount - 1;
+    _prevSubFrameId = settings.sendEveryXTick - 1;
+    sends.sendWhenSolo = settings.sendWhenSolo;
+    single = this;
+}
+
+NetMaster::~NetMaster()
+{
+    Detach();
+    if (single == this)
+        single = nullptr;
+}
+
+void NetMaster::Attach()
+{
+    if (!settings.enableTickEngine || physicsStepCallback != 0)
+        return;
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    physicsStepCallback = runtime.AddPhysicsStepCallback(kExecutionOrder, [this] { OnPhysicsStepEarly(); });
+    frameCallback = runtime.AddFrameCallback(kExecutionOrder, [this] { OnFrameEarly(); });
+    lateFrameCallback = runtime.AddLateFrameCallback(kExecutionOrder, [this] { OnLateFrameEarly(); });
+}
+
+void NetMaster::Detach()
+{
+    if (physicsStepCallback == 0)
+        return;
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    runtime.RemoveCallback(physicsStepCallback);
+    runtime.RemoveCallback(frameCallback);
+    runtime.RemoveCallback(lateFrameCallback);
+    physicsStepCallback = frameCallback = lateFrameCallback = 0;
+}
+
+bool NetMaster::Active() const
+{
+    return settings.enableTickEngine && !tables.AllEmpty();
+}
+
+void NetMaster::LogMissingSchedulerOnce()
+{
+    if (schedulerChecked)
+        return;
+    schedulerChecked = true;
+    if (commandScheduler == nullptr)
+        Engine::Log::Error("Could not find component CommandScheduler on Net Master");
+}
+
+void NetMaster::OnPhysicsStepEarly()
+{
+    if (!Active())
+        return;
+    LogMissingSchedulerOnce();
+    const double fixedDt = Engine::Time::FixedDeltaTime();
+    if (!network.IsJoined())
+    {
+        doubleTime.PhysicsStep(Engine::Time::FixedTimeAsDouble(), Engine::Time::TimeSinceStartAsDouble(),
+                               fixedDt);
+        return;
+    }
+    if (simulationHasRun)
+        PostSimulate();
+    doubleTime.PhysicsStep(Engine::Time::FixedTimeAsDouble(), Engine::Time::TimeSinceStartAsDouble(),
+                           fixedDt);
+    // Messages received since the last step, state frames among them, are handled before the simulation.
+    while (network.InRoom() && network.IsMessageQueueRunning() && network.DispatchQueuedTask())
+    {
+    }
+    rtt = static_cast<float>(network.GetPing()) * 0.001f;
+    simulationHasRun = true;
+}
+
+void NetMaster::PostSimulate()
+{
+    const bool isNetTick = _currSubFrameId == settings.sendEveryXTick - 1;
+    callbacks.OnPostSimulateCallbacks(_currFrameId, _currSubFrameId, isNetTick);
+    NetMasterCallbacks::RunActions(callbacks.postSimulateActions);
+    if (commandScheduler != nullptr)
+        commandScheduler->OnPostSimulate();
+    if (isNetTick)
+    {
+        if (connections != nullptr && connections->needToSendInitialForNewConn)
+        {
+            connections->needToSendInitialForNewConn = false;
+            needToSendInitialForNewConn = true;
+        }
+        SerializeAllAndSend(_currFrameId, tables.activeControlledNetObjs.AsStateFrameObjects(),
+                            tables.activeServerClientNetObjs.AsStateFrameObjects());
+    }
+    IncrementFrameId();
+    simulationHasRun = false;
+}
+
+void NetMaster::IncrementFrameId()
+{
+    _prevSubFrameId = _currSubFrameId;
+    ++_currSubFrameId;
+    if (_currSubFrameId >= settings.sendEveryXTick)
+    {
+        _currSubFrameId = 0;
+        _prevFrameId = _currFrameId;
+        ++_currFrameId;
+        if (_currFrameId >= frameCount)
+            _currFrameId = 0;
+    }
+    callbacks.OnIncrementFrameCallbacks(_currFrameId, _currSubFrameId, _prevFrameId, _prevSubFrameId);
+    if (_currSubFrameId != 0)
+        return;
+    if (connections != nullptr)
+        connections->PreSnapshot(_currFrameId);
+    tables.SetNetObjDictsLocked(true);
+    const NetObjectTables::Table& uncontrolled = tables.activeUncontrolledNetObjs;
+    for (size_t i = 0; i < uncontrolled.Size(); ++i)
+        uncontrolled[i]->OnSnapshot(_currFrameId);
+    tables.SetNetObjDictsLocked(false);
+    callbacks.OnSnapshotCallbacks(_currFrameId);
+    if (connections != nullptr)
+        connections->PostSnapshot(_currFrameId);
+    lastSentTickTime = Engine::Time::FixedTime();
+}
+
+void NetMaster::OnFrameEarly()
+{
+    if (!Active())
+        return;
+    if (simulationHasRun)
+        PostSimulate();
+    const double fixedDt = Engine::Time::FixedDeltaTime();
+    doubleTime.RenderedFrame(Engine::Time::TimeSinceStartAsDouble(), Engine::Time::FixedTimeAsDouble(),
+                             Engine::Time::DeltaTime(), fixedDt);
+    normTimeSinceFixed = static_cast<float>(
+        (Engine::Time::TimeSinceStartAsDouble() - Engine::Time::FixedTimeAsDouble()) / fixedDt);
+    callbacks.OnPreFrameCallbacks();
+    const float t = (Engine::Time::TimeSinceStart() - lastSentTickTime) / settings.netTickInterval;
+    tables.SetNetObjDictsLocked(true);
+    const NetObjectTables::Table& uncontrolled = tables.activeUncontrolledNetObjs;
+    for (size_t i = 0; i < uncontrolled.Size(); ++i)
+        uncontrolled[i]->OnInterpolate(_prevFrameId, _currFrameId, t);
+    tables.SetNetObjDictsLocked(false);
+    callbacks.OnInterpolateCallbacks(_prevFrameId, _currFrameId, t);
+}
+
+void NetMaster::OnLateFrameEarly()
+{
+    if (Active())
+        callbacks.OnPreLateFrameCallbacks();
+}
+
+void NetMaster::OnApplicationQuit()
+{
+    isShuttingDown = true;
+    callbacks.OnPreQuitCallbacks();
 }
 
 void NetMaster::RegisterMessageHandlers(NetMsgCallbacks& callbacks)
@@ -59,7 +229,10 @@ void NetMaster::SerializeAllAndSend(int32_t frameId, std::span<IStateFrameObject
     const std::span<uint8_t> buffer = sends.ReusableBuffer();
     int32_t bitposition = 0;
     ArraySerializeExt::Write(buffer, static_cast<uint64_t>(frameId), bitposition, frameCountBits);
+    tables.SetNetObjDictsLocked(true);
     SerializeNetObjDict(controlled, buffer, bitposition, messageFlags, writeFlags, frameId);
+    tables.SetNetObjDictsLocked(false);
+    NetMasterCallbacks::RunActions(callbacks.postSerializationActions);
     if (messageFlags != SerializationFlags::None)
     {
         ArrayPackBytesExt::WritePackedBytes(buffer, 0, bitposition, kViewIdBits);

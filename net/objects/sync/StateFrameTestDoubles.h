@@ -68,6 +68,9 @@ public:
         events.push_back({eventCode, std::vector<uint8_t>(content.begin(), content.end()), options.Receivers,
                           options.TargetActors, sendOptions.SendMode == SendMode::Reliable});
     }
+    bool IsMessageQueueRunning() const override { return true; }
+    bool DispatchQueuedTask() override { return false; }
+    int32_t GetPing() const override { return 0; }
     IStateFrameObject* GetStateFrameObject(int32_t viewId) override
     {
         const auto found = views.find(viewId);

@@ -1,0 +1,37 @@
+#include "net/objects/sync/TickEngineSettings.h"
+
+#include "engine/time/Time.h"
+#include "net/objects/sync/BitCounter.h"
+
+namespace Corvid::Network
+{
+
+void TickEngineSettings::CalculateBufferValues(float fixedDtSeconds)
+{
+    frameCount = static_cast<int32_t>(_frameCount);
+    targetBufferSize = _targetBufferSize;
+    maxBufferSize = _maxBufferSize;
+    minBufferSize = _minBufferSize;
+    ticksBeforeGrow = _ticksBeforeGrow;
+    ticksBeforeShrink = _ticksBeforeShrink;
+    sendEveryXTick = _sendEveryXTick;
+    halfFrameCount = frameCount / 2;
+    thirdFrameCount = frameCount / 3;
+    quaterFrameCount = frameCount / 4;
+    frameCountBits = Compression::BitCounter::UsedBitCount(frameCount);
+    fixedDt = fixedDtSeconds;
+    netTickInterval = fixedDt * static_cast<float>(sendEveryXTick);
+    netTickIntervalInv = 1.0f / netTickInterval;
+    targetBufferInterval = fixedDt * static_cast<float>(sendEveryXTick * targetBufferSize);
+    secondsOfBuffer = fixedDt * static_cast<float>(sendEveryXTick * frameCount);
+    secondsOfHalfBuffer = secondsOfBuffer / 2.0f;
+    bufferTargSecs = netTickInterval * static_cast<float>(targetBufferSize);
+    MaxKeyframes = static_cast<int32_t>(_frameCount) / 3;
+}
+
+void TickEngineSettings::Bootstrap()
+{
+    CalculateBufferValues(Engine::Time::FixedDeltaTime());
+}
+
+} // namespace Corvid::Network
