@@ -52,24 +52,28 @@ void RoutinePromise::unhandled_exception()
         state->exception = std::current_exception();
 }
 
-void RoutinePromise::WaitAwaiter::await_suspend(Routine::Handle) noexcept
+RoutinePromise::WaitAwaiter RoutinePromise::Record(WaitKind kind, double until,
+                                                   std::function<bool()> predicate)
 {
-    RoutineState* state = promise->state;
-    if (state == nullptr)
-        return;
-    state->wait = std::move(wait);
-    state->waitFrame = Time::FrameCount();
-    state->waitPass = state->scheduler != nullptr ? state->scheduler->Pass() : 0;
+    if (state != nullptr)
+    {
+        state->wait.kind = kind;
+        state->wait.until = until;
+        state->wait.predicate = std::move(predicate);
+        state->waitFrame = Time::FrameCount();
+        state->waitPass = state->scheduler != nullptr ? state->scheduler->Pass() : 0;
+    }
+    return {};
 }
 
 RoutinePromise::WaitAwaiter RoutinePromise::await_transform(WaitForSeconds w)
 {
-    return {this, {WaitKind::Seconds, Time::TimeSinceStartAsDouble() + w.seconds, {}}};
+    return Record(WaitKind::Seconds, Time::TimeSinceStartAsDouble() + w.seconds, {});
 }
 
 RoutinePromise::WaitAwaiter RoutinePromise::await_transform(WaitForSecondsRealtime w)
 {
-    return {this, {WaitKind::SecondsRealtime, Time::RealtimeSinceStartupAsDouble() + w.seconds, {}}};
+    return Record(WaitKind::SecondsRealtime, Time::RealtimeSinceStartupAsDouble() + w.seconds, {});
 }
 
 bool RoutineHandle::IsRunning() const

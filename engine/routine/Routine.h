@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace Engine
@@ -110,16 +112,69 @@ struct WaitForEndOfFrame
 struct WaitForPhysicsStep
 {
 };
-struct WaitUntil
+// Waits on a predicate, checked once per frame. The predicate may take arguments, which the wait
+// keeps and passes to it by reference at every check:
+//
+//     co_await Engine::WaitUntil(&AsyncOperation::IsDone, operation);  // operation: a shared_ptr
+//     co_await Engine::WaitWhile([](const std::string& k) { return Busy(k); }, key);
+//     co_await Engine::WaitUntil([&] { return done; });                // captures by reference
+//
+// Safe form: never write a lambda that owns what it captures (a shared_ptr, std::function or
+// std::string captured by value) inside a co_await or co_yield expression. GCC 12 copies such a
+// closure bitwise in the coroutine frame and destroys both copies, so the capture is released twice
+// (GCC bug 100611; Clang is fine). Pass the state as arguments as above, or name the predicate in a
+// statement of its own (`auto ready = [sp] { ... }; co_await WaitUntil(ready);`, copied). Awaiting
+// an owning predicate written in place fails to compile. The same holds for the arguments of an
+// awaited routine: `co_await Fade(light, [sp] { ... })` is unsafe on GCC 12.
+template <bool Named, class F, class... Args> class PredicateWait
 {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+public:
+    template <class G, class... A>
+    explicit PredicateWait(G&& predicate, A&&... args)
+        : predicate_(std::forward<G>(predicate)), args_(std::forward<A>(args)...)
+    {
+        static_assert(std::is_invocable_r_v<bool, F&, Args&...>,
+                      "a wait predicate is called with its arguments by reference and returns bool");
+    }
+
+    // A temporary wait is safe to await unless its predicate was written in place and owns what it
+    // captures (see above).
+    static constexpr bool kSafeTemporary = Named || std::is_trivially_destructible_v<F>;
+
+    std::function<bool()> Take() &&
+    {
+        return [predicate = std::move(predicate_), args = std::move(args_)]() mutable
+        { return static_cast<bool>(std::apply(predicate, args)); };
+    }
+    std::function<bool()> Copy() const
+    {
+        return [predicate = predicate_, args = args_]() mutable
+        { return static_cast<bool>(std::apply(predicate, args)); };
+    }
+
+private:
+    F predicate_;
+    std::tuple<Args...> args_;
 };
-struct WaitWhile
+
+template <bool Named, class F, class... Args> struct WaitUntil : PredicateWait<Named, F, Args...>
 {
-    std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    using PredicateWait<Named, F, Args...>::PredicateWait;
 };
+template <bool Named, class F, class... Args> struct WaitWhile : PredicateWait<Named, F, Args...>
+{
+    using PredicateWait<Named, F, Args...>::PredicateWait;
+};
+// Named: the predicate was passed as an lvalue, so it was not written inside the co_await.
+template <class G, class... A>
+WaitUntil(G&&, A&&...) -> WaitUntil<std::is_lvalue_reference_v<G>, std::decay_t<G>, std::decay_t<A>...>;
+template <class G, class... A>
+WaitWhile(G&&, A&&...) -> WaitWhile<std::is_lvalue_reference_v<G>, std::decay_t<G>, std::decay_t<A>...>;
+
+#define ENGINE_OWNING_PREDICATE_MESSAGE                                                                      \
+    "a lambda that owns its captures must not be written inside co_await (GCC 12 frees them twice): "        \
+    "pass the state as arguments, WaitUntil(&Operation::IsDone, op) or WaitUntil([](const T& t) {...}, "     \
+    "t), or name the predicate in its own statement; see Routine.h"
 
 struct RoutinePromise
 {
@@ -140,27 +195,40 @@ struct RoutinePromise
     void return_void() {}
     void unhandled_exception();
 
-    // Every wait suspends and records itself in the chain's state.
+    // Every wait records itself in the chain's state when awaited, then suspends. The awaiter is
+    // empty, so no awaited temporary owns anything across the suspension.
     struct WaitAwaiter
     {
-        RoutinePromise* promise;
-        RoutineWait wait;
-        bool await_ready() noexcept { return false; }
-        void await_suspend(Routine::Handle) noexcept;
-        void await_resume() noexcept {}
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Routine::Handle) const noexcept {}
+        void await_resume() const noexcept {}
     };
     WaitAwaiter await_transform(WaitForSeconds w);
     WaitAwaiter await_transform(WaitForSecondsRealtime w);
-    WaitAwaiter await_transform(NextFrame) { return {this, {WaitKind::NextFrame, 0.0, {}}}; }
-    WaitAwaiter await_transform(WaitForEndOfFrame) { return {this, {WaitKind::EndOfFrame, 0.0, {}}}; }
-    WaitAwaiter await_transform(WaitForPhysicsStep) { return {this, {WaitKind::PhysicsStep, 0.0, {}}}; }
-    WaitAwaiter await_transform(WaitUntil w)
+    WaitAwaiter await_transform(NextFrame) { return Record(WaitKind::NextFrame, 0.0, {}); }
+    WaitAwaiter await_transform(WaitForEndOfFrame) { return Record(WaitKind::EndOfFrame, 0.0, {}); }
+    WaitAwaiter await_transform(WaitForPhysicsStep) { return Record(WaitKind::PhysicsStep, 0.0, {}); }
+    template <bool Named, class F, class... Args>
+    WaitAwaiter await_transform(WaitUntil<Named, F, Args...>&& w)
     {
-        return {this, {WaitKind::Until, 0.0, std::move(w.predicate)}};
+        static_assert(WaitUntil<Named, F, Args...>::kSafeTemporary, ENGINE_OWNING_PREDICATE_MESSAGE);
+        return Record(WaitKind::Until, 0.0, std::move(w).Take());
     }
-    WaitAwaiter await_transform(WaitWhile w)
+    template <bool Named, class F, class... Args>
+    WaitAwaiter await_transform(const WaitUntil<Named, F, Args...>& w)
     {
-        return {this, {WaitKind::While, 0.0, std::move(w.predicate)}};
+        return Record(WaitKind::Until, 0.0, w.Copy());
+    }
+    template <bool Named, class F, class... Args>
+    WaitAwaiter await_transform(WaitWhile<Named, F, Args...>&& w)
+    {
+        static_assert(WaitWhile<Named, F, Args...>::kSafeTemporary, ENGINE_OWNING_PREDICATE_MESSAGE);
+        return Record(WaitKind::While, 0.0, std::move(w).Take());
+    }
+    template <bool Named, class F, class... Args>
+    WaitAwaiter await_transform(const WaitWhile<Named, F, Args...>& w)
+    {
+        return Record(WaitKind::While, 0.0, w.Copy());
     }
     Routine&& await_transform(Routine&& nested) { return std::move(nested); }
 
@@ -173,6 +241,11 @@ struct RoutinePromise
         else
             return await_transform(NextFrame{});
     }
+
+private:
+    WaitAwaiter Record(WaitKind kind, double until, std::function<bool()> predicate);
 };
 
 } // namespace Engine
+
+#undef ENGINE_OWNING_PREDICATE_MESSAGE

@@ -223,6 +223,9 @@ void RoutineScheduler::ResumeWaiting(Point point)
         case WaitKind::While:
             if (s.waitFrame < frame && s.wait.predicate)
             {
+                // Counts as running: a predicate that stops its routine (or destroys its owner) only
+                // marks it, so the predicate and the frame it reads outlive the call.
+                s.running = true;
                 try
                 {
                     const bool value = s.wait.predicate();
@@ -231,13 +234,16 @@ void RoutineScheduler::ResumeWaiting(Point point)
                 catch (const std::exception& e)
                 {
                     Log::Exception(e.what(), "routine '" + s.name + "' wait predicate");
-                    Finish(s);
+                    s.stopped = true;
                 }
                 catch (...)
                 {
                     Log::Exception("unknown exception", "routine '" + s.name + "' wait predicate");
-                    Finish(s);
+                    s.stopped = true;
                 }
+                s.running = false;
+                if (s.stopped)
+                    Finish(s);
             }
             break;
         case WaitKind::EndOfFrame:

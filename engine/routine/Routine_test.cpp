@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -236,6 +240,113 @@ TEST_F(RoutineTest, RoutineMayStopItself)
     self = host->StartRoutine(body());
     Frames(3, 0.001f);
     EXPECT_THAT(log, ElementsAre("after stop"));
+}
+
+// What a wait owns is released exactly once: an extra release shows in the counts (and under ASan as
+// a double free).
+struct Operation
+{
+    int stage = 0;
+    bool Reached(int s) const { return stage >= s; }
+};
+
+Routine AwaitStage(std::shared_ptr<Operation> operation, std::string name, std::vector<std::string>* log)
+{
+    // A named owning predicate is copied by the wait.
+    auto reached = [operation, name] { return operation->stage >= 3 && !name.empty(); };
+    co_await WaitUntil(reached);
+    log->push_back(name.substr(0, 1));
+}
+
+Routine AwaitOwnedState(std::shared_ptr<Operation> operation, std::vector<std::string>* log)
+{
+    const std::string label(40, 'x'); // longer than the small-string buffer
+    co_await WaitUntil(&Operation::Reached, operation, 1);
+    log->push_back("until");
+    auto below = WaitWhile([](const std::shared_ptr<Operation>& op, const std::string& l)
+                           { return op->stage < 2 && !l.empty(); },
+                           operation, label);
+    co_await below;
+    log->push_back("while");
+    co_await AwaitStage(operation, std::string(40, 'n'), log);
+    co_await WaitForSeconds(0.0f);
+    log->push_back("end");
+}
+
+TEST_F(RoutineTest, WaitsReleaseWhatTheyOwnExactlyOnce)
+{
+    auto operation = std::make_shared<Operation>();
+    host->StartRoutine(AwaitOwnedState(operation, &log));
+    EXPECT_EQ(operation.use_count(), 3) << "test, routine parameter, wait argument";
+    Frames(2, 0.001f);
+    EXPECT_EQ(operation.use_count(), 3);
+    operation->stage = 1;
+    Frames(1, 0.001f);
+    EXPECT_THAT(log, ElementsAre("until"));
+    EXPECT_EQ(operation.use_count(), 4) << "test, parameter, named wait and its copy in the routine";
+    operation->stage = 2;
+    Frames(2, 0.001f);
+    EXPECT_THAT(log, ElementsAre("until", "while"));
+    operation->stage = 3;
+    Frames(2, 0.001f);
+    EXPECT_THAT(log, ElementsAre("until", "while", "n", "end"));
+    EXPECT_EQ(Runtime::Get().Routines().Count(), 0);
+    EXPECT_EQ(operation.use_count(), 1) << "the routines and their waits are gone";
+}
+
+TEST(RoutineWaitShape, OwningPredicateWrittenInPlaceIsRefusedAsATemporary)
+{
+    auto operation = std::make_shared<Operation>();
+    std::string text = "a";
+    std::function<bool()> check = [] { return true; };
+    bool flag = false;
+    // Refused by co_await (a static_assert names the safe forms).
+    auto ownsPointer = WaitUntil([operation] { return operation->stage > 0; });
+    auto ownsString = WaitWhile([text] { return text.empty(); });
+    auto ownsFunction = WaitUntil([check] { return check(); });
+    auto temporaryFunction = WaitUntil(std::function<bool()>([] { return true; }));
+    static_assert(!decltype(ownsPointer)::kSafeTemporary);
+    static_assert(!decltype(ownsString)::kSafeTemporary);
+    static_assert(!decltype(ownsFunction)::kSafeTemporary);
+    static_assert(!decltype(temporaryFunction)::kSafeTemporary);
+    // Accepted.
+    auto byReference = WaitUntil([&] { return flag; });
+    auto boundMember = WaitUntil(&Operation::Reached, operation, 2);
+    auto boundLambda = WaitWhile([](const std::string& t) { return t.empty(); }, text);
+    auto named = WaitUntil(check);
+    static_assert(decltype(byReference)::kSafeTemporary);
+    static_assert(decltype(boundMember)::kSafeTemporary);
+    static_assert(decltype(boundLambda)::kSafeTemporary);
+    static_assert(decltype(named)::kSafeTemporary);
+    // The bound forms see the shared state, not a copy of it.
+    std::function<bool()> member = std::move(boundMember).Take();
+    EXPECT_FALSE(member());
+    operation->stage = 2;
+    EXPECT_TRUE(member());
+    EXPECT_TRUE(named.Copy()());
+}
+
+TEST_F(RoutineTest, PredicateMayStopItsOwnRoutine)
+{
+    RoutineHandle self;
+    auto body = [&]() -> Routine
+    {
+        std::string label(40, 'p');
+        // The predicate and the frame it reads must outlive the call that stops the routine.
+        co_await WaitUntil(
+            [&]
+            {
+                self.Stop();
+                log.push_back(label);
+                return true;
+            });
+        log.push_back("never");
+    };
+    self = host->StartRoutine(body());
+    Frames(3, 0.001f);
+    EXPECT_THAT(log, ElementsAre(std::string(40, 'p')));
+    EXPECT_FALSE(self.IsRunning());
+    EXPECT_EQ(Runtime::Get().Routines().Count(), 0);
 }
 
 // --- delayed calls ---
