@@ -37,9 +37,11 @@ struct ThreadFiber::State
                 continue;
             }
             auto first = self->jobs.begin();
-            if (first->first > Clock::now())
+            // A copy: the job may be dropped while the thread waits.
+            const Clock::time_point due = first->first;
+            if (due > Clock::now())
             {
-                self->wake.wait_until(guard, first->first);
+                self->wake.wait_until(guard, due);
                 continue;
             }
             Job job = std::move(first->second);
