@@ -20,6 +20,12 @@
 
 namespace Corvid::Network
 {
+// Test names and failure messages show the body's name rather than its bytes.
+void PrintTo(const BodyInfo& info, std::ostream* os)
+{
+    *os << info.name;
+}
+
 namespace
 {
 
