@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "net/objects/facade/CorvidNetworkState.h"
+#include "net/objects/facade/INetworkOwnershipCallbacks.h"
+#include "net/objects/facade/InstantiateParameters.h"
+#include "net/room/client/ClientState.h"
+#include "net/room/model/EnterRoomParams.h"
+#include "net/room/protocol/CustomEvent.h"
+#include "net/room/protocol/NetworkRpcEvent.h"
+#include "net/room/protocol/SendOptions.h"
+
+namespace Engine
+{
+class SceneObject;
+}
+
+namespace Corvid::Network
+{
+
+class CorvidNetworkView;
+struct CallbackTargetChange;
+class InstantiateEvent;
+class INetworkTemplatePool;
+class NetworkingClient;
+class Player;
+class Room;
+class ServerSettings;
+
+// The static network facade: networking state, view registry and ids, remote calls, network
+// instantiation and removal, ownership, custom events, kicking, backfill and level loading, over
+// the process's room client. Main thread only. It works on the current state; the process has
+// one, and in-process tests give each peer its own (UseState).
+class CorvidNetwork
+{
+public:
+    static constexpr std::int32_t MAX_VIEW_IDS = 10000;
+    static constexpr const char* ServerSettingsFileName = "CorvidServerSettings";
+    static constexpr const char* CurrentSceneProperty = "curScn";
+    static constexpr const char* ServerPlayerNrProperty = "ServerPlayerNr";
+    static constexpr std::int32_t MaxBackfillSecondsToWait = 3600;
+    static constexpr float PrecisionForFloatSynchronization = 0.01f;
+
+    // --- the state worked on ---
+    static CorvidNetworkState& State();
+    // Makes `state` current (null: the process's own) and returns the previous one.
+    static CorvidNetworkState* UseState(CorvidNetworkState* state);
+    // Forgets the process's state and makes a fresh one (tests).
+    static void ResetProcessState();
+    // Replaces the room client of the current state and wires it to the driver when there is one.
+    static void StaticReset();
+    // Installs the facade where the room layer looks for it.
+    static void InstallRoomServices();
+
+    // --- state accessors ---
+    static ClientState NetworkClientState();
+    static bool InRoom();
+    static bool IsConnected();
+    static bool IsConnectedAndReady();
+    static ServerConnection Server();
+    static Room* CurrentRoom();
+    static Player* LocalPlayer();
+    static std::int32_t LocalActorNumber();
+    static Player* MasterClient();
+    static bool IsMasterClient();
+    static std::vector<Player*> PlayerList();
+    static std::vector<Player*> PlayerListOthers();
+    // The room's server participant ("ServerPlayerNr"), else the master client; -1 without a room.
+    static std::int32_t ServerPlayerNr();
+    static std::int32_t ServerTimestamp();
+    static double Time();
+    static std::int32_t GetPing();
+    static void FetchServerTimestamp();
+    static bool OfflineMode();
+    static void SetOfflineMode(bool value);
+    static Room* OfflineRoom();
+    static bool EnableNetworkMonitor();
+    static void SetEnableNetworkMonitor(bool value);
+    static std::int32_t SerializationRate();
+    static void SetSerializationRate(std::int32_t value);
+    static ServerSettings& CorvidServerSettings();
+    static void SetCorvidServerSettings(std::shared_ptr<ServerSettings> settings);
+    static bool PunchingEnabled();
+    static bool IsMessageQueueRunning();
+    static void SetIsMessageQueueRunning(bool value);
+    static std::int32_t ViewCount();
+    static std::vector<CorvidNetworkView*> CorvidViewCollection();
+    static INetworkTemplatePool& TemplatePool();
+    static void SetTemplatePool(std::unique_ptr<INetworkTemplatePool> pool);
+    static RpcAuthority& Authority() { return State().authority; }
+    static Corvid::Network::NetworkingClient* NetworkingClient();
+
+    // --- connection and room operations ---
+    static bool QuickConnectAndJoin(const std::string& address, int port, const EnterRoomParams& parameters,
+                                    Corvid::Network::ServerMode mode);
+    static void StopEmbeddedGameServer();
+    static bool LeaveRoom(bool becomeInactive = true);
+    static void Disconnect();
+    static bool CreateRoom(const EnterRoomParams& parameters);
+    static bool JoinRoom(const std::string& roomName);
+
+    // --- view registry and ids ---
+    static CorvidNetworkView* GetNetworkView(std::int32_t viewId);
+    static void RegisterNetworkView(CorvidNetworkView* view);
+    static bool LocalCleanCorvidView(CorvidNetworkView* view);
+    // Throws std::runtime_error "... out of viewIDs ..." when the owner's block is full.
+    static std::int32_t AllocateViewID(std::int32_t ownerId);
+    static std::int32_t AllocateViewID(bool roomObject);
+    static bool AllocateViewID(CorvidNetworkView* view);
+    static bool AllocateRoomViewID(CorvidNetworkView* view);
+
+    // --- callback targets ---
+    template <class T> static void AddCallbackTarget(T* target);
+    template <class T> static void RemoveCallbackTarget(T* target);
+
+    // --- remote calls ---
+    static void RPC(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
+                    const Value& parameters);
+    static void RPC(CorvidNetworkView* view, const std::string& methodName, Player* targetPlayer,
+                    const Value& parameters);
+    // Runs a call; `received` marks one that came from the network (checked by the authority rules).
+    static void ExecuteRpc(const NetworkRpcEvent& rpcEvent, bool received = true);
+    static void OpCleanRpcBuffer(CorvidNetworkView* view);
+
+    // --- instantiation and removal ---
+    static Engine::SceneObject* Instantiate(const std::string& templateName, const Engine::Vector3& position,
+                                            const Engine::Quaternion& rotation, std::uint8_t group = 0,
+                                            const Value& data = Value());
+    static Engine::SceneObject* InstantiateRoomObject(const std::string& templateName,
+                                                      const Engine::Vector3& position,
+                                                      const Engine::Quaternion& rotation,
+                                                      std::uint8_t group = 0, const Value& data = Value());
+    static Engine::SceneObject* NetworkInstantiate(InstantiateParameters& parameters, bool roomObject);
+    // A received instantiate body.
+    static Engine::SceneObject* NetworkInstantiate(const InstantiateEvent& instantiateEvent, bool roomObject);
+    static void Destroy(Engine::SceneObject* object);
+    static void Destroy(CorvidNetworkView* view);
+    static void RemoveInstantiatedObject(Engine::SceneObject* object, bool localOnly);
+    static void DestroyPlayerObjects(std::int32_t actorNr, bool localOnly);
+    static void LocalCleanupAnythingInstantiated(bool destroyObjects);
+
+    // --- ownership ---
+    static void RequestOwnership(std::int32_t viewId, std::int32_t fromOwner);
+    static void TransferOwnership(std::int32_t viewId, std::int32_t toPlayer);
+    static void OwnershipUpdate(std::span<const std::int32_t> viewOwnerPairs,
+                                std::int32_t targetActorNr = -1);
+    static void RequestViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                             std::int32_t targetActorNr, std::int32_t senderActorNr);
+    static void TransferViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                              std::int32_t targetActorNr, std::int32_t senderActorNr);
+    static void UpdateViewOwnershipInternal(std::span<const std::int32_t> viewOwnerPairs,
+                                            std::int32_t senderActorNr);
+
+    // --- custom events, kicking, backfill ---
+    static bool RaiseEvent(CustomEvent& customEvent, const Models::SendOptions* sendOptions = nullptr);
+    static bool CloseConnection(Player* kickPlayer, const std::string& reason);
+    static bool Backfill(std::int32_t playerCount, std::int32_t secondsToWait);
+    static bool CancelBackfill();
+
+    // --- level loading ---
+    static void LoadLevelByCustomHandler(const std::string& levelName, const std::function<void()>& handler);
+    static void OldSceneUnloaded();
+    static void NewSceneLoaded();
+    static void SetLevelPrefix(std::uint8_t prefix) { State().currentLevelPrefix = prefix; }
+    static std::uint8_t CurrentLevelPrefix() { return State().currentLevelPrefix; }
+    static bool AutomaticallySyncScene() { return State().automaticallySyncScene; }
+    static void LoadLevelIfSynced();
+
+    // Driver side.
+    static std::span<IDriverView* const> DriverViews();
+
+private:
+    static bool VerifyCanUseNetwork();
+    static void RPCInternal(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
+                            Player* player, const Value& parameters);
+    static bool RaiseRpcEventInternal(const NetworkRpcEvent& body);
+    static void SendInstantiate(const InstantiateParameters& parameters, bool roomObject);
+    static void ServerCleanInstantiateAndDestroy(CorvidNetworkView* rootView);
+    static void EnterOfflineRoom(const std::string& roomName, const Utilities::Hashtable* roomProperties);
+    static void SendOwnership(std::uint8_t operation, std::int32_t target,
+                              std::span<const std::int32_t> list);
+    static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, const std::string& methodName,
+                                   CorvidNetworkView& view);
+    static bool ReceivedInstantiateAllowed(const InstantiateParameters& parameters, bool roomObject);
+    static void RaiseOwnershipRequest(CorvidNetworkView* view, Player* player);
+    static void RaiseOwnershipTransfered(CorvidNetworkView* view, Player* player);
+    static void AddOwnershipHandlers(INetworkOwnershipCallbacks* target);
+    static void RemoveOwnershipHandlers(const void* target);
+    static void RegisterWithClient(const CallbackTargetChange& change);
+};
+
+} // namespace Corvid::Network
+
+#include "net/objects/facade/CorvidNetworkCallbacks.inl"

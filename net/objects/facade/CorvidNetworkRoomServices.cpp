@@ -1,0 +1,160 @@
+#include "net/objects/facade/CorvidNetworkRoomServices.h"
+
+#include "framework/log/LogUtils.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/client/NetworkingClient.h"
+#include "net/room/client/RoomFacadeServices.h"
+#include "net/room/facade/CorvidNetworkServices.h"
+
+namespace Corvid::Network
+{
+
+void CorvidNetworkRoomServices::Install()
+{
+    static CorvidNetworkRoomServices services;
+    CorvidNetworkServices::Set(&services);
+    RoomFacadeServices::Set(&services);
+}
+
+bool CorvidNetworkRoomServices::OfflineMode() const
+{
+    return CorvidNetwork::OfflineMode();
+}
+
+bool CorvidNetworkRoomServices::EnableNetworkMonitor() const
+{
+    return CorvidNetwork::EnableNetworkMonitor();
+}
+
+Player* CorvidNetworkRoomServices::LocalPlayer() const
+{
+    return CorvidNetwork::LocalPlayer();
+}
+
+IRoomClient* CorvidNetworkRoomServices::NetworkingClient() const
+{
+    return CorvidNetwork::NetworkingClient();
+}
+
+bool CorvidNetworkRoomServices::IsMessageQueueRunning() const
+{
+    return CorvidNetwork::IsMessageQueueRunning();
+}
+
+bool CorvidNetworkRoomServices::PunchingEnabled() const
+{
+    return CorvidNetwork::PunchingEnabled();
+}
+
+Room* CorvidNetworkRoomServices::OfflineRoom() const
+{
+    return CorvidNetwork::OfflineRoom();
+}
+
+bool CorvidNetworkRoomServices::HandleReceiveSerializeForView(std::int32_t viewId, MessageReader&,
+                                                              std::int32_t, std::uint8_t)
+{
+    // View-state updates are not read yet; the rest of the message is skipped.
+    if (!CorvidNetwork::GetNetworkView(viewId))
+    {
+        FrameWork::LogUtils::Error(
+            "Could not find View with ID {0}. Skipping all the serialization after it.", viewId);
+    }
+    return false;
+}
+
+void CorvidNetworkRoomServices::ExecuteRpc(const NetworkRpcEvent& rpcEvent)
+{
+    CorvidNetwork::ExecuteRpc(rpcEvent, true);
+}
+
+void CorvidNetworkRoomServices::NetworkInstantiate(const InstantiateEvent& instantiateEvent,
+                                                   bool isRoomObject)
+{
+    CorvidNetwork::NetworkInstantiate(instantiateEvent, isRoomObject);
+}
+
+bool CorvidNetworkRoomServices::RemoveViewObjectLocally(std::int32_t viewId)
+{
+    CorvidNetworkView* view = CorvidNetwork::GetNetworkView(viewId);
+    if (!view)
+    {
+        return false;
+    }
+    CorvidNetwork::RemoveInstantiatedObject(view->GetSceneObject(), true);
+    return true;
+}
+
+void CorvidNetworkRoomServices::DestroyPlayerObjects(std::int32_t actorNr, bool localOnly)
+{
+    CorvidNetwork::DestroyPlayerObjects(actorNr, localOnly);
+}
+
+void CorvidNetworkRoomServices::RequestViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                                             std::int32_t targetActorNr,
+                                                             std::int32_t senderActorNr)
+{
+    CorvidNetwork::RequestViewOwnershipInternal(viewIds, targetActorNr, senderActorNr);
+}
+
+void CorvidNetworkRoomServices::TransferViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                                              std::int32_t targetActorNr,
+                                                              std::int32_t senderActorNr)
+{
+    CorvidNetwork::TransferViewOwnershipInternal(viewIds, targetActorNr, senderActorNr);
+}
+
+void CorvidNetworkRoomServices::UpdateViewOwnershipInternal(std::span<const std::int32_t> viewIds,
+                                                            std::int32_t senderActorNr)
+{
+    CorvidNetwork::UpdateViewOwnershipInternal(viewIds, senderActorNr);
+}
+
+bool CorvidNetworkRoomServices::LeaveRoom(bool becomeInactive)
+{
+    return CorvidNetwork::LeaveRoom(becomeInactive);
+}
+
+void CorvidNetworkRoomServices::LoadLevelIfSynced()
+{
+    CorvidNetwork::LoadLevelIfSynced();
+}
+
+int CorvidNetworkRoomServices::SerializationRate() const
+{
+    return CorvidNetwork::SerializationRate();
+}
+
+void CorvidNetworkRoomServices::FetchServerTimestamp()
+{
+    CorvidNetwork::FetchServerTimestamp();
+}
+
+void CorvidNetworkRoomServices::NewSceneLoaded()
+{
+    CorvidNetwork::NewSceneLoaded();
+}
+
+void CorvidNetworkRoomServices::OldSceneUnloaded()
+{
+    CorvidNetwork::OldSceneUnloaded();
+}
+
+void CorvidNetworkRoomServices::LocalCleanupAnythingInstantiated(bool destroyObjects)
+{
+    CorvidNetwork::LocalCleanupAnythingInstantiated(destroyObjects);
+}
+
+std::span<IDriverView* const> CorvidNetworkRoomServices::Views() const
+{
+    return CorvidNetwork::DriverViews();
+}
+
+void CorvidNetworkRoomServices::OwnershipUpdate(std::span<const std::int32_t> viewOwnerPairs,
+                                                std::int32_t targetActorNr)
+{
+    CorvidNetwork::OwnershipUpdate(viewOwnerPairs, targetActorNr);
+}
+
+} // namespace Corvid::Network

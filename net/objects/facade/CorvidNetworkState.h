@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "net/objects/facade/RpcAuthority.h"
+#include "net/room/wire/NoAllocMap.h"
+
+namespace Corvid::Network
+{
+
+class CorvidNetworkView;
+class INetworkTemplatePool;
+class IDriverView;
+class NetworkingClient;
+class Player;
+class Room;
+class ServerSettings;
+
+// The facade's state: what the process keeps once, and what each peer of an in-process test keeps
+// for itself. `CorvidNetwork` works on the current one.
+class CorvidNetworkState
+{
+public:
+    using OwnershipHandler = std::function<void(CorvidNetworkView* view, Player* player)>;
+    struct OwnershipHandlers
+    {
+        const void* owner = nullptr;
+        OwnershipHandler request;
+        OwnershipHandler transfered;
+        OwnershipHandler transferFailed;
+    };
+
+    CorvidNetworkState();
+    ~CorvidNetworkState();
+    CorvidNetworkState(const CorvidNetworkState&) = delete;
+    CorvidNetworkState& operator=(const CorvidNetworkState&) = delete;
+
+    bool _enableNetworkMonitor = false;
+    std::shared_ptr<ServerSettings> corvidServerSettings;
+    Utilities::NoAllocMap<std::int32_t, CorvidNetworkView*> networkViewList{29};
+    std::int32_t serializationFrequency = 100;
+    std::int32_t lastUsedViewSubId = 0;
+    std::int32_t lastUsedViewSubIdStatic = 0;
+    bool loadingLevelAndPausedNetwork = false;
+    std::int32_t loadingLevelId = 0;
+    std::optional<std::string> loadingLevelName;
+    bool isMessageQueueRunning = true;
+    std::vector<OwnershipHandlers> ownershipHandlers;
+    std::unique_ptr<Corvid::Network::NetworkingClient> NetworkingClient;
+    std::chrono::steady_clock::time_point StartupStopwatch = std::chrono::steady_clock::now();
+    double frametime = 0;
+    std::int64_t frame = -1;
+    bool offlineMode = false;
+    std::shared_ptr<Room> offlineModeRoom;
+    std::unique_ptr<INetworkTemplatePool> templatePool;
+    std::unordered_set<std::string> TemplatesWithoutInstantiateCallback;
+    std::vector<CorvidNetworkView*> foundNVs;
+    std::unordered_set<CorvidNetworkView*> reusableViewSet;
+    std::vector<IDriverView*> driverViews;
+    bool automaticallySyncScene = false;
+    float _levelLoadingProgress = 0;
+    std::uint8_t currentLevelPrefix = 0;
+    // Refusals of the authority rules, by rule.
+    RpcAuthority authority;
+};
+
+} // namespace Corvid::Network

@@ -1,0 +1,73 @@
+#include "net/objects/facade/RpcAuthority.h"
+
+#include "framework/log/LogUtils.h"
+
+namespace Corvid::Network
+{
+
+RpcDirection RpcAuthority::DirectionOf(std::string_view methodName)
+{
+    if (methodName.starts_with("TargetRpc") && methodName.ends_with("Target"))
+    {
+        return RpcDirection::TargetRpc;
+    }
+    if (methodName.starts_with("Rpc") && methodName.ends_with("Client"))
+    {
+        return RpcDirection::ClientRpc;
+    }
+    // The three buff requests without the Command suffix are client requests too.
+    if (methodName.starts_with("Cmd"))
+    {
+        return RpcDirection::Command;
+    }
+    return RpcDirection::Unrestricted;
+}
+
+RpcDirection RpcAuthority::EffectiveDirection(const std::string& methodName) const
+{
+    return _anyPeer.count(methodName) != 0 ? RpcDirection::Unrestricted : DirectionOf(methodName);
+}
+
+std::string_view RpcAuthority::RefusalName(AuthorityRefusal refusal)
+{
+    switch (refusal)
+    {
+    case AuthorityRefusal::CommandNotFromOwner:
+        return "command_not_from_owner";
+    case AuthorityRefusal::ServerCallNotFromServer:
+        return "server_call_not_from_server";
+    case AuthorityRefusal::InstantiateOutsideBlock:
+        return "instantiate_outside_block";
+    case AuthorityRefusal::TemplateNotAllowed:
+        return "template_not_allowed";
+    case AuthorityRefusal::RemovalNotByController:
+        return "removal_not_by_controller";
+    case AuthorityRefusal::KickNotFromMaster:
+        return "kick_not_from_master";
+    case AuthorityRefusal::BackfillNotFromMaster:
+        return "backfill_not_from_master";
+    case AuthorityRefusal::OwnershipUpdateNotFromMaster:
+        return "ownership_update_not_from_master";
+    case AuthorityRefusal::Count:
+        break;
+    }
+    return "unknown";
+}
+
+void RpcAuthority::Refuse(AuthorityRefusal refusal, const std::string& detail)
+{
+    ++_counts[static_cast<std::size_t>(refusal)];
+    FrameWork::LogUtils::Warning("Refused (" + std::string(RefusalName(refusal)) + "): " + detail);
+}
+
+std::uint64_t RpcAuthority::Total() const
+{
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : _counts)
+    {
+        total += count;
+    }
+    return total;
+}
+
+} // namespace Corvid::Network

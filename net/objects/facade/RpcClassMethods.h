@@ -1,0 +1,62 @@
+#pragma once
+// The remote-callable methods of one component class, declared once inside the class:
+//
+//     class Door : public NetworkViewBehaviour
+//     {
+//         void RpcOpenClient(std::int32_t by, const std::string& reason);
+//         void CmdKnockCommand();
+//     public:
+//         CORVID_RPC_CLASS(Door, NetworkViewBehaviour, CORVID_RPC(RpcOpenClient),
+//         CORVID_RPC(CmdKnockCommand))
+//     };
+//
+// The list holds the class's own methods in declaration order, then those of the named base (which
+// declares its own list, or is RpcNoBase). Overloads are listed with CORVID_RPC_OVERLOAD(Name, (Args...)).
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "net/objects/facade/IRpcCallable.h"
+#include "net/objects/facade/RpcMethod.h"
+
+namespace Corvid::Network
+{
+
+class RpcClassMethods
+{
+public:
+    RpcClassMethods(std::string className, const RpcClassMethods* base, std::initializer_list<RpcMethod> own);
+
+    const std::string& ClassName() const { return _className; }
+    const std::vector<RpcMethod>& Methods() const { return _methods; }
+
+private:
+    std::string _className;
+    std::vector<RpcMethod> _methods;
+};
+
+// The base of a class whose bases declare no remote-callable methods.
+struct RpcNoBase
+{
+    static const RpcClassMethods& CorvidRpcClassTable();
+};
+
+} // namespace Corvid::Network
+
+#define CORVID_RPC_CLASS(Self, Base, ...)                                                                    \
+    static const ::Corvid::Network::RpcClassMethods& CorvidRpcClassTable()                                   \
+    {                                                                                                        \
+        using CorvidRpcSelf [[maybe_unused]] = Self;                                                         \
+        static const ::Corvid::Network::RpcClassMethods table(#Self, &Base::CorvidRpcClassTable(),           \
+                                                              {__VA_ARGS__});                                \
+        return table;                                                                                        \
+    }                                                                                                        \
+    const ::Corvid::Network::RpcClassMethods& CorvidRpcMethods() const override                              \
+    {                                                                                                        \
+        return CorvidRpcClassTable();                                                                        \
+    }
+
+#define CORVID_RPC(Name) ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name)
+#define CORVID_RPC_OVERLOAD(Name, Arguments)                                                                 \
+    ::Corvid::Network::RpcMethod::Of<static_cast<void(CorvidRpcSelf::*) Arguments>(&CorvidRpcSelf::Name)>(   \
+        #Name)

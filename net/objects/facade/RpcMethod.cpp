@@ -1,0 +1,14 @@
+#include "net/objects/facade/RpcMethod.h"
+
+#include "net/objects/facade/RPCMethodCache.h"
+
+namespace Corvid::Network
+{
+
+RpcMethod::RpcMethod(std::string name, std::vector<RpcParameter> parameters, Invoker invoker)
+    : _name(std::move(name)), _hashCode(RPCMethodCache::GetStableHashCode(_name)),
+      _parameters(std::move(parameters)), _invoker(invoker)
+{
+}
+
+} // namespace Corvid::Network
