@@ -63,6 +63,7 @@ void NetworkHandler::ResetProcessState()
     applicationIsQuitting = false;
     AppQuits = false;
     _isDestroyed = false;
+    EnetClientConnection::isDestroying = false;
 }
 
 NetworkHandler::NetworkHandler() : _queues(std::make_shared<DispatchQueues>())

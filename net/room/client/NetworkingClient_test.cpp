@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "net/room/client/FakeRoomPlugin.h"
+#include "net/room/client/IPunchManager.h"
 #include "net/room/client/RoomClientTestSupport.h"
+#include "net/room/client/RoomFacadeServices.h"
+#include "net/room/facade/FakeCorvidNetwork.h"
+#include "net/room/monitor/IMonitorCallbacks.h"
 #include "net/room/protocol/DictionaryBodies.h"
 #include "net/room/protocol/OperationCode.h"
 #include "net/room/protocol/RoomMessageBodies.h"
@@ -349,6 +353,80 @@ TEST_F(InRoomTrafficTest, UnlistedTagsAreRawMessagesAndBackfillAnswersReachMatch
     Deliver(*client, *BuildBody(OperationCode::CancelBackfill, CancelBackfillAnswer{false, "late"}));
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"OnRawMessage 77", "OnBackfill 4", "OnCancelBackfillFailed late"}));
+}
+
+class PunchedLinks final : public IPunchManager
+{
+public:
+    std::vector<std::int32_t> punched;
+    bool HasPunchedConnection(std::int32_t actorNr) const override
+    {
+        return std::find(punched.begin(), punched.end(), actorNr) != punched.end();
+    }
+    void SetExternalAddress(std::optional<std::string>, std::int32_t) override {}
+    void DoUpdate() override {}
+};
+
+class PunchingFacade final : public IRoomFacade
+{
+public:
+    PunchingFacade() { RoomFacadeServices::Set(this); }
+    ~PunchingFacade() override { RoomFacadeServices::Set(nullptr); }
+    bool PunchingEnabled() const override { return true; }
+};
+
+// Counts every send handed to the link, direct or to the server.
+class SendCounter final : public IMonitorCallbacks
+{
+public:
+    void OnMonitorMessageIn(const MonitorMessageInfo&) override {}
+    void OnMonitorMessageOut(const MonitorMessageInfo& info) override
+    {
+        if (info.tagName() == "RaiseEvent")
+        {
+            ++sends;
+        }
+    }
+    int sends = 0;
+};
+
+TEST_F(InRoomTrafficTest, UnreliableEventsGoOverPunchedLinksAndOnlyTheRestThroughTheServer)
+{
+    FakeCorvidNetwork network;
+    network.enableNetworkMonitor = true;
+    PunchingFacade facade;
+    PunchedLinks links;
+    SendCounter counter;
+    client->AddCallbackTarget(&counter);
+    client->PunchManager = &links;
+    client->ServerMode = ServerMode::Client;
+
+    // Others = actors 1 and 3, both punched: two direct sends and none to the server.
+    links.punched = {1, 3};
+    CustomEvent toOthers;
+    toOthers.EventCode = 9;
+    EXPECT_TRUE(client->OpRaiseCustomEvent(toOthers, Models::SendOptions::SendUnreliable));
+    EXPECT_EQ(counter.sends, 2);
+
+    // Explicit targets, one punched: one direct send, then the server with the others only.
+    counter.sends = 0;
+    links.punched = {1};
+    CustomEvent targeted;
+    targeted.RaiseEventOptions.TargetActors = {1, 3, 4};
+    client->OpRaiseCustomEvent(targeted, Models::SendOptions::SendUnreliable);
+    EXPECT_EQ(counter.sends, 2);
+    EXPECT_EQ(targeted.RaiseEventOptions.TargetActors, (std::vector<std::int32_t>{3, 4}));
+
+    // From the battle server every event goes through the server, untouched.
+    counter.sends = 0;
+    client->ServerMode = ServerMode::Server;
+    CustomEvent fromServer;
+    fromServer.RaiseEventOptions.TargetActors = {1, 3};
+    client->OpRaiseCustomEvent(fromServer, Models::SendOptions::SendUnreliable);
+    EXPECT_EQ(counter.sends, 1);
+    EXPECT_EQ(fromServer.RaiseEventOptions.TargetActors, (std::vector<std::int32_t>{1, 3}));
+    client->RemoveCallbackTarget(&counter);
+    client->PunchManager = nullptr;
 }
 
 } // namespace
