@@ -1,6 +1,7 @@
 #include "net/objects/facade/CorvidNetwork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/loop/Runtime.h"
@@ -39,9 +40,10 @@ std::unique_ptr<CorvidNetworkState>& ProcessState()
     return state;
 }
 
-CorvidNetworkState*& CurrentState()
+// Atomic: the link threads read the monitor switch through it.
+std::atomic<CorvidNetworkState*>& CurrentState()
 {
-    static CorvidNetworkState* current = nullptr;
+    static std::atomic<CorvidNetworkState*> current{nullptr};
     return current;
 }
 
@@ -83,7 +85,7 @@ void CollectViews(Engine::SceneObject& object, std::vector<CorvidNetworkView*>& 
 
 CorvidNetworkState& CorvidNetwork::State()
 {
-    if (CorvidNetworkState* current = CurrentState())
+    if (CorvidNetworkState* current = CurrentState().load())
     {
         return *current;
     }
@@ -98,14 +100,12 @@ CorvidNetworkState& CorvidNetwork::State()
 
 CorvidNetworkState* CorvidNetwork::UseState(CorvidNetworkState* state)
 {
-    CorvidNetworkState* previous = CurrentState();
-    CurrentState() = state;
-    return previous;
+    return CurrentState().exchange(state);
 }
 
 void CorvidNetwork::ResetProcessState()
 {
-    CurrentState() = nullptr;
+    CurrentState().store(nullptr);
     ProcessState().reset();
 }
 

@@ -76,7 +76,8 @@ template <class R, class C, class... A> struct RpcMemberTraits<R (C::*)(A...) co
 template <class A> using RpcArgumentOf = RpcArgument<std::remove_cvref_t<A>>;
 
 template <auto Method, class C, class... A, std::size_t... I>
-int InvokeRpc(Engine::Component& component, std::span<const Value> arguments, std::index_sequence<I...>)
+int InvokeRpc(Engine::Component& component, [[maybe_unused]] std::span<const Value> arguments,
+              std::index_sequence<I...>)
 {
     int mismatch = -1;
     ((mismatch < 0 && !RpcArgumentOf<A>::Matches(arguments[I]) ? (mismatch = static_cast<int>(I)) : 0), ...);
