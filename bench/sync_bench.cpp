@@ -1,43 +1,22 @@
 // Packing and unpacking the state frames of 60 characters per network tick: one peer captures and
 // packs every character's replicated fields into one state-frame message, another parses it into the
-// frame rings and applies it. Reports ns per tick and allocations per tick (expected 0 once warm).
+// frame rings and applies it; and the same through the tick loop of two peers, one physics step per
+// iteration. Reports ns and allocations per tick or step (expected 0 once warm).
 #include <benchmark/benchmark.h>
 
-// The counting operator new below ends in malloc and its delete in free; GCC cannot see that they pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
+#include "engine/loop/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/Log.h"
+#include "engine/time/Time.h"
+#include "net/objects/sync/ConnectionTickManager.h"
 #include "net/objects/sync/NetMaster.h"
+#include "net/objects/sync/NetMasterLate.h"
+#include "net/objects/sync/NetObject.h"
 #include "net/objects/sync/Packer.h"
-
-namespace
-{
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Corvid::Network;
 
@@ -156,6 +135,9 @@ public:
         if (receiver != nullptr)
             receiver->ReceiveMessage(2, content);
     }
+    bool IsMessageQueueRunning() const override { return true; }
+    bool DispatchQueuedTask() override { return false; }
+    int32_t GetPing() const override { return 0; }
     IStateFrameObject* GetStateFrameObject(int32_t viewId) override
     {
         return viewId >= 1 && viewId <= static_cast<int32_t>(receivers.size()) ? receivers[size_t(viewId - 1)]
@@ -206,19 +188,145 @@ void BM_PackAndUnpack60Characters(benchmark::State& state)
     };
     for (int i = 0; i < 2 * F; ++i)
         tick(); // warm up
-    const size_t before = allocations.load();
+    const size_t before = Bench::Allocations();
     size_t ticks = 0;
     for (auto _ : state)
     {
         tick();
         ++ticks;
     }
-    state.counters["allocs/tick"] = ticks == 0 ? 0.0 : double(allocations.load() - before) / double(ticks);
+    state.counters["allocs/tick"] = ticks == 0 ? 0.0 : double(Bench::Allocations() - before) / double(ticks);
     state.counters["bytes/msg"] = double(network.bytes);
     state.counters["ns/tick"] =
         benchmark::Counter(double(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PackAndUnpack60Characters);
+
+class BenchView : public Engine::Component, public ITickView
+{
+public:
+    BenchView(int32_t viewId, bool mine) : viewId(viewId), mine(mine) {}
+    int32_t viewId;
+    bool mine;
+    int32_t ViewID() const override { return viewId; }
+    bool IsMine() const override { return mine; }
+    int32_t OwnerActorNr() const override { return 2; }
+    int32_t ControllerActorNr() const override { return 2; }
+    uint8_t Group() const override { return 0; }
+    bool ViewEnabled() const override { return true; }
+};
+
+// Two peers in one engine loop: the sender's 60 characters are captured and sent at the end of every
+// third physics step and the receiver consumes them through its jitter buffer at every new frame.
+class TickNetwork : public ITickNetwork
+{
+public:
+    int32_t local = 2;
+    std::vector<NetObject*> views;
+    TickNetwork* peer = nullptr;
+    NetMaster* master = nullptr;
+    std::vector<uint8_t> inbox;
+    bool pending = false;
+    size_t bytes = 0;
+
+    bool InRoom() const override { return true; }
+    bool OfflineMode() const override { return false; }
+    bool HasPlayerList() const override { return true; }
+    int32_t PlayerCount() const override { return 60; }
+    bool IsJoined() const override { return true; }
+    int32_t LocalActorNumber() const override { return local; }
+    int32_t ServerClientActorNumber() const override { return 1; }
+    void RaiseEvent(uint8_t, std::span<const uint8_t> content, const RaiseEventOptions&,
+                    const Models::SendOptions&) override
+    {
+        bytes = content.size();
+        peer->inbox.assign(content.begin(), content.end());
+        peer->pending = true;
+    }
+    bool IsMessageQueueRunning() const override { return true; }
+    bool DispatchQueuedTask() override
+    {
+        if (!pending)
+            return false;
+        pending = false;
+        master->ReceiveMessage(2, inbox);
+        return true;
+    }
+    int32_t GetPing() const override { return 0; }
+    IStateFrameObject* GetStateFrameObject(int32_t viewId) override
+    {
+        return viewId >= 1 && viewId <= static_cast<int32_t>(views.size()) ? views[size_t(viewId - 1)]
+                                                                           : nullptr;
+    }
+};
+
+void BM_TickLoop60Characters(benchmark::State& state)
+{
+    Engine::Log::SetEchoToStderr(false);
+    Engine::Runtime::Reset();
+    Packer<CharacterState>::Initialize();
+    TickEngineSettings settings;
+    settings.CalculateBufferValues(Engine::Time::FixedDeltaTime());
+    TickNetwork senderNet, receiverNet;
+    senderNet.peer = &receiverNet;
+    receiverNet.peer = &senderNet;
+    receiverNet.local = 3;
+    NetMsgSends senderSends(senderNet), receiverSends(receiverNet);
+    ConnectionTickManager senderConns(settings, &senderSends), receiverConns(settings, &receiverSends);
+    NetMaster sender(senderNet, senderSends, senderConns, settings);
+    NetMaster receiver(receiverNet, receiverSends, receiverConns, settings);
+    NetMasterLate senderLate(sender), receiverLate(receiver);
+    for (auto* m : {&sender, &receiver})
+        m->Attach();
+    senderLate.Attach();
+    receiverLate.Attach();
+    senderNet.master = &sender;
+    receiverNet.master = &receiver;
+
+    std::vector<CharacterState*> moving;
+    for (int32_t i = 1; i <= 60; ++i)
+    {
+        for (NetMaster* m : {&sender, &receiver})
+        {
+            Engine::SceneObject* object = Engine::SceneObject::Create("Character");
+            object->SetActive(false);
+            object->AddComponent<BenchView>(i, m == &sender);
+            CharacterState* c = object->AddComponent<CharacterState>();
+            NetObject* netObject = object->AddComponent<NetObject>(m);
+            object->SetActive(true);
+            (m == &sender ? senderNet : receiverNet).views.push_back(netObject);
+            if (m == &sender)
+                moving.push_back(c);
+        }
+    }
+    int32_t step = 0;
+    auto frame = [&]
+    {
+        for (CharacterState* c : moving)
+        {
+            c->position.x += 0.05f;
+            c->rotation.y += 0.001f;
+            c->velocity.x = static_cast<float>(step % 30);
+        }
+        Engine::Runtime::Get().Frame(Engine::Time::FixedDeltaTime());
+        ++step;
+    };
+    for (int i = 0; i < 6 * 30; ++i)
+        frame(); // warm up
+    const size_t before = Bench::Allocations();
+    size_t steps = 0;
+    for (auto _ : state)
+    {
+        frame();
+        ++steps;
+    }
+    state.counters["allocs/step"] = steps == 0 ? 0.0 : double(Bench::Allocations() - before) / double(steps);
+    state.counters["bytes/msg"] = double(senderNet.bytes);
+    state.counters["ns/step"] =
+        benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Runtime::Reset();
+}
+BENCHMARK(BM_TickLoop60Characters);
 
 } // namespace
 
