@@ -12,6 +12,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/loop/Runtime.h"
+#include "framework/log/LogUtils.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
 #include "net/room/client/NetworkHandler.h"
@@ -138,6 +139,16 @@ public:
         }
     }
 
+    // A template phones may instantiate, on every peer (also a later one).
+    void AllowClientTemplate(const std::string& name)
+    {
+        _clientTemplates.push_back(name);
+        for (auto& peer : peers)
+        {
+            peer->Authority().AllowClientTemplate(name);
+        }
+    }
+
     NetworkPeer& StartServer()
     {
         _driver->StartEmbeddedGameServer(_port);
@@ -227,6 +238,10 @@ private:
         {
             peer.state.templatePool->RegisterTemplate(name, templateObject);
         }
+        for (const std::string& name : _clientTemplates)
+        {
+            peer.Authority().AllowClientTemplate(name);
+        }
         return peer;
     }
 
@@ -234,6 +249,7 @@ private:
     NetworkHandler* _driver = nullptr;
     NetworkPeer* _server = nullptr;
     std::vector<std::pair<std::string, std::shared_ptr<const Engine::ObjectTemplate>>> _templates;
+    std::vector<std::string> _clientTemplates;
 };
 
 } // namespace Corvid::Network::Testing

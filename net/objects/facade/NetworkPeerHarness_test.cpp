@@ -1,0 +1,203 @@
+#include "net/objects/facade/NetworkPeerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/loop/EngineTest.h"
+#include "engine/services/MainThreadQueue.h"
+#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/transport/TransportTestSupport.h"
+
+namespace Corvid::Network::Testing
+{
+namespace
+{
+
+constexpr const char* ProbeTemplate = "Probe";
+
+std::shared_ptr<const Engine::ObjectTemplate> ThreeViewTemplate()
+{
+    const nlohmann::json document = {
+        {"root",
+         {{"id", 1},
+          {"name", "Probe"},
+          {"components", {{{"type", "CorvidNetworkView"}, {"id", 2}}, {{"type", "RpcProbe"}, {"id", 3}}}},
+          {"children",
+           {{{"id", 4}, {"name", "A"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 5}}}}},
+            {{"id", 6}, {"name", "B"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 7}}}}}}}}}};
+    Engine::LoadErrors errors("Probe");
+    return Engine::ObjectTemplate::Parse(document, "Probe", errors);
+}
+
+class HarnessTest : public Engine::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        CorvidNetwork::ResetProcessState();
+        RegisterFacadeTestComponents();
+        harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
+        auto probe = ThreeViewTemplate();
+        ASSERT_NE(probe, nullptr);
+        harness->RegisterTemplate(ProbeTemplate, probe);
+        server = &harness->StartServer();
+        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
+        ASSERT_TRUE(harness->MarkServerPlayer());
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        Engine::MainThreadQueue::Main().Clear();
+        CorvidNetwork::ResetProcessState();
+        EngineTest::TearDown();
+    }
+
+    NetworkPeer& Join(const std::string& userId)
+    {
+        NetworkPeer& peer = harness->AddClient(userId);
+        EXPECT_TRUE(harness->PumpUntil([&] { return peer.InRoom(); }));
+        // The room properties (the server participant) arrive with the join answer.
+        EXPECT_TRUE(harness->PumpUntil(
+            [&]
+            { return peer.Run([] { return CorvidNetwork::ServerPlayerNr(); }) == server->ActorNumber(); }));
+        return peer;
+    }
+
+    static RpcProbe* ProbeOf(NetworkPeer& peer, std::int32_t viewId)
+    {
+        CorvidNetworkView* view = peer.View(viewId);
+        return view ? view->GetSceneObject()->GetComponent<RpcProbe>() : nullptr;
+    }
+
+    std::unique_ptr<NetworkPeerHarness> harness;
+    NetworkPeer* server = nullptr;
+};
+
+TEST_F(HarnessTest, ThreeViewsOfOneClientArriveUnderTheSameIdsEverywhereAndOnALateJoiner)
+{
+    harness->AllowClientTemplate(ProbeTemplate);
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& b = Join("1002");
+    NetworkPeer& c = Join("1003");
+    ASSERT_EQ(c.ActorNumber(), 4);
+    c.Run([] { CorvidNetwork::Instantiate(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return a.View(40003) && b.View(40003) && server->View(40003); }));
+    NetworkPeer& late = Join("1004");
+    ASSERT_TRUE(harness->PumpUntil([&] { return late.View(40003) != nullptr; }));
+    for (NetworkPeer* peer : {server, &a, &b, &c, &late})
+    {
+        for (std::int32_t id : {40001, 40002, 40003})
+        {
+            CorvidNetworkView* view = peer->View(id);
+            ASSERT_NE(view, nullptr) << id;
+            EXPECT_EQ(view->InstantiationId, 40001);
+            EXPECT_EQ(view->CreatorActorNr(), 4);
+        }
+    }
+}
+
+TEST_F(HarnessTest, AllRunsOnceLocallyWithoutEchoAndAllViaServerRunsOnTheEcho)
+{
+    NetworkPeer& a = Join("1001");
+    server->Run([] { CorvidNetwork::InstantiateRoomObject(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return a.View(1) != nullptr; }));
+    RpcProbe* serverProbe = ProbeOf(*server, 1);
+    RpcProbe* clientProbe = ProbeOf(a, 1);
+
+    server->Run([&] { server->View(1)->RPC("Bare", RpcTarget::All); });
+    EXPECT_EQ(serverProbe->calls.size(), 1u);
+    ASSERT_TRUE(harness->PumpUntil([&] { return clientProbe->calls.size() == 1; }));
+    harness->Settle();
+    EXPECT_EQ(serverProbe->calls.size(), 1u) << "no echo";
+
+    server->Run([&] { server->View(1)->RPC("Bare", RpcTarget::AllViaServer); });
+    EXPECT_EQ(serverProbe->calls.size(), 1u) << "only on the echo";
+    ASSERT_TRUE(
+        harness->PumpUntil([&] { return serverProbe->calls.size() == 2 && clientProbe->calls.size() == 2; }));
+}
+
+TEST_F(HarnessTest, BufferedCallReachesALateJoinerUntilTheBufferIsCleaned)
+{
+    server->Run([] { CorvidNetwork::InstantiateRoomObject(ProbeTemplate, {}, {}); });
+    server->Run([&] { server->View(1)->RPC("Hit", RpcTarget::AllBuffered, Value(ObjectArray{{Value(9)}})); });
+    NetworkPeer& late = Join("1001");
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(late, 1) && !ProbeOf(late, 1)->calls.empty(); }));
+    EXPECT_EQ(ProbeOf(late, 1)->calls, (std::vector<std::string>{"Hit 9"}));
+
+    server->Run([&] { CorvidNetwork::OpCleanRpcBuffer(server->View(1)); });
+    harness->Settle();
+    NetworkPeer& later = Join("1002");
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(later, 1) != nullptr; }));
+    harness->Settle();
+    EXPECT_TRUE(ProbeOf(later, 1)->calls.empty());
+}
+
+TEST_F(HarnessTest, HostileClientCallsAreRefusedByDirection)
+{
+    constexpr std::int32_t kId = 10001; // the server participant's first view
+    NetworkPeer& owner = Join("1001");
+    NetworkPeer& hostile = Join("1002");
+    server->Run([] { CorvidNetwork::Instantiate(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return owner.View(kId) && hostile.View(kId); }));
+    // The server hands the view to its owner; every peer, the server included, applies the server's copy.
+    server->Run([&] { server->View(kId)->TransferOwnership(owner.ActorNumber()); });
+    EXPECT_EQ(server->View(kId)->OwnerActorNr(), 1) << "nothing changes at sending";
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        {
+            return server->View(kId)->OwnerActorNr() == owner.ActorNumber() &&
+                   hostile.View(kId)->ControllerActorNr() == owner.ActorNumber();
+        }));
+
+    // A client's Rpc...Client and TargetRpc...Target reach nobody; a Cmd from a stranger does not run.
+    hostile.Run(
+        [&] { hostile.View(kId)->RPC("RpcHitClient", RpcTarget::Others, Value(ObjectArray{{Value(1)}})); });
+    hostile.Run([&] { hostile.View(kId)->RPC("TargetRpcTellTarget", RpcTarget::Others); });
+    hostile.Run([&] { hostile.View(kId)->RPC("CmdJumpCommand", RpcTarget::MasterClient); });
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        {
+            return owner.Authority().Count(AuthorityRefusal::ServerCallNotFromServer) == 2 &&
+                   server->Authority().Count(AuthorityRefusal::CommandNotFromOwner) == 1;
+        }));
+    EXPECT_TRUE(ProbeOf(*server, kId)->calls.empty());
+    EXPECT_TRUE(ProbeOf(owner, kId)->calls.empty());
+
+    // The owner's command and the server's broadcast run.
+    owner.Run([&] { owner.View(kId)->RPC("CmdJumpCommand", RpcTarget::MasterClient); });
+    server->Run(
+        [&] { server->View(kId)->RPC("RpcHitClient", RpcTarget::Others, Value(ObjectArray{{Value(2)}})); });
+    ASSERT_TRUE(harness->PumpUntil(
+        [&] { return !ProbeOf(*server, kId)->calls.empty() && !ProbeOf(hostile, kId)->calls.empty(); }));
+    EXPECT_EQ(ProbeOf(*server, kId)->calls, (std::vector<std::string>{"CmdJumpCommand"}));
+    EXPECT_EQ(ProbeOf(hostile, kId)->calls, (std::vector<std::string>{"RpcHitClient 2"}));
+}
+
+TEST_F(HarnessTest, HostileInstantiationsOwnershipUpdatesAndTransfersChangeNothing)
+{
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& hostile = Join("1002");
+    // A template phones may not instantiate.
+    hostile.Run([] { CorvidNetwork::Instantiate(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(
+        harness->PumpUntil([&] { return a.Authority().Count(AuthorityRefusal::TemplateNotAllowed) == 1; }));
+    EXPECT_EQ(a.View(30001), nullptr);
+
+    server->Run([] { CorvidNetwork::InstantiateRoomObject(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return a.View(1) && hostile.View(1); }));
+    // An ownership update from someone other than the master.
+    const std::int32_t pairs[] = {1, hostile.ActorNumber()};
+    hostile.Run([&] { CorvidNetwork::OwnershipUpdate(pairs, -1); });
+    ASSERT_TRUE(harness->PumpUntil(
+        [&] { return a.Authority().Count(AuthorityRefusal::OwnershipUpdateNotFromMaster) == 1; }));
+    EXPECT_EQ(a.View(1)->OwnerActorNr(), 0);
+    // A transfer of a view the sender does not own.
+    hostile.Run([&] { CorvidNetwork::TransferOwnership(1, hostile.ActorNumber()); });
+    harness->Settle();
+    EXPECT_EQ(a.View(1)->OwnerActorNr(), 0);
+    EXPECT_EQ(server->View(1)->OwnerActorNr(), 0);
+}
+
+} // namespace
+} // namespace Corvid::Network::Testing
