@@ -56,6 +56,7 @@ NetMaster::NetMaster(ITickNetwork& network, NetMsgSends& sends, ConnectionTickMa
 NetMaster::~NetMaster()
 {
     Detach();
+    tables.ReleaseAll();
     if (single == this)
         single = nullptr;
 }

@@ -54,8 +54,18 @@ NetObject::NetObject(NetMaster* master) : master(master) {}
 
 NetObject::~NetObject()
 {
-    if (master != nullptr)
-        master->Tables().RemoveFromAll(*this);
+    if (master == nullptr)
+        return;
+    master->Tables().Unbind(*this);
+    // Released without its destruction hook (engine reset): leave no entry behind in the lists.
+    if (registered)
+        master->Callbacks().RegisterCallbackInterfaces(*this, false);
+}
+
+void NetObject::OnMasterDestroyed()
+{
+    master = nullptr;
+    registered = false;
 }
 
 int32_t NetObject::Wrap(int32_t frameId) const
@@ -69,7 +79,10 @@ void NetObject::OnCreated()
     if (master == nullptr)
         master = NetMaster::single;
     if (master != nullptr)
+    {
         frameCount = master->Settings().frameCount;
+        master->Tables().Bind(*this);
+    }
     frameValidMask.SetBitCount(frameCount);
     originHistory.assign(static_cast<size_t>(frameCount), -1);
     view = GetComponent<ITickView>();

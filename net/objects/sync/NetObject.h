@@ -65,6 +65,8 @@ public:
 
     // --- reads ---
     NetMaster* Master() const { return master; }
+    // The tick engine went away before this object: it takes no further part.
+    void OnMasterDestroyed();
     ITickView* View() const { return view; }
     bool ResimulateLateArrivals() const { return resimulateLateArrivals; }
     bool AllObjsAreReady() const;

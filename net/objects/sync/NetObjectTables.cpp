@@ -77,4 +77,24 @@ void NetObjectTables::RemoveFromAll(const NetObject& obj)
             pending = nullptr;
 }
 
+void NetObjectTables::Bind(NetObject& obj)
+{
+    if (std::find(members.begin(), members.end(), &obj) == members.end())
+        members.push_back(&obj);
+}
+
+void NetObjectTables::Unbind(const NetObject& obj)
+{
+    RemoveFromAll(obj);
+    members.erase(std::remove(members.begin(), members.end(), &obj), members.end());
+}
+
+void NetObjectTables::ReleaseAll()
+{
+    for (NetObject* obj : members)
+        obj->OnMasterDestroyed();
+    members.clear();
+    pendingActiveNetObjDictChanges.clear();
+}
+
 } // namespace Corvid::Network

@@ -51,8 +51,13 @@ public:
     // Queues the object while locked; true when it was queued.
     bool QueueIfLocked(NetObject& obj);
     void RemoveFromAll(const NetObject& obj);
+    // Every networked object bound to this tick engine; told when the engine goes away first.
+    void Bind(NetObject& obj);
+    void Unbind(const NetObject& obj);
+    void ReleaseAll();
 
 private:
+    std::vector<NetObject*> members;
     std::vector<NetObject*> pendingActiveNetObjDictChanges;
     bool netObjDictsLocked = false;
 };
