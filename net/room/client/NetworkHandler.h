@@ -37,8 +37,9 @@ struct DispatchQueues
 class NetworkHandler final : public Engine::Component, public IInRoomCallbacks, public IMatchmakingCallbacks
 {
 public:
-    // First in every physics step: messages received since the last step are handled before any
-    // other handler of the step (the tick engine's early handler included) and before simulation.
+    // Early in every physics step, right after the tick engine's early handler (which drains the
+    // same queues first when it runs): messages received since the last step are handled before
+    // every gameplay handler and before simulation.
     static constexpr int kExecutionOrder = -32000;
     static constexpr int _networkMonitorSamplingIntervalSecs = 10;
     static constexpr int SerializeRateFrameCorrection = 8;
