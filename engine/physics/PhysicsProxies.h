@@ -78,6 +78,15 @@ struct SurfaceMaterial
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 };
 
+// One collision tree over a mesh at one scale, shared by every collider of both.
+struct SharedMeshShape
+{
+    std::shared_ptr<const TriangleMesh> mesh;
+    btVector3 scale{1, 1, 1};
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 struct ColliderProxy
 {
     Collider* owner = nullptr;
@@ -87,8 +96,8 @@ struct ColliderProxy
     bool trigger = false;
     SurfaceMaterial material;
     ShapeDesc desc;
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    // Meshes share theirs with the other colliders of the same mesh and scale.
+    std::shared_ptr<btCollisionShape> shape;
     // The body this collider is attached to; the collider's pose relative to it is `offset`.
     // Without a body `offset` is the shape's world pose.
     BodyProxy* body = nullptr;

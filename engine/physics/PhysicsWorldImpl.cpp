@@ -120,8 +120,7 @@ Vector3 AbsScale(Vector3 s)
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc,
-                                            std::unique_ptr<btTriangleIndexVertexArray>& mesh)
+std::unique_ptr<btCollisionShape> MakeConvexShape(const ShapeDesc& desc)
 {
     Vector3 scale = AbsScale(desc.scale);
     switch (desc.type)
@@ -155,26 +154,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc,
         return std::make_unique<btCapsuleShape>(r, cylinder);
     }
     case ShapeType::Mesh:
-    {
-        if (!desc.mesh || !desc.mesh->IsValid())
-            return nullptr;
-        const TriangleMesh& m = *desc.mesh;
-        btIndexedMesh part;
-        part.m_numTriangles = m.TriangleCount();
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(int32_t);
-        part.m_numVertices = static_cast<int>(m.vertices.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(m.vertices.data());
-        part.m_vertexStride = sizeof(Vector3);
-        part.m_indexType = PHY_INTEGER;
-        part.m_vertexType = PHY_FLOAT;
-        mesh = std::make_unique<btTriangleIndexVertexArray>();
-        mesh->addIndexedMesh(part, PHY_INTEGER);
-        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
-        if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f)
-            shape->setLocalScaling(ToBt(scale));
-        return shape;
-    }
+        // Shared trees: see PhysicsWorldImpl::MakeShape.
+        return nullptr;
     }
     return nullptr;
 }
@@ -652,6 +633,60 @@ void PhysicsWorldImpl::RemoveBodyFromWorld(BodyProxy& b)
     b.inWorld = false;
 }
 
+std::shared_ptr<btCollisionShape> PhysicsWorldImpl::MakeShape(const ShapeDesc& desc)
+{
+    if (desc.type != ShapeType::Mesh)
+        return MakeConvexShape(desc);
+    if (!desc.mesh || !desc.mesh->IsValid())
+        return nullptr;
+    const btVector3 scale = ToBt(AbsScale(desc.scale));
+    std::shared_ptr<SharedMeshShape> shared;
+    for (const std::weak_ptr<SharedMeshShape>& entry : meshShapes_)
+    {
+        std::shared_ptr<SharedMeshShape> e = entry.lock();
+        if (e && e->mesh == desc.mesh && e->scale == scale)
+        {
+            shared = std::move(e);
+            break;
+        }
+    }
+    if (!shared)
+    {
+        meshShapes_.erase(std::remove_if(meshShapes_.begin(), meshShapes_.end(),
+                                         [](const std::weak_ptr<SharedMeshShape>& e) { return e.expired(); }),
+                          meshShapes_.end());
+        const TriangleMesh& m = *desc.mesh;
+        btIndexedMesh part;
+        part.m_numTriangles = m.TriangleCount();
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m.indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int32_t);
+        part.m_numVertices = static_cast<int>(m.vertices.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(m.vertices.data());
+        part.m_vertexStride = sizeof(Vector3);
+        part.m_indexType = PHY_INTEGER;
+        part.m_vertexType = PHY_FLOAT;
+        shared = std::make_shared<SharedMeshShape>();
+        shared->mesh = desc.mesh;
+        shared->scale = scale;
+        shared->triangles = std::make_unique<btTriangleIndexVertexArray>();
+        shared->triangles->addIndexedMesh(part, PHY_INTEGER);
+        // The tree is built in the scaled space, so scale before building it (once).
+        shared->triangles->setScaling(scale);
+        shared->shape = std::make_unique<btBvhTriangleMeshShape>(shared->triangles.get(), true, true);
+        meshShapes_.push_back(shared);
+    }
+    btCollisionShape* shape = shared->shape.get();
+    return std::shared_ptr<btCollisionShape>(std::move(shared), shape);
+}
+
+size_t PhysicsWorldImpl::SharedMeshShapeCount() const
+{
+    size_t n = 0;
+    for (const std::weak_ptr<SharedMeshShape>& e : meshShapes_)
+        n += e.expired() ? 0 : 1;
+    return n;
+}
+
 ColliderProxy* PhysicsWorldImpl::CreateCollider(Collider* owner, const ShapeDesc& desc, int layer,
                                                 bool trigger, const SurfaceMaterial& material,
                                                 BodyProxy* body, Vector3 objectPosition,
@@ -664,7 +699,7 @@ ColliderProxy* PhysicsWorldImpl::CreateCollider(Collider* owner, const ShapeDesc
     c->trigger = trigger;
     c->material = material;
     c->desc = desc;
-    c->shape = MakeShape(desc, c->meshInterface);
+    c->shape = MakeShape(desc);
     if (!c->shape)
     {
         delete c;

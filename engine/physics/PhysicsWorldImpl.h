@@ -155,6 +155,9 @@ public:
     // Whether the query shape at its pose overlaps one collider (the test Overlap makes per collider).
     bool OverlapsCollider(btCollisionObject& query, ColliderProxy& collider) const;
 
+    // Mesh collision trees alive in this world (one per mesh and scale).
+    size_t SharedMeshShapeCount() const;
+
     btDiscreteDynamicsWorld& World() { return *world_; }
     const std::vector<BodyProxy*>& Bodies() const { return bodies_; }
 
@@ -185,6 +188,7 @@ private:
                            float length, const QueryFilter& filter, ProxyHit& hit);
     void Overlap(btCollisionObject& query, const QueryFilter& filter, std::vector<ColliderProxy*>& out);
     void FillTexture(ProxyHit& hit) const;
+    std::shared_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -201,6 +205,7 @@ private:
     uint64_t stepCount_ = 0;
     std::array<uint32_t, 32> layerMasks_{};
     std::vector<uint64_t> ignoredPairs_;
+    std::vector<std::weak_ptr<SharedMeshShape>> meshShapes_;
     // Static colliders awake for the next step only.
     int awakeStatics_ = 0;
 
