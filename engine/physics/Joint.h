@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine
@@ -28,6 +29,9 @@ public:
     Vector3 Axis() const { return axis_; }
     void SetAxis(Vector3 axis);
     bool IsBuilt() const { return proxy_ != nullptr; }
+    // Solver iterations for this joint; 0 uses the world's (Physics::DefaultSolverIterations).
+    int32_t SolverIterations() const { return solverIterations_; }
+    void SetSolverIterations(int32_t iterations);
 
     void OnActivated() override;
     void OnDeactivated() override;
@@ -40,12 +44,15 @@ public:
     void Unbuild();
     void Forget();
     bool Involves(const Rigidbody* body) const;
+    // The length of the coming step, for settings Bullet takes per step (the hinge motor's impulse).
+    void PrepareStep(float deltaTime);
 
 protected:
     enum class Kind
     {
         Hinge,
         Fixed,
+        Character,
     };
     explicit Joint(Kind kind);
     // Pushes limit and motor settings into the built joint.
@@ -57,6 +64,9 @@ private:
     Ref<Rigidbody> connectedBody_;
     Vector3 anchor_;
     Vector3 axis_{1.0f, 0.0f, 0.0f};
+    int32_t solverIterations_ = 0;
+    // The step the motor impulse was set for; 0 before the first step.
+    float step_ = 0.0f;
     std::unique_ptr<JointProxy> proxy_;
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;

@@ -155,6 +155,18 @@ void Physics::SetQueriesHitTriggers(bool on)
         w->SetQueriesHitTriggers(on);
 }
 
+int32_t Physics::DefaultSolverIterations()
+{
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w != nullptr ? w->DefaultSolverIterations() : 10;
+}
+
+void Physics::SetDefaultSolverIterations(int32_t iterations)
+{
+    if (PhysicsWorld* w = PhysicsWorld::Current())
+        w->SetDefaultSolverIterations(iterations);
+}
+
 void Physics::Simulate(float step)
 {
     if (PhysicsWorld* w = PhysicsWorld::Current())

@@ -46,6 +46,9 @@ public:
     static void SetAutoSimulation(bool on);
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
+    // Solver iterations per step (10 unless set; at least 1). Joints may set their own.
+    static int32_t DefaultSolverIterations();
+    static void SetDefaultSolverIterations(int32_t iterations);
     // One whole step of the world now, contact and trigger hooks included.
     static void Simulate(float step);
 

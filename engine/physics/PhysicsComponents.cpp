@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
@@ -21,6 +22,7 @@ void RegisterPhysicsComponents()
     ComponentRegistry::Register<MeshCollider>("MeshCollider");
     ComponentRegistry::Register<HingeJoint>("HingeJoint");
     ComponentRegistry::Register<FixedJoint>("FixedJoint");
+    ComponentRegistry::Register<CharacterJoint>("CharacterJoint");
 }
 
 } // namespace Engine

@@ -145,7 +145,7 @@ void PhysicsWorld::Step(float deltaTime)
 {
     if (!autoSimulation_)
         return;
-    SyncIn();
+    SyncIn(deltaTime);
     impl_->Step(deltaTime);
     SyncOut();
 }
@@ -159,7 +159,7 @@ void PhysicsWorld::DispatchContacts()
 
 void PhysicsWorld::Simulate(float deltaTime)
 {
-    SyncIn();
+    SyncIn(deltaTime);
     impl_->Step(deltaTime);
     SyncOut();
     impl_->DispatchEvents();
@@ -175,15 +175,28 @@ void PhysicsWorld::SetGravity(Vector3 gravity)
     impl_->SetGravity(gravity);
 }
 
+int32_t PhysicsWorld::DefaultSolverIterations()
+{
+    return impl_->World().getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::SetDefaultSolverIterations(int32_t iterations)
+{
+    impl_->World().getSolverInfo().m_numIterations = std::max(iterations, 1);
+}
+
 uint64_t PhysicsWorld::StepCount() const
 {
     return impl_->StepCount();
 }
 
-void PhysicsWorld::SyncIn()
+void PhysicsWorld::SyncIn(float deltaTime)
 {
     for (Joint* j : joints_)
+    {
         j->Build();
+        j->PrepareStep(deltaTime);
+    }
     // Bodies first: a collider's offset is taken against its body's new pose.
     for (Rigidbody* rb : bodies_)
     {

@@ -42,6 +42,10 @@ public:
     Vector3 Gravity() const;
     void SetGravity(Vector3 gravity);
     uint64_t StepCount() const;
+    // Solver iterations per step for contacts and for joints without their own count (Bullet's 10
+    // unless set); fewer make knocked-down ragdolls cheaper and softer.
+    int32_t DefaultSolverIterations();
+    void SetDefaultSolverIterations(int32_t iterations);
 
     PhysicsWorldImpl& Impl() { return *impl_; }
 
@@ -59,7 +63,7 @@ public:
 private:
     class Dispatcher;
 
-    void SyncIn();
+    void SyncIn(float deltaTime);
     void SyncOut();
 
     std::unique_ptr<PhysicsWorldImpl> impl_;
