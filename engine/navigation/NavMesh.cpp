@@ -1,7 +1,9 @@
 #include "engine/navigation/NavMesh.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/StaticGeometry.h"
 #include "engine/services/Log.h"
 
 #include <DetourCommon.h>
@@ -29,6 +31,11 @@ constexpr int kExpectedLayersPerTile = 4;
 constexpr int kMaxLayersPerTile = 32;
 constexpr unsigned short kWalkableFlag = 0x01;
 constexpr int kQueryNodes = 4096;
+// Settings may come from level files: bound what they make Recast and Detour allocate.
+constexpr float kMinCellSize = 0.01f;
+constexpr int32_t kMaxObstacles = 1 << 16;
+constexpr int64_t kMaxTiles = 1 << 14;
+constexpr float kMaxExtent = 1.0e5f;
 // Extents around a path end that count as being on the mesh: the agent's radius sideways and its height up
 // and down.
 constexpr float kPathSearchUp = 1.0f;
@@ -178,6 +185,23 @@ bool NavMeshSource::Load(const AssetStore& store, std::string_view address)
     return true;
 }
 
+void NavMeshBuildSettings::Fields(FieldVisitor& f)
+{
+    f.Field("agentRadius", agentRadius);
+    f.Field("agentHeight", agentHeight);
+    f.Field("agentClimb", agentClimb);
+    f.Field("agentSlope", agentSlope);
+    f.Field("cellSize", cellSize);
+    f.Field("cellHeight", cellHeight);
+    f.Field("tileSize", tileSize);
+    f.Field("maxObstacles", maxObstacles);
+}
+
+int32_t NavMeshSource::AddStaticColliders(const Scene* scene, int32_t layerMask)
+{
+    return StaticGeometry::Collect(scene, layerMask, vertices, indices);
+}
+
 NavMesh::NavMesh() : helpers(std::make_unique<Helpers>()), filter(std::make_unique<dtQueryFilter>())
 {
     filter->setIncludeFlags(0xffff);
@@ -219,8 +243,10 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& bui
     settings = buildSettings;
     const size_t vertexCount = source.vertices.size();
     if (vertexCount == 0 || source.indices.empty() || source.indices.size() % 3 != 0 ||
-        settings.cellSize <= 0.0f || settings.cellHeight <= 0.0f || settings.tileSize < 8 ||
-        settings.tileSize > 255)
+        !(settings.cellSize >= kMinCellSize) || !(settings.cellHeight >= kMinCellSize) ||
+        settings.tileSize < 8 || settings.tileSize > 255 || settings.maxObstacles < 1 ||
+        settings.maxObstacles > kMaxObstacles || !(settings.agentRadius >= 0.0f) ||
+        !(settings.agentHeight > 0.0f) || !(settings.agentClimb >= 0.0f))
     {
         Log::Error("NavMesh: build source or settings are not usable");
         return false;
@@ -241,12 +267,27 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& bui
     float bmin[3];
     float bmax[3];
     rcCalcBounds(verts, nverts, bmin, bmax);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!(bmax[i] - bmin[i] <= kMaxExtent))
+        {
+            Log::Error("NavMesh: build source is not finite or too large");
+            Clear();
+            return false;
+        }
+    }
     int gw = 0;
     int gh = 0;
     rcCalcGridSize(bmin, bmax, settings.cellSize, &gw, &gh);
     const int ts = settings.tileSize;
     tilesX = (gw + ts - 1) / ts;
     tilesY = (gh + ts - 1) / ts;
+    if (static_cast<int64_t>(tilesX) * tilesY * kExpectedLayersPerTile > kMaxTiles)
+    {
+        Log::Error("NavMesh: the level needs more tiles than a mesh holds; use larger cells or tiles");
+        Clear();
+        return false;
+    }
 
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
     rcMarkWalkableTriangles(&helpers->context, settings.agentSlope, verts, nverts, source.indices.data(),

@@ -22,6 +22,8 @@ namespace Engine
 {
 
 class AssetStore;
+class FieldVisitor;
+class Scene;
 
 struct NavMeshBuildSettings
 {
@@ -33,6 +35,8 @@ struct NavMeshBuildSettings
     float cellHeight = 0.2f;
     int32_t tileSize = 96; // cells per tile side: larger tiles search faster, smaller ones re-carve faster
     int32_t maxObstacles = 1024;
+
+    void Fields(FieldVisitor& f);
 };
 
 // Level geometry for a build: triangles as index triples into vertices.
@@ -52,6 +56,11 @@ struct NavMeshSource
     bool Load(const AssetStore& store, std::string_view address);
     static constexpr size_t kMaxVertices = 1u << 20;
     static constexpr size_t kMaxIndices = 3u << 21;
+
+    // Appends the static solid colliders of the physics world on a layer of `layerMask` (of `scene`
+    // only, unless null) as triangles: mesh colliders as their mesh, other shapes as closed solids.
+    // Returns how many colliders it took.
+    int32_t AddStaticColliders(const Scene* scene, int32_t layerMask = -1);
 };
 
 struct NavMeshHit

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshObstacle.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -8,6 +9,16 @@
 
 namespace Engine
 {
+
+void NavMeshObstacle::Fields(FieldVisitor& f)
+{
+    f.Field("center", center);
+    f.Field("size", size);
+    f.Field("carving", carving);
+    f.Field("carvingMoveThreshold", carvingMoveThreshold);
+    f.Field("carveOnlyStationary", carveOnlyStationary);
+    f.Field("carvingTimeToStationary", carvingTimeToStationary);
+}
 
 void NavMeshObstacle::OnActivated()
 {

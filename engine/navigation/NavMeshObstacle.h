@@ -11,6 +11,7 @@
 namespace Engine
 {
 
+class FieldVisitor;
 class NavMesh;
 
 class NavMeshObstacle : public Component
@@ -28,6 +29,8 @@ public:
     void OnLateFrame() override;
 
     bool IsCarving() const { return obstacleId != 0; }
+
+    void Fields(FieldVisitor& f);
 
 private:
     void Carve();
