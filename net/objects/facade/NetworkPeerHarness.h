@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/EmbeddedGameServer.h"
+#include "net/room/server/host/ServerClient.h"
+#include "net/room/wire/Message.h"
 
 namespace Corvid::Network::Testing
 {
@@ -149,9 +152,43 @@ public:
         }
     }
 
+    // A message as the server received it from a peer's link.
+    struct TappedMessage
+    {
+        std::uint16_t connectionId = 0;
+        std::uint8_t tag = 0;
+        std::vector<std::uint8_t> body;
+    };
+    // The messages of a tag the server received so far, in arrival order.
+    std::vector<TappedMessage> Tapped(std::uint8_t tag)
+    {
+        std::lock_guard guard(_tapLock);
+        std::vector<TappedMessage> out;
+        for (const TappedMessage& message : _tapped)
+        {
+            if (message.tag == tag)
+            {
+                out.push_back(message);
+            }
+        }
+        return out;
+    }
+
     NetworkPeer& StartServer()
     {
         _driver->StartEmbeddedGameServer(_port);
+        // Before any connection, so that every peer's traffic is seen.
+        _driver->EmbeddedGameServer()->Clients().AddClientConnectedHandler(
+            [this](Server::ServerClient& connection)
+            {
+                connection.AddMessageReceivedHandler(
+                    [this](Server::ServerClient& from, const Message& message, SendMode)
+                    {
+                        const auto body = message.Body();
+                        std::lock_guard guard(_tapLock);
+                        _tapped.push_back({from.ID(), message.Tag(), {body.begin(), body.end()}});
+                    });
+            });
         NetworkPeer& server = NewPeer();
         NetworkingClient& client = server.Client();
         client.ServerMode = ServerMode::Server;
@@ -250,6 +287,8 @@ private:
     NetworkPeer* _server = nullptr;
     std::vector<std::pair<std::string, std::shared_ptr<const Engine::ObjectTemplate>>> _templates;
     std::vector<std::string> _clientTemplates;
+    std::mutex _tapLock;
+    std::vector<TappedMessage> _tapped;
 };
 
 } // namespace Corvid::Network::Testing
