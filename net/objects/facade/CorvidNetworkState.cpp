@@ -1,5 +1,6 @@
 #include "net/objects/facade/CorvidNetworkState.h"
 
+#include "net/objects/facade/CorvidTickNetwork.h"
 #include "net/objects/pools/DefaultPool.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Room.h"
@@ -16,6 +17,19 @@ CorvidNetworkState::CorvidNetworkState()
     driverViews.reserve(32);
 }
 
-CorvidNetworkState::~CorvidNetworkState() = default;
+CorvidNetworkState::~CorvidNetworkState()
+{
+    // Leaves the room client's callback targets while the client is still there.
+    tickNetwork.reset();
+}
+
+CorvidTickNetwork& CorvidNetworkState::TickNetwork()
+{
+    if (!tickNetwork)
+    {
+        tickNetwork = std::make_unique<CorvidTickNetwork>(*this);
+    }
+    return *tickNetwork;
+}
 
 } // namespace Corvid::Network

@@ -18,6 +18,7 @@ namespace Corvid::Network
 {
 
 class CorvidNetworkView;
+class CorvidTickNetwork;
 class INetworkTemplatePool;
 class IDriverView;
 class NetworkingClient;
@@ -71,6 +72,13 @@ public:
     std::uint8_t currentLevelPrefix = 0;
     // Refusals of the authority rules, by rule.
     RpcAuthority authority;
+
+    // This peer's facade as its tick engine sees it; made on first use, and gone before the room
+    // client that it is registered with.
+    CorvidTickNetwork& TickNetwork();
+
+private:
+    std::unique_ptr<CorvidTickNetwork> tickNetwork;
 };
 
 } // namespace Corvid::Network

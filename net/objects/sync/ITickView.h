@@ -19,4 +19,13 @@ public:
     virtual bool ViewEnabled() const = 0;
 };
 
+// A component that hands out an ITickView it cannot be itself (a name of the interface is taken
+// by one of its fields); the networked object looks for it when no component is an ITickView.
+class ITickViewSource
+{
+public:
+    virtual ~ITickViewSource() = default;
+    virtual ITickView& TickView() = 0;
+};
+
 } // namespace Corvid::Network

@@ -87,6 +87,9 @@ void NetObject::OnCreated()
     originHistory.assign(static_cast<size_t>(frameCount), -1);
     view = GetComponent<ITickView>();
     if (view == nullptr)
+        if (ITickViewSource* source = GetComponent<ITickViewSource>())
+            view = &source->TickView();
+    if (view == nullptr)
         Engine::Log::Warning("NetObject on '" + GetName() +
                              "' has no network view; it takes no part in the tick engine.");
     else

@@ -1,5 +1,7 @@
 #include "net/objects/views/CorvidNetworkView.h"
 
+#include "net/objects/sync/NetObject.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -103,6 +105,10 @@ void CorvidNetworkView::SetOwnerActorNr(std::int32_t value)
     {
         callback->OnOwnerChange(next.get(), previous.get());
     }
+    if (NetObject* netObject = GetComponent<NetObject>())
+    {
+        netObject->OnOwnerChange(isMine);
+    }
 }
 
 void CorvidNetworkView::ApplyController(std::int32_t value, bool notify)
@@ -126,6 +132,10 @@ void CorvidNetworkView::ApplyController(std::int32_t value, bool notify)
     for (IOnCorvidViewControllerChange* callback : OnControllerChangeCallbacks)
     {
         callback->OnControllerChange(next.get(), previous.get());
+    }
+    if (NetObject* netObject = GetComponent<NetObject>())
+    {
+        netObject->OnControllerChange(isMine);
     }
 }
 

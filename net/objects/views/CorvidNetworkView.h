@@ -9,6 +9,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "net/objects/sync/ITickView.h"
 #include "net/objects/views/ICorvidViewCallback.h"
 #include "net/room/client/IDriverView.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
@@ -70,7 +71,7 @@ struct RpcComponent
 // The network identity of a scene object: its view id, creator, owner and controller, how its
 // ownership may change, its synchronisation settings, level prefix, observed components and the
 // components that receive its remote calls. Registered with the facade under its id.
-class CorvidNetworkView final : public Engine::Component, public IDriverView
+class CorvidNetworkView final : public Engine::Component, public IDriverView, public ITickViewSource
 {
 public:
     static constexpr const char* TypeName = "CorvidNetworkView";
@@ -109,6 +110,8 @@ public:
     void RebuildControllerCache(bool notify = true) override;
 
     bool IsMine() const { return isMine; }
+    // The view as the tick engine sees it (its field Group hides the interface's Group()).
+    ITickView& TickView() override { return tickView; }
     bool AmController() const { return isMine; }
     void SetIsMine(bool value) { isMine = value; }
     bool AmOwner() const { return amOwner; }
@@ -171,6 +174,24 @@ public:
     void OnDestroyed() override;
 
 private:
+    class TickViewPart final : public ITickView
+    {
+    public:
+        explicit TickViewPart(CorvidNetworkView& view) : _view(view) {}
+        std::int32_t ViewID() const override { return _view.ViewID(); }
+        bool IsMine() const override { return _view.IsMine(); }
+        std::int32_t OwnerActorNr() const override { return _view.OwnerActorNr(); }
+        std::int32_t ControllerActorNr() const override
+        {
+            return _view.ControllerActorNr() > 0 ? _view.ControllerActorNr() : -1;
+        }
+        std::uint8_t Group() const override { return _view.Group; }
+        bool ViewEnabled() const override { return _view.Enabled(); }
+
+    private:
+        CorvidNetworkView& _view;
+    };
+
     template <class Interface> static ViewCallbackType TypeOf()
     {
         if constexpr (std::is_same_v<Interface, IOnCorvidViewPreNetDestroy>)
@@ -204,6 +225,7 @@ private:
     std::vector<IOnCorvidViewPreNetDestroy*> OnPreNetDestroyCallbacks;
     std::vector<IOnCorvidViewOwnerChange*> OnOwnerChangeCallbacks;
     std::vector<IOnCorvidViewControllerChange*> OnControllerChangeCallbacks;
+    TickViewPart tickView{*this};
 };
 
 } // namespace Corvid::Network
