@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/config/AppConfig.h"
+#include "net/objects/adaptor/NetworkViewBehaviourCallbacks.h"
+#include "net/room/wire/Value.h"
+
+namespace Engine
+{
+class SceneObject;
+}
+
+namespace Corvid::Network
+{
+
+class CorvidNetworkState;
+
+// The base of every networked game class: the process role and its tests, the server participant,
+// one start-up per object with a hook per role once the server participant is known, and the three
+// remote-call operations that fix who may call whom. Main thread only.
+class NetworkBehaviorAdapter : public NetworkViewBehaviourCallbacks
+{
+public:
+    // The process role; written once by the network start before networking begins.
+    static Wobbly::RuntimeType RuntimeType;
+    // Whether an object carries the human character component. The character module installs it;
+    // until then no object counts as a local player.
+    using HumanCharacterTest = bool (*)(const Engine::SceneObject& object);
+    static HumanCharacterTest HasPlayerComponent;
+
+    // The room participant that holds authority: cached once found, else looked up by the room
+    // property "ServerPlayerNr" (null without a room or without the property; nothing is cached then).
+    static Player* ServerPlayer();
+    static void SetServerPlayer(const std::shared_ptr<Player>& player);
+    static void ClearServerPlayer() { SetServerPlayer(nullptr); }
+
+    bool isServer() const;
+    bool isServerOnly() const;
+    bool isClient() const;
+    bool isClientOnly() const;
+    bool hasAuthority();
+    virtual bool isLocalPlayer();
+    bool Started() const { return _started; }
+
+    // To every client: Others on a dedicated server, All on a host. Only in a room and on a server.
+    void ClientRpc(const std::string& methodName, const Value& parameters = Value());
+    // To the server participant. Only in a room, from the view's controller or on a server.
+    void CommandRpc(const std::string& methodName, const Value& parameters = Value());
+    // To one participant. Only in a room and on a server.
+    void TargetRpc(const std::string& methodName, Player* target, const Value& parameters = Value());
+
+    // Start hook: OnStartInit, then the start-up when the server participant is known.
+    void OnBegin() override;
+    virtual void OnStartInit() {}
+    virtual void OnStartServer() {}
+    virtual void OnStartLocalPlayer() {}
+    virtual void OnStartClient() {}
+    virtual void OnPlayerEnterRoomServer(Player* player) { (void)player; }
+    virtual void OnPlayerLeftRoomServer(Player* player) { (void)player; }
+
+    void OnJoinedRoom() override;
+    void OnPlayerEnteredRoom(Player* player) override;
+    void OnPlayerLeftRoom(Player* player) override;
+
+    CORVID_RPC_CLASS(NetworkBehaviorAdapter, NetworkViewBehaviourCallbacks)
+
+private:
+    void StartUpAndConnected();
+    bool RootCarriesPlayer() const;
+
+    bool _started = false;
+};
+
+} // namespace Corvid::Network
