@@ -4,6 +4,7 @@
 #include "engine/services/Log.h"
 #include "engine/tween/Tweens.h"
 #include "match/logs/BattleLogger.h"
+#include "net/objects/facade/CorvidNetwork.h"
 
 #include <charconv>
 #include <filesystem>
@@ -69,6 +70,7 @@ void Main::Start(AppConfig& config, const std::vector<std::string>& args)
 {
     if (!Engine::Tweens::IsInitialised())
         Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
+    Corvid::Network::CorvidNetwork::SetEnableNetworkMonitor(false);
     config.SetPlatform(RuntimeType::server);
     ReadServerJson(DefaultServerJson(), config);
     ScanArguments(args, config);

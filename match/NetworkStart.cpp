@@ -1,0 +1,248 @@
+#include "match/NetworkStart.h"
+
+#include "engine/loop/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/Application.h"
+#include "engine/services/Log.h"
+#include "framework/loading/ResourceLoader.h"
+#include "match/AlertService.h"
+#include "match/CurlAlertSender.h"
+#include "match/GameMediator.h"
+#include "match/GamePrepareController.h"
+#include "match/QueryService.h"
+#include "match/RefusingLobbyService.h"
+#include "match/logs/BattleLogger.h"
+#include "net/objects/adaptor/CorvidNetworkManager.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
+
+namespace Wobbly
+{
+namespace
+{
+std::optional<Framework::VersionConfig>& ServerVersion()
+{
+    static std::optional<Framework::VersionConfig> version;
+    return version;
+}
+
+const char* RoleName(RuntimeType role)
+{
+    switch (role)
+    {
+    case RuntimeType::server:
+        return "server";
+    case RuntimeType::client:
+        return "client";
+    case RuntimeType::host:
+        return "host";
+    }
+    return "server";
+}
+} // namespace
+
+NetworkStart::NetworkStart() = default;
+NetworkStart::~NetworkStart()
+{
+    if (_queryService)
+        _queryService->Stop();
+    if (_alertService)
+        _alertService->Unregister();
+    if (_alertSender)
+        _alertSender->Stop();
+}
+
+GamePrepareController* NetworkStart::prepareController() const
+{
+    return _prepareController.Get();
+}
+
+const Framework::VersionConfig* NetworkStart::VersionConfig()
+{
+    return ServerVersion() ? &*ServerVersion() : nullptr;
+}
+
+void NetworkStart::Init()
+{
+    _manager = GetComponent<Corvid::Network::CorvidNetworkManager>();
+    if (_manager)
+        _manager->Init();
+    appConfig = AppConfig::Instance();
+    if (appConfig == nullptr)
+    {
+        Engine::Log::Error("NetworkStart: no application configuration; the network start is not set up");
+        return;
+    }
+    configModel = &appConfig->Config();
+    type = appConfig->Platform();
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = type;
+    Corvid::Network::CorvidNetworkManager::SessionUserId = []() -> std::optional<std::string>
+    {
+        if (!GameMediator::IsInit())
+            return std::nullopt;
+        return std::to_string(GameMediator::UserId());
+    };
+    address = configModel->machine_ip;
+    port = configModel->port;
+    BattleLogger::Instance().Initialize();
+    if (_lobby == nullptr)
+    {
+        _ownLobby = std::make_unique<RefusingLobbyService>(*appConfig);
+        _lobby = _ownLobby.get();
+    }
+
+    ServerVersion().reset();
+    if (type == RuntimeType::server)
+    {
+        Engine::Runtime::Get().SetTargetFrameRate(60);
+        std::string error;
+        ServerVersion() =
+            FrameWork::ResourceLoader::LoadJsonFromStreamingAssetsSync<Framework::VersionConfig>(
+                VERSION_CONFIG_PATH, &error);
+        if (!ServerVersion())
+        {
+            if (!error.empty())
+                Engine::Log::Warning(error);
+            ServerVersion() = Framework::VersionConfig::ServerFallback();
+        }
+
+        _alertSender = std::make_unique<CurlAlertSender>();
+        _alertService = std::make_unique<AlertService>(*configModel, *_alertSender,
+                                                       [this]
+                                                       {
+                                                           AlertService::MatchFacts facts;
+                                                           facts.gameMode = configModel->gameMode;
+                                                           facts.version = VersionConfig()->FullVersion();
+                                                           facts.logName =
+                                                               BattleLogger::Instance().CurrentLogName();
+                                                           return facts;
+                                                       });
+        _alertService->Register();
+        _queryService = std::make_unique<QueryService>();
+        if (_queryService->Start(configModel->query_port))
+            _queryService->Publish(ConfiguredQueryBody());
+    }
+    if (type == RuntimeType::server || type == RuntimeType::host)
+    {
+        _prepareController = GetSceneObject()->AddComponent<GamePrepareController>();
+        _prepareController->_networkStart = this;
+    }
+}
+
+// Until the match definition publishes its own values: the level the configuration fixes for a
+// relaxed battle, or an empty map.
+QueryBody NetworkStart::ConfiguredQueryBody() const
+{
+    QueryBody body;
+    body.Name = "Wobbly";
+    const AppConfigModel& config = *configModel;
+    if (config.gameMode == GameMode::Relax && config.relaxConfig.useFixLevel)
+    {
+        for (const RelaxLevel& level : config.relaxConfig.relaxLevels)
+        {
+            if (level.levelId == config.relaxConfig.fixLevel)
+            {
+                body.Map = level.sceneName;
+                body.MaxPlayers = level.playerNum;
+                break;
+            }
+        }
+    }
+    return body;
+}
+
+Engine::Routine NetworkStart::StartNetwork()
+{
+    if (_isInConnecting || configModel == nullptr)
+        co_return;
+    _isInConnecting = true;
+    switch (type)
+    {
+    case RuntimeType::host:
+        GameStartHost();
+        break;
+    case RuntimeType::client:
+        co_await GameStartClient();
+        co_return;
+    case RuntimeType::server:
+        if (_lobby->IsAvailable())
+            InitServerFromLobby();
+        else
+            GameStartServer();
+        break;
+    }
+    if (_prepareController)
+        co_await _prepareController->WaitAndGroupPlayers(type);
+}
+
+void NetworkStart::InitServerFromLobby()
+{
+    // The match definition gives the battle id and the player count once it exists.
+    _lobby->InitBattle(0, 0,
+                       [this](bool success, int64_t)
+                       {
+                           if (success)
+                               GameStartServer();
+                           else
+                               StartRoutine(StopServer(LobbyFailedCause));
+                       });
+}
+
+void NetworkStart::GameStartServer()
+{
+    if (!_manager)
+        return;
+    _manager->Address = "127.0.0.1";
+    _manager->Port = port;
+    _manager->StartServer(GetCustomRoomProperties ? GetCustomRoomProperties()
+                                                  : Corvid::Network::Utilities::Hashtable());
+}
+
+void NetworkStart::GameStartHost()
+{
+    if (!_manager)
+        return;
+    _manager->Address = "127.0.0.1";
+    _manager->Port = port;
+    _manager->StartHost(GetCustomRoomProperties ? GetCustomRoomProperties()
+                                                : Corvid::Network::Utilities::Hashtable());
+}
+
+Engine::Routine NetworkStart::GameStartClient()
+{
+    if (_manager)
+    {
+        _manager->Address = address;
+        _manager->Port = port;
+    }
+    co_await Engine::WaitForSeconds(3.0f);
+    StartClient();
+}
+
+void NetworkStart::StartClient()
+{
+    if (_manager)
+        _manager->StartClient();
+}
+
+Engine::Routine NetworkStart::StopServer(std::string cause)
+{
+    if (_isStopping)
+        co_return;
+    _isStopping = true;
+    const uint16_t wait = configModel != nullptr ? configModel->finsh_waittime : 15;
+    Engine::Log::Info("NetworkStart.StopServer: " + (cause.empty() ? std::string("no cause") : cause) +
+                      "; quitting in " + std::to_string(wait) + " s");
+    if (wait > 0)
+        co_await Engine::WaitForSeconds(static_cast<float>(wait));
+    else
+        co_await Engine::NextFrame();
+    Engine::Application::Quit(0);
+}
+
+void NetworkStart::Dispose()
+{
+    if (_manager)
+        _manager->StopNetwork(RoleName(type));
+}
+
+} // namespace Wobbly

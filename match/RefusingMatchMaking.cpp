@@ -1,0 +1,16 @@
+#include "match/RefusingMatchMaking.h"
+
+#include "engine/services/Log.h"
+
+namespace Wobbly
+{
+
+void RefusingMatchMaking::InitAndGetMatchProps(std::function<void(bool success)> callback)
+{
+    Engine::Log::Error("matchmaking: this server has no cloud matchmaker link; match properties refused "
+                       "(set matchMakingConfig.enableMatchMaking to false to run without it)");
+    if (callback)
+        callback(false);
+}
+
+} // namespace Wobbly
