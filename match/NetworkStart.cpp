@@ -43,6 +43,11 @@ const char* RoleName(RuntimeType role)
 NetworkStart::NetworkStart() = default;
 NetworkStart::~NetworkStart()
 {
+    OnDestroyed();
+}
+
+void NetworkStart::OnDestroyed()
+{
     if (_queryService)
         _queryService->Stop();
     if (_alertService)

@@ -48,6 +48,8 @@ public:
     // Waits the configuration's finish wait, then quits the application. Once per process.
     Engine::Routine StopServer(std::string cause);
     void Dispose();
+    // Closes the query port and stops the alert posts.
+    void OnDestroyed() override;
 
     // The server's version record; null on clients and hosts.
     static const Framework::VersionConfig* VersionConfig();

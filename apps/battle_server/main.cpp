@@ -1,24 +1,38 @@
-// The dedicated battle server: role, configuration, process log, watchdog, server query, alert posts,
-// then the engine loop at 60 frames per second until a quit (watchdog, SIGINT or SIGTERM), and a clean
-// stop that closes the query port and flushes the process log.
+// The dedicated battle server: role, configuration, process log and watchdog; then the network start
+// (query responder, alert posts, the embedded game server, the battle room through the in-memory
+// client, and only then the game port to phones) and the engine loop at 60 frames per second until a
+// quit (watchdog, empty room, a stop of the network start, SIGINT or SIGTERM). Quitting closes the
+// link and the game server, the query port and the process log.
 #include "match/Main.h"
 #include "engine/loop/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
-#include "match/AlertService.h"
-#include "match/CurlAlertSender.h"
+#include "match/GamePrepareController.h"
+#include "match/NetworkStart.h"
 #include "match/QueryService.h"
+#include "match/RefusingMatchMaking.h"
 #include "match/logs/BattleLogger.h"
+#include "net/objects/adaptor/CorvidNetworkManager.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/room/client/NetworkHandler.h"
+#include "net/room/model/Player.h"
+#include "net/room/model/Room.h"
+#include "net/room/server/host/ReliableUdpListener.h"
 
+#include <charconv>
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace
 {
+using Corvid::Network::CorvidNetwork;
+using Corvid::Network::NetworkHandler;
+
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int signal)
@@ -35,26 +49,66 @@ void InstallStopSignals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// Until the match definition publishes its own values: the level the configuration fixes for a
-// relaxed battle, or an empty map.
-Wobbly::QueryBody ConfiguredQueryBody(const Wobbly::AppConfigModel& config)
+bool GamePortOpen()
 {
-    Wobbly::QueryBody body;
-    body.Name = "Wobbly";
-    if (config.gameMode == Wobbly::GameMode::Relax && config.relaxConfig.useFixLevel)
+    NetworkHandler* driver = NetworkHandler::Instance();
+    Corvid::Network::Server::EmbeddedGameServer* server = driver ? driver->EmbeddedGameServer() : nullptr;
+    return server != nullptr && server->EnetListener() != nullptr && server->EnetListener()->IsRunning();
+}
+
+// Test-only: the multi-process tests shorten the empty-room stop (1800 one-second checks).
+void ApplyTestEmptyRoomChecks(Wobbly::NetworkStart& start)
+{
+    const char* text = std::getenv("CORVID_TEST_EMPTY_ROOM_CHECKS");
+    Wobbly::GamePrepareController* prepare = start.prepareController();
+    if (text == nullptr || prepare == nullptr)
+        return;
+    int checks = 0;
+    const std::string value(text);
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), checks);
+    if (ec != std::errc() || end != value.data() + value.size() || checks < 0)
+        return;
+    prepare->uselessWaitingLimit = checks;
+    Engine::Log::Warning("battle server: empty-room stop after " + value +
+                         " checks (CORVID_TEST_EMPTY_ROOM_CHECKS, tests only)");
+}
+
+// What the operator sees of the room: the game port closed while the room is created, open once the
+// server's own join is answered, and the number of players.
+class RoomReport
+{
+public:
+    explicit RoomReport(uint16_t port) : _port(std::to_string(port)) {}
+    void Frame()
     {
-        for (const Wobbly::RelaxLevel& level : config.relaxConfig.relaxLevels)
+        const bool inRoom = CorvidNetwork::InRoom();
+        if (!_reportedClosed && !inRoom && !GamePortOpen())
         {
-            if (level.levelId == config.relaxConfig.fixLevel)
-            {
-                body.Map = level.sceneName;
-                body.MaxPlayers = level.playerNum;
-                break;
-            }
+            _reportedClosed = true;
+            Engine::Log::Info("battle server: game port " + _port +
+                              " closed while the battle room is created");
+        }
+        if (!_reportedOpen && inRoom && GamePortOpen())
+        {
+            _reportedOpen = true;
+            Engine::Log::Info("battle server: room " + CorvidNetwork::CurrentRoom()->Name() +
+                              " joined as actor " + std::to_string(CorvidNetwork::LocalActorNumber()) +
+                              "; game port " + _port + " open to phones");
+        }
+        const int users = Wobbly::GamePrepareController::UserCount();
+        if (inRoom && users != _users)
+        {
+            _users = users;
+            Engine::Log::Info("battle server: " + std::to_string(users) + " player(s) in the room");
         }
     }
-    return body;
-}
+
+private:
+    std::string _port;
+    bool _reportedClosed = false;
+    bool _reportedOpen = false;
+    int _users = 0;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,32 +129,39 @@ int main(int argc, char** argv)
     const Wobbly::AppConfigModel& config = appConfig->Config();
 
     Engine::Runtime& runtime = Engine::Runtime::Get();
-    runtime.SetTargetFrameRate(60);
     FrameWork::FrameClockDriver::Attach();
 
-    Wobbly::CurlAlertSender alertSender;
-    Wobbly::AlertService alerts(config, alertSender,
-                                [&config]
-                                {
-                                    Wobbly::AlertService::MatchFacts facts;
-                                    facts.gameMode = config.gameMode;
-                                    facts.version = "0.0.1.0";
-                                    facts.logName = Wobbly::BattleLogger::Instance().CurrentLogName();
-                                    return facts;
-                                });
-    alerts.Register();
+    // The room client of the process, wired to the network driver.
+    CorvidNetwork::StaticReset();
+    Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
+    battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
+    Wobbly::NetworkStart* start = battle->AddComponent<Wobbly::NetworkStart>();
+    start->Init();
+    ApplyTestEmptyRoomChecks(*start);
 
-    Wobbly::QueryService query;
-    if (query.Start(config.query_port))
-        query.Publish(ConfiguredQueryBody(config));
+    // The battle controller's start routine takes the match from the matchmaker when it is enabled.
+    Wobbly::RefusingMatchMaking matchMaking;
+    if (config.matchMakingConfig.enableMatchMaking)
+    {
+        matchMaking.InitAndGetMatchProps(
+            [start](bool success)
+            {
+                if (success)
+                    start->StartRoutine(start->StartNetwork());
+                else
+                    start->StartRoutine(start->StopServer("InitAndGetMatchProps failed!!!"));
+            });
+    }
+    else
+    {
+        start->StartRoutine(start->StartNetwork());
+    }
 
-    // The network start goes here: the embedded game server, the battle room through the in-memory
-    // client, and only then the game port to phones. The battle controller publishes its own query
-    // values from then on.
-
+    RoomReport report(config.port);
     runtime.AddFrameCallback(-2000,
-                             []
+                             [&report]
                              {
+                                 report.Frame();
                                  if (stopSignal != 0 && !Engine::Application::IsQuitRequested())
                                  {
                                      Engine::Log::Info("battle server: signal " + std::to_string(stopSignal) +
@@ -109,14 +170,16 @@ int main(int argc, char** argv)
                                  }
                              });
 
+    const uint16_t queryPort = start->queryService() != nullptr ? start->queryService()->Port() : 0;
     Engine::Log::Info("battle server " CORVID_VERSION " running: game port " + std::to_string(config.port) +
-                      ", query port " + std::to_string(query.Port()) + ", process log in " +
+                      ", query port " + std::to_string(queryPort) + ", process log in " +
                       config.battleLogConfig.logPath);
     runtime.Run();
 
-    query.Stop();
-    alerts.Unregister();
-    alertSender.Stop();
+    // The network driver's quit hook has closed the link and stopped the game server.
+    if (NetworkHandler::IsDestroyed() && !GamePortOpen())
+        Engine::Log::Info("battle server: link closed, game server stopped");
+    Engine::Object::DestroyImmediate(battle);
     entry.GetWatchdog().Disarm();
     Engine::Log::Info("battle server stopped");
     Wobbly::BattleLogger::Instance().Shutdown();
