@@ -1,6 +1,7 @@
 // The battle server as a process: it starts on free ports from its command line and configuration
-// file, answers quakestat's info query (challenge included), writes its process log, and stops
-// cleanly on SIGTERM and on its watchdog.
+// file, creates the battle room before it opens the game port, takes a headless phone into the room,
+// answers quakestat's info query (challenge included), writes its process log, and stops cleanly on
+// SIGTERM, on an empty room and on its watchdog, closing the link and the game server.
 #include "tests/e2e/E2eProcess.h"
 
 #include <fstream>
@@ -77,12 +78,25 @@ std::string Query(uint16_t queryPort, const std::string& options)
     return text;
 }
 
+// Waits (bounded) until the file holds the text.
+bool WaitFor(const fs::path& file, const std::string& text)
+{
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        if (Read(file).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 class BattleServerProcess : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         server = Env("CORVID_BATTLE_SERVER");
+        client = Env("CORVID_CLIENT");
         content = Env("CORVID_SOURCE_DIR") + "/content";
         ASSERT_TRUE(fs::exists(server)) << "CORVID_BATTLE_SERVER must name the built battle_server";
         ASSERT_FALSE(E2e::Output("command -v quakestat").empty())
@@ -92,23 +106,47 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     std::string server;
+    std::string client;
     std::string content;
     fs::path folder;
 };
 
-TEST_F(BattleServerProcess, AnswersQuakestatAndStopsOnSigterm)
+TEST_F(BattleServerProcess, OpensItsGamePortOnlyWithTheRoomTakesAPhoneAnswersQuakestatAndStopsOnSigterm)
 {
+    ASSERT_TRUE(fs::exists(client)) << "CORVID_CLIENT must name the built client";
     const uint16_t gamePort = E2e::FreePort(SOCK_DGRAM);
     const uint16_t queryPort = E2e::FreePort(SOCK_DGRAM);
     const fs::path json = folder / "server.json";
     std::ofstream(json) << R"({"server_id": 5, "profile_id": 2, "isIndependent": true})";
     const fs::path log = folder / "log";
+    const fs::path out = folder / "out.txt";
 
     E2e::Child child({server, "-PORT", "not-a-port", "-serverjson", json.string(), "-PORT",
                       std::to_string(gamePort), "-QueryPort", std::to_string(queryPort), "-log",
                       log.string()},
-                     {"CORVID_CONTENT_DIR=" + content}, (folder / "out.txt").string());
+                     {"CORVID_CONTENT_DIR=" + content}, out.string());
     ASSERT_TRUE(child.Started());
+    const std::string opened = "game port " + std::to_string(gamePort) + " open to phones";
+    ASSERT_TRUE(WaitFor(out, opened)) << Read(out);
+    {
+        const std::string text = Read(out);
+        const size_t closed =
+            text.find("game port " + std::to_string(gamePort) + " closed while the battle room is created");
+        const size_t joined = text.find("HandleJoinRoomEvent,roomName:WobblyRoom,actorNr:1");
+        ASSERT_NE(closed, std::string::npos) << text;
+        ASSERT_NE(joined, std::string::npos) << text;
+        EXPECT_LT(closed, joined);
+        EXPECT_LT(joined, text.find("Server thread has begun startup.")) << "ENet opens after the own join";
+        EXPECT_NE(text.find("room WobblyRoom joined as actor 1; " + opened), std::string::npos) << text;
+    }
+
+    const fs::path phoneOut = folder / "phone.txt";
+    E2e::Child phone({client, "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1001",
+                      "--seconds", "20"},
+                     {}, phoneOut.string());
+    ASSERT_TRUE(phone.Started());
+    ASSERT_TRUE(WaitFor(phoneOut, "ROOM joined room=WobblyRoom actor=2 master=1")) << Read(phoneOut);
+    EXPECT_TRUE(WaitFor(out, "battle server: 1 player(s) in the room")) << Read(out);
 
     const std::string shown = Query(queryPort, "");
     EXPECT_NE(shown.find("Wobbly"), std::string::npos) << shown;
@@ -122,19 +160,45 @@ TEST_F(BattleServerProcess, AnswersQuakestatAndStopsOnSigterm)
 
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(200), 0);
+    // The quit closed the phone's link: it sees the disconnect and ends by itself.
+    EXPECT_EQ(phone.Wait(200), 0) << Read(phoneOut);
+    EXPECT_NE(Read(phoneOut).find("ROOM disconnected"), std::string::npos) << Read(phoneOut);
 
-    const std::string out = Read(folder / "out.txt");
-    EXPECT_NE(out.find("-PORT not-a-port: not a port number"), std::string::npos) << out;
-    EXPECT_NE(out.find("game port " + std::to_string(gamePort)), std::string::npos) << out;
+    const std::string text = Read(out);
+    EXPECT_NE(text.find("-PORT not-a-port: not a port number"), std::string::npos) << text;
+    EXPECT_NE(text.find("game port " + std::to_string(gamePort)), std::string::npos) << text;
+    EXPECT_NE(text.find("battle server: link closed, game server stopped"), std::string::npos) << text;
 
     const auto files = LogFiles(log);
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].filename().string();
     EXPECT_TRUE(name.size() == 27 && MatchesAt(name, 0, "5-2-########-######-###.log")) << name;
-    const std::string text = Read(files[0]);
-    EXPECT_TRUE(Contains(text, "[Log]####-##-## ##:##:##.###   query port ")) << text;
-    EXPECT_NE(text.find("battle server: signal 15, stopping \n\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("battle server stopped \n\n"), std::string::npos) << text;
+    const std::string logged = Read(files[0]);
+    EXPECT_TRUE(Contains(logged, "[Log]####-##-## ##:##:##.###   query port ")) << logged;
+    EXPECT_NE(logged.find("battle server: signal 15, stopping \n\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("battle server stopped \n\n"), std::string::npos) << logged;
+}
+
+TEST_F(BattleServerProcess, StopsOnAnEmptyRoomClosingTheRoomTheLinkAndTheGameServer)
+{
+    const fs::path json = folder / "server.json";
+    std::ofstream(json) << R"({"isIndependent": true, "finsh_waittime": 0})";
+    const fs::path out = folder / "out.txt";
+    E2e::Child child({server, "-serverjson", json.string(), "-PORT",
+                      std::to_string(E2e::FreePort(SOCK_DGRAM)), "-QueryPort",
+                      std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", (folder / "log").string()},
+                     {"CORVID_CONTENT_DIR=" + content, "CORVID_TEST_EMPTY_ROOM_CHECKS=1"}, out.string());
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.Wait(300), 0) << Read(out);
+    const std::string text = Read(out);
+    const size_t empty =
+        text.find("waiting: no player for 2 checks, closing the room and stopping the server");
+    ASSERT_NE(empty, std::string::npos) << text;
+    EXPECT_LT(text.find("open to phones"), empty) << text;
+    EXPECT_NE(text.find("NetworkStart.StopServer: no cause; quitting in 0 s"), std::string::npos) << text;
+    EXPECT_NE(text.find("Destroying NetworkHandler with OnApplicationQuit"), std::string::npos) << text;
+    EXPECT_NE(text.find("battle server: link closed, game server stopped"), std::string::npos) << text;
+    EXPECT_NE(text.find("battle server stopped"), std::string::npos) << text;
 }
 
 TEST_F(BattleServerProcess, StopsOnItsWatchdog)
@@ -155,6 +219,7 @@ TEST_F(BattleServerProcess, StopsOnItsWatchdog)
     ASSERT_EQ(files.size(), 1u);
     const std::string text = Read(files[0]);
     EXPECT_NE(text.find("watchdog: maximum running time reached"), std::string::npos) << text;
+    EXPECT_NE(text.find("battle server: link closed, game server stopped"), std::string::npos) << text;
     EXPECT_NE(text.find("battle server stopped"), std::string::npos) << text;
 }
 
