@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "framework/loading/SceneLoaderManager.h"
 #include "framework/log/LogUtils.h"
 #include "net/objects/facade/CorvidNetworkRoomServices.h"
 #include "net/objects/facade/RPCMethodCache.h"
@@ -112,6 +113,9 @@ void CorvidNetwork::ResetProcessState()
 void CorvidNetwork::InstallRoomServices()
 {
     CorvidNetworkRoomServices::Install();
+    // Scene loads pause the network traffic until the new scene is in.
+    FrameWork::SceneLoaderManager::SetHandOver([](const std::string& levelName, std::function<void()> handler)
+                                               { LoadLevelByCustomHandler(levelName, handler); });
 }
 
 void CorvidNetwork::StaticReset()
@@ -1399,9 +1403,11 @@ void CorvidNetwork::RemoveInstantiatedObject(Engine::SceneObject* object, bool l
     {
         if (!root->IsMine())
         {
-            LogUtils::Error("Failed to 'network-remove' GameObject. Client is neither owner nor MasterClient "
-                            "taking over for owner who left: " +
-                            root->ToString());
+            Authority().Refuse(
+                AuthorityRefusal::RemovalNotByController,
+                "Failed to 'network-remove' GameObject. Client is neither owner nor MasterClient "
+                "taking over for owner who left: " +
+                    root->ToString());
             views.clear();
             state.foundNVs.swap(views);
             return;
@@ -1706,7 +1712,8 @@ bool CorvidNetwork::CloseConnection(Player* kickPlayer, const std::string& reaso
     }
     if (!IsMasterClient())
     {
-        LogUtils::Error("CloseConnection: Only the masterclient can kick another player.");
+        Authority().Refuse(AuthorityRefusal::KickNotFromMaster,
+                           "CloseConnection: Only the masterclient can kick another player.");
         return false;
     }
     if (!kickPlayer)
@@ -1731,7 +1738,7 @@ bool CorvidNetwork::Backfill(std::int32_t playerCount, std::int32_t secondsToWai
     }
     if (!IsMasterClient())
     {
-        LogUtils::Error("Only the masterclient can backfill.");
+        Authority().Refuse(AuthorityRefusal::BackfillNotFromMaster, "Only the masterclient can backfill.");
         return false;
     }
     if (playerCount < 1)
@@ -1771,7 +1778,8 @@ bool CorvidNetwork::CancelBackfill()
     }
     if (!IsMasterClient())
     {
-        LogUtils::Error("Only the master client can cancel backfill.");
+        Authority().Refuse(AuthorityRefusal::BackfillNotFromMaster,
+                           "Only the master client can cancel backfill.");
         return false;
     }
     MessageWriter writer;

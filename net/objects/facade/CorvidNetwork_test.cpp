@@ -6,6 +6,7 @@
 
 #include "engine/loop/EngineTest.h"
 #include "engine/services/MainThreadQueue.h"
+#include "framework/loading/SceneLoaderManager.h"
 #include "net/objects/facade/FacadeTestComponents.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
@@ -335,6 +336,20 @@ TEST_F(FacadeTest, LevelPrefixFollowsTheSceneTableOnUnload)
     problems.clear();
     CorvidNetwork::LoadLevelByCustomHandler("B", nullptr);
     EXPECT_TRUE(Logged("callback could not be null!"));
+    EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
+}
+
+TEST_F(FacadeTest, SceneLoadsGoThroughTheLevelLoadPath)
+{
+    CorvidNetwork::CorvidServerSettings().ScenePrefixMapping = {ScenePrefix{"Arena", 5}};
+    ASSERT_TRUE(CorvidNetwork::IsMessageQueueRunning());
+    FrameWork::SceneLoaderManager::Instance()->LoadSceneAsync("Arena");
+    EXPECT_FALSE(CorvidNetwork::IsMessageQueueRunning()) << "traffic waits for the new scene";
+    ASSERT_TRUE(CorvidNetwork::State().loadingLevelName.has_value());
+    EXPECT_EQ(*CorvidNetwork::State().loadingLevelName, "Arena");
+    CorvidNetwork::OldSceneUnloaded();
+    EXPECT_EQ(CorvidNetwork::CurrentLevelPrefix(), 5);
+    CorvidNetwork::NewSceneLoaded();
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
 }
 

@@ -21,6 +21,7 @@
 #include "net/room/model/Room.h"
 #include "net/room/server/host/EmbeddedGameServer.h"
 #include "net/room/server/host/ServerClient.h"
+#include "net/room/server/room/ForwardManager.h"
 #include "net/room/wire/Message.h"
 
 namespace Corvid::Network::Testing
@@ -174,9 +175,12 @@ public:
         return out;
     }
 
-    NetworkPeer& StartServer()
+    // `limits`: the room plug-in's caps on the late-joiner cache.
+    NetworkPeer& StartServer(const Server::ForwardLimits& limits = {})
     {
-        _driver->StartEmbeddedGameServer(_port);
+        Server::ForwardManagerOptions options;
+        options.limits = limits;
+        _driver->StartEmbeddedGameServer(_port, {Server::ForwardManager::Type(std::move(options))});
         // Before any connection, so that every peer's traffic is seen.
         _driver->EmbeddedGameServer()->Clients().AddClientConnectedHandler(
             [this](Server::ServerClient& connection)

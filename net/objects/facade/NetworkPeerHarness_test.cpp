@@ -6,6 +6,9 @@
 #include "engine/services/MainThreadQueue.h"
 #include "net/objects/facade/FacadeTestComponents.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/protocol/CloseConnectionEvent.h"
+#include "net/room/protocol/OperationCode.h"
+#include "net/room/protocol/RoomMessageBodies.h"
 #include "net/room/transport/TransportTestSupport.h"
 
 namespace Corvid::Network::Testing
@@ -41,12 +44,35 @@ protected:
         auto probe = ThreeViewTemplate();
         ASSERT_NE(probe, nullptr);
         harness->RegisterTemplate(ProbeTemplate, probe);
-        server = &harness->StartServer();
+        server = &harness->StartServer(Limits());
         ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
         ASSERT_TRUE(harness->MarkServerPlayer());
+        _listener = Engine::Log::AddMainThreadListener(
+            [this](std::string_view message, std::string_view, Engine::LogKind kind)
+            {
+                if (kind != Engine::LogKind::Log)
+                {
+                    problems.emplace_back(message);
+                }
+            });
     }
+
+    bool Logged(const std::string& part) const
+    {
+        for (const std::string& line : problems)
+        {
+            if (line.find(part) != std::string::npos)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    virtual Server::ForwardLimits Limits() const { return {}; }
+
     void TearDown() override
     {
+        Engine::Log::RemoveListener(_listener);
         harness.reset();
         Engine::MainThreadQueue::Main().Clear();
         CorvidNetwork::ResetProcessState();
@@ -72,6 +98,10 @@ protected:
 
     std::unique_ptr<NetworkPeerHarness> harness;
     NetworkPeer* server = nullptr;
+    std::vector<std::string> problems;
+
+private:
+    int _listener = 0;
 };
 
 TEST_F(HarnessTest, ThreeViewsOfOneClientArriveUnderTheSameIdsEverywhereAndOnALateJoiner)
@@ -197,6 +227,110 @@ TEST_F(HarnessTest, HostileInstantiationsOwnershipUpdatesAndTransfersChangeNothi
     harness->Settle();
     EXPECT_EQ(a.View(1)->OwnerActorNr(), 0);
     EXPECT_EQ(server->View(1)->OwnerActorNr(), 0);
+}
+
+TEST_F(HarnessTest, HostileKicksAndBackfillsFromANonMasterAreNotObeyed)
+{
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& hostile = Join("1002");
+    Player* target = hostile.Run([&] { return CorvidNetwork::CurrentRoom()->GetPlayer(a.ActorNumber()); });
+    ASSERT_NE(target, nullptr);
+    // The facade does not send them.
+    EXPECT_FALSE(hostile.Run([&] { return CorvidNetwork::CloseConnection(target, "go"); }));
+    EXPECT_FALSE(hostile.Run([] { return CorvidNetwork::Backfill(2, 10); }));
+    EXPECT_FALSE(hostile.Run([] { return CorvidNetwork::CancelBackfill(); }));
+    EXPECT_EQ(hostile.Authority().Count(AuthorityRefusal::KickNotFromMaster), 1u);
+    EXPECT_EQ(hostile.Authority().Count(AuthorityRefusal::BackfillNotFromMaster), 2u);
+
+    // A kick written past the facade reaches its target, which stays.
+    CloseConnectionEvent kick;
+    kick.targetActorNr = a.ActorNumber();
+    kick.senderActorNr = hostile.ActorNumber();
+    kick.closeConnectionMsg = "go";
+    ASSERT_TRUE(hostile.Client().OpCloseConnection(kick));
+    ASSERT_TRUE(harness->PumpUntil([&] { return Logged("then the masterserver requests a disconnect"); }));
+    harness->Settle();
+    EXPECT_TRUE(a.InRoom());
+    EXPECT_NE(server->Run([&] { return CorvidNetwork::CurrentRoom()->GetPlayer(a.ActorNumber()); }), nullptr);
+}
+
+TEST_F(HarnessTest, HostileRemovalOfAnotherPlayersObjectChangesNothingForTheOthers)
+{
+    harness->AllowClientTemplate(ProbeTemplate);
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& hostile = Join("1002");
+    a.Run([] { CorvidNetwork::Instantiate(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return server->View(20001) && hostile.View(20001); }));
+
+    // The facade refuses to send it.
+    hostile.Run([&] { CorvidNetwork::Destroy(hostile.View(20001)); });
+    EXPECT_EQ(hostile.Authority().Count(AuthorityRefusal::RemovalNotByController), 1u);
+    EXPECT_NE(hostile.View(20001), nullptr);
+
+    // Written past the facade, the room refuses it; a later message of the same sender shows it was handled.
+    DeInstantiateBody body;
+    body.clientId = hostile.Client().ID();
+    body.id = 20001;
+    MessageWriter writer;
+    body.Write(writer);
+    ASSERT_TRUE(hostile.Client().SendMessage(*Message::Create(OperationCode::DeInstantiate, writer),
+                                             SendMode::Reliable));
+    hostile.Run([&] { hostile.View(20001)->RPC("Hit", RpcTarget::Others, Value(ObjectArray{{Value(3)}})); });
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        {
+            return ProbeOf(a, 20001) && !ProbeOf(a, 20001)->calls.empty() &&
+                   !ProbeOf(*server, 20001)->calls.empty();
+        }));
+    harness->Settle();
+    for (NetworkPeer* peer : {server, &a, &hostile})
+    {
+        for (std::int32_t id : {20001, 20002, 20003})
+        {
+            EXPECT_NE(peer->View(id), nullptr) << id;
+        }
+    }
+}
+
+class CappedHarnessTest : public HarnessTest
+{
+protected:
+    Server::ForwardLimits Limits() const override
+    {
+        Server::ForwardLimits limits;
+        limits.maxCachedPerActor = 2;
+        return limits;
+    }
+};
+
+TEST_F(CappedHarnessTest, BufferedCallsAreCappedPerActorAndDroppedWhenTheActorLeaves)
+{
+    server->Run([] { CorvidNetwork::InstantiateRoomObject(ProbeTemplate, {}, {}); });
+    NetworkPeer& a = Join("1001");
+    ASSERT_TRUE(harness->PumpUntil([&] { return a.View(1) != nullptr; }));
+    for (int damage = 1; damage <= 4; ++damage)
+    {
+        a.Run([&] { a.View(1)->RPC("Hit", RpcTarget::OthersBuffered, Value(ObjectArray{{Value(damage)}})); });
+    }
+    // Past the cap the room neither keeps nor relays them.
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(*server, 1)->calls.size() == 2; }));
+    harness->Settle();
+    EXPECT_EQ(ProbeOf(*server, 1)->calls, (std::vector<std::string>{"Hit 1", "Hit 2"}));
+
+    NetworkPeer& late = Join("1002");
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(late, 1) && ProbeOf(late, 1)->calls.size() == 2; }));
+    harness->Settle();
+    EXPECT_EQ(ProbeOf(late, 1)->calls, (std::vector<std::string>{"Hit 1", "Hit 2"}));
+
+    const std::int32_t leaver = a.ActorNumber();
+    a.Run([] { CorvidNetwork::LeaveRoom(false); });
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        { return server->Run([&] { return CorvidNetwork::CurrentRoom()->GetPlayer(leaver); }) == nullptr; }));
+    NetworkPeer& later = Join("1003");
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(later, 1) != nullptr; }));
+    harness->Settle();
+    EXPECT_TRUE(ProbeOf(later, 1)->calls.empty());
 }
 
 } // namespace
