@@ -17,6 +17,7 @@
 #include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/protocol/SendOptions.h"
+#include "net/room/wire/MessageReader.h"
 
 namespace Engine
 {
@@ -176,6 +177,18 @@ public:
 
     // Driver side.
     static std::span<IDriverView* const> DriverViews();
+
+    // --- view-state synchronisation ---
+    // One send pass over the views this peer controls.
+    static void RunViewUpdate();
+    // The values to send for one view, or null.
+    static const std::vector<Value>* OnSerializeWrite(CorvidNetworkView& view);
+    static void SendSerializeViewBatch(CorvidNetworkState::SerializeViewBatch& batch);
+    static bool AlmostEquals(const std::vector<Value>& a, const std::vector<Value>& b);
+    static bool AlmostEquals(const Value& a, const Value& b);
+    // Applies one received view entry; false when the rest of the message must be skipped.
+    static bool HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
+                                              std::int32_t serverTimestamp, std::uint8_t levelPrefix);
 
 private:
     static bool VerifyCanUseNetwork();

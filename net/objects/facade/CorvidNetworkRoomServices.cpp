@@ -52,16 +52,16 @@ Room* CorvidNetworkRoomServices::OfflineRoom() const
     return CorvidNetwork::OfflineRoom();
 }
 
-bool CorvidNetworkRoomServices::HandleReceiveSerializeForView(std::int32_t viewId, MessageReader&,
-                                                              std::int32_t, std::uint8_t)
+bool CorvidNetworkRoomServices::HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
+                                                              std::int32_t serverTimestamp,
+                                                              std::uint8_t levelPrefix)
 {
-    // View-state updates are not read yet; the rest of the message is skipped.
-    if (!CorvidNetwork::GetNetworkView(viewId))
-    {
-        FrameWork::LogUtils::Error(
-            "Could not find View with ID {0}. Skipping all the serialization after it.", viewId);
-    }
-    return false;
+    return CorvidNetwork::HandleReceiveSerializeForView(viewId, reader, serverTimestamp, levelPrefix);
+}
+
+void CorvidNetworkRoomServices::RunViewUpdate()
+{
+    CorvidNetwork::RunViewUpdate();
 }
 
 void CorvidNetworkRoomServices::ExecuteRpc(const NetworkRpcEvent& rpcEvent)

@@ -23,6 +23,7 @@ public:
     Room* OfflineRoom() const override;
     bool HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
                                        std::int32_t serverTimestamp, std::uint8_t levelPrefix) override;
+    void RunViewUpdate() override;
     void ExecuteRpc(const NetworkRpcEvent& rpcEvent) override;
     void NetworkInstantiate(const InstantiateEvent& instantiateEvent, bool isRoomObject) override;
     bool RemoveViewObjectLocally(std::int32_t viewId) override;

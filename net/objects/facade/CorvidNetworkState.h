@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "net/objects/facade/RpcAuthority.h"
+#include "net/room/wire/MessageWriter.h"
 #include "net/room/wire/NoAllocMap.h"
+#include "net/room/wire/Value.h"
 
 namespace Corvid::Network
 {
@@ -38,6 +40,18 @@ public:
         OwnershipHandler request;
         OwnershipHandler transfered;
         OwnershipHandler transferFailed;
+    };
+
+    // The pending view updates of one interest group and reliability; reused for the whole run.
+    struct SerializeViewBatch
+    {
+        static constexpr std::size_t defaultSize = 20;
+        std::uint8_t group = 0;
+        bool reliable = false;
+        // The views' own value lists, valid until the batch is sent in the same pass.
+        std::vector<const std::vector<Value>*> ObjectUpdates;
+        std::int32_t timestamp = 0;
+        std::uint8_t currentLevelPrefix = 0;
     };
 
     CorvidNetworkState();
@@ -70,6 +84,9 @@ public:
     bool automaticallySyncScene = false;
     float _levelLoadingProgress = 0;
     std::uint8_t currentLevelPrefix = 0;
+    // Few keys (groups in use times two), so a linear table.
+    std::vector<SerializeViewBatch> serializeViewBatches;
+    MessageWriter viewUpdateWriter;
     // Refusals of the authority rules, by rule.
     RpcAuthority authority;
 

@@ -6,6 +6,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/objects/views/CorvidStream.h"
+#include "net/objects/views/ICorvidObservable.h"
 #include "net/objects/views/NetworkViewBehaviour.h"
 
 namespace Corvid::Network::Testing
@@ -57,8 +59,32 @@ public:
     CORVID_RPC_CLASS(RpcEcho, NetworkViewBehaviour, CORVID_RPC(Hit))
 };
 
+// An observed component: a number and a float written by the controller, applied elsewhere.
+class StateProbe : public Engine::Component, public ICorvidObservable
+{
+public:
+    std::int32_t number = 0;
+    float speed = 0;
+    int writes = 0;
+    int reads = 0;
+
+    void OnCorvidSerializeView(CorvidWriter& writer, const CorvidMessageInfo&) override
+    {
+        ++writes;
+        writer.Write(Value(number));
+        writer.Write(Value(speed));
+    }
+    void OnCorvidDeserializeView(CorvidReader& reader, const CorvidMessageInfo&) override
+    {
+        ++reads;
+        number = reader.ReadInt32();
+        speed = reader.ReadSingle();
+    }
+};
+
 inline void RegisterFacadeTestComponents()
 {
+    Engine::ComponentRegistry::Register<StateProbe>("StateProbe");
     Engine::ComponentRegistry::Register<CorvidNetworkView>(CorvidNetworkView::TypeName);
     Engine::ComponentRegistry::Register<RpcProbe>("RpcProbe");
     Engine::ComponentRegistry::Register<RpcEcho>("RpcEcho");

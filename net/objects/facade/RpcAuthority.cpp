@@ -48,6 +48,8 @@ std::string_view RpcAuthority::RefusalName(AuthorityRefusal refusal)
         return "backfill_not_from_master";
     case AuthorityRefusal::OwnershipUpdateNotFromMaster:
         return "ownership_update_not_from_master";
+    case AuthorityRefusal::ViewUpdateForOwnView:
+        return "view_update_for_own_view";
     case AuthorityRefusal::Count:
         break;
     }

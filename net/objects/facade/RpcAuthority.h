@@ -30,6 +30,7 @@ enum class AuthorityRefusal : std::uint8_t
     KickNotFromMaster,            // a kick not from the master client
     BackfillNotFromMaster,        // a backfill request not from the master client
     OwnershipUpdateNotFromMaster, // an ownership update not from the master client
+    ViewUpdateForOwnView,         // received state for a view this peer controls
     Count,
 };
 

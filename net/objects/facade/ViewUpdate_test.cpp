@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "engine/loop/EngineTest.h"
+#include "engine/services/MainThreadQueue.h"
+#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "net/objects/views/CorvidStream.h"
+#include "net/room/protocol/OperationCode.h"
+#include "net/room/protocol/RoomMessageBodies.h"
+#include "net/room/transport/TransportTestSupport.h"
+#include "net/room/wire/Message.h"
+
+namespace Corvid::Network::Testing
+{
+namespace
+{
+
+std::shared_ptr<const Engine::ObjectTemplate> StatefulTemplate(ViewSynchronization mode)
+{
+    const nlohmann::json document = {
+        {"root",
+         {{"id", 1},
+          {"name", "Stateful"},
+          {"components",
+           {{{"type", "CorvidNetworkView"},
+             {"id", 2},
+             {"fields", {{"observableSearch", 1}, {"Synchronization", static_cast<int>(mode)}}}},
+            {{"type", "StateProbe"}, {"id", 3}}}}}}};
+    Engine::LoadErrors errors("Stateful");
+    return Engine::ObjectTemplate::Parse(document, "Stateful", errors);
+}
+
+TEST(ViewStream, BatchBodyIsByteExact)
+{
+    std::vector<Value> values;
+    CorvidWriter writer(values);
+    writer.Write(Value(std::int32_t{20001}));
+    writer.Write(Value(1.0f));
+    EXPECT_EQ(writer.Offset(), 2);
+    MessageWriter body;
+    SendSerializeHeader{2, 5000, 0, 1}.Write(body);
+    ASSERT_TRUE(writer.DrainToMessageWriter(body));
+    const std::vector<std::uint8_t> expected = {0x00, 0x02, 0x00, 0x00, 0x13, 0x88, 0x00, 0x01,
+                                                0x00, 0x00, 0x4E, 0x21, 0x3F, 0x80, 0x00, 0x00};
+    EXPECT_EQ(std::vector<std::uint8_t>(body.Bytes().begin(), body.Bytes().end()), expected);
+
+    std::string error;
+    values.emplace_back(std::uint32_t{5});
+    MessageWriter refused;
+    EXPECT_FALSE(CorvidWriter::DrainToMessageWriter(values, refused, 0, values.size(), &error));
+    EXPECT_EQ(error, "unSupport type:UInt32).");
+
+    // A rotation travels as its Euler angles and comes back as the same orientation.
+    std::vector<Value> turned;
+    CorvidWriter turnWriter(turned);
+    turnWriter.Write(Engine::Quaternion::Euler(10, 20, 30));
+    MessageWriter turnBody;
+    ASSERT_TRUE(turnWriter.DrainToMessageWriter(turnBody));
+    EXPECT_EQ(turnBody.Length(), 12u);
+    MessageReader turnReader(turnBody.Bytes());
+    CorvidReader reader(turnReader);
+    const Engine::Vector3 euler = reader.ReadQuaternion().EulerAngles();
+    EXPECT_NEAR(euler.x, 10, 1e-3);
+    EXPECT_NEAR(euler.y, 20, 1e-3);
+    EXPECT_NEAR(euler.z, 30, 1e-3);
+    EXPECT_FALSE(reader.HasValue());
+    // Reading past the end fails the reader instead of throwing.
+    reader.ReadInt32();
+    EXPECT_FALSE(reader.Ok());
+}
+
+TEST(ViewStream, FloatsWithinThePrecisionCountAsUnchanged)
+{
+    EXPECT_TRUE(CorvidNetwork::AlmostEquals(Value(0.0f), Value(0.005f)));
+    EXPECT_FALSE(CorvidNetwork::AlmostEquals(Value(0.0f), Value(0.01f)));
+    EXPECT_FALSE(CorvidNetwork::AlmostEquals(Value(std::int32_t{1}), Value(1.0f)));
+    EXPECT_TRUE(CorvidNetwork::AlmostEquals(Value(), Value()));
+    EXPECT_FALSE(CorvidNetwork::AlmostEquals(std::vector<Value>{Value(1.0f)}, std::vector<Value>{}));
+}
+
+class ViewUpdateTest : public Engine::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        CorvidNetwork::ResetProcessState();
+        RegisterFacadeTestComponents();
+        harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
+        auto plain = StatefulTemplate(ViewSynchronization::Unreliable);
+        auto onChange = StatefulTemplate(ViewSynchronization::UnreliableOnChange);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(onChange, nullptr);
+        harness->RegisterTemplate("Stateful", plain);
+        harness->RegisterTemplate("StatefulOnChange", onChange);
+        harness->AllowClientTemplate("Stateful");
+        harness->AllowClientTemplate("StatefulOnChange");
+        server = &harness->StartServer();
+        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
+        ASSERT_TRUE(harness->MarkServerPlayer());
+    }
+
+    void TearDown() override
+    {
+        harness.reset();
+        Engine::MainThreadQueue::Main().Clear();
+        CorvidNetwork::ResetProcessState();
+        EngineTest::TearDown();
+    }
+
+    NetworkPeer& Join(const std::string& userId)
+    {
+        NetworkPeer& peer = harness->AddClient(userId);
+        EXPECT_TRUE(harness->PumpUntil([&] { return peer.InRoom(); }));
+        return peer;
+    }
+
+    static StateProbe* ProbeOf(NetworkPeer& peer, std::int32_t viewId)
+    {
+        CorvidNetworkView* view = peer.View(viewId);
+        return view ? view->GetSceneObject()->GetComponent<StateProbe>() : nullptr;
+    }
+
+    // Instantiates on `owner` and waits until every peer holds the object.
+    std::int32_t Spawn(NetworkPeer& owner, const std::string& templateName,
+                       std::initializer_list<NetworkPeer*> others)
+    {
+        owner.Run([&] { CorvidNetwork::Instantiate(templateName, {}, {}); });
+        const std::int32_t viewId = owner.ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
+        EXPECT_TRUE(harness->PumpUntil(
+            [&]
+            {
+                for (NetworkPeer* peer : others)
+                {
+                    if (!ProbeOf(*peer, viewId))
+                    {
+                        return false;
+                    }
+                }
+                return true;
+            }));
+        return viewId;
+    }
+
+    static void Pass(NetworkPeer& peer)
+    {
+        peer.Run([] { CorvidNetwork::RunViewUpdate(); });
+    }
+
+    std::size_t Sent() { return harness->Tapped(OperationCode::SendSerialize).size(); }
+
+    std::unique_ptr<NetworkPeerHarness> harness;
+    NetworkPeer* server = nullptr;
+};
+
+TEST_F(ViewUpdateTest, OwnerStateReachesEveryOtherPeer)
+{
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& b = Join("1002");
+    const std::int32_t viewId = Spawn(a, "Stateful", {server, &b});
+    StateProbe* mine = ProbeOf(a, viewId);
+    ASSERT_NE(mine, nullptr);
+    mine->number = 7;
+    mine->speed = 1.5f;
+    Pass(a);
+    ASSERT_TRUE(harness->PumpUntil(
+        [&] { return ProbeOf(*server, viewId)->number == 7 && ProbeOf(b, viewId)->number == 7; }));
+    EXPECT_FLOAT_EQ(ProbeOf(*server, viewId)->speed, 1.5f);
+    EXPECT_FLOAT_EQ(ProbeOf(b, viewId)->speed, 1.5f);
+    EXPECT_EQ(mine->reads, 0);
+
+    // Peers that do not control the view send nothing for it.
+    const std::size_t before = Sent();
+    Pass(b);
+    Pass(*server);
+    harness->Settle();
+    EXPECT_EQ(Sent(), before);
+    EXPECT_EQ(ProbeOf(b, viewId)->writes, 0);
+}
+
+TEST_F(ViewUpdateTest, OnChangeSendsUnchangedStateOnceMoreReliablyThenNothing)
+{
+    NetworkPeer& a = Join("1001");
+    const std::int32_t viewId = Spawn(a, "StatefulOnChange", {server});
+    StateProbe* mine = ProbeOf(a, viewId);
+    CorvidNetworkView* view = a.View(viewId);
+    mine->number = 3;
+    mine->speed = 2.0f;
+
+    Pass(a);
+    EXPECT_FALSE(view->mixedModeIsReliable);
+    ASSERT_TRUE(harness->PumpUntil([&] { return Sent() == 1; }));
+    Pass(a);
+    EXPECT_TRUE(view->mixedModeIsReliable);
+    ASSERT_TRUE(harness->PumpUntil([&] { return Sent() == 2; }));
+    Pass(a);
+    mine->speed = 2.005f; // within the precision: unchanged
+    Pass(a);
+    harness->Settle();
+    EXPECT_EQ(Sent(), 2u);
+    EXPECT_EQ(ProbeOf(*server, viewId)->reads, 2);
+
+    mine->number = 4;
+    Pass(a);
+    EXPECT_FALSE(view->mixedModeIsReliable);
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(*server, viewId)->number == 4; }));
+    EXPECT_EQ(Sent(), 3u);
+}
+
+TEST_F(ViewUpdateTest, StateForTheOwnersViewFromAnotherPeerIsRefusedThere)
+{
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& b = Join("1002");
+    const std::int32_t viewId = Spawn(a, "Stateful", {server, &b});
+    ProbeOf(a, viewId)->number = 5;
+
+    // b forges an update of a's view under its own client id.
+    b.Run(
+        [&]
+        {
+            MessageWriter writer;
+            SendSerializeHeader{b.Client().ID(), 0, 0, 0}.Write(writer);
+            writer.Write(viewId);
+            writer.Write(std::int32_t{666});
+            writer.Write(9.0f);
+            MessagePtr message = Message::Create(OperationCode::SendSerialize, writer);
+            b.Client().SendMessage(*message, SendMode::Reliable);
+        });
+    ASSERT_TRUE(
+        harness->PumpUntil([&] { return a.Authority().Count(AuthorityRefusal::ViewUpdateForOwnView) == 1; }));
+    EXPECT_EQ(ProbeOf(a, viewId)->number, 5);
+    EXPECT_EQ(ProbeOf(a, viewId)->reads, 0);
+
+    // The owner's next pass puts its own state back on every peer.
+    Pass(a);
+    ASSERT_TRUE(harness->PumpUntil(
+        [&] { return ProbeOf(b, viewId)->number == 5 && ProbeOf(*server, viewId)->number == 5; }));
+}
+
+} // namespace
+} // namespace Corvid::Network::Testing
