@@ -170,6 +170,12 @@ TEST_F(ViewUpdateTest, OwnerStateReachesEveryOtherPeer)
     EXPECT_FLOAT_EQ(ProbeOf(b, viewId)->speed, 1.5f);
     EXPECT_EQ(mine->reads, 0);
 
+    // The view's value list is reused from pass to pass.
+    const Value* warm = a.View(viewId)->syncValues.data();
+    Pass(a);
+    EXPECT_EQ(a.View(viewId)->syncValues.data(), warm);
+    ASSERT_TRUE(harness->PumpUntil([&] { return Sent() == 2; }));
+
     // Peers that do not control the view send nothing for it.
     const std::size_t before = Sent();
     Pass(b);
@@ -236,6 +242,70 @@ TEST_F(ViewUpdateTest, StateForTheOwnersViewFromAnotherPeerIsRefusedThere)
     Pass(a);
     ASSERT_TRUE(harness->PumpUntil(
         [&] { return ProbeOf(b, viewId)->number == 5 && ProbeOf(*server, viewId)->number == 5; }));
+}
+
+TEST_F(ViewUpdateTest, BatchesHoldAtMostTwentyViewsAndSplitByGroup)
+{
+    NetworkPeer& a = Join("1001");
+    const std::int32_t first = a.ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
+    a.Run(
+        []
+        {
+            for (int i = 0; i < 46; ++i)
+            {
+                CorvidNetwork::Instantiate("Stateful", {}, {});
+            }
+        });
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(*server, first + 45) != nullptr; }));
+    a.View(first + 45)->Group = 3;
+    Pass(a);
+    ASSERT_TRUE(harness->PumpUntil([&] { return Sent() == 4; }));
+    std::vector<std::size_t> group0;
+    std::size_t group3 = 0;
+    for (const NetworkPeerHarness::TappedMessage& message : harness->Tapped(OperationCode::SendSerialize))
+    {
+        ASSERT_GE(message.body.size(), 8u);
+        // Header of 8 bytes, then per view its id, number and float.
+        const std::size_t views = (message.body.size() - 8) / 12;
+        EXPECT_EQ((message.body.size() - 8) % 12, 0u);
+        (message.body[6] == 3 ? group3 : group0.emplace_back()) = views;
+    }
+    EXPECT_EQ(group0, (std::vector<std::size_t>{20, 20, 5}));
+    EXPECT_EQ(group3, 1u);
+}
+
+TEST_F(ViewUpdateTest, AnEntryForAnUnknownViewStopsTheRestOfTheMessage)
+{
+    NetworkPeer& a = Join("1001");
+    NetworkPeer& b = Join("1002");
+    const std::int32_t viewId = Spawn(b, "Stateful", {&a});
+    a.Run(
+        [&]
+        {
+            MessageWriter writer;
+            SendSerializeHeader{0, 0, 0, 0}.Write(writer);
+            for (std::int32_t id : {viewId + 500, viewId})
+            {
+                writer.Write(id);
+                writer.Write(std::int32_t{11});
+                writer.Write(1.0f);
+            }
+            MessagePtr message = Message::Create(OperationCode::SendSerialize, writer);
+            MessageReader reader = message->GetReader();
+            SendSerializeHeader header;
+            ASSERT_TRUE(header.Read(reader));
+            EXPECT_FALSE(CorvidNetwork::HandleReceiveSerializeForView(reader.ReadInt32(), reader, 0, 0));
+        });
+    EXPECT_EQ(ProbeOf(a, viewId)->reads, 0);
+    // A body cut short fails the read and stops without applying past the end.
+    a.Run(
+        [&]
+        {
+            MessageWriter writer;
+            writer.Write(std::int32_t{11});
+            MessageReader reader(writer.Bytes());
+            EXPECT_FALSE(CorvidNetwork::HandleReceiveSerializeForView(viewId, reader, 0, 0));
+        });
 }
 
 } // namespace
