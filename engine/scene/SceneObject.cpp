@@ -150,60 +150,60 @@ void SceneObject::SetActive(bool active)
     UpdateActiveInHierarchy();
 }
 
+namespace
+{
+// Raises one contact or trigger hook on every component that overrides it, stopping when the object
+// is deactivated or destroyed by one of them.
+template <class Call>
+void SendPhaseHook(SceneObject& object, const Hook (&hooks)[3], const char* const (&names)[3],
+                   ContactPhase phase, Call call)
+{
+    const auto index = static_cast<size_t>(phase);
+    if (index > 2)
+        return;
+    const auto bit = static_cast<HookMask>(hooks[index]);
+    for (int i = 0; i < object.ComponentCount(); ++i)
+    {
+        if (!object.ActiveInHierarchy() || object.IsDestroyed())
+            return;
+        Component* c = object.GetComponentAt(i);
+        if (c->IsDestroyed() || (c->Hooks() & bit) == 0)
+            continue;
+        Runtime::Guard(c, names[index], [&] { call(*c); });
+    }
+}
+} // namespace
+
 void SceneObject::SendContact(ContactPhase phase, const Contact& contact)
 {
     static constexpr Hook kHooks[] = {Hook::ContactEnter, Hook::ContactStay, Hook::ContactExit};
     static constexpr const char* kNames[] = {"OnContactEnter", "OnContactStay", "OnContactExit"};
-    const auto index = static_cast<size_t>(phase);
-    if (index > 2)
-        return;
-    const auto bit = static_cast<HookMask>(kHooks[index]);
-    for (int i = 0; i < ComponentCount(); ++i)
-    {
-        if (!activeInHierarchy_ || IsDestroyed())
-            return;
-        Component* c = GetComponentAt(i);
-        if (c->IsDestroyed() || (c->Hooks() & bit) == 0)
-            continue;
-        Runtime::Guard(c, kNames[index],
-                       [&]
-                       {
-                           if (phase == ContactPhase::Enter)
-                               c->OnContactEnter(contact);
-                           else if (phase == ContactPhase::Stay)
-                               c->OnContactStay(contact);
-                           else
-                               c->OnContactExit(contact);
-                       });
-    }
+    SendPhaseHook(*this, kHooks, kNames, phase,
+                  [&](Component& c)
+                  {
+                      if (phase == ContactPhase::Enter)
+                          c.OnContactEnter(contact);
+                      else if (phase == ContactPhase::Stay)
+                          c.OnContactStay(contact);
+                      else
+                          c.OnContactExit(contact);
+                  });
 }
 
 void SceneObject::SendTrigger(ContactPhase phase, Collider& other)
 {
     static constexpr Hook kHooks[] = {Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit};
     static constexpr const char* kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    const auto index = static_cast<size_t>(phase);
-    if (index > 2)
-        return;
-    const auto bit = static_cast<HookMask>(kHooks[index]);
-    for (int i = 0; i < ComponentCount(); ++i)
-    {
-        if (!activeInHierarchy_ || IsDestroyed())
-            return;
-        Component* c = GetComponentAt(i);
-        if (c->IsDestroyed() || (c->Hooks() & bit) == 0)
-            continue;
-        Runtime::Guard(c, kNames[index],
-                       [&]
-                       {
-                           if (phase == ContactPhase::Enter)
-                               c->OnTriggerEnter(other);
-                           else if (phase == ContactPhase::Stay)
-                               c->OnTriggerStay(other);
-                           else
-                               c->OnTriggerExit(other);
-                       });
-    }
+    SendPhaseHook(*this, kHooks, kNames, phase,
+                  [&](Component& c)
+                  {
+                      if (phase == ContactPhase::Enter)
+                          c.OnTriggerEnter(other);
+                      else if (phase == ContactPhase::Stay)
+                          c.OnTriggerStay(other);
+                      else
+                          c.OnTriggerExit(other);
+                  });
 }
 
 void SceneObject::DestroyNow()
