@@ -187,8 +187,10 @@ public:
     static bool AlmostEquals(const std::vector<Value>& a, const std::vector<Value>& b);
     static bool AlmostEquals(const Value& a, const Value& b);
     // Applies one received view entry; false when the rest of the message must be skipped.
+    // `senderActorNr` is the actor whose connection sent it, -1 when unknown.
     static bool HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
-                                              std::int32_t serverTimestamp, std::uint8_t levelPrefix);
+                                              std::int32_t serverTimestamp, std::uint8_t levelPrefix,
+                                              std::int32_t senderActorNr = -1);
 
 private:
     static bool VerifyCanUseNetwork();

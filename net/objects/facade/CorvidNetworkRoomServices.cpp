@@ -54,9 +54,11 @@ Room* CorvidNetworkRoomServices::OfflineRoom() const
 
 bool CorvidNetworkRoomServices::HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
                                                               std::int32_t serverTimestamp,
-                                                              std::uint8_t levelPrefix)
+                                                              std::uint8_t levelPrefix,
+                                                              std::int32_t senderActorNr)
 {
-    return CorvidNetwork::HandleReceiveSerializeForView(viewId, reader, serverTimestamp, levelPrefix);
+    return CorvidNetwork::HandleReceiveSerializeForView(viewId, reader, serverTimestamp, levelPrefix,
+                                                        senderActorNr);
 }
 
 void CorvidNetworkRoomServices::RunViewUpdate()

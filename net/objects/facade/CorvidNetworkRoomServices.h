@@ -22,7 +22,8 @@ public:
     bool PunchingEnabled() const override;
     Room* OfflineRoom() const override;
     bool HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
-                                       std::int32_t serverTimestamp, std::uint8_t levelPrefix) override;
+                                       std::int32_t serverTimestamp, std::uint8_t levelPrefix,
+                                       std::int32_t senderActorNr) override;
     void RunViewUpdate() override;
     void ExecuteRpc(const NetworkRpcEvent& rpcEvent) override;
     void NetworkInstantiate(const InstantiateEvent& instantiateEvent, bool isRoomObject) override;

@@ -199,7 +199,8 @@ bool CorvidNetwork::AlmostEquals(const Value& a, const Value& b)
 }
 
 bool CorvidNetwork::HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
-                                                  std::int32_t serverTimestamp, std::uint8_t levelPrefix)
+                                                  std::int32_t serverTimestamp, std::uint8_t levelPrefix,
+                                                  std::int32_t senderActorNr)
 {
     CorvidNetworkView* view = GetNetworkView(viewId);
     if (!view || !view->GetSceneObject())
@@ -221,6 +222,14 @@ bool CorvidNetwork::HandleReceiveSerializeForView(std::int32_t viewId, MessageRe
     {
         Authority().Refuse(AuthorityRefusal::ViewUpdateForOwnView,
                            "view update for view " + std::to_string(viewId) + " controlled here");
+        return false;
+    }
+    // Where the sender is known (the server sees every player enter) it must control the view.
+    if (senderActorNr != -1 && senderActorNr != view->ControllerActorNr())
+    {
+        Authority().Refuse(AuthorityRefusal::ViewUpdateNotFromController,
+                           "view update for view " + std::to_string(viewId) + " from actor " +
+                               std::to_string(senderActorNr));
         return false;
     }
     const CorvidMessageInfo info{serverTimestamp};

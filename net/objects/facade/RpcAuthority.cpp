@@ -50,6 +50,8 @@ std::string_view RpcAuthority::RefusalName(AuthorityRefusal refusal)
         return "ownership_update_not_from_master";
     case AuthorityRefusal::ViewUpdateForOwnView:
         return "view_update_for_own_view";
+    case AuthorityRefusal::ViewUpdateNotFromController:
+        return "view_update_not_from_controller";
     case AuthorityRefusal::Count:
         break;
     }

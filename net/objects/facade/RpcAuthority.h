@@ -31,6 +31,7 @@ enum class AuthorityRefusal : std::uint8_t
     BackfillNotFromMaster,        // a backfill request not from the master client
     OwnershipUpdateNotFromMaster, // an ownership update not from the master client
     ViewUpdateForOwnView,         // received state for a view this peer controls
+    ViewUpdateNotFromController,  // received state sent by an actor that does not control the view
     Count,
 };
 

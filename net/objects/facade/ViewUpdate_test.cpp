@@ -214,7 +214,7 @@ TEST_F(ViewUpdateTest, OnChangeSendsUnchangedStateOnceMoreReliablyThenNothing)
     EXPECT_EQ(Sent(), 3u);
 }
 
-TEST_F(ViewUpdateTest, StateForTheOwnersViewFromAnotherPeerIsRefusedThere)
+TEST_F(ViewUpdateTest, StateForAViewFromAPeerThatDoesNotControlItIsRefused)
 {
     NetworkPeer& a = Join("1001");
     NetworkPeer& b = Join("1002");
@@ -237,6 +237,11 @@ TEST_F(ViewUpdateTest, StateForTheOwnersViewFromAnotherPeerIsRefusedThere)
         harness->PumpUntil([&] { return a.Authority().Count(AuthorityRefusal::ViewUpdateForOwnView) == 1; }));
     EXPECT_EQ(ProbeOf(a, viewId)->number, 5);
     EXPECT_EQ(ProbeOf(a, viewId)->reads, 0);
+    // The server saw b enter over that connection, so it knows b does not control the view.
+    ASSERT_TRUE(harness->PumpUntil(
+        [&] { return server->Authority().Count(AuthorityRefusal::ViewUpdateNotFromController) == 1; }));
+    EXPECT_EQ(ProbeOf(*server, viewId)->reads, 0);
+    EXPECT_NE(ProbeOf(*server, viewId)->number, 666);
 
     // The owner's next pass puts its own state back on every peer.
     Pass(a);

@@ -26,14 +26,17 @@ public:
     // The facade's offline room; null when it has none.
     virtual Room* OfflineRoom() const { return nullptr; }
 
-    // Receive side of the in-room traffic.
+    // Receive side of the in-room traffic. `senderActorNr` is the actor whose connection sent the
+    // update, -1 when this client cannot tell.
     virtual bool HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
-                                               std::int32_t serverTimestamp, std::uint8_t levelPrefix)
+                                               std::int32_t serverTimestamp, std::uint8_t levelPrefix,
+                                               std::int32_t senderActorNr)
     {
         (void)viewId;
         (void)reader;
         (void)serverTimestamp;
         (void)levelPrefix;
+        (void)senderActorNr;
         return false;
     }
     virtual void ExecuteRpc(const NetworkRpcEvent& rpcEvent) { (void)rpcEvent; }

@@ -433,6 +433,7 @@ void NetworkingClient::OnStatusChanged(StatusCode statusCode)
     {
         const std::shared_ptr<Room> room = std::move(CurrentRoom);
         CurrentRoom.reset();
+        _actorsByClientId.clear();
         const ServerConnection kind = Server();
         if ((kind == ServerConnection::GameServer || kind == ServerConnection::HostGameServer) && room)
         {
@@ -742,7 +743,9 @@ void NetworkingClient::HandleJoinRoomEvent(const Message& message)
     if (!CurrentRoom)
     {
         CurrentRoom = CreateRoom(answer.roomName);
+        _actorsByClientId.clear();
     }
+    RememberClientId(answer.clientId, answer.actorNr);
     CurrentRoom->NetworkingClient = this;
     CurrentRoom->SetMasterClientIdLocal(answer.masterClientId);
     LogUtils::Log("HandleJoinRoomEvent,roomName:{0},actorNr:{1}, clientId:{2}", answer.roomName,
@@ -832,6 +835,8 @@ void NetworkingClient::HandleLeftRoomEvent(const Message& message)
     LeaveNotice notice;
     ReadBody(message, notice);
     LogUtils::Log("HandleLeftRoomEvent, actorNr:{0}, isInactive: {1}", notice.actorNr, notice.isInactive);
+    // A rejoin comes over a new connection and enters again.
+    ForgetActorClientId(notice.actorNr);
     if (notice.actorNr == LocalPlayer->ActorNumber())
     {
         DisconnectToReconnect();
@@ -858,6 +863,8 @@ void NetworkingClient::HandleSerialize(const Message& message)
         BodyFailed(message.Tag(), reader.ErrorText());
     }
     IRoomFacade& facade = RoomFacadeServices::Get();
+    // The server checked the client id against the connection the update came over.
+    const std::int32_t senderActorNr = ActorOfClientId(header.clientId);
     while (reader.Position() < reader.Length())
     {
         const std::int32_t viewId = reader.ReadInt32();
@@ -865,11 +872,37 @@ void NetworkingClient::HandleSerialize(const Message& message)
         {
             BodyFailed(message.Tag(), reader.ErrorText());
         }
-        if (!facade.HandleReceiveSerializeForView(viewId, reader, header.serverTimestamp, header.levelPrefix))
+        if (!facade.HandleReceiveSerializeForView(viewId, reader, header.serverTimestamp, header.levelPrefix,
+                                                  senderActorNr))
         {
             return;
         }
     }
+}
+
+std::int32_t NetworkingClient::ActorOfClientId(std::uint16_t clientId) const
+{
+    for (const auto& [id, actorNr] : _actorsByClientId)
+    {
+        if (id == clientId)
+        {
+            return actorNr;
+        }
+    }
+    return -1;
+}
+
+void NetworkingClient::RememberClientId(std::uint16_t clientId, std::int32_t actorNr)
+{
+    // A connection id belongs to one actor and an actor to one connection at a time.
+    std::erase_if(_actorsByClientId,
+                  [&](const auto& entry) { return entry.first == clientId || entry.second == actorNr; });
+    _actorsByClientId.emplace_back(clientId, actorNr);
+}
+
+void NetworkingClient::ForgetActorClientId(std::int32_t actorNr)
+{
+    std::erase_if(_actorsByClientId, [&](const auto& entry) { return entry.second == actorNr; });
 }
 
 void NetworkingClient::HandleRpc(const Message& message)

@@ -98,6 +98,10 @@ public:
     bool InLobby() const { return State() == ClientState::JoinedLobby; }
     // The link's client id on a game-server link; 65535 with a warning on the master server.
     std::uint16_t ID() const;
+    // The actor that entered the current room over the game-server connection `clientId`, as the
+    // join notices told; -1 for a connection this client has not seen enter (players that were in
+    // the room before it).
+    std::int32_t ActorOfClientId(std::uint16_t clientId) const;
     const std::string& NickName() const { return LocalPlayer->NickName(); }
     void SetNickName(const std::string& value) { LocalPlayer->SetNickName(value); }
 
@@ -174,12 +178,16 @@ private:
     void HandleBackfill(const Message& message);
     void HandleCancelBackfill(const Message& message);
     bool SendBuilt(std::uint8_t tag, const MessageWriter& writer, SendMode sendMode, int connectionId);
+    void RememberClientId(std::uint16_t clientId, std::int32_t actorNr);
+    void ForgetActorClientId(std::int32_t actorNr);
 
     ClientState state = ClientState::PeerCreated;
     ServerConnection server = ServerConnection::MasterServer;
     CallbackTargetRegistry _callbacks;
     std::vector<std::int32_t> _actorsToSendTo;
     std::vector<std::int32_t> _reusable;
+    // Connection id to actor number of the players seen entering the current room.
+    std::vector<std::pair<std::uint16_t, std::int32_t>> _actorsByClientId;
     std::shared_ptr<DispatchQueues> _queues;
     TickSource _ticks;
     std::shared_ptr<int> _lifeToken = std::make_shared<int>(0);
