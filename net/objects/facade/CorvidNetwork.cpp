@@ -13,6 +13,7 @@
 #include "net/objects/facade/CorvidNetworkRoomServices.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/facade/RpcClassMethods.h"
+#include "net/objects/facade/ServerCallFilter.h"
 #include "net/objects/pools/DefaultPool.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/GameServerPeer.h"
@@ -113,6 +114,10 @@ void CorvidNetwork::ResetProcessState()
 void CorvidNetwork::InstallRoomServices()
 {
     CorvidNetworkRoomServices::Install();
+    // The embedded server relays no server-to-client call that a client sent.
+    ServerCallFilter::Process().Rebuild();
+    NetworkHandler::SetServerOnlyCallFilter([](std::int32_t methodHash)
+                                            { return ServerCallFilter::Process().IsServerOnly(methodHash); });
     // Scene loads pause the network traffic until the new scene is in.
     FrameWork::SceneLoaderManager::SetHandOver([](const std::string& levelName, std::function<void()> handler)
                                                { LoadLevelByCustomHandler(levelName, handler); });

@@ -14,6 +14,7 @@
 #include "net/objects/facade/InstantiateParameters.h"
 #include "net/room/client/ClientState.h"
 #include "net/room/model/EnterRoomParams.h"
+#include "net/room/protocol/GamePropertyKey.h"
 #include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/protocol/SendOptions.h"
@@ -46,7 +47,7 @@ public:
     static constexpr std::int32_t MAX_VIEW_IDS = 10000;
     static constexpr const char* ServerSettingsFileName = "CorvidServerSettings";
     static constexpr const char* CurrentSceneProperty = "curScn";
-    static constexpr const char* ServerPlayerNrProperty = "ServerPlayerNr";
+    static constexpr const char* ServerPlayerNrProperty = CustomRoomPropertyKey::ServerPlayerNr;
     static constexpr std::int32_t MaxBackfillSecondsToWait = 3600;
     static constexpr float PrecisionForFloatSynchronization = 0.01f;
 

@@ -61,6 +61,12 @@ bool CorvidNetworkRoomServices::HandleReceiveSerializeForView(std::int32_t viewI
                                                         senderActorNr);
 }
 
+void CorvidNetworkRoomServices::KickRefused(std::int32_t senderActorNr)
+{
+    (void)senderActorNr;
+    CorvidNetwork::Authority().CountLogged(AuthorityRefusal::KickNotFromMaster);
+}
+
 void CorvidNetworkRoomServices::RunViewUpdate()
 {
     CorvidNetwork::RunViewUpdate();

@@ -29,6 +29,7 @@ public:
     void NetworkInstantiate(const InstantiateEvent& instantiateEvent, bool isRoomObject) override;
     bool RemoveViewObjectLocally(std::int32_t viewId) override;
     void DestroyPlayerObjects(std::int32_t actorNr, bool localOnly) override;
+    void KickRefused(std::int32_t senderActorNr) override;
     void RequestViewOwnershipInternal(std::span<const std::int32_t> viewIds, std::int32_t targetActorNr,
                                       std::int32_t senderActorNr) override;
     void TransferViewOwnershipInternal(std::span<const std::int32_t> viewIds, std::int32_t targetActorNr,

@@ -178,7 +178,7 @@ public:
     // `limits`: the room plug-in's caps on the late-joiner cache.
     NetworkPeer& StartServer(const Server::ForwardLimits& limits = {})
     {
-        Server::ForwardManagerOptions options;
+        Server::ForwardManagerOptions options = NetworkHandler::RoomPluginOptions();
         options.limits = limits;
         _driver->StartEmbeddedGameServer(_port, {Server::ForwardManager::Type(std::move(options))});
         // Before any connection, so that every peer's traffic is seen.
@@ -267,6 +267,23 @@ public:
 
     NetworkPeer& Server() { return *_server; }
     NetworkHandler* Driver() { return _driver; }
+    // The embedded server's room plug-in; null before StartServer.
+    Server::ForwardManager* RoomPlugin()
+    {
+        Server::EmbeddedGameServer* server = _driver ? _driver->EmbeddedGameServer() : nullptr;
+        if (!server)
+        {
+            return nullptr;
+        }
+        for (const auto& plugin : server->Plugins())
+        {
+            if (auto* manager = dynamic_cast<Server::ForwardManager*>(plugin.get()))
+            {
+                return manager;
+            }
+        }
+        return nullptr;
+    }
 
     std::vector<std::unique_ptr<NetworkPeer>> peers;
 

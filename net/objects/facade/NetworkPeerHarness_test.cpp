@@ -44,6 +44,10 @@ protected:
         auto probe = ThreeViewTemplate();
         ASSERT_NE(probe, nullptr);
         harness->RegisterTemplate(ProbeTemplate, probe);
+        if (!RelayFilterOn())
+        {
+            NetworkHandler::SetServerOnlyCallFilter(nullptr);
+        }
         server = &harness->StartServer(Limits());
         ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
         ASSERT_TRUE(harness->MarkServerPlayer());
@@ -69,6 +73,7 @@ protected:
         return false;
     }
     virtual Server::ForwardLimits Limits() const { return {}; }
+    virtual bool RelayFilterOn() const { return true; }
 
     void TearDown() override
     {
@@ -180,7 +185,9 @@ TEST_F(HarnessTest, HostileClientCallsAreRefusedByDirection)
                    hostile.View(kId)->ControllerActorNr() == owner.ActorNumber();
         }));
 
-    // A client's Rpc...Client and TargetRpc...Target reach nobody; a Cmd from a stranger does not run.
+    // A client's Rpc...Client and TargetRpc...Target are not relayed; a Cmd from a stranger does not run.
+    Server::ForwardManager* plugin = harness->RoomPlugin();
+    ASSERT_NE(plugin, nullptr);
     hostile.Run(
         [&] { hostile.View(kId)->RPC("RpcHitClient", RpcTarget::Others, Value(ObjectArray{{Value(1)}})); });
     hostile.Run([&] { hostile.View(kId)->RPC("TargetRpcTellTarget", RpcTarget::Others); });
@@ -188,11 +195,13 @@ TEST_F(HarnessTest, HostileClientCallsAreRefusedByDirection)
     ASSERT_TRUE(harness->PumpUntil(
         [&]
         {
-            return owner.Authority().Count(AuthorityRefusal::ServerCallNotFromServer) == 2 &&
+            return plugin->RefusalCount(Server::RoomRefusal::ServerCallFromClient) == 2 &&
                    server->Authority().Count(AuthorityRefusal::CommandNotFromOwner) == 1;
         }));
+    harness->Settle();
     EXPECT_TRUE(ProbeOf(*server, kId)->calls.empty());
     EXPECT_TRUE(ProbeOf(owner, kId)->calls.empty());
+    EXPECT_EQ(owner.Authority().Count(AuthorityRefusal::ServerCallNotFromServer), 0u) << "never reached";
 
     // The owner's command and the server's broadcast run.
     owner.Run([&] { owner.View(kId)->RPC("CmdJumpCommand", RpcTarget::MasterClient); });
@@ -202,6 +211,33 @@ TEST_F(HarnessTest, HostileClientCallsAreRefusedByDirection)
         [&] { return !ProbeOf(*server, kId)->calls.empty() && !ProbeOf(hostile, kId)->calls.empty(); }));
     EXPECT_EQ(ProbeOf(*server, kId)->calls, (std::vector<std::string>{"CmdJumpCommand"}));
     EXPECT_EQ(ProbeOf(hostile, kId)->calls, (std::vector<std::string>{"RpcHitClient 2"}));
+}
+
+// A server that relays every call by name: the receivers judge the direction themselves.
+class UnfilteredRelayTest : public HarnessTest
+{
+protected:
+    bool RelayFilterOn() const override { return false; }
+};
+
+TEST_F(UnfilteredRelayTest, ReceiversRefuseServerCallsSentByAClient)
+{
+    constexpr std::int32_t kId = 10001;
+    NetworkPeer& other = Join("1001");
+    NetworkPeer& hostile = Join("1002");
+    server->Run([] { CorvidNetwork::Instantiate(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return other.View(kId) && hostile.View(kId); }));
+    hostile.Run(
+        [&] { hostile.View(kId)->RPC("RpcHitClient", RpcTarget::Others, Value(ObjectArray{{Value(1)}})); });
+    hostile.Run([&] { hostile.View(kId)->RPC("TargetRpcTellTarget", RpcTarget::Others); });
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        {
+            return other.Authority().Count(AuthorityRefusal::ServerCallNotFromServer) == 2 &&
+                   server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) == 2;
+        }));
+    EXPECT_TRUE(ProbeOf(other, kId)->calls.empty());
+    EXPECT_TRUE(ProbeOf(*server, kId)->calls.empty());
 }
 
 TEST_F(HarnessTest, HostileInstantiationsOwnershipUpdatesAndTransfersChangeNothing)
@@ -250,6 +286,7 @@ TEST_F(HarnessTest, HostileKicksAndBackfillsFromANonMasterAreNotObeyed)
     ASSERT_TRUE(hostile.Client().OpCloseConnection(kick));
     ASSERT_TRUE(harness->PumpUntil([&] { return Logged("then the masterserver requests a disconnect"); }));
     harness->Settle();
+    EXPECT_EQ(a.Authority().Count(AuthorityRefusal::KickNotFromMaster), 1u);
     EXPECT_TRUE(a.InRoom());
     EXPECT_NE(server->Run([&] { return CorvidNetwork::CurrentRoom()->GetPlayer(a.ActorNumber()); }), nullptr);
 }

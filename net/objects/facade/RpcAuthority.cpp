@@ -1,6 +1,7 @@
 #include "net/objects/facade/RpcAuthority.h"
 
 #include "framework/log/LogUtils.h"
+#include "net/objects/facade/ServerCallFilter.h"
 
 namespace Corvid::Network
 {
@@ -21,6 +22,13 @@ RpcDirection RpcAuthority::DirectionOf(std::string_view methodName)
         return RpcDirection::Command;
     }
     return RpcDirection::Unrestricted;
+}
+
+void RpcAuthority::AllowFromAnyPeer(std::string methodName)
+{
+    // The embedded server must relay it too.
+    ServerCallFilter::Process().AllowFromAnyPeer(methodName);
+    _anyPeer.insert(std::move(methodName));
 }
 
 RpcDirection RpcAuthority::EffectiveDirection(const std::string& methodName) const

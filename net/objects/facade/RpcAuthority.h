@@ -47,7 +47,7 @@ public:
 
     // Names that any peer may send whatever their pattern (effect relays sent by whichever peer
     // applies the effect).
-    void AllowFromAnyPeer(std::string methodName) { _anyPeer.insert(std::move(methodName)); }
+    void AllowFromAnyPeer(std::string methodName);
     RpcDirection EffectiveDirection(const std::string& methodName) const;
 
     void AllowClientTemplate(std::string templateName) { _clientTemplates.insert(std::move(templateName)); }
@@ -58,6 +58,8 @@ public:
 
     // Logs the refusal as a warning and counts it.
     void Refuse(AuthorityRefusal refusal, const std::string& detail);
+    // Counts a refusal whose own log line the caller wrote.
+    void CountLogged(AuthorityRefusal refusal) { ++_counts[static_cast<std::size_t>(refusal)]; }
     std::uint64_t Count(AuthorityRefusal refusal) const { return _counts[static_cast<std::size_t>(refusal)]; }
     std::uint64_t Total() const;
 

@@ -13,6 +13,26 @@ RpcClassMethods::RpcClassMethods(std::string className, const RpcClassMethods* b
     }
 }
 
+namespace
+{
+std::vector<RpcClassRegistry::TableFunction>& Tables()
+{
+    static std::vector<RpcClassRegistry::TableFunction> tables;
+    return tables;
+}
+} // namespace
+
+bool RpcClassRegistry::Add(TableFunction table)
+{
+    Tables().push_back(table);
+    return true;
+}
+
+std::span<const RpcClassRegistry::TableFunction> RpcClassRegistry::All()
+{
+    return Tables();
+}
+
 const RpcClassMethods& RpcNoBase::CorvidRpcClassTable()
 {
     static const RpcClassMethods none("RpcNoBase", nullptr, {});

@@ -13,6 +13,7 @@
 // The list holds the class's own methods in declaration order, then those of the named base (which
 // declares its own list, or is RpcNoBase). Overloads are listed with CORVID_RPC_OVERLOAD(Name, (Args...)).
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ private:
     std::vector<RpcMethod> _methods;
 };
 
+// Every class that declares its list, entered before main runs, so that the server knows all method
+// names before any call arrives.
+class RpcClassRegistry
+{
+public:
+    using TableFunction = const RpcClassMethods& (*)();
+    static bool Add(TableFunction table);
+    static std::span<const TableFunction> All();
+};
+
 // The base of a class whose bases declare no remote-callable methods.
 struct RpcNoBase
 {
@@ -54,7 +65,9 @@ struct RpcNoBase
     const ::Corvid::Network::RpcClassMethods& CorvidRpcMethods() const override                              \
     {                                                                                                        \
         return CorvidRpcClassTable();                                                                        \
-    }
+    }                                                                                                        \
+    static inline const bool corvidRpcClassListed =                                                          \
+        ::Corvid::Network::RpcClassRegistry::Add(&Self::CorvidRpcClassTable);
 
 #define CORVID_RPC(Name) ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name)
 #define CORVID_RPC_OVERLOAD(Name, Arguments)                                                                 \

@@ -82,6 +82,8 @@ public:
         return false;
     }
     virtual void LoadLevelIfSynced() {}
+    // A close-connection request from anyone but the master client was not obeyed (logged already).
+    virtual void KickRefused(std::int32_t senderActorNr) { (void)senderActorNr; }
 
     // Driver side.
     virtual int SerializationRate() const { return 10; }

@@ -310,9 +310,30 @@ void NetworkHandler::Destroy(std::string_view caller)
     StopEmbeddedGameServer();
 }
 
+namespace
+{
+std::function<bool(std::int32_t)>& ServerOnlyCallFilter()
+{
+    static std::function<bool(std::int32_t)> filter;
+    return filter;
+}
+} // namespace
+
+Server::ForwardManagerOptions NetworkHandler::RoomPluginOptions()
+{
+    Server::ForwardManagerOptions options;
+    options.isServerOnlyCall = ServerOnlyCallFilter();
+    return options;
+}
+
+void NetworkHandler::SetServerOnlyCallFilter(std::function<bool(std::int32_t methodHash)> filter)
+{
+    ServerOnlyCallFilter() = std::move(filter);
+}
+
 void NetworkHandler::StartEmbeddedGameServer(int port)
 {
-    StartEmbeddedGameServer(port, {Server::ForwardManager::Type()});
+    StartEmbeddedGameServer(port, {Server::ForwardManager::Type(RoomPluginOptions())});
 }
 
 void NetworkHandler::StartEmbeddedGameServer(int port, std::vector<Server::PluginType> plugins)

@@ -11,6 +11,7 @@
 #include "net/room/callbacks/IInRoomCallbacks.h"
 #include "net/room/callbacks/IMatchmakingCallbacks.h"
 #include "net/room/server/host/EmbeddedGameServer.h"
+#include "net/room/server/room/ForwardManager.h"
 #include "net/room/transport/ConcurrentQueue.h"
 
 namespace Corvid::Network
@@ -68,6 +69,11 @@ public:
     void StartEmbeddedGameServer(int port);
     // The same with other plug-ins in place of the room plug-in (tests).
     void StartEmbeddedGameServer(int port, std::vector<Server::PluginType> plugins);
+    // The room plug-in's options for the embedded server, with the installed call filter.
+    static Server::ForwardManagerOptions RoomPluginOptions();
+    // Names the remote calls that only the server participant may send; thread-safe, it runs on the
+    // server's poll thread.
+    static void SetServerOnlyCallFilter(std::function<bool(std::int32_t methodHash)> filter);
     // Opens the network side (the ENet listener) of the running embedded server.
     void ExposeEmbeddedServer();
     void StopEmbeddedGameServer();

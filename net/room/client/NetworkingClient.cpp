@@ -1021,6 +1021,7 @@ void NetworkingClient::HandleCloseConnection(const Message& message)
     }
     LogUtils::Error("Error: Someone else(" + PlayerText(sender) +
                     ") then the masterserver requests a disconnect!");
+    facade.KickRefused(closeEvent.senderActorNr);
 }
 
 void NetworkingClient::HandleBackfill(const Message& message)

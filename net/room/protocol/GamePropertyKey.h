@@ -23,4 +23,11 @@ struct GamePropertyKey
     static constexpr std::uint8_t CustomProperties = 199;
 };
 
+// Custom room properties that the room layers read themselves.
+struct CustomRoomPropertyKey
+{
+    // int32: the actor of the authoritative server participant; the master client when absent.
+    static constexpr const char* ServerPlayerNr = "ServerPlayerNr";
+};
+
 } // namespace Corvid::Network

@@ -45,6 +45,9 @@ struct ForwardManagerOptions
     // Whether a client is the process's own (in-memory) connection; by default the connection's
     // type decides.
     std::function<bool(ServerClient& client)> isLocalConnection;
+    // Whether a remote call's method hash names a call only the room's server participant may
+    // send; such calls from anyone else are not relayed. Called on the poll thread.
+    std::function<bool(std::int32_t methodHash)> isServerOnlyCall;
 };
 
 // The room plug-in: keeps the server's rooms, lets connections enter and leave them, relays room

@@ -489,5 +489,50 @@ TEST(ForwardManagerLocalLink, InMemoryConnectionCreatesAndSeesTheInMemoryAddress
     clients->Dispose();
 }
 
+class ServerCallTest : public HardeningTest
+{
+protected:
+    static constexpr std::int32_t ServerOnlyHash = 77;
+
+    void SetUp() override
+    {
+        RoomPluginTest::SetUp();
+        serverOnlyCall = [](std::int32_t hash) { return hash == ServerOnlyHash; };
+        Start({});
+    }
+
+    // Sends a call of `hash` from actor `from` to the others; whether anybody received it.
+    bool Relayed(std::int32_t from, std::int32_t hash)
+    {
+        NetworkRpcEvent e;
+        e.ViewId = 10001;
+        e.SenderActorNr = from;
+        e.Target = RpcTarget::Others;
+        e.MethodHashCode = hash;
+        SendBody(Actor(from), OperationCode::RpcEvent, e);
+        const bool relayed = !NobodyReceived();
+        Clear();
+        return relayed;
+    }
+};
+
+TEST_F(ServerCallTest, ServerOnlyCallsAreRelayedOnlyFromTheServerParticipant)
+{
+    EXPECT_FALSE(Relayed(2, ServerOnlyHash));
+    EXPECT_EQ(plugin->RefusalCount(RoomRefusal::ServerCallFromClient), 1u);
+    EXPECT_TRUE(Relayed(2, ServerOnlyHash + 1));
+    // Without "ServerPlayerNr" the master client is the server participant.
+    EXPECT_TRUE(Relayed(1, ServerOnlyHash));
+
+    SetPropertiesRequest hand;
+    hand.properties.entries.push_back({Value(std::string("ServerPlayerNr")), Value(std::int32_t{3})});
+    SendBody(Actor(1), OperationCode::SetProperties, hand);
+    Clear();
+    EXPECT_TRUE(Relayed(3, ServerOnlyHash));
+    EXPECT_FALSE(Relayed(1, ServerOnlyHash));
+    EXPECT_EQ(plugin->RefusalCount(RoomRefusal::ServerCallFromClient), 2u);
+    EXPECT_EQ(plugin->HandlerErrorCount(), 0u);
+}
+
 } // namespace
 } // namespace Corvid::Network::Server::Testing

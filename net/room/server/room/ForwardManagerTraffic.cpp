@@ -187,6 +187,15 @@ ForwardManager::Result ForwardManager::HandleSendRpc(ServerClient& client, const
         return true;
     }
     std::lock_guard guard(room->padlock);
+    if (_options.isServerOnlyCall && sender->ActorNr != room->ServerParticipant())
+    {
+        const std::int32_t methodHash = reader.ReadInt32();
+        if (reader.Ok() && _options.isServerOnlyCall(methodHash))
+        {
+            Refuse(RoomRefusal::ServerCallFromClient, client, "remote call");
+            return true;
+        }
+    }
     const bool buffered = _rpc.Target == RpcTarget::AllBuffered || _rpc.Target == RpcTarget::OthersBuffered;
     if (buffered)
     {

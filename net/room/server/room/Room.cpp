@@ -36,6 +36,19 @@ void Room::SetGameId(std::string gameId)
     _gameId = std::move(shared);
 }
 
+std::int32_t Room::ServerParticipant() const
+{
+    static const Value key{std::string(CustomRoomPropertyKey::ServerPlayerNr)};
+    if (const Value* value = Properties().GetProperty(key))
+    {
+        if (const std::int32_t* actorNr = value->Get<std::int32_t>())
+        {
+            return *actorNr;
+        }
+    }
+    return _masterClientId;
+}
+
 void Room::UpdateMasterClientId(const Actor& actor)
 {
     std::lock_guard guard(padlock);

@@ -44,6 +44,9 @@ public:
     void SetMasterClientId(std::int32_t id) { _masterClientId = id; }
     // When `actor` was the master: the lowest active number, or NoMaster.
     void UpdateMasterClientId(const Actor& actor);
+    // The actor of the room's server participant ("ServerPlayerNr"), else the master client. Under
+    // the padlock.
+    std::int32_t ServerParticipant() const;
 
     std::string HgsId;
     std::vector<Value> LobbyProperties;

@@ -229,6 +229,7 @@ protected:
         clients = std::make_shared<ClientManager>(3, log);
         ForwardManagerOptions options;
         options.limits = limits;
+        options.isServerOnlyCall = serverOnlyCall;
         options.fiberFactory = [this] { return std::make_unique<ManualFiber>(clock); };
         options.isLocalConnection = [](ServerClient& c)
         {
@@ -243,6 +244,9 @@ protected:
         plugin.reset();
         clients->Dispose();
     }
+
+    // The plug-in's server-call filter for the next Build.
+    std::function<bool(std::int32_t)> serverOnlyCall;
 
     // A connection; `local` stands for the process's own in-memory client.
     Peer Connect(bool local = false, EndPoint endPoint = {"203.0.113.7", 50123})

@@ -23,6 +23,7 @@ enum class RoomRefusal : std::uint8_t
     SecondRoom,              // a connection that is in a room already asks for another
     CacheFull,               // the late-joiner cache of the actor or the room is full
     GlobalCacheNotMaster,    // room-wide caching, not from the master
+    ServerCallFromClient,    // a server-to-client remote call sent by a client
     Count,
 };
 
