@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <stdexcept>
 
 #include "engine/loop/Runtime.h"
@@ -1785,6 +1786,77 @@ bool CorvidNetwork::CancelBackfill()
     MessageWriter writer;
     MessagePtr message = Message::Create(OperationCode::CancelBackfill, writer);
     return NetworkingClient()->SendMessage(*message, SendMode::Reliable);
+}
+
+// --- interest groups ---
+
+namespace
+{
+void LogIllegalGroup(std::uint8_t group)
+{
+    LogUtils::Error("Error: CorvidNetwork.SetInterestGroups was called with an illegal group number: " +
+                    std::to_string(group) + ". The Group number should be at least 1.");
+}
+} // namespace
+
+void CorvidNetwork::SetInterestGroups(const std::optional<std::vector<std::uint8_t>>& disableGroups,
+                                      const std::optional<std::vector<std::uint8_t>>& enableGroups)
+{
+    std::bitset<256>& allowed = State().allowedReceivingGroups;
+    if (disableGroups)
+    {
+        if (disableGroups->empty())
+        {
+            allowed.reset();
+        }
+        for (const std::uint8_t group : *disableGroups)
+        {
+            if (group == 0)
+            {
+                LogIllegalGroup(group);
+                continue;
+            }
+            allowed.reset(group);
+        }
+    }
+    if (enableGroups)
+    {
+        if (enableGroups->empty())
+        {
+            allowed.set();
+        }
+        for (const std::uint8_t group : *enableGroups)
+        {
+            if (group == 0)
+            {
+                LogIllegalGroup(group);
+                continue;
+            }
+            allowed.set(group);
+        }
+    }
+    if (OfflineMode())
+    {
+        return;
+    }
+    // The server gets the lists as given; it treats group 0 and empty lists itself.
+    if (Corvid::Network::NetworkingClient* client = NetworkingClient())
+    {
+        client->OpChangeGroups(disableGroups, enableGroups);
+    }
+}
+
+void CorvidNetwork::SetInterestGroups(std::uint8_t group, bool enabled)
+{
+    const std::optional<std::vector<std::uint8_t>> one = std::vector<std::uint8_t>{group};
+    if (enabled)
+    {
+        SetInterestGroups(std::nullopt, one);
+    }
+    else
+    {
+        SetInterestGroups(one, std::nullopt);
+    }
 }
 
 // --- level loading ---

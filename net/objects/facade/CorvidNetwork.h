@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -165,6 +166,13 @@ public:
     static bool CloseConnection(Player* kickPlayer, const std::string& reason);
     static bool Backfill(std::int32_t playerCount, std::int32_t secondsToWait);
     static bool CancelBackfill();
+
+    // --- interest groups ---
+    // Groups to stop and to start receiving, each optional; an empty list means every group.
+    // Online, both lists go to the server as given (group 0 included).
+    static void SetInterestGroups(const std::optional<std::vector<std::uint8_t>>& disableGroups,
+                                  const std::optional<std::vector<std::uint8_t>>& enableGroups);
+    static void SetInterestGroups(std::uint8_t group, bool enabled);
 
     // --- level loading ---
     static void LoadLevelByCustomHandler(const std::string& levelName, const std::function<void()>& handler);
