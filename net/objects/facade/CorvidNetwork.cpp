@@ -114,9 +114,11 @@ void CorvidNetwork::ResetProcessState()
 void CorvidNetwork::InstallRoomServices()
 {
     CorvidNetworkRoomServices::Install();
-    // Scene loads pause the network traffic until the new scene is in.
+    // Scene loads pause the network traffic until the new scene is in, or until the load fails.
     FrameWork::SceneLoaderManager::SetHandOver([](const std::string& levelName, std::function<void()> handler)
-                                               { LoadLevelByCustomHandler(levelName, handler); });
+                                               { LoadLevelByCustomHandler(levelName, handler); },
+                                               [](const std::string& levelName)
+                                               { LevelLoadFailed(levelName); });
 }
 
 void CorvidNetwork::StaticReset()
@@ -1931,6 +1933,21 @@ void CorvidNetwork::NewSceneLoaded()
     {
         state.networkViewList.Remove(id);
     }
+}
+
+void CorvidNetwork::LevelLoadFailed(const std::string& levelName)
+{
+    LogUtils::Error("Loading level " + levelName + " failed; received messages are dispatched again.");
+    CorvidNetworkState& state = State();
+    // Another load that paused the traffic keeps it paused until its own end.
+    if (!state.loadingLevelAndPausedNetwork || state.loadingLevelName != levelName)
+    {
+        return;
+    }
+    state.loadingLevelAndPausedNetwork = false;
+    state.loadingLevelId = -1;
+    state.loadingLevelName.reset();
+    state.isMessageQueueRunning = true;
 }
 
 void CorvidNetwork::LoadLevelIfSynced()

@@ -178,6 +178,8 @@ public:
     static void LoadLevelByCustomHandler(const std::string& levelName, const std::function<void()>& handler);
     static void OldSceneUnloaded();
     static void NewSceneLoaded();
+    // A handed-over level load ended without a new scene: the load ends and traffic flows again.
+    static void LevelLoadFailed(const std::string& levelName);
     static void SetLevelPrefix(std::uint8_t prefix) { State().currentLevelPrefix = prefix; }
     static std::uint8_t CurrentLevelPrefix() { return State().currentLevelPrefix; }
     static bool AutomaticallySyncScene() { return State().automaticallySyncScene; }
