@@ -13,6 +13,7 @@ namespace
 {
 Engine::Ref<SceneLoaderManager> gInstance;
 SceneLoaderManager::HandOver gHandOver;
+SceneLoaderManager::HandOverFailed gHandOverFailed;
 Engine::SceneLoader* gLoader = nullptr;
 
 Engine::SceneLoader& Loader()
@@ -49,9 +50,10 @@ SceneLoaderManager* SceneLoaderManager::Instance()
     return gInstance.Get();
 }
 
-void SceneLoaderManager::SetHandOver(HandOver handOver)
+void SceneLoaderManager::SetHandOver(HandOver handOver, HandOverFailed onFailed)
 {
     gHandOver = std::move(handOver);
+    gHandOverFailed = std::move(onFailed);
 }
 
 void SceneLoaderManager::SetSceneLoader(Engine::SceneLoader* loader)
@@ -91,10 +93,13 @@ void SceneLoaderManager::LoadSceneAsync(const std::string& key, std::function<vo
     param.OnFailure = std::move(onFailure);
 
     Engine::Ref<SceneLoaderManager> self(this);
-    auto handler = [self, param = std::move(param)]() mutable
+    // The notice of the hand-over that takes this load, even if another is installed meanwhile.
+    HandOverFailed onHandOverFailed = gHandOver ? gHandOverFailed : nullptr;
+    auto handler = [self, param = std::move(param), onHandOverFailed = std::move(onHandOverFailed)]() mutable
     {
         if (SceneLoaderManager* manager = self.Get())
-            manager->_loadRoutine = manager->StartRoutine(manager->Load(std::move(param)));
+            manager->_loadRoutine =
+                manager->StartRoutine(manager->Load(std::move(param), std::move(onHandOverFailed)));
     };
     if (gHandOver)
     {
@@ -114,7 +119,7 @@ bool SceneLoaderManager::IsRunningLoad() const
     return _loadRoutine.IsRunning();
 }
 
-Engine::Routine SceneLoaderManager::Load(SceneLoaderParams param)
+Engine::Routine SceneLoaderManager::Load(SceneLoaderParams param, HandOverFailed onHandOverFailed)
 {
     LoadingFlag idleAtEnd(this, _isSceneLoading);
     if (param.StartDelay > 0.0f)
@@ -140,9 +145,13 @@ Engine::Routine SceneLoaderManager::Load(SceneLoaderParams param)
         if (param.OnSuccess)
             param.OnSuccess(*loaded);
     }
-    else if (param.OnFailure)
+    else
     {
-        param.OnFailure();
+        // First, so that a throwing failure callback cannot leave the hand-over's owner waiting.
+        if (onHandOverFailed)
+            onHandOverFailed(param.SceneName);
+        if (param.OnFailure)
+            param.OnFailure();
     }
 }
 

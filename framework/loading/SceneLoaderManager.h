@@ -1,8 +1,9 @@
 #pragma once
 // One asynchronous scene load at a time, with real-time start and end delays, progress reports and
 // success and failure callbacks. The load is handed over first (the network facade installs a hand-over
-// that pauses network traffic while a level loads); without one it starts at once. A request while a
-// load runs is dropped: none of its callbacks is called.
+// that pauses network traffic while a level loads); without one it starts at once. A handed-over load
+// that ends without a new scene is reported to the hand-over's owner, which would otherwise wait for a
+// scene that never comes. A request while a load runs is dropped: none of its callbacks is called.
 #include "engine/assets/SceneLoader.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -36,10 +37,12 @@ class SceneLoaderManager final : public Engine::Component
 public:
     // Gets the level name and the handler, and calls the handler (at once) unless it refuses the load.
     using HandOver = std::function<void(const std::string& levelName, std::function<void()> handler)>;
+    // Told, before the load's own failure callback, that a load the hand-over ran has failed.
+    using HandOverFailed = std::function<void(const std::string& levelName)>;
 
     // Made on first use on a new scene object "SceneLoaderManager" kept across loads.
     static SceneLoaderManager* Instance();
-    static void SetHandOver(HandOver handOver);
+    static void SetHandOver(HandOver handOver, HandOverFailed onFailed = nullptr);
     // The scene loader loads go through; SceneLoader::Main() unless set (null goes back to Main).
     static void SetSceneLoader(Engine::SceneLoader* loader);
 
@@ -56,7 +59,8 @@ public:
     static constexpr int kLoadPriority = 100;
 
 private:
-    Engine::Routine Load(SceneLoaderParams param);
+    // `onHandOverFailed`: the notice of the hand-over that ran the load; empty for a load not handed over.
+    Engine::Routine Load(SceneLoaderParams param, HandOverFailed onHandOverFailed);
     Engine::Routine ReportProgress(std::weak_ptr<Engine::AsyncOperation> operation,
                                    std::function<void(float)> onProgress);
 

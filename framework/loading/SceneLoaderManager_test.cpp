@@ -173,4 +173,39 @@ TEST_F(SceneLoaderManagerTest, TheHandOverSeesTheLevelAndMayRefuse)
     EXPECT_TRUE(succeeded);
     EXPECT_EQ(levels, (std::vector<std::string>{"LoaderArena", "LoaderArena"}));
 }
+
+TEST_F(SceneLoaderManagerTest, AFailedHandedOverLoadIsReportedToTheHandOverBeforeItsOwnCallback)
+{
+    std::vector<std::string> events;
+    bool allow = true;
+    SceneLoaderManager::SetHandOver(
+        [&](const std::string&, std::function<void()> handler)
+        {
+            if (allow)
+                handler();
+        },
+        [&](const std::string& level) { events.push_back("handover failed " + level); });
+    auto* manager = SceneLoaderManager::Instance();
+    const auto load = [&](const std::string& level)
+    {
+        manager->LoadSceneAsync(
+            level, nullptr, 0.0f, Engine::LoadSceneMode::Single, true,
+            [&, level](Engine::Scene*) { events.push_back("success " + level); },
+            [&, level] { events.push_back("failure " + level); });
+        RunUntilIdle();
+    };
+    load("NoSuchScene");
+    load("LoaderArena");
+    allow = false;
+    load("OtherMissingScene");
+    EXPECT_EQ(events, (std::vector<std::string>{"handover failed NoSuchScene", "failure NoSuchScene",
+                                                "success LoaderArena"}));
+
+    // A load that was not handed over tells nobody.
+    events.clear();
+    SceneLoaderManager::SetHandOver(nullptr);
+    load("NoSuchScene");
+    EXPECT_EQ(events, (std::vector<std::string>{"failure NoSuchScene"}));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <stdexcept>
 
 #include "engine/loop/Runtime.h"
@@ -118,9 +119,11 @@ void CorvidNetwork::InstallRoomServices()
     ServerCallFilter::Process().Rebuild();
     NetworkHandler::SetServerOnlyCallFilter([](std::int32_t methodHash)
                                             { return ServerCallFilter::Process().IsServerOnly(methodHash); });
-    // Scene loads pause the network traffic until the new scene is in.
+    // Scene loads pause the network traffic until the new scene is in, or until the load fails.
     FrameWork::SceneLoaderManager::SetHandOver([](const std::string& levelName, std::function<void()> handler)
-                                               { LoadLevelByCustomHandler(levelName, handler); });
+                                               { LoadLevelByCustomHandler(levelName, handler); },
+                                               [](const std::string& levelName)
+                                               { LevelLoadFailed(levelName); });
 }
 
 void CorvidNetwork::StaticReset()
@@ -1792,6 +1795,77 @@ bool CorvidNetwork::CancelBackfill()
     return NetworkingClient()->SendMessage(*message, SendMode::Reliable);
 }
 
+// --- interest groups ---
+
+namespace
+{
+void LogIllegalGroup(std::uint8_t group)
+{
+    LogUtils::Error("Error: CorvidNetwork.SetInterestGroups was called with an illegal group number: " +
+                    std::to_string(group) + ". The Group number should be at least 1.");
+}
+} // namespace
+
+void CorvidNetwork::SetInterestGroups(const std::optional<std::vector<std::uint8_t>>& disableGroups,
+                                      const std::optional<std::vector<std::uint8_t>>& enableGroups)
+{
+    std::bitset<256>& allowed = State().allowedReceivingGroups;
+    if (disableGroups)
+    {
+        if (disableGroups->empty())
+        {
+            allowed.reset();
+        }
+        for (const std::uint8_t group : *disableGroups)
+        {
+            if (group == 0)
+            {
+                LogIllegalGroup(group);
+                continue;
+            }
+            allowed.reset(group);
+        }
+    }
+    if (enableGroups)
+    {
+        if (enableGroups->empty())
+        {
+            allowed.set();
+        }
+        for (const std::uint8_t group : *enableGroups)
+        {
+            if (group == 0)
+            {
+                LogIllegalGroup(group);
+                continue;
+            }
+            allowed.set(group);
+        }
+    }
+    if (OfflineMode())
+    {
+        return;
+    }
+    // The server gets the lists as given; it treats group 0 and empty lists itself.
+    if (Corvid::Network::NetworkingClient* client = NetworkingClient())
+    {
+        client->OpChangeGroups(disableGroups, enableGroups);
+    }
+}
+
+void CorvidNetwork::SetInterestGroups(std::uint8_t group, bool enabled)
+{
+    const std::optional<std::vector<std::uint8_t>> one = std::vector<std::uint8_t>{group};
+    if (enabled)
+    {
+        SetInterestGroups(std::nullopt, one);
+    }
+    else
+    {
+        SetInterestGroups(one, std::nullopt);
+    }
+}
+
 // --- level loading ---
 
 void CorvidNetwork::LoadLevelByCustomHandler(const std::string& levelName,
@@ -1864,6 +1938,21 @@ void CorvidNetwork::NewSceneLoaded()
     {
         state.networkViewList.Remove(id);
     }
+}
+
+void CorvidNetwork::LevelLoadFailed(const std::string& levelName)
+{
+    LogUtils::Error("Loading level " + levelName + " failed; received messages are dispatched again.");
+    CorvidNetworkState& state = State();
+    // Another load that paused the traffic keeps it paused until its own end.
+    if (!state.loadingLevelAndPausedNetwork || state.loadingLevelName != levelName)
+    {
+        return;
+    }
+    state.loadingLevelAndPausedNetwork = false;
+    state.loadingLevelId = -1;
+    state.loadingLevelName.reset();
+    state.isMessageQueueRunning = true;
 }
 
 void CorvidNetwork::LoadLevelIfSynced()

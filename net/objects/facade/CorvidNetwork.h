@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -167,10 +168,19 @@ public:
     static bool Backfill(std::int32_t playerCount, std::int32_t secondsToWait);
     static bool CancelBackfill();
 
+    // --- interest groups ---
+    // Groups to stop and to start receiving, each optional; an empty list means every group.
+    // Online, both lists go to the server as given (group 0 included).
+    static void SetInterestGroups(const std::optional<std::vector<std::uint8_t>>& disableGroups,
+                                  const std::optional<std::vector<std::uint8_t>>& enableGroups);
+    static void SetInterestGroups(std::uint8_t group, bool enabled);
+
     // --- level loading ---
     static void LoadLevelByCustomHandler(const std::string& levelName, const std::function<void()>& handler);
     static void OldSceneUnloaded();
     static void NewSceneLoaded();
+    // A handed-over level load ended without a new scene: the load ends and traffic flows again.
+    static void LevelLoadFailed(const std::string& levelName);
     static void SetLevelPrefix(std::uint8_t prefix) { State().currentLevelPrefix = prefix; }
     static std::uint8_t CurrentLevelPrefix() { return State().currentLevelPrefix; }
     static bool AutomaticallySyncScene() { return State().automaticallySyncScene; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,8 @@ public:
     std::vector<CorvidNetworkView*> foundNVs;
     std::unordered_set<CorvidNetworkView*> reusableViewSet;
     std::vector<IDriverView*> driverViews;
+    // The interest groups this peer asked the server for; kept for the record, nothing reads it.
+    std::bitset<256> allowedReceivingGroups;
     bool automaticallySyncScene = false;
     float _levelLoadingProgress = 0;
     std::uint8_t currentLevelPrefix = 0;

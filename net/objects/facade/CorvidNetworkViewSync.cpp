@@ -1,6 +1,8 @@
 // View-state synchronisation: the send pass, its batches and the receive step.
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "engine/scene/SceneObject.h"
 #include "framework/log/LogUtils.h"
@@ -12,6 +14,8 @@
 #include "net/objects/views/ICorvidObservable.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Room.h"
+#include "net/room/monitor/MonitorRecords.h"
+#include "net/room/monitor/NetworkMonitor.h"
 #include "net/room/protocol/OperationCode.h"
 #include "net/room/protocol/RoomMessageBodies.h"
 #include "net/room/wire/Message.h"
@@ -43,6 +47,22 @@ CorvidNetworkState::SerializeViewBatch& BatchOf(CorvidNetworkState& state, std::
     batch.reliable = reliable;
     batch.ObjectUpdates.reserve(CorvidNetworkState::SerializeViewBatch::defaultSize);
     return batch;
+}
+
+// One observed component's write, timed and filed with the traffic monitor.
+void SerializeMonitored(CorvidNetworkView& view, Engine::Component& component, ICorvidObservable& observable,
+                        CorvidWriter& writer)
+{
+    const std::size_t first = writer.ValueList().size();
+    const FrameWork::LocalDateTime startTime = FrameWork::LocalDateTime::Now();
+    const auto start = std::chrono::steady_clock::now();
+    observable.OnCorvidSerializeView(writer, CorvidMessageInfo{});
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::size_t size = writer.ByteSize(first, writer.ValueList().size() - first);
+    NetworkMonitor::Record(
+        SerializationRecord(FrameWork::Format("S-{0}-{1}-{2}", view.GetName(), view.ViewID(),
+                                              LogUtils::ShortTypeName(typeid(component))),
+                            static_cast<int>(size), startTime, took));
 }
 
 } // namespace
@@ -88,6 +108,7 @@ const std::vector<Value>* CorvidNetwork::OnSerializeWrite(CorvidNetworkView& vie
     view.syncValues.clear();
     CorvidWriter writer(view.syncValues);
     writer.Write(Value(view.ViewID()));
+    const bool monitored = State()._enableNetworkMonitor;
     int counted = 0;
     for (const Engine::Ref<Engine::Component>& entry : view.ObservedComponents)
     {
@@ -97,6 +118,11 @@ const std::vector<Value>* CorvidNetwork::OnSerializeWrite(CorvidNetworkView& vie
             continue;
         }
         ++counted;
+        if (monitored)
+        {
+            SerializeMonitored(view, *entry.Get(), *observable, writer);
+            continue;
+        }
         observable->OnCorvidSerializeView(writer, CorvidMessageInfo{});
     }
     if (counted == 0)

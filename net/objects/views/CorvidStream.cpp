@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "framework/log/LogUtils.h"
 #include "framework/text/StringFormat.h"
 
 namespace Corvid::Network
@@ -88,6 +89,10 @@ bool CorvidWriter::DrainToMessageWriter(std::span<const Value> values, MessageWr
 
 std::size_t CorvidWriter::ByteSize(std::size_t first, std::size_t count) const
 {
+    if (first + count > _list->size())
+    {
+        FrameWork::LogUtils::Warning("Too many slots to calculate");
+    }
     MessageWriter writer;
     DrainToMessageWriter(*_list, writer, first, count);
     return writer.Length();

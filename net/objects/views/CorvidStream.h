@@ -54,7 +54,8 @@ public:
     {
         return DrainToMessageWriter(*_list, writer, 0, _list->size(), error);
     }
-    // Encoded size in bytes of a slice of the list.
+    // Encoded size in bytes of a slice of the list (what is there of it, with a warning when the slice
+    // runs past the end); the encoding stops at a value the message cannot carry.
     std::size_t ByteSize(std::size_t first, std::size_t count) const;
 
 private:
