@@ -1,6 +1,7 @@
-// Remote calls through the whole stack: the server peer calls RpcHitClient on a room object for all
-// other peers; each call is encoded once, relayed by the room plug-in to every client over ENet
-// loopback, decoded, checked and dispatched on every client. One process holds the server peer and
+// Remote calls through the whole stack: the server peer calls RpcHitClient (one number) or
+// RpcMixedClient (a number, a bool, a vector and a short string) on a room object for all other
+// peers; each call is encoded once, relayed by the room plug-in to every client over ENet loopback,
+// decoded, checked and dispatched on every client. One process holds the server peer and
 // all client peers (the in-process harness), so the time includes every peer's receive work.
 // Reports ns and allocations per call and per delivery (one call reaching one client); each iteration
 // sends a batch and spins until every client has run all of it, so the figures include the wait
@@ -14,6 +15,7 @@
 
 #include "bench/AllocationCounter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/objects/views/NetworkViewBehaviour.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "net/room/wire/MessagePools.h"
 
 namespace
 {
@@ -40,8 +43,12 @@ class BenchTarget : public NetworkViewBehaviour
 public:
     std::int64_t hits = 0;
     void RpcHitClient(std::int32_t damage) { hits += damage; }
+    void RpcMixedClient(std::int32_t damage, bool critical, Engine::Vector3 at, const std::string& tag)
+    {
+        hits += damage + (critical ? 0 : 1) + (at.x > 0 ? 0 : 1) + (tag.empty() ? 1 : 0);
+    }
 
-    CORVID_RPC_CLASS(BenchTarget, NetworkViewBehaviour, CORVID_RPC(RpcHitClient))
+    CORVID_RPC_CLASS(BenchTarget, NetworkViewBehaviour, CORVID_RPC(RpcHitClient), CORVID_RPC(RpcMixedClient))
 };
 
 std::shared_ptr<const Engine::ObjectTemplate> TargetObject()
@@ -89,6 +96,7 @@ bool SpinUntil(NetworkPeerHarness& harness, const std::function<bool()>& conditi
 void BM_RemoteCallsToAllPeers(benchmark::State& state)
 {
     const int peerCount = static_cast<int>(state.range(0));
+    const bool mixed = state.range(1) != 0;
     Engine::Log::SetEchoToStderr(false);
     Engine::Runtime::Reset();
     CorvidNetwork::ResetProcessState();
@@ -136,8 +144,24 @@ void BM_RemoteCallsToAllPeers(benchmark::State& state)
     const double setupSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count();
 
+    // One process holds every client's queue, so up to a batch per client is in flight at once;
+    // the pools keep that many (a client process holds only its own).
+    const MessagePoolLimits defaultLimits = MessagePools::Instance().Limits();
+    MessagePoolLimits limits = defaultLimits;
+    const int inFlight = 2 * CallsPerIteration * peerCount + 1024;
+    limits.maxMessages = std::max(limits.maxMessages, inFlight);
+    for (int& blocks : limits.maxMemoryBlocks)
+    {
+        blocks = std::max(blocks, inFlight);
+    }
+    MessagePools::Instance().Configure(limits);
+
     CorvidNetworkView* view = server.View(1);
-    const Value arguments(ObjectArray{{Value(1)}});
+    const char* method = mixed ? "RpcMixedClient" : "RpcHitClient";
+    const Value arguments = mixed
+                                ? Value(ObjectArray{{Value(1), Value(true),
+                                                     Value(CorvidVector3{1.0f, 2.0f, 3.0f}), Value("sword")}})
+                                : Value(ObjectArray{{Value(1)}});
     std::int64_t expected = 0;
     std::size_t allocations = 0;
     bool lost = false;
@@ -150,7 +174,7 @@ void BM_RemoteCallsToAllPeers(benchmark::State& state)
             {
                 for (int i = 0; i < CallsPerIteration; ++i)
                 {
-                    view->RPC("RpcHitClient", RpcTarget::Others, arguments);
+                    view->RPC(method, RpcTarget::Others, arguments);
                 }
             });
         expected += CallsPerIteration;
@@ -179,15 +203,21 @@ void BM_RemoteCallsToAllPeers(benchmark::State& state)
     state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
     state.counters["allocs_per_delivery"] = static_cast<double>(allocations) / deliveries;
     harness.reset();
+    MessagePools::Instance().Configure(defaultLimits);
     CorvidNetwork::ResetProcessState();
     Engine::Runtime::Reset();
 }
 
 // One invocation per peer count: joining 60 peers is set-up, not measured.
+// Arguments: peers, call shape (0 one number, 1 mixed).
 BENCHMARK(BM_RemoteCallsToAllPeers)
-    ->Arg(2)
-    ->Arg(10)
-    ->Arg(60)
+    ->ArgNames({"peers", "mixed"})
+    ->Args({2, 0})
+    ->Args({10, 0})
+    ->Args({60, 0})
+    ->Args({2, 1})
+    ->Args({10, 1})
+    ->Args({60, 1})
     ->Iterations(300)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

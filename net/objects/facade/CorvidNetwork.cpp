@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bitset>
+#include <deque>
 #include <stdexcept>
 
 #include "engine/loop/Runtime.h"
@@ -882,7 +883,20 @@ void CorvidNetwork::RPCInternal(CorvidNetworkView* view, const std::string& meth
         LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) + " method: " + methodName +
                         " GO:" + ObjectName(view->GetSceneObject()));
     }
-    NetworkRpcEvent body;
+    // Kept bodies, one per nesting level (a call run locally may call again), so that the
+    // argument copy reuses the capacity of the last call. Main thread only.
+    static std::deque<NetworkRpcEvent> bodies;
+    static std::size_t depth = 0;
+    if (bodies.size() <= depth)
+    {
+        bodies.emplace_back();
+    }
+    NetworkRpcEvent& body = bodies[depth];
+    struct Nesting
+    {
+        std::size_t& depth;
+        ~Nesting() { --depth; }
+    } nesting{++depth};
     body.ViewId = view->ViewID();
     body.SenderActorNr = LocalActorNumber();
     body.ServerTimestamp = ServerTimestamp();

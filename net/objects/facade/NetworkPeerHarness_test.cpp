@@ -5,11 +5,14 @@
 #include "engine/loop/EngineTest.h"
 #include "engine/services/MainThreadQueue.h"
 #include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/protocol/CloseConnectionEvent.h"
 #include "net/room/protocol/OperationCode.h"
 #include "net/room/protocol/RoomMessageBodies.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "net/room/wire/Message.h"
+#include "net/room/wire/MessageWriter.h"
 
 namespace Corvid::Network::Testing
 {
@@ -150,6 +153,63 @@ TEST_F(HarnessTest, AllRunsOnceLocallyWithoutEchoAndAllViaServerRunsOnTheEcho)
     EXPECT_EQ(serverProbe->calls.size(), 1u) << "only on the echo";
     ASSERT_TRUE(
         harness->PumpUntil([&] { return serverProbe->calls.size() == 2 && clientProbe->calls.size() == 2; }));
+}
+
+// A client decodes every call into one kept body: each call arrives with exactly its own
+// arguments whatever came before, and a body that does not read spoils nothing after it.
+TEST_F(HarnessTest, SuccessiveCallsOfOtherShapesArriveWithOnlyTheirOwnArguments)
+{
+    NetworkPeer& a = Join("1001");
+    server->Run([] { CorvidNetwork::InstantiateRoomObject(ProbeTemplate, {}, {}); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return a.View(1) != nullptr; }));
+    RpcProbe* clientProbe = ProbeOf(a, 1);
+
+    const std::string longText(40, 'w');
+    struct Call
+    {
+        const char* method;
+        Value arguments;
+    };
+    const std::vector<Call> calls = {
+        {"Pair", Value(ObjectArray{{Value(7), Value(longText)}})},
+        {"Whole", Value(ObjectArray{{Value(1), Value("b"), Value(CorvidVector3{1, 2, 3})}})},
+        {"Hit", Value(ObjectArray{{Value(5)}})},
+        {"Bare", Value()},
+        {"Pair", Value(ObjectArray{{Value(8), Value("x")}})},
+        {"Place", Value(ObjectArray{{Value(CorvidVector3{0, 4, 0})}})},
+    };
+    server->Run(
+        [&]
+        {
+            for (const Call& call : calls)
+            {
+                server->View(1)->RPC(call.method, RpcTarget::Others, call.arguments);
+            }
+            // A call whose typed bytes are cut short passes the relay (its route is whole).
+            NetworkRpcEvent cut;
+            cut.ViewId = 1;
+            cut.SenderActorNr = server->ActorNumber();
+            cut.Target = RpcTarget::Others;
+            cut.TargetActors = {0};
+            cut.MethodHashCode = RPCMethodCache::GetStableHashCode("Pair");
+            cut.Parameters = Value(ObjectArray{{Value(9), Value("cut")}});
+            MessageWriter whole;
+            ASSERT_TRUE(cut.Write(whole));
+            MessageWriter shortened;
+            for (const std::uint8_t b : whole.Bytes().first(whole.Length() - 3))
+            {
+                shortened.Write(b);
+            }
+            server->Client().SendMessage(*Message::Create(OperationCode::RpcEvent, shortened),
+                                         SendMode::Reliable);
+            server->View(1)->RPC("Pair", RpcTarget::Others, Value(ObjectArray{{Value(10), Value("after")}}));
+        });
+    const std::vector<std::string> expected = {"Pair 7 " + longText, "Whole 3", "Hit 5",        "Bare",
+                                               "Pair 8 x",           "Place 4", "Pair 10 after"};
+    ASSERT_TRUE(harness->PumpUntil([&] { return clientProbe->calls.size() >= expected.size(); }));
+    harness->Settle();
+    EXPECT_EQ(clientProbe->calls, expected);
+    EXPECT_TRUE(Logged("Could not read the body of"));
 }
 
 TEST_F(HarnessTest, BufferedCallReachesALateJoinerUntilTheBufferIsCleaned)

@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <mutex>
 #include <stdexcept>
+#include <type_traits>
 
 #include "framework/log/LogUtils.h"
 #include "net/room/client/IMasterServerLink.h"
@@ -59,6 +61,58 @@ template <class Body> void ReadDictionaryBody(const Message& message, Body& body
     {
         BodyFailed(message.Tag(), error);
     }
+}
+
+// A received message on its way from the link's thread to the main thread. Its task captures only
+// the slot's address, which std::function keeps in place: the hand-over allocates nothing once
+// the pools are warm.
+struct ReceivedSlot
+{
+    std::weak_ptr<int> token;
+    NetworkingClient* client = nullptr;
+    MessagePtr message;
+    SendMode sendMode = SendMode::Reliable;
+};
+
+// Shared by every client of the process and by the link threads. A slot whose task is dropped
+// unrun (a cleared queue) stays out until the process ends.
+class ReceivedSlots
+{
+public:
+    ReceivedSlot* Acquire()
+    {
+        std::lock_guard guard(_lock);
+        if (_free.empty())
+        {
+            _all.push_back(std::make_unique<ReceivedSlot>());
+            _free.reserve(_all.capacity());
+            return _all.back().get();
+        }
+        ReceivedSlot* slot = _free.back();
+        _free.pop_back();
+        return slot;
+    }
+
+    void Release(ReceivedSlot* slot)
+    {
+        slot->message.reset();
+        slot->token.reset();
+        slot->client = nullptr;
+        std::lock_guard guard(_lock);
+        _free.push_back(slot);
+    }
+
+private:
+    std::mutex _lock;
+    std::vector<std::unique_ptr<ReceivedSlot>> _all;
+    std::vector<ReceivedSlot*> _free;
+};
+
+ReceivedSlots& TheReceivedSlots()
+{
+    // Never destroyed: a link thread may still hand over a message while statics go at exit.
+    static ReceivedSlots* slots = new ReceivedSlots();
+    return *slots;
 }
 
 bool IsValidIpAddress(const std::string& text)
@@ -313,13 +367,29 @@ void NetworkingClient::GameServerConnectionCallback(std::exception_ptr error)
 void NetworkingClient::OnMessageReceived(const Message& message, SendMode sendMode)
 {
     // The link's thread: copy, and hand the copy to the main thread.
-    std::shared_ptr<Message> copy(message.Clone().release(), MessageDisposer{});
-    QueueTask(
-        [this, copy = std::move(copy), sendMode]()
+    MessagePtr copy = message.Clone();
+    ReceivedSlot* slot = TheReceivedSlots().Acquire();
+    slot->token = _lifeToken;
+    slot->client = this;
+    slot->message = std::move(copy);
+    slot->sendMode = sendMode;
+    auto task = [slot]()
+    {
+        // Back to the pool however the handler ends (a body that does not read throws).
+        struct Return
         {
-            ReceivedMessageArgs arguments{copy.get(), sendMode};
-            MessageReceived(arguments);
-        });
+            ReceivedSlot* slot;
+            ~Return() { TheReceivedSlots().Release(slot); }
+        } giveBack{slot};
+        if (!slot->token.expired())
+        {
+            ReceivedMessageArgs arguments{slot->message.get(), slot->sendMode};
+            slot->client->MessageReceived(arguments);
+        }
+    };
+    // One trivially copied pointer: std::function stores it without allocating.
+    static_assert(std::is_trivially_copyable_v<decltype(task)> && sizeof(task) == sizeof(slot));
+    _queues->dispatchTaskQueue.Enqueue(task);
 }
 
 void NetworkingClient::OnGameServerDisconnected(bool local, int socketError, const ConnectionError* error)
@@ -907,9 +977,23 @@ void NetworkingClient::ForgetActorClientId(std::int32_t actorNr)
 
 void NetworkingClient::HandleRpc(const Message& message)
 {
-    NetworkRpcEvent rpcEvent;
-    ReadBody(message, rpcEvent);
-    RoomFacadeServices::Get().ExecuteRpc(rpcEvent);
+    // The kept body keeps its argument array's capacity between calls; a call handled while
+    // another runs (a handler that drains the queue) reads into its own.
+    if (_rpcEventInUse)
+    {
+        NetworkRpcEvent nested;
+        ReadBody(message, nested);
+        RoomFacadeServices::Get().ExecuteRpc(nested);
+        return;
+    }
+    struct InUse
+    {
+        bool& flag;
+        ~InUse() { flag = false; }
+    } inUse{_rpcEventInUse};
+    _rpcEventInUse = true;
+    ReadBody(message, _rpcEvent);
+    RoomFacadeServices::Get().ExecuteRpc(_rpcEvent);
 }
 
 void NetworkingClient::HandleCustomEvent(const Message& message)

@@ -17,6 +17,7 @@
 #include "net/room/model/Room.h"
 #include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/DisconnectCause.h"
+#include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/protocol/SendOptions.h"
 #include "net/room/transport/ClientConnection.h"
 
@@ -27,7 +28,6 @@ class CloseConnectionEvent;
 class IMasterServerLink;
 class IPunchManager;
 class InstantiateEvent;
-class NetworkRpcEvent;
 class OwnershipEvent;
 struct DispatchQueues;
 
@@ -191,6 +191,9 @@ private:
     std::shared_ptr<DispatchQueues> _queues;
     TickSource _ticks;
     std::shared_ptr<int> _lifeToken = std::make_shared<int>(0);
+    // Received remote calls are decoded into this one body (main thread).
+    NetworkRpcEvent _rpcEvent;
+    bool _rpcEventInUse = false;
 };
 
 } // namespace Corvid::Network

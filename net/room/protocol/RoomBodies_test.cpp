@@ -306,6 +306,80 @@ TEST(RoomBodyBytes, RemoteCallPrefixOnlyWhenPositive)
     EXPECT_EQ(Encode(e), withPrefix);
 }
 
+// The room client decodes every call into one kept body: a read must leave exactly what a fresh
+// body would, keep the argument array's storage when the next call is no larger, and a body that
+// fails leaves the next read unharmed.
+TEST(RoomBodyReuse, RemoteCallIntoAWarmBodyReadsLikeAFreshOne)
+{
+    CustomTypesVectors::Register();
+    const auto call = [](std::vector<std::int32_t> actors, Value parameters, std::int16_t prefix)
+    {
+        NetworkRpcEvent e;
+        e.ViewId = 1000 + prefix;
+        e.SenderActorNr = 1;
+        e.ServerTimestamp = 77;
+        e.Target = actors.empty() ? RpcTarget::All : RpcTarget::Others;
+        e.TargetActors = std::move(actors);
+        e.MethodHashCode = 810 + prefix;
+        e.Parameters = std::move(parameters);
+        e.Prefix = prefix;
+        return Encode(e);
+    };
+    const std::string longText(40, 'q');
+    const Bytes large =
+        call({2, 3, 4},
+             Value(Objects({Value(std::int32_t{1}), Value(longText), Value(CorvidVector3{1, 2, 3}),
+                            Value(Objects({Value(true), Value("in")})), Value(2.5f)})),
+             7);
+    const Bytes smaller = call({0}, Value(Objects({Value("x"), Value(std::int64_t{5})})), 0);
+    const Bytes none = call({}, Value(), 3);
+    const Bytes reshaped =
+        call({0}, Value(Objects({Value(CorvidVector3{4, 5, 6}), Value(std::int32_t{9})})), 0);
+    Bytes cut = large;
+    cut.resize(cut.size() - 6);
+
+    struct Step
+    {
+        const Bytes* bytes;
+        bool reads;
+    };
+    const Step steps[] = {{&large, true},    {&smaller, true}, {&none, true},   {&large, true},
+                          {&reshaped, true}, {&cut, false},    {&smaller, true}};
+    NetworkRpcEvent warm;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Bytes& bytes = *steps[i].bytes;
+        NetworkRpcEvent fresh;
+        ASSERT_EQ(Decode(bytes, fresh), steps[i].reads) << i;
+        ASSERT_EQ(Decode(bytes, warm), steps[i].reads) << i;
+        if (steps[i].reads)
+        {
+            EXPECT_EQ(warm, fresh) << i;
+            EXPECT_EQ(Encode(warm), bytes) << i;
+        }
+    }
+
+    // A call no larger than the last keeps its storage.
+    ASSERT_TRUE(Decode(large, warm));
+    const Value* items = warm.Parameters.Get<ObjectArray>()->items.data();
+    const std::int32_t* actors = warm.TargetActors.data();
+    ASSERT_TRUE(Decode(smaller, warm));
+    EXPECT_EQ(warm.Parameters.Get<ObjectArray>()->items.data(), items);
+    EXPECT_EQ(warm.TargetActors.data(), actors);
+
+    // Every cut of a body read after a whole one fails or reads a whole shorter body, never throws.
+    for (std::size_t n = 0; n < large.size(); ++n)
+    {
+        ASSERT_TRUE(Decode(large, warm));
+        MessageReader reader(std::span(large.data(), n));
+        if (warm.Read(reader))
+        {
+            EXPECT_EQ(n, large.size() - 2) << "only the prefix is optional";
+            EXPECT_EQ(warm.Prefix, 0);
+        }
+    }
+}
+
 TEST(RoomBodyBytes, CustomEventAndInstantiateOrder)
 {
     CustomEvent e;

@@ -1,7 +1,5 @@
 #include "net/room/protocol/TypedBytes.h"
 
-#include <vector>
-
 #include "net/room/wire/Protocol.h"
 
 namespace Corvid::Network
@@ -9,13 +7,20 @@ namespace Corvid::Network
 
 bool TypedBytes::Write(MessageWriter& writer, const Value& value)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!Protocol::Serialize(value, bytes))
+    // Per thread, so a warm sender encodes without allocating; one huge value is not kept.
+    constexpr std::size_t KeptCapacity = 64 * 1024;
+    thread_local StreamBuffer stream(64);
+    stream.SetLength(0);
+    const bool ok = Protocol::Serialize(value, stream);
+    if (ok)
     {
-        return false;
+        writer.Write(stream.Used());
     }
-    writer.Write(std::span<const std::uint8_t>(bytes));
-    return true;
+    if (stream.Capacity() > KeptCapacity)
+    {
+        stream = StreamBuffer(64);
+    }
+    return ok;
 }
 
 bool TypedBytes::Read(MessageReader& reader, Value& value)

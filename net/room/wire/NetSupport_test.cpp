@@ -87,6 +87,12 @@ TEST(NetSupport, StableHashCode)
         expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(expected) * 31u + c);
     }
     EXPECT_EQ(GetStableHashCode("RpcMoveTo\xC3\xA9"), expected);
+    // Hashing while decoding gives the hash of the decoded units, surrogate pairs and bad bytes too.
+    for (const std::string_view text : {"RpcHitClient", "a\xF0\x9F\x98\x80z", "\xFF\xC3x", "ok\xE2\x82"})
+    {
+        EXPECT_EQ(GetStableHashCode(text), GetStableHashCode(std::u16string_view(Utf16::FromUtf8(text))))
+            << text;
+    }
 }
 
 TEST(NetSupport, TickCountAdvances)

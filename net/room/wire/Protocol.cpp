@@ -107,6 +107,12 @@ bool Protocol::Serialize(const Value& value, std::vector<std::uint8_t>& out, std
     return DefaultInstance().IProtocol::Serialize(value, out, error);
 }
 
+bool Protocol::Serialize(const Value& value, StreamBuffer& stream, std::string* error)
+{
+    std::lock_guard guard(DefaultLock());
+    return DefaultInstance().Serialize(stream, value, true, error);
+}
+
 bool Protocol::Deserialize(std::span<const std::uint8_t> bytes, Value& value, std::string* error)
 {
     std::lock_guard guard(DefaultLock());

@@ -89,6 +89,8 @@ public:
     // The typed encoding of a value (with its code) and the reverse, on the default instance.
     static bool Serialize(const Value& value, std::vector<std::uint8_t>& out, std::string* error = nullptr);
     static bool Deserialize(std::span<const std::uint8_t> bytes, Value& value, std::string* error = nullptr);
+    // The typed encoding written at the stream's position, into its kept capacity.
+    static bool Serialize(const Value& value, StreamBuffer& stream, std::string* error = nullptr);
 
     // Big-endian helpers at a running offset; the target must have room.
     static void Serialize(std::int16_t value, std::uint8_t* target, int& offset);

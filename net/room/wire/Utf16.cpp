@@ -237,7 +237,25 @@ std::int32_t GetStableHashCode(std::u16string_view text)
 
 std::int32_t GetStableHashCode(std::string_view utf8)
 {
-    return GetStableHashCode(Utf16::FromUtf8(utf8));
+    // The UTF-16 units of FromUtf8, hashed as they are decoded: every remote call hashes its name.
+    std::uint32_t h = 23;
+    std::size_t pos = 0;
+    bool valid = true;
+    while (pos < utf8.size())
+    {
+        const std::uint32_t cp = Utf16::NextCodePoint(utf8, pos, valid);
+        if (cp >= 0x10000)
+        {
+            const std::uint32_t v = cp - 0x10000;
+            h = h * 31u + (0xD800 + (v >> 10));
+            h = h * 31u + (0xDC00 + (v & 0x3FF));
+        }
+        else
+        {
+            h = h * 31u + cp;
+        }
+    }
+    return static_cast<std::int32_t>(h);
 }
 
 } // namespace Corvid::Network
