@@ -154,6 +154,7 @@ private:
 
     void SendToAllActive(Room& room, const Message& message, SendMode sendMode,
                          const Actor* except = nullptr);
+    void SendToMaster(Room& room, const Message& message, SendMode sendMode);
     bool IsMaster(const Room& room, const Actor& actor) const
     {
         return room.MasterClientId() == actor.ActorNr;

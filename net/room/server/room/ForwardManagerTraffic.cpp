@@ -49,6 +49,14 @@ void ForwardManager::SendToAllActive(Room& room, const Message& message, SendMod
     }
 }
 
+void ForwardManager::SendToMaster(Room& room, const Message& message, SendMode sendMode)
+{
+    if (auto master = room.GetActor(room.MasterClientId()); master && master->IsActive && master->Client)
+    {
+        master->Client->SendMessage(message, sendMode);
+    }
+}
+
 ForwardManager::Result ForwardManager::HandleSendToAll(ServerClient& client, const Message& request,
                                                        SendMode sendMode)
 {
@@ -229,11 +237,7 @@ ForwardManager::Result ForwardManager::HandleSendRpc(ServerClient& client, const
         SendToAllActive(*room, request, sendMode, sender.get());
         break;
     case RpcTarget::MasterClient:
-        if (auto master = room->GetActor(room->MasterClientId());
-            master && master->IsActive && master->Client)
-        {
-            master->Client->SendMessage(request, sendMode);
-        }
+        SendToMaster(*room, request, sendMode);
         break;
     default:
         break;
@@ -301,11 +305,7 @@ ForwardManager::Result ForwardManager::HandleCustomEvent(ServerClient& client, c
         SendToAllActive(*room, request, sendMode);
         break;
     case ReceiveGroup::MasterClient:
-        if (auto master = room->GetActor(room->MasterClientId());
-            master && master->IsActive && master->Client)
-        {
-            master->Client->SendMessage(request, sendMode);
-        }
+        SendToMaster(*room, request, sendMode);
         break;
     }
     if (cacheForActor)
