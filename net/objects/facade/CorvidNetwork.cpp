@@ -321,7 +321,9 @@ void CorvidNetwork::SetOfflineMode(bool value)
         return;
     }
     Corvid::Network::NetworkingClient* client = state.NetworkingClient.get();
-    const bool connected = client && client->IsConnected();
+    // While offline the client reads as connected, but its link is down (offline mode cannot start
+    // while connected): leaving offline mode has nothing to disconnect.
+    const bool connected = !state.offlineMode && client && client->IsConnected();
     if (value && connected)
     {
         LogUtils::Error("Can't start OFFLINE mode while connected!");
@@ -343,6 +345,9 @@ void CorvidNetwork::SetOfflineMode(bool value)
     }
     if (state.offlineModeRoom && client)
     {
+        // A level load of the room is not activated any more.
+        state._AsyncLevelLoadingOperation.reset();
+        state.asyncLevelLoadingActivates.reset();
         client->MatchMakingCallbackTargets().OnLeftRoom();
         state.offlineModeRoom.reset();
         client->CurrentRoom.reset();
@@ -385,7 +390,11 @@ ServerSettings& CorvidNetwork::CorvidServerSettings()
     CorvidNetworkState& state = State();
     if (!state.corvidServerSettings)
     {
-        state.corvidServerSettings = std::make_shared<ServerSettings>();
+        LoadOrCreateSettings();
+    }
+    if (!state.corvidServerSettings)
+    {
+        throw std::runtime_error("no networking settings");
     }
     return *state.corvidServerSettings;
 }
@@ -575,13 +584,11 @@ bool CorvidNetwork::CreateRoom(const EnterRoomParams& parameters)
                          custom ? &*custom : nullptr);
         return true;
     }
-    LogUtils::Error("CreateRoom failed. Client is on " + std::string(ServerConnectionName(Server())) +
-                    " (must be Master Server for matchmaking)" +
-                    (IsConnectedAndReady() ? std::string(" and ready")
-                                           : "but not ready for operations (State: " +
-                                                 std::string(ClientStateName(NetworkClientState())) + ")") +
-                    ". Wait for callback: OnJoinedLobby or OnConnectedToMaster.");
-    return false;
+    if (Server() == ServerConnection::MasterServer && IsConnectedAndReady())
+    {
+        return NoMasterServerRequest("CreateRoom");
+    }
+    return EntryRefused("CreateRoom failed. Client is on ", "but not ready for operations (State: ");
 }
 
 bool CorvidNetwork::JoinRoom(const std::string& roomName)
@@ -608,13 +615,11 @@ bool CorvidNetwork::JoinRoom(const std::string& roomName)
         LogUtils::Error("Must provide room name for now!");
         return false;
     }
-    LogUtils::Error("JoinRoom failed. Client is on " + std::string(ServerConnectionName(Server())) +
-                    " (must be Master Server for matchmaking)" +
-                    (IsConnectedAndReady() ? std::string(" and ready")
-                                           : "but not ready for operations (State: " +
-                                                 std::string(ClientStateName(NetworkClientState())) + ")") +
-                    ". Wait for callback: OnJoinedLobby or OnConnectedToMaster.");
-    return false;
+    if (Server() == ServerConnection::MasterServer && IsConnectedAndReady())
+    {
+        return NoMasterServerRequest("JoinRoom");
+    }
+    return EntryRefused("JoinRoom failed. Client is on ", "but not ready for operations (State: ");
 }
 
 bool CorvidNetwork::VerifyCanUseNetwork()
@@ -1863,15 +1868,6 @@ void CorvidNetwork::NewSceneLoaded()
     for (const std::int32_t id : gone)
     {
         state.networkViewList.Remove(id);
-    }
-}
-
-void CorvidNetwork::LoadLevelIfSynced()
-{
-    // Level synchronisation by room property is not switched on in this system.
-    if (!AutomaticallySyncScene())
-    {
-        return;
     }
 }
 

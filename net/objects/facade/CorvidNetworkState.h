@@ -3,8 +3,10 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +17,13 @@
 #include "net/room/wire/MessageWriter.h"
 #include "net/room/wire/NoAllocMap.h"
 #include "net/room/wire/Value.h"
+
+namespace Engine
+{
+class AssetStore;
+class AsyncOperation;
+class SceneLoader;
+} // namespace Engine
 
 namespace Corvid::Network
 {
@@ -27,6 +36,7 @@ class NetworkingClient;
 class Player;
 class Room;
 class ServerSettings;
+class StreamBuffer;
 
 // The facade's state: what the process keeps once, and what each peer of an in-process test keeps
 // for itself. `CorvidNetwork` works on the current one.
@@ -82,6 +92,11 @@ public:
     std::unordered_set<CorvidNetworkView*> reusableViewSet;
     std::vector<IDriverView*> driverViews;
     bool automaticallySyncScene = false;
+    // The running level load of LoadLevel; its scene is activated only while the flag is set.
+    std::shared_ptr<Engine::AsyncOperation> _AsyncLevelLoadingOperation;
+    std::shared_ptr<bool> asyncLevelLoadingActivates;
+    Engine::SceneLoader* sceneLoader = nullptr;
+    Engine::AssetStore* assetStore = nullptr;
     float _levelLoadingProgress = 0;
     std::uint8_t currentLevelPrefix = 0;
     // Few keys (groups in use times two), so a linear table.
@@ -89,6 +104,9 @@ public:
     MessageWriter viewUpdateWriter;
     // Refusals of the authority rules, by rule.
     RpcAuthority authority;
+    // Message bodies may be built on any thread.
+    std::mutex messageBufferPoolLock;
+    std::deque<std::unique_ptr<StreamBuffer>> MessageBufferPool;
 
     // This peer's facade as its tick engine sees it; made on first use, and gone before the room
     // client that it is registered with.
