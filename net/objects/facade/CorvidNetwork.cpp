@@ -345,9 +345,11 @@ void CorvidNetwork::SetOfflineMode(bool value)
     }
     if (state.offlineModeRoom && client)
     {
-        // A level load of the room is not activated any more.
-        state._AsyncLevelLoadingOperation.reset();
-        state.asyncLevelLoadingActivates.reset();
+        // A level load of the room is not activated any more, so its scene-loaded never comes.
+        if (CancelLevelLoad())
+        {
+            EndLevelLoadPause();
+        }
         client->MatchMakingCallbackTargets().OnLeftRoom();
         state.offlineModeRoom.reset();
         client->CurrentRoom.reset();

@@ -261,6 +261,9 @@ private:
     static bool EntryRefused(const char* prefix, const char* notReady);
     static bool NoMasterServerRequest(const std::string& operation);
     static bool StartLevelLoad(std::int32_t levelNumber, const std::optional<std::string>& levelName);
+    // The running LoadLevel is finished without activating its scene; false when none runs.
+    static bool CancelLevelLoad();
+    static void EndLevelLoadPause();
     static void SendOwnership(std::uint8_t operation, std::int32_t target,
                               std::span<const std::int32_t> list);
     static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, const std::string& methodName,

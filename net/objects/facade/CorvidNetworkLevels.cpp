@@ -19,13 +19,6 @@ Engine::SceneLoader& LoaderOf(const CorvidNetworkState& state)
     return state.sceneLoader ? *state.sceneLoader : Engine::SceneLoader::Main();
 }
 
-// The running load's scene stays inactive and is dropped once it is built.
-void ForgetLevelLoad(CorvidNetworkState& state)
-{
-    state._AsyncLevelLoadingOperation.reset();
-    state.asyncLevelLoadingActivates.reset();
-}
-
 std::string LevelText(const Value& level)
 {
     if (const std::int32_t* number = level.Get<std::int32_t>())
@@ -36,6 +29,34 @@ std::string LevelText(const Value& level)
     return name ? *name : std::string();
 }
 } // namespace
+
+bool CorvidNetwork::CancelLevelLoad()
+{
+    CorvidNetworkState& state = State();
+    const std::shared_ptr<Engine::AsyncOperation> operation = state._AsyncLevelLoadingOperation;
+    if (!operation)
+    {
+        return false;
+    }
+    if (state.asyncLevelLoadingActivates)
+    {
+        *state.asyncLevelLoadingActivates = false;
+    }
+    // A scene load cannot be stopped: finishing it now drops its scene before another load builds.
+    operation->Wait();
+    state._AsyncLevelLoadingOperation.reset();
+    state.asyncLevelLoadingActivates.reset();
+    return true;
+}
+
+void CorvidNetwork::EndLevelLoadPause()
+{
+    CorvidNetworkState& state = State();
+    state.loadingLevelAndPausedNetwork = false;
+    state.loadingLevelId = -1;
+    state.loadingLevelName.reset();
+    state.isMessageQueueRunning = true;
+}
 
 void CorvidNetwork::SetSceneLoader(Engine::SceneLoader* loader)
 {
@@ -114,12 +135,12 @@ bool CorvidNetwork::StartLevelLoad(std::int32_t levelNumber, const std::optional
                         ") failed. Scenes have no build numbers here; load the level by name.");
         return false;
     }
+    CancelLevelLoad();
     CorvidNetworkState& state = State();
     state.isMessageQueueRunning = false;
     state.loadingLevelAndPausedNetwork = true;
     state.loadingLevelId = levelNumber;
     state.loadingLevelName = levelName;
-    ForgetLevelLoad(state);
     auto activates = std::make_shared<bool>(true);
     state.asyncLevelLoadingActivates = activates;
     Engine::SceneLoader* loader = &LoaderOf(state);
@@ -129,10 +150,15 @@ bool CorvidNetwork::StartLevelLoad(std::int32_t levelNumber, const std::optional
         *levelName, Engine::LoadSceneMode::Single, false, nullptr,
         [loader, running, owner, name = *levelName](Engine::Scene* scene)
         {
-            // Expired: the load was forgotten (cancelled, replaced, or its state is gone).
-            const std::shared_ptr<bool> current = running.lock();
-            if (!current || !*current)
+            const std::shared_ptr<bool> activate = running.lock();
+            if (!activate)
             {
+                // The facade state is gone.
+                return;
+            }
+            if (!*activate)
+            {
+                // Cancelled: this runs inside the cancel, right after the build, so the scene is this load's.
                 if (scene)
                 {
                     loader->UnloadScene(scene);
@@ -142,14 +168,14 @@ bool CorvidNetwork::StartLevelLoad(std::int32_t levelNumber, const std::optional
             owner->_AsyncLevelLoadingOperation.reset();
             owner->asyncLevelLoadingActivates.reset();
             owner->_levelLoadingProgress = 1.0f;
+            // Activation raises scene-loaded, on which the driver ends the load.
             if (!scene || !loader->Activate(scene))
             {
-                // The new-scene step will not come; the traffic goes on over the old scene.
+                // No scene-loaded will come: the traffic goes on over the old scene.
                 LogUtils::Error("LoadLevel failed. Level " + name + " could not be loaded.");
-                owner->loadingLevelAndPausedNetwork = false;
-                owner->loadingLevelId = -1;
-                owner->loadingLevelName.reset();
-                owner->isMessageQueueRunning = true;
+                CorvidNetworkState* previous = UseState(owner);
+                EndLevelLoadPause();
+                UseState(previous);
             }
         });
     return true;
@@ -199,8 +225,7 @@ void CorvidNetwork::SetLevelInPropsIfSynced(const Value& level)
     {
         LogUtils::Warning("The running level load is cancelled, because another scene should be loaded: " +
                           LevelText(level));
-        *state.asyncLevelLoadingActivates = false;
-        ForgetLevelLoad(state);
+        CancelLevelLoad();
     }
     if (!level.Is<std::int32_t>() && !level.Is<std::string>())
     {

@@ -56,9 +56,18 @@ public:
                     {
                         list.emplace_back(found);
                     }
-                    else
+                    else if constexpr (std::is_constructible_v<TResult, Engine::Component*>)
                     {
                         list.emplace_back(component);
+                    }
+                    else
+                    {
+                        static_assert(std::is_pointer_v<TResult>,
+                                      "results are pointers or made from components");
+                        if (auto* result = dynamic_cast<TResult>(component))
+                        {
+                            list.push_back(result);
+                        }
                     }
                 }
             }
