@@ -4,13 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "net/objects/facade/CallerLocation.h"
 #include "net/objects/facade/CorvidNetworkState.h"
 #include "net/objects/facade/INetworkOwnershipCallbacks.h"
 #include "net/objects/facade/InstantiateParameters.h"
@@ -168,7 +168,7 @@ public:
     // Offline, a message other than a send-to-others is handed back as received. `caller` names
     // the sending site in the traffic monitor.
     static bool SendMessage(const Message& message, SendMode sendMode,
-                            std::source_location caller = std::source_location::current());
+                            CallerLocation caller = CallerLocation::current());
 
     // --- remote calls ---
     static void RPC(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,

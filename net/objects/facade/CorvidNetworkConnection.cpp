@@ -85,8 +85,8 @@ std::optional<std::string> ResolveFirstAddress(const std::string& host)
 }
 
 // "M-{type}-{method}-{line}" of the sending site: the class and method are the last two scopes of
-// the function's name.
-std::string MonitorKeyOf(const std::source_location& caller)
+// the function's name; where the name has no class (the fallback location), the file's stem.
+std::string MonitorKeyOf(const CallerLocation& caller)
 {
     std::string_view head = caller.function_name();
     head = head.substr(0, std::min(head.find('('), head.size()));
@@ -104,6 +104,15 @@ std::string MonitorKeyOf(const std::source_location& caller)
         {
             type = type.substr(outer + 2);
         }
+    }
+    else
+    {
+        type = caller.file_name();
+        if (const std::size_t slash = type.rfind('/'); slash != std::string_view::npos)
+        {
+            type = type.substr(slash + 1);
+        }
+        type = type.substr(0, type.find('.'));
     }
     return "M-" + std::string(type) + "-" + std::string(method) + "-" + std::to_string(caller.line());
 }
@@ -498,7 +507,7 @@ void CorvidNetwork::MessageBufferPoolPut(std::unique_ptr<StreamBuffer> buffer)
     state.MessageBufferPool.push_back(std::move(buffer));
 }
 
-bool CorvidNetwork::SendMessage(const Message& message, SendMode sendMode, std::source_location caller)
+bool CorvidNetwork::SendMessage(const Message& message, SendMode sendMode, CallerLocation caller)
 {
     Corvid::Network::NetworkingClient* client = NetworkingClient();
     if (!client)

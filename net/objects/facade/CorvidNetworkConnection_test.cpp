@@ -463,8 +463,12 @@ TEST_F(FacadeConnectionTest, OnlineSendIsRecordedUnderTheCallingSite)
     const int line = __LINE__ + 1;
     EXPECT_FALSE(CorvidNetwork::SendMessage(*message, SendMode::Unreliable));
     NetworkMonitor::FLush();
-    const std::string key = "M-FacadeConnectionTest_OnlineSendIsRecordedUnderTheCallingSite_Test-TestBody-" +
-                            std::to_string(line);
+#if defined(__cpp_lib_source_location)
+    const std::string type = "FacadeConnectionTest_OnlineSendIsRecordedUnderTheCallingSite_Test";
+#else
+    const std::string type = "CorvidNetworkConnection_test";
+#endif
+    const std::string key = "M-" + type + "-TestBody-" + std::to_string(line);
     const std::vector<std::string>& keys = NetworkMonitor::Keys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
         << (keys.empty() ? "no keys" : keys.front());
