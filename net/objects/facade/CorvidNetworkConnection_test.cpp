@@ -183,6 +183,14 @@ TEST_F(FacadeConnectionTest, RefusedOperationsLogTheirErrorAndChangeNothing)
          },
          [] { return CorvidNetwork::JoinRandomOrCreateRoom(nullptr, nullptr); }, LogKind::Error,
          "JoinRandomRoom failed. In offline mode you still have to leave a room to enter another."},
+        {"offline join while in a room",
+         []
+         {
+             CorvidNetwork::SetOfflineMode(true);
+             CorvidNetwork::JoinRoom("first", "user", "");
+         },
+         [] { return CorvidNetwork::JoinRoom("second", "user", ""); }, LogKind::Error,
+         "JoinRoom failed. In offline mode you still have to leave a room to enter another."},
         {"lobby without game id", [] {}, [] { return CorvidNetwork::JoinLobby(""); }, LogKind::Error,
          "gameId cannot be null or empty"},
         {"lobby off the master server", [] {}, [] { return CorvidNetwork::JoinLobby("game"); },
