@@ -325,7 +325,9 @@ void CorvidNetwork::SetOfflineMode(bool value)
         return;
     }
     Corvid::Network::NetworkingClient* client = state.NetworkingClient.get();
-    const bool connected = client && client->IsConnected();
+    // While offline the client reads as connected, but its link is down (offline mode cannot start
+    // while connected): leaving offline mode has nothing to disconnect.
+    const bool connected = !state.offlineMode && client && client->IsConnected();
     if (value && connected)
     {
         LogUtils::Error("Can't start OFFLINE mode while connected!");
@@ -347,6 +349,11 @@ void CorvidNetwork::SetOfflineMode(bool value)
     }
     if (state.offlineModeRoom && client)
     {
+        // A level load of the room is not activated any more, so its scene-loaded never comes.
+        if (CancelLevelLoad())
+        {
+            EndLevelLoadPause();
+        }
         client->MatchMakingCallbackTargets().OnLeftRoom();
         state.offlineModeRoom.reset();
         client->CurrentRoom.reset();
@@ -389,7 +396,11 @@ ServerSettings& CorvidNetwork::CorvidServerSettings()
     CorvidNetworkState& state = State();
     if (!state.corvidServerSettings)
     {
-        state.corvidServerSettings = std::make_shared<ServerSettings>();
+        LoadOrCreateSettings();
+    }
+    if (!state.corvidServerSettings)
+    {
+        throw std::runtime_error("no networking settings");
     }
     return *state.corvidServerSettings;
 }
@@ -579,13 +590,11 @@ bool CorvidNetwork::CreateRoom(const EnterRoomParams& parameters)
                          custom ? &*custom : nullptr);
         return true;
     }
-    LogUtils::Error("CreateRoom failed. Client is on " + std::string(ServerConnectionName(Server())) +
-                    " (must be Master Server for matchmaking)" +
-                    (IsConnectedAndReady() ? std::string(" and ready")
-                                           : "but not ready for operations (State: " +
-                                                 std::string(ClientStateName(NetworkClientState())) + ")") +
-                    ". Wait for callback: OnJoinedLobby or OnConnectedToMaster.");
-    return false;
+    if (Server() == ServerConnection::MasterServer && IsConnectedAndReady())
+    {
+        return NoMasterServerRequest("CreateRoom");
+    }
+    return EntryRefused("CreateRoom failed. Client is on ", "but not ready for operations (State: ");
 }
 
 bool CorvidNetwork::JoinRoom(const std::string& roomName)
@@ -612,13 +621,11 @@ bool CorvidNetwork::JoinRoom(const std::string& roomName)
         LogUtils::Error("Must provide room name for now!");
         return false;
     }
-    LogUtils::Error("JoinRoom failed. Client is on " + std::string(ServerConnectionName(Server())) +
-                    " (must be Master Server for matchmaking)" +
-                    (IsConnectedAndReady() ? std::string(" and ready")
-                                           : "but not ready for operations (State: " +
-                                                 std::string(ClientStateName(NetworkClientState())) + ")") +
-                    ". Wait for callback: OnJoinedLobby or OnConnectedToMaster.");
-    return false;
+    if (Server() == ServerConnection::MasterServer && IsConnectedAndReady())
+    {
+        return NoMasterServerRequest("JoinRoom");
+    }
+    return EntryRefused("JoinRoom failed. Client is on ", "but not ready for operations (State: ");
 }
 
 bool CorvidNetwork::VerifyCanUseNetwork()
@@ -1935,10 +1942,7 @@ void CorvidNetwork::NewSceneLoaded()
     CorvidNetworkState& state = State();
     if (state.loadingLevelAndPausedNetwork)
     {
-        state.loadingLevelAndPausedNetwork = false;
-        state.loadingLevelId = -1;
-        state.loadingLevelName.reset();
-        state.isMessageQueueRunning = true;
+        EndLevelLoadPause();
     }
     std::vector<std::int32_t> gone;
     for (const auto& node : state.networkViewList)
@@ -1963,19 +1967,7 @@ void CorvidNetwork::LevelLoadFailed(const std::string& levelName)
     {
         return;
     }
-    state.loadingLevelAndPausedNetwork = false;
-    state.loadingLevelId = -1;
-    state.loadingLevelName.reset();
-    state.isMessageQueueRunning = true;
-}
-
-void CorvidNetwork::LoadLevelIfSynced()
-{
-    // Level synchronisation by room property is not switched on in this system.
-    if (!AutomaticallySyncScene())
-    {
-        return;
-    }
+    EndLevelLoadPause();
 }
 
 } // namespace Corvid::Network

@@ -10,6 +10,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "net/objects/facade/CallerLocation.h"
 #include "net/objects/facade/CorvidNetworkState.h"
 #include "net/objects/facade/INetworkOwnershipCallbacks.h"
 #include "net/objects/facade/InstantiateParameters.h"
@@ -19,10 +20,13 @@
 #include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/protocol/SendOptions.h"
+#include "net/room/wire/Message.h"
 #include "net/room/wire/MessageReader.h"
 
 namespace Engine
 {
+class AssetStore;
+class SceneLoader;
 class SceneObject;
 }
 
@@ -33,10 +37,14 @@ class CorvidNetworkView;
 struct CallbackTargetChange;
 class InstantiateEvent;
 class INetworkTemplatePool;
+class AuthenticationValues;
 class NetworkingClient;
+class OpJoinRandomRoomParams;
 class Player;
 class Room;
 class ServerSettings;
+class StreamBuffer;
+class TypedLobby;
 
 // The static network facade: networking state, view registry and ids, remote calls, network
 // instantiation and removal, ownership, custom events, kicking, backfill and level loading, over
@@ -100,6 +108,20 @@ public:
     static void SetTemplatePool(std::unique_ptr<INetworkTemplatePool> pool);
     static RpcAuthority& Authority() { return State().authority; }
     static Corvid::Network::NetworkingClient* NetworkingClient();
+    // The room client's connection id on the game-server link; 65535 without a room client.
+    static std::uint16_t ID();
+    static std::string NickName();
+    static void SetNickName(const std::string& value);
+    // Null without a room client or values.
+    static AuthenticationValues* AuthValues();
+    static void SetAuthValues(std::shared_ptr<AuthenticationValues> values);
+    static bool InLobby();
+    // Null without a room client.
+    static const TypedLobby* CurrentLobby();
+    // Where the settings record is loaded from; null goes back to the main asset store.
+    static void SetAssetStore(Engine::AssetStore* store);
+    // Loads the settings asset when no record is held (else a warning); defaults when there is none.
+    static void LoadOrCreateSettings();
 
     // --- connection and room operations ---
     static bool QuickConnectAndJoin(const std::string& address, int port, const EnterRoomParams& parameters,
@@ -109,6 +131,20 @@ public:
     static void Disconnect();
     static bool CreateRoom(const EnterRoomParams& parameters);
     static bool JoinRoom(const std::string& roomName);
+    static bool JoinRoom(const std::string& roomName, const std::string& userId, const std::string& password,
+                         bool isSpectator = false);
+    static bool JoinRandomOrCreateRoom(const OpJoinRandomRoomParams* randomParameters,
+                                       const EnterRoomParams* createParameters);
+    // Connects with the settings' master-server address and port.
+    static bool ConnectUsingSettings(bool startInOfflineMode = false);
+    // `appId` is not used. Resolves the address by name.
+    static bool ConnectToMaster(const std::string& masterServerAddress, int port, const std::string& appId,
+                                bool startInOfflineMode = false);
+    static bool ReconnectAndRejoin();
+    static bool JoinLobby(const std::string& gameId, const TypedLobby* lobby = nullptr);
+    static bool LeaveLobby();
+    static bool TryCancelJoinRoom();
+    static bool SetMasterClient(Player* player);
 
     // --- view registry and ids ---
     static CorvidNetworkView* GetNetworkView(std::int32_t viewId);
@@ -123,6 +159,16 @@ public:
     // --- callback targets ---
     template <class T> static void AddCallbackTarget(T* target);
     template <class T> static void RemoveCallbackTarget(T* target);
+    static void RemoveAllCallbackTargets();
+
+    // --- message plumbing ---
+    // Scratch buffers for message bodies; any thread.
+    static std::unique_ptr<StreamBuffer> MessageBufferPoolGet();
+    static void MessageBufferPoolPut(std::unique_ptr<StreamBuffer> buffer);
+    // Offline, a message other than a send-to-others is handed back as received. `caller` names
+    // the sending site in the traffic monitor.
+    static bool SendMessage(const Message& message, SendMode sendMode,
+                            CallerLocation caller = CallerLocation::current());
 
     // --- remote calls ---
     static void RPC(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
@@ -184,7 +230,16 @@ public:
     static void SetLevelPrefix(std::uint8_t prefix) { State().currentLevelPrefix = prefix; }
     static std::uint8_t CurrentLevelPrefix() { return State().currentLevelPrefix; }
     static bool AutomaticallySyncScene() { return State().automaticallySyncScene; }
+    static void SetAutomaticallySyncScene(bool value);
     static void LoadLevelIfSynced();
+    // Loads a level in place of the loaded scenes, pausing the received messages until it is in.
+    static void LoadLevel(std::int32_t levelNumber);
+    static void LoadLevel(const std::string& levelName);
+    // The master client publishes the level (an int32 build number or a string name) in "curScn".
+    static void SetLevelInPropsIfSynced(const Value& level);
+    static float LevelLoadingProgress();
+    // Where LoadLevel loads from; null goes back to the main scene loader.
+    static void SetSceneLoader(Engine::SceneLoader* loader);
 
     // Driver side.
     static std::span<IDriverView* const> DriverViews();
@@ -211,6 +266,13 @@ private:
     static void SendInstantiate(const InstantiateParameters& parameters, bool roomObject);
     static void ServerCleanInstantiateAndDestroy(CorvidNetworkView* rootView);
     static void EnterOfflineRoom(const std::string& roomName, const Utilities::Hashtable* roomProperties);
+    // The error of a room entry that is not on a ready master-server link; false.
+    static bool EntryRefused(const char* prefix, const char* notReady);
+    static bool NoMasterServerRequest(const std::string& operation);
+    static bool StartLevelLoad(std::int32_t levelNumber, const std::optional<std::string>& levelName);
+    // The running LoadLevel is finished without activating its scene; false when none runs.
+    static bool CancelLevelLoad();
+    static void EndLevelLoadPause();
     static void SendOwnership(std::uint8_t operation, std::int32_t target,
                               std::span<const std::int32_t> list);
     static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, const std::string& methodName,

@@ -5,6 +5,7 @@
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Room.h"
 #include "net/room/settings/ServerSettings.h"
+#include "net/room/wire/StreamBuffer.h"
 
 namespace Corvid::Network
 {

@@ -4,8 +4,10 @@
 #include <bitset>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +18,13 @@
 #include "net/room/wire/MessageWriter.h"
 #include "net/room/wire/NoAllocMap.h"
 #include "net/room/wire/Value.h"
+
+namespace Engine
+{
+class AssetStore;
+class AsyncOperation;
+class SceneLoader;
+} // namespace Engine
 
 namespace Corvid::Network
 {
@@ -28,6 +37,7 @@ class NetworkingClient;
 class Player;
 class Room;
 class ServerSettings;
+class StreamBuffer;
 
 // The facade's state: what the process keeps once, and what each peer of an in-process test keeps
 // for itself. `CorvidNetwork` works on the current one.
@@ -85,6 +95,11 @@ public:
     // The interest groups this peer asked the server for; kept for the record, nothing reads it.
     std::bitset<256> allowedReceivingGroups;
     bool automaticallySyncScene = false;
+    // The running level load of LoadLevel; its scene is activated only while the flag is set.
+    std::shared_ptr<Engine::AsyncOperation> _AsyncLevelLoadingOperation;
+    std::shared_ptr<bool> asyncLevelLoadingActivates;
+    Engine::SceneLoader* sceneLoader = nullptr;
+    Engine::AssetStore* assetStore = nullptr;
     float _levelLoadingProgress = 0;
     std::uint8_t currentLevelPrefix = 0;
     // Few keys (groups in use times two), so a linear table.
@@ -92,6 +107,9 @@ public:
     MessageWriter viewUpdateWriter;
     // Refusals of the authority rules, by rule.
     RpcAuthority authority;
+    // Message bodies may be built on any thread.
+    std::mutex messageBufferPoolLock;
+    std::deque<std::unique_ptr<StreamBuffer>> MessageBufferPool;
 
     // This peer's facade as its tick engine sees it; made on first use, and gone before the room
     // client that it is registered with.

@@ -3,7 +3,6 @@
 #include "net/objects/sync/NetObject.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -11,6 +10,7 @@
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/facade/IRpcCallable.h"
 #include "net/objects/views/ICorvidObservable.h"
+#include "net/objects/views/NestedComponentUtilities.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Room.h"
@@ -175,12 +175,13 @@ std::int32_t CorvidNetworkView::Prefix()
 
 CorvidNetworkView* CorvidNetworkView::Get(const Engine::Component& component)
 {
-    return component.GetComponentInParent<CorvidNetworkView>(true);
+    const Engine::SceneObject* object = component.GetSceneObject();
+    return object ? Get(*object) : nullptr;
 }
 
 CorvidNetworkView* CorvidNetworkView::Get(const Engine::SceneObject& object)
 {
-    return object.GetComponentInParent<CorvidNetworkView>(true);
+    return NestedComponentUtilities::GetParentComponent<CorvidNetworkView>(object.GetTransform());
 }
 
 void CorvidNetworkView::RPC(const std::string& methodName, RpcTarget target, const Value& parameters)
@@ -282,36 +283,9 @@ void CorvidNetworkView::FindObservables(bool force)
         return;
     }
     const bool includeInactive = force || observableSearch == ObservableSearch::AutoFindAll;
-    if (!includeInactive && !start->ActiveInHierarchy())
-    {
-        return;
-    }
-    std::deque<Engine::Transform*> queue{start->GetTransform()};
-    while (!queue.empty())
-    {
-        Engine::Transform* current = queue.front();
-        queue.pop_front();
-        Engine::SceneObject* object = current->GetSceneObject();
-        for (int i = 0; i < object->ComponentCount(); ++i)
-        {
-            Engine::Component* component = object->GetComponentAt(i);
-            if (dynamic_cast<ICorvidObservable*>(component))
-            {
-                ObservedComponents.emplace_back(component);
-            }
-        }
-        for (int i = 0; i < current->ChildCount(); ++i)
-        {
-            Engine::Transform* child = current->GetChild(i);
-            Engine::SceneObject* childObject = child->GetSceneObject();
-            if ((!includeInactive && !childObject->ActiveSelf()) ||
-                childObject->GetComponent<CorvidNetworkView>())
-            {
-                continue;
-            }
-            queue.push_back(child);
-        }
-    }
+    NestedComponentUtilities::GetNestedComponentsInChildren<Engine::Ref<Engine::Component>, ICorvidObservable,
+                                                            CorvidNetworkView>(
+        start->GetTransform(), includeInactive, ObservedComponents);
 }
 
 void CorvidNetworkView::QueueChange(ICorvidViewCallback* obj, ViewCallbackType type, bool add)

@@ -24,6 +24,8 @@ struct CallbackTargetChange
     IConnectionCallbacks* connection = nullptr;
     IMonitorCallbacks* monitor = nullptr;
     IOnCustomEventCallback* customEvent = nullptr;
+    // A removal known only by the target's address: it also drops a custom-event handler it added.
+    bool removeCustomEventHandler = false;
 
     template <class T> static CallbackTargetChange For(T* target, bool addTarget)
     {

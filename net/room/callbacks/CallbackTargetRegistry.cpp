@@ -1,5 +1,7 @@
 #include "net/room/callbacks/CallbackTargetRegistry.h"
 
+#include <algorithm>
+
 #include "net/room/protocol/CustomEvent.h"
 
 namespace Corvid::Network
@@ -54,6 +56,24 @@ bool CallbackTargetRegistry::IsRemovalPending(const void* target) const
     return false;
 }
 
+std::vector<const void*> CallbackTargetRegistry::TargetsIncludingPending() const
+{
+    std::vector<const void*> targets(callbackTargets.begin(), callbackTargets.end());
+    for (const CallbackTargetChange& change : callbackTargetChanges)
+    {
+        const bool listed = std::find(targets.begin(), targets.end(), change.Target) != targets.end();
+        if (change.AddTarget && !listed)
+        {
+            targets.push_back(change.Target);
+        }
+        else if (!change.AddTarget && listed)
+        {
+            std::erase(targets, change.Target);
+        }
+    }
+    return targets;
+}
+
 void CallbackTargetRegistry::UpdateCallbackTargets()
 {
     if (_notifying > 0)
@@ -101,7 +121,7 @@ void CallbackTargetRegistry::Apply(const CallbackTargetChange& change)
     LobbyCallbackTargets.Remove(target);
     ConnectionCallbackTargets.Remove(target);
     MonitorCallbacksTargets.Remove(target);
-    if (change.customEvent)
+    if (change.customEvent || change.removeCustomEventHandler)
     {
         RemoveCustomEventHandler(target);
     }

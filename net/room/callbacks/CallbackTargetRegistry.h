@@ -46,6 +46,8 @@ public:
     // The last queued change of the target removes it.
     bool IsRemovalPending(const void* target) const;
     std::size_t PendingChanges() const { return callbackTargetChanges.size(); }
+    // The registered targets as they will be once the queued changes are applied.
+    std::vector<const void*> TargetsIncludingPending() const;
 
     // Handlers added directly (not as a callback target) are keyed by their owner.
     void AddCustomEventHandler(const void* owner, CustomEventHandler handler);

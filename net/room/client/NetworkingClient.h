@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "net/room/callbacks/CallbackTargetRegistry.h"
+#include "net/room/client/AuthenticationValues.h"
 #include "net/room/client/ClientState.h"
 #include "net/room/client/GameServerPeer.h"
 #include "net/room/model/EnterRoomParams.h"
 #include "net/room/model/IRoomClient.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
+#include "net/room/model/TypedLobby.h"
 #include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/DisconnectCause.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
@@ -76,6 +78,8 @@ public:
     AuthModeOption AuthMode = AuthModeOption::Auth;
     CustomAuthenticationType AuthType = CustomAuthenticationType::None;
     std::shared_ptr<Player> LocalPlayer;
+    std::shared_ptr<AuthenticationValues> AuthValues;
+    TypedLobby CurrentLobby;
 
     // Callback targets and their five containers.
     CallbackTargetRegistry& Callbacks() { return _callbacks; }
@@ -107,6 +111,8 @@ public:
 
     // --- connection ---
     bool Connect(const std::string& address, int port, ServerConnection serverKind);
+    // Connects to MasterServerIp and MasterServerPort; false with an error without a master-server link.
+    bool ConnectToMasterServer();
     void ConnectInBackground(const std::string& address, int port,
                              const Server::SerializableObjectCacheSettings& objectCacheSettings);
     void Disconnect(DisconnectCause cause);
