@@ -354,6 +354,7 @@ void CorvidNetwork::SetOfflineMode(bool value)
         {
             EndLevelLoadPause();
         }
+        state.allowedReceivingGroups.reset();
         client->MatchMakingCallbackTargets().OnLeftRoom();
         state.offlineModeRoom.reset();
         client->CurrentRoom.reset();

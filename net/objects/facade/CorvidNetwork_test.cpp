@@ -286,6 +286,17 @@ TEST_F(FacadeTest, OfflineModeStatesAndTheOfflineRoom)
     EXPECT_EQ(CorvidNetwork::LocalActorNumber(), -1);
 }
 
+TEST_F(FacadeTest, LeavingOfflineModeInTheOfflineRoomForgetsTheInterestGroups)
+{
+    CorvidNetwork::SetOfflineMode(true);
+    ASSERT_TRUE(CorvidNetwork::CreateRoom(EnterRoomParams{}));
+    CorvidNetwork::SetInterestGroups(std::uint8_t{3}, true);
+    EXPECT_TRUE(CorvidNetwork::State().allowedReceivingGroups.test(3));
+    CorvidNetwork::SetOfflineMode(false);
+    EXPECT_FALSE(CorvidNetwork::InRoom());
+    EXPECT_TRUE(CorvidNetwork::State().allowedReceivingGroups.none());
+}
+
 TEST_F(FacadeTest, SerializationRateAndTemplatePoolSettings)
 {
     CorvidNetwork::SetSerializationRate(3);
