@@ -598,37 +598,6 @@ bool CorvidNetwork::CreateRoom(const EnterRoomParams& parameters)
     return EntryRefused("CreateRoom failed. Client is on ", "but not ready for operations (State: ");
 }
 
-bool CorvidNetwork::JoinRoom(const std::string& roomName)
-{
-    Corvid::Network::NetworkingClient* client = NetworkingClient();
-    if (!client)
-    {
-        return false;
-    }
-    client->ServerMode = Corvid::Network::ServerMode::Client;
-    if (OfflineMode())
-    {
-        if (OfflineRoom())
-        {
-            LogUtils::Error(
-                "JoinRoom failed. In offline mode you still have to leave a room to enter another.");
-            return false;
-        }
-        EnterOfflineRoom(roomName, nullptr);
-        return true;
-    }
-    if (roomName.empty())
-    {
-        LogUtils::Error("Must provide room name for now!");
-        return false;
-    }
-    if (Server() == ServerConnection::MasterServer && IsConnectedAndReady())
-    {
-        return NoMasterServerRequest("JoinRoom");
-    }
-    return EntryRefused("JoinRoom failed. Client is on ", "but not ready for operations (State: ");
-}
-
 bool CorvidNetwork::VerifyCanUseNetwork()
 {
     if (IsConnected())

@@ -130,7 +130,6 @@ public:
     static bool LeaveRoom(bool becomeInactive = true);
     static void Disconnect();
     static bool CreateRoom(const EnterRoomParams& parameters);
-    static bool JoinRoom(const std::string& roomName);
     static bool JoinRoom(const std::string& roomName, const std::string& userId, const std::string& password,
                          bool isSpectator = false);
     static bool JoinRandomOrCreateRoom(const OpJoinRandomRoomParams* randomParameters,
