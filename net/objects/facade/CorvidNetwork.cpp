@@ -554,6 +554,19 @@ void CorvidNetwork::Disconnect()
     client->Disconnect(DisconnectCause::DisconnectByClientLogic);
 }
 
+bool CorvidNetwork::EnterOfflineRoomOnce(std::string_view operation, const std::string& roomName,
+                                         const Utilities::Hashtable* roomProperties)
+{
+    if (OfflineRoom())
+    {
+        LogUtils::Error(std::string(operation) +
+                        " failed. In offline mode you still have to leave a room to enter another.");
+        return false;
+    }
+    EnterOfflineRoom(roomName, roomProperties);
+    return true;
+}
+
 void CorvidNetwork::EnterOfflineRoom(const std::string& roomName, const Utilities::Hashtable* roomProperties)
 {
     CorvidNetworkState& state = State();
@@ -568,34 +581,6 @@ void CorvidNetwork::EnterOfflineRoom(const std::string& roomName, const Utilitie
     client->CurrentRoom = state.offlineModeRoom;
     client->MatchMakingCallbackTargets().OnCreatedRoom();
     client->MatchMakingCallbackTargets().OnJoinedRoom();
-}
-
-bool CorvidNetwork::CreateRoom(const EnterRoomParams& parameters)
-{
-    Corvid::Network::NetworkingClient* client = NetworkingClient();
-    if (!client)
-    {
-        return false;
-    }
-    client->ServerMode = Corvid::Network::ServerMode::Client;
-    if (OfflineMode())
-    {
-        if (OfflineRoom())
-        {
-            LogUtils::Error(
-                "CreateRoom failed. In offline mode you still have to leave a room to enter another.");
-            return false;
-        }
-        const auto& custom = parameters.RoomOptions.CustomRoomProperties;
-        EnterOfflineRoom(parameters.RoomName().empty() ? "offline room" : parameters.RoomName(),
-                         custom ? &*custom : nullptr);
-        return true;
-    }
-    if (Server() == ServerConnection::MasterServer && IsConnectedAndReady())
-    {
-        return NoMasterServerRequest("CreateRoom");
-    }
-    return EntryRefused("CreateRoom failed. Client is on ", "but not ready for operations (State: ");
 }
 
 bool CorvidNetwork::VerifyCanUseNetwork()

@@ -16,8 +16,8 @@
 #include "net/objects/facade/InstantiateParameters.h"
 #include "net/room/client/ClientState.h"
 #include "net/room/model/EnterRoomParams.h"
-#include "net/room/protocol/GamePropertyKey.h"
 #include "net/room/protocol/CustomEvent.h"
+#include "net/room/protocol/GamePropertyKey.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/protocol/SendOptions.h"
 #include "net/room/wire/Message.h"
@@ -28,7 +28,7 @@ namespace Engine
 class AssetStore;
 class SceneLoader;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace Corvid::Network
 {
@@ -265,6 +265,9 @@ private:
     static void SendInstantiate(const InstantiateParameters& parameters, bool roomObject);
     static void ServerCleanInstantiateAndDestroy(CorvidNetworkView* rootView);
     static void EnterOfflineRoom(const std::string& roomName, const Utilities::Hashtable* roomProperties);
+    // Enters the offline room unless one exists, which `operation` reports as an error.
+    static bool EnterOfflineRoomOnce(std::string_view operation, const std::string& roomName,
+                                     const Utilities::Hashtable* roomProperties);
     // The error of a room entry that is not on a ready master-server link; false.
     static bool EntryRefused(const char* prefix, const char* notReady);
     static bool NoMasterServerRequest(const std::string& operation);

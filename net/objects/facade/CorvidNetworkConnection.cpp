@@ -332,6 +332,28 @@ bool CorvidNetwork::EntryRefused(const char* prefix, const char* notReady)
     return false;
 }
 
+bool CorvidNetwork::CreateRoom(const EnterRoomParams& parameters)
+{
+    Corvid::Network::NetworkingClient* client = NetworkingClient();
+    if (!client)
+    {
+        return false;
+    }
+    client->ServerMode = Corvid::Network::ServerMode::Client;
+    if (OfflineMode())
+    {
+        const auto& custom = parameters.RoomOptions.CustomRoomProperties;
+        return EnterOfflineRoomOnce("CreateRoom",
+                                    parameters.RoomName().empty() ? "offline room" : parameters.RoomName(),
+                                    custom ? &*custom : nullptr);
+    }
+    if (OnReadyMasterServer())
+    {
+        return NoMasterServerRequest("CreateRoom");
+    }
+    return EntryRefused("CreateRoom failed. Client is on ", kNotReady);
+}
+
 bool CorvidNetwork::JoinRoom(const std::string& roomName, const std::string& userId,
                              const std::string& password, bool isSpectator)
 {
@@ -351,14 +373,7 @@ bool CorvidNetwork::JoinRoom(const std::string& roomName, const std::string& use
     client->ServerMode = Corvid::Network::ServerMode::Client;
     if (OfflineMode())
     {
-        if (OfflineRoom())
-        {
-            LogUtils::Error(
-                "JoinRoom failed. In offline mode you still have to leave a room to enter another.");
-            return false;
-        }
-        EnterOfflineRoom(name, nullptr);
-        return true;
+        return EnterOfflineRoomOnce("JoinRoom", name, nullptr);
     }
     if (name.empty())
     {
@@ -389,19 +404,12 @@ bool CorvidNetwork::JoinRandomOrCreateRoom(const OpJoinRandomRoomParams*,
     client->ServerMode = Corvid::Network::ServerMode::Client;
     if (OfflineMode())
     {
-        if (OfflineRoom())
-        {
-            LogUtils::Error(
-                "JoinRandomRoom failed. In offline mode you still have to leave a room to enter another.");
-            return false;
-        }
         const Utilities::Hashtable* custom = nullptr;
         if (createParameters && createParameters->RoomOptions.CustomRoomProperties)
         {
             custom = &*createParameters->RoomOptions.CustomRoomProperties;
         }
-        EnterOfflineRoom("offline room", custom);
-        return true;
+        return EnterOfflineRoomOnce("JoinRandomRoom", "offline room", custom);
     }
     if (OnReadyMasterServer())
     {
