@@ -106,6 +106,7 @@ void BM_RemoteCallsToAllPeers(benchmark::State& state)
     const auto setupStart = std::chrono::steady_clock::now();
     auto harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
     harness->RegisterTemplate(TargetTemplate, TargetObject());
+    harness->SetTapping(false);
     NetworkPeer& server = harness->StartServer();
     if (!harness->PumpUntil([&] { return server.InRoom(); }) || !harness->MarkServerPlayer())
     {

@@ -2,6 +2,7 @@
 // Test support: one server peer and several client peers in one process, each with its own facade
 // state, room client and task queues, over the real room stack (the server peer on the in-memory
 // link of the embedded game server, the clients over ENet on loopback).
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -175,6 +176,9 @@ public:
         return out;
     }
 
+    // Whether the server keeps a copy of every frame it receives (Tapped); benchmarks switch it off.
+    void SetTapping(bool on) { _tapping.store(on, std::memory_order_relaxed); }
+
     // `limits`: the room plug-in's caps on the late-joiner cache.
     NetworkPeer& StartServer(const Server::ForwardLimits& limits = {})
     {
@@ -188,6 +192,10 @@ public:
                 connection.AddMessageReceivedHandler(
                     [this](Server::ServerClient& from, const Message& message, SendMode)
                     {
+                        if (!_tapping.load(std::memory_order_relaxed))
+                        {
+                            return;
+                        }
                         const auto body = message.Body();
                         std::lock_guard guard(_tapLock);
                         _tapped.push_back({from.ID(), message.Tag(), {body.begin(), body.end()}});
@@ -304,6 +312,7 @@ private:
     }
 
     std::uint16_t _port;
+    std::atomic<bool> _tapping{true};
     NetworkHandler* _driver = nullptr;
     NetworkPeer* _server = nullptr;
     std::vector<std::pair<std::string, std::shared_ptr<const Engine::ObjectTemplate>>> _templates;
