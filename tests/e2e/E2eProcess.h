@@ -16,23 +16,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "net/room/transport/TestPorts.h"
+
 extern char** environ;
 
 namespace E2e
 {
 
-// A port that was free a moment ago (the kernel's pick for a socket of that type).
+// A port that was free a moment ago.
 inline uint16_t FreePort(int type)
 {
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    return Corvid::Network::Testing::FreeTestPort(type);
 }
 
 // A child process with extra environment entries ("NAME=value"); stdout and stderr go to `output`.

@@ -13,6 +13,7 @@
 
 #include <enet/enet.h>
 
+#include "net/room/transport/TestPorts.h"
 #include "engine/services/Log.h"
 
 namespace Corvid::Network::Testing
@@ -166,8 +167,7 @@ public:
 // A UDP port that was free a moment ago.
 inline std::uint16_t FreeUdpPort()
 {
-    RawEnetHost probe(0, 1, 1);
-    return probe.Port();
+    return FreeTestPort(SOCK_DGRAM);
 }
 
 // Whether something holds the UDP port on every local address.
