@@ -55,6 +55,8 @@ public:
     // Self first, then descendants depth first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `result` (cleared first), which keeps its capacity.
+    template <class T> void GetComponentsInChildren(bool includeInactive, std::vector<T*>& result) const;
     // Self first, then ancestors.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
@@ -182,8 +184,15 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
 template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> result;
-    VisitInChildren(includeInactive, &Detail::CollectAll<T>, &result);
+    GetComponentsInChildren(includeInactive, result);
     return result;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& result) const
+{
+    result.clear();
+    VisitInChildren(includeInactive, &Detail::CollectAll<T>, &result);
 }
 
 template <class T> T* SceneObject::GetComponentInParent(bool includeInactive) const

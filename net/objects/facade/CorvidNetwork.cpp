@@ -18,6 +18,7 @@
 #include "net/objects/facade/ServerCallFilter.h"
 #include "net/objects/pools/DefaultPool.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/objects/views/NetworkExtensions.h"
 #include "net/room/client/GameServerPeer.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/NetworkingClient.h"
@@ -67,22 +68,6 @@ std::string ObjectName(const Engine::SceneObject* object)
     return object ? object->GetName() : std::string("GO==null");
 }
 
-// Views of an object and its descendants, inactive ones included, the object's own first.
-void CollectViews(Engine::SceneObject& object, std::vector<CorvidNetworkView*>& out)
-{
-    out.clear();
-    object.VisitInChildren(
-        true,
-        [](Engine::Component* component, void* context)
-        {
-            if (auto* view = dynamic_cast<CorvidNetworkView*>(component))
-            {
-                static_cast<std::vector<CorvidNetworkView*>*>(context)->push_back(view);
-            }
-            return true;
-        },
-        &out);
-}
 } // namespace
 
 // --- state ---
@@ -1233,7 +1218,7 @@ Engine::SceneObject* CorvidNetwork::NetworkInstantiate(InstantiateParameters& pa
     }
     CorvidNetworkState& state = State();
     std::vector<CorvidNetworkView*> views;
-    CollectViews(*object, views);
+    NetworkExtensions::GetNetworkViewsInChildren(*object, views);
     if (views.empty())
     {
         LogUtils::Error(
@@ -1373,7 +1358,7 @@ void CorvidNetwork::RemoveInstantiatedObject(Engine::SceneObject* object, bool l
     // A removal may run while another one walks the scratch list.
     std::vector<CorvidNetworkView*> views;
     views.swap(state.foundNVs);
-    CollectViews(*object, views);
+    NetworkExtensions::GetNetworkViewsInChildren(*object, views);
     if (views.empty())
     {
         LogUtils::Error(

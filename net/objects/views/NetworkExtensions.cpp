@@ -14,6 +14,12 @@ NetworkExtensions::GetNetworkViewsInChildren(const Engine::SceneObject& object)
     return object.GetComponentsInChildren<CorvidNetworkView>(true);
 }
 
+void NetworkExtensions::GetNetworkViewsInChildren(const Engine::SceneObject& object,
+                                                  std::vector<CorvidNetworkView*>& views)
+{
+    object.GetComponentsInChildren<CorvidNetworkView>(true, views);
+}
+
 CorvidNetworkView* NetworkExtensions::GetNetworkView(const Engine::SceneObject& object)
 {
     return object.GetComponent<CorvidNetworkView>();

@@ -23,6 +23,9 @@ class NetworkExtensions
 public:
     // Every view on the object and its descendants, inactive ones included, the object's own first.
     static std::vector<CorvidNetworkView*> GetNetworkViewsInChildren(const Engine::SceneObject& object);
+    // The same into `views` (cleared first), which keeps its capacity.
+    static void GetNetworkViewsInChildren(const Engine::SceneObject& object,
+                                          std::vector<CorvidNetworkView*>& views);
     // The view on the object itself, or null.
     static CorvidNetworkView* GetNetworkView(const Engine::SceneObject& object);
 
