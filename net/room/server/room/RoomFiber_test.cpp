@@ -14,10 +14,14 @@ TEST(ThreadFiberTest, RunsJobsInOrderSkipsCancelledOnesAndDropsPendingOnes)
 {
     std::vector<int> ran;
     std::promise<void> done;
+    std::promise<void> gate;
     {
         ThreadFiber fiber;
+        // Held in a first job, so that the due job cannot run before it is cancelled.
+        fiber.Enqueue([opened = gate.get_future().share()] { opened.wait(); });
         auto cancelled = fiber.Schedule([&ran] { ran.push_back(99); }, 0);
         cancelled->Cancel();
+        gate.set_value();
         fiber.Enqueue([&ran] { ran.push_back(1); });
         fiber.Enqueue([&ran] { ran.push_back(2); });
         fiber.Schedule([&ran] { ran.push_back(3); }, 3'600'000);
