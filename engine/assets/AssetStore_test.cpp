@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/loop/LogCapture.h"
 #include "engine/services/Log.h"
 #include "engine/services/MainThreadQueue.h"
 
@@ -71,23 +72,16 @@ protected:
     void SetUp() override
     {
         Log::SetEchoToStderr(false);
-        handle_ = Log::AddMainThreadListener(
-            [this](std::string_view m, std::string_view, LogKind k)
-            {
-                if (k == LogKind::Error)
-                    errors_.emplace_back(m);
-            });
+        log_.Clear();
     }
     void TearDown() override
     {
-        Log::RemoveListener(handle_);
         Log::SetEchoToStderr(true);
         MainThreadQueue::Main().Clear();
     }
 
     AssetStore store_{ContentDir()};
-    std::vector<std::string> errors_;
-    int handle_ = 0;
+    LogCapture log_;
 };
 } // namespace
 
@@ -114,7 +108,7 @@ TEST_F(AssetStoreTest, SettingsRecordReadsEveryFieldKindAndKeepsDefaults)
 {
     const auto t = store_.LoadSettings<Tuning>("settings/tuning");
     ASSERT_TRUE(t);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(log_.Lines(LogKind::Error).empty());
     EXPECT_EQ(t->speed, 2.5f);
     EXPECT_EQ(t->count, 7);
     EXPECT_EQ(t->label, "fast");
@@ -144,24 +138,25 @@ TEST_F(AssetStoreTest, SettingsAreCachedUntilEveryLoadIsReleased)
 TEST_F(AssetStoreTest, BadSettingsFilesAreErrorsNamingFileAndField)
 {
     EXPECT_FALSE(store_.LoadSettings<Tuning>("settings/broken"));
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("settings/broken.json"), std::string::npos);
-    EXPECT_NE(errors_[0].find("not valid JSON"), std::string::npos);
+    ASSERT_EQ(log_.Lines(LogKind::Error).size(), 1u);
+    EXPECT_NE(log_.Lines(LogKind::Error)[0].find("settings/broken.json"), std::string::npos);
+    EXPECT_NE(log_.Lines(LogKind::Error)[0].find("not valid JSON"), std::string::npos);
 
-    errors_.clear();
+    log_.Clear();
     EXPECT_FALSE(store_.LoadSettings<Tuning>("settings/wrong_types"));
     const std::vector<std::string> fields = {"speed", "count", "offset", "steps[1]", "limits.low"};
-    ASSERT_EQ(errors_.size(), fields.size());
+    ASSERT_EQ(log_.Lines(LogKind::Error).size(), fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
     {
-        EXPECT_NE(errors_[i].find("settings/wrong_types.json: " + fields[i] + ":"), std::string::npos)
-            << errors_[i];
+        EXPECT_NE(log_.Lines(LogKind::Error)[i].find("settings/wrong_types.json: " + fields[i] + ":"),
+                  std::string::npos)
+            << log_.Lines(LogKind::Error)[i];
     }
 
-    errors_.clear();
+    log_.Clear();
     EXPECT_FALSE(store_.LoadSettings<Tuning>("settings/absent"));
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("settings/absent"), std::string::npos);
+    ASSERT_EQ(log_.Lines(LogKind::Error).size(), 1u);
+    EXPECT_NE(log_.Lines(LogKind::Error)[0].find("settings/absent"), std::string::npos);
 }
 
 TEST_F(AssetStoreTest, AsyncLoadCompletesOnDrainOrWait)

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTestComponents.h"
 #include "engine/loop/EngineTest.h"
+#include "engine/loop/LogCapture.h"
 #include "engine/services/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,16 @@ protected:
     {
         EngineTest::SetUp();
         RegisterTestComponents();
-        handle_ = Log::AddMainThreadListener(
-            [this](std::string_view m, std::string_view, LogKind k)
-            {
-                if (k == LogKind::Error)
-                    errors_.emplace_back(m);
-            });
+        log_.Clear();
     }
     void TearDown() override
     {
-        Log::RemoveListener(handle_);
         MainThreadQueue::Main().Clear();
         EngineTest::TearDown();
     }
 
     AssetStore store_{TestContentDir()};
-    std::vector<std::string> errors_;
-    int handle_ = 0;
+    LogCapture log_;
 };
 } // namespace
 
@@ -46,7 +40,7 @@ TEST_F(ObjectTemplateTest, NestedTemplateInstantiatedTwiceGivesIndependentCopies
     SceneObject* b = store_.Instantiate("templates/Crate");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(log_.Lines(LogKind::Error).empty()) << log_.Lines(LogKind::Error).front();
     EXPECT_NE(a, b);
 
     for (SceneObject* copy : {a, b})
@@ -146,10 +140,11 @@ TEST_F(ObjectTemplateTest, BadTemplatesAreErrorsAndLeaveNothingBehind)
     const int before = Runtime::Get().ObjectCount();
     for (const Case& c : cases)
     {
-        errors_.clear();
+        log_.Clear();
         EXPECT_EQ(store_.Instantiate(c.address), nullptr) << c.address;
-        ASSERT_FALSE(errors_.empty()) << c.address;
-        EXPECT_NE(errors_[0].find(c.message), std::string::npos) << errors_[0];
+        ASSERT_FALSE(log_.Lines(LogKind::Error).empty()) << c.address;
+        EXPECT_NE(log_.Lines(LogKind::Error)[0].find(c.message), std::string::npos)
+            << log_.Lines(LogKind::Error)[0];
         EXPECT_EQ(Runtime::Get().ObjectCount(), before) << c.address;
     }
     Frames(1);

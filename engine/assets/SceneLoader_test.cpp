@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetTestComponents.h"
 #include "engine/loop/EngineTest.h"
+#include "engine/loop/LogCapture.h"
 #include "engine/services/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,10 @@ protected:
             });
         unloadedListener_ =
             scenes.AddUnloadedListener([this](Scene& s) { events_.push_back("unloaded " + s.Name()); });
-        logHandle_ = Log::AddMainThreadListener(
-            [this](std::string_view m, std::string_view, LogKind k)
-            {
-                if (k == LogKind::Error)
-                    errors_.emplace_back(m);
-            });
+        log_.Clear();
     }
     void TearDown() override
     {
-        Log::RemoveListener(logHandle_);
         MainThreadQueue::Main().Clear();
         EngineTest::TearDown();
     }
@@ -54,10 +49,9 @@ protected:
     AssetStore store_{TestContentDir()};
     SceneLoader loader_{store_};
     std::vector<std::string> events_;
-    std::vector<std::string> errors_;
     int loadedListener_ = 0;
     int unloadedListener_ = 0;
-    int logHandle_ = 0;
+    LogCapture log_;
 };
 } // namespace
 
@@ -143,7 +137,7 @@ TEST_F(SceneLoaderTest, BadSceneFilesFailWithoutTouchingLoadedScenes)
     for (const Case& c : cases)
     {
         events_.clear();
-        errors_.clear();
+        log_.Clear();
         bool called = false;
         auto op = loader_.LoadSceneAsync(c.name, LoadSceneMode::Single, true, nullptr,
                                          [&](Scene* s)
@@ -154,8 +148,9 @@ TEST_F(SceneLoaderTest, BadSceneFilesFailWithoutTouchingLoadedScenes)
         op->Wait();
         EXPECT_TRUE(called) << c.name;
         EXPECT_FALSE(op->Succeeded());
-        ASSERT_FALSE(errors_.empty()) << c.name;
-        EXPECT_NE(errors_[0].find(c.message), std::string::npos) << errors_[0];
+        ASSERT_FALSE(log_.Lines(LogKind::Error).empty()) << c.name;
+        EXPECT_NE(log_.Lines(LogKind::Error)[0].find(c.message), std::string::npos)
+            << log_.Lines(LogKind::Error)[0];
         EXPECT_EQ(Runtime::Get().Scenes().GetSceneByName(c.name), nullptr);
         EXPECT_EQ(Runtime::Get().Scenes().GetSceneByName("TestArena") != nullptr, c.arenaStays) << c.name;
     }

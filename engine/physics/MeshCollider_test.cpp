@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/loop/EngineTest.h"
+#include "engine/loop/LogCapture.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -90,35 +91,30 @@ protected:
         EngineTest::SetUp();
         RegisterPhysicsComponents();
         world = std::make_unique<PhysicsWorld>();
-        errorListener = Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, LogKind kind)
-            {
-                if (kind == LogKind::Error)
-                    errors.emplace_back(message);
-            });
+        log.Clear();
     }
     void TearDown() override
     {
-        Log::RemoveListener(errorListener);
         world.reset();
         EngineTest::TearDown();
     }
 
     std::unique_ptr<PhysicsWorld> world;
     AssetStore store{ContentDir()};
-    std::vector<std::string> errors;
-    int errorListener = 0;
+    LogCapture log;
 };
 
 TEST_F(MeshColliderTest, BadFilesAreRefusedWithAnErrorNamingTheFile)
 {
     EXPECT_EQ(TriangleMeshAsset::Load(store, "engine_physics_test/bad_index"), nullptr);
     EXPECT_EQ(TriangleMeshAsset::Load(store, "engine_physics_test/no_such_mesh"), nullptr);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("engine_physics_test/bad_index.json: indices[2]: names no vertex"),
-              std::string::npos)
-        << errors[0];
-    EXPECT_NE(errors[1].find("engine_physics_test/no_such_mesh"), std::string::npos) << errors[1];
+    ASSERT_EQ(log.Lines(LogKind::Error).size(), 2u);
+    EXPECT_NE(
+        log.Lines(LogKind::Error)[0].find("engine_physics_test/bad_index.json: indices[2]: names no vertex"),
+        std::string::npos)
+        << log.Lines(LogKind::Error)[0];
+    EXPECT_NE(log.Lines(LogKind::Error)[1].find("engine_physics_test/no_such_mesh"), std::string::npos)
+        << log.Lines(LogKind::Error)[1];
 
     // A collider naming a bad file stays out of the world.
     SceneObject* o = SceneObject::Create("Broken");
@@ -191,7 +187,7 @@ TEST_F(MeshColliderTest, TemplateNamesTheMeshAndRaysHitItsTriangles)
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_LT(hit.triangleIndex, 32);
     EXPECT_FALSE(Physics::Raycast({5.5f, 5, 0}, {0, -1, 0}, hit, 10.0f));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.Lines(LogKind::Error).empty());
 }
 
 } // namespace

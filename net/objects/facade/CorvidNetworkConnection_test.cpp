@@ -7,9 +7,8 @@
 #include <thread>
 
 #include "engine/assets/AssetStore.h"
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/facade/FacadeTestSupport.h"
 #include "net/objects/facade/INetworkOwnershipCallbacks.h"
 #include "net/room/callbacks/IOnCustomEventCallback.h"
 #include "net/room/client/IMasterServerLink.h"
@@ -52,49 +51,13 @@ public:
     void OnEvent(const CustomEvent&) override {}
 };
 
-class FacadeConnectionTest : public Engine::EngineTest
+class FacadeConnectionTest : public OfflineFacadeTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        NetworkHandler::ResetProcessState();
-        CorvidNetwork::ResetProcessState();
-        CorvidNetwork::State();
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            { lines.emplace_back(kind, std::string(message)); });
-    }
     void TearDown() override
     {
-        Engine::Log::RemoveListener(_listener);
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
+        OfflineFacadeTest::TearDown();
         NetworkMonitor::Reset();
-        EngineTest::TearDown();
-    }
-
-    bool Logged(Engine::LogKind kind, const std::string& text) const
-    {
-        for (const auto& [k, line] : lines)
-        {
-            if (k == kind && line.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool LoggedAnywhere(const std::string& text) const
-    {
-        for (const auto& entry : lines)
-        {
-            if (entry.second.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
     }
 
     static NetworkingClient& Client() { return *CorvidNetwork::NetworkingClient(); }
@@ -113,8 +76,6 @@ protected:
         return folder;
     }
 
-    std::vector<std::pair<Engine::LogKind, std::string>> lines;
-    int _listener = 0;
     std::vector<std::filesystem::path> _folders;
 
 public:
@@ -214,10 +175,10 @@ TEST_F(FacadeConnectionTest, RefusedOperationsLogTheirErrorAndChangeNothing)
         CorvidNetwork::State();
         c.setUp();
         const ClientState before = Client().State();
-        lines.clear();
+        log.Clear();
         EXPECT_FALSE(c.operation());
-        EXPECT_TRUE(Logged(c.kind, c.text))
-            << (lines.empty() ? std::string("nothing logged") : lines.back().second);
+        EXPECT_TRUE(log.Contains(c.kind, c.text))
+            << (log.Lines().empty() ? std::string("nothing logged") : log.Lines().back().text);
         EXPECT_EQ(Client().State(), before);
         EXPECT_TRUE(Client().MasterServerIp.empty());
     }
@@ -227,18 +188,18 @@ TEST_F(FacadeConnectionTest, RoomNameAndUserIdAreStrippedAndThePasswordNeverLogg
 {
     CorvidNetwork::SetOfflineMode(true);
     EXPECT_TRUE(CorvidNetwork::JoinRoom("ro om\x01", "us er", "good"));
-    EXPECT_TRUE(Logged(Engine::LogKind::Error,
-                       "Room name ro om\x01 contains invalid character. Converting to room."));
-    EXPECT_TRUE(
-        Logged(Engine::LogKind::Error, "User Id us er contains invalid character. Converting to user."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error,
+                             "Room name ro om\x01 contains invalid character. Converting to room."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error,
+                             "User Id us er contains invalid character. Converting to user."));
     ASSERT_NE(CorvidNetwork::CurrentRoom(), nullptr);
     EXPECT_EQ(CorvidNetwork::CurrentRoom()->Name(), "room");
 
     CorvidNetwork::LeaveRoom();
-    lines.clear();
+    log.Clear();
     EXPECT_FALSE(CorvidNetwork::JoinRoom("room", "user", "top secret"));
-    EXPECT_FALSE(LoggedAnywhere("top secret"));
-    EXPECT_FALSE(LoggedAnywhere("secret"));
+    EXPECT_FALSE(log.ContainsAnyKind("top secret"));
+    EXPECT_FALSE(log.ContainsAnyKind("secret"));
     EXPECT_FALSE(CorvidNetwork::InRoom());
 }
 
@@ -274,8 +235,8 @@ TEST_F(FacadeConnectionTest, ConnectToMasterLeavesOfflineModeOrStartsIt)
     // Offline the state reads ConnectedToMasterServer, yet nothing is connected.
     ASSERT_TRUE(CorvidNetwork::ConnectToMaster("127.0.0.1", 7001, "", false));
     EXPECT_FALSE(CorvidNetwork::OfflineMode());
-    EXPECT_TRUE(
-        Logged(Engine::LogKind::Warning, "ConnectToMaster() disabled the offline mode. No longer offline."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "ConnectToMaster() disabled the offline mode. No longer offline."));
     EXPECT_EQ(link.connects, std::vector<std::string>{"127.0.0.1:7001"});
     EXPECT_EQ(Client().State(), ClientState::ConnectingToMasterServer);
 }
@@ -291,7 +252,7 @@ TEST_F(FacadeConnectionTest, LeavingOfflineModeLeavesTheRoomClientDisconnectedNo
 TEST_F(FacadeConnectionTest, ConnectToMasterWithoutAMasterLinkFailsInsteadOfWaitingForever)
 {
     EXPECT_FALSE(CorvidNetwork::ConnectToMaster("127.0.0.1", 7001, "", false));
-    EXPECT_TRUE(Logged(Engine::LogKind::Error, "no master-server link"));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "no master-server link"));
     EXPECT_EQ(Client().State(), ClientState::PeerCreated);
 }
 
@@ -302,7 +263,7 @@ TEST_F(FacadeConnectionTest, MasterServerRequestsWithoutBodiesFailClearly)
     ASSERT_TRUE(CorvidNetwork::ConnectToMaster("127.0.0.1", 7001, "", false));
     Client().OnStatusChanged(StatusCode::Connect);
     ASSERT_EQ(Client().State(), ClientState::ConnectedToMasterServer);
-    lines.clear();
+    log.Clear();
     EXPECT_FALSE(CorvidNetwork::CreateRoom(EnterRoomParams()));
     EXPECT_FALSE(CorvidNetwork::JoinRoom("room", "user", ""));
     EXPECT_FALSE(CorvidNetwork::JoinRandomOrCreateRoom(nullptr, nullptr));
@@ -312,8 +273,9 @@ TEST_F(FacadeConnectionTest, MasterServerRequestsWithoutBodiesFailClearly)
     for (const char* operation :
          {"CreateRoom", "JoinRoom", "JoinRandomOrCreateRoom", "JoinLobby", "LeaveLobby", "TryCancelJoinRoom"})
     {
-        EXPECT_TRUE(Logged(Engine::LogKind::Error,
-                           std::string(operation) + " failed. This client has no master-server requests"))
+        EXPECT_TRUE(
+            log.Contains(Engine::LogKind::Error,
+                         std::string(operation) + " failed. This client has no master-server requests"))
             << operation;
     }
     EXPECT_EQ(Client().State(), ClientState::ConnectedToMasterServer);
@@ -327,12 +289,12 @@ TEST_F(FacadeConnectionTest, ReconnectAndRejoinLeavesOfflineModeAndRestartsTheQu
     EXPECT_FALSE(CorvidNetwork::ReconnectAndRejoin());
     EXPECT_FALSE(CorvidNetwork::OfflineMode());
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
-    EXPECT_TRUE(Logged(Engine::LogKind::Warning,
-                       "ReconnectAndRejoin() disabled the offline mode. No longer offline."));
-    EXPECT_TRUE(Logged(Engine::LogKind::Warning,
-                       "ReconnectAndRejoin() enabled IsMessageQueueRunning. Needs to be "
-                       "able to dispatch incoming messages."));
-    EXPECT_TRUE(LoggedAnywhere("It seems the client wasn't connected to a game server before"));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "ReconnectAndRejoin() disabled the offline mode. No longer offline."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "ReconnectAndRejoin() enabled IsMessageQueueRunning. Needs to be "
+                             "able to dispatch incoming messages."));
+    EXPECT_TRUE(log.ContainsAnyKind("It seems the client wasn't connected to a game server before"));
 }
 
 TEST_F(FacadeConnectionTest, RoomClientAccessors)
@@ -385,10 +347,10 @@ TEST_F(FacadeConnectionTest, SettingsComeFromTheAssetAndAreLoadedOnce)
     EXPECT_EQ(CorvidNetwork::CorvidServerSettings().masterServerAddress, "master.example");
     EXPECT_EQ(CorvidNetwork::CorvidServerSettings().masterServerPort, 9100);
     EXPECT_TRUE(CorvidNetwork::PunchingEnabled());
-    lines.clear();
+    log.Clear();
     CorvidNetwork::LoadOrCreateSettings();
-    EXPECT_TRUE(Logged(Engine::LogKind::Warning,
-                       "corvidServerSettings is not null. Will not LoadOrCreateSettings()."));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Warning,
+                             "corvidServerSettings is not null. Will not LoadOrCreateSettings()."));
     EXPECT_EQ(CorvidNetwork::CorvidServerSettings().masterServerPort, 9100);
 }
 
@@ -397,13 +359,13 @@ TEST_F(FacadeConnectionTest, MissingOrBrokenSettingsGiveTheDefaults)
     Engine::AssetStore empty(ContentWith("").string());
     CorvidNetwork::SetAssetStore(&empty);
     EXPECT_EQ(CorvidNetwork::CorvidServerSettings().masterServerPort, 7001);
-    EXPECT_FALSE(Logged(Engine::LogKind::Error, "CorvidServerSettings"));
+    EXPECT_FALSE(log.Contains(Engine::LogKind::Error, "CorvidServerSettings"));
 
     CorvidNetwork::SetCorvidServerSettings(nullptr);
     Engine::AssetStore broken(ContentWith("{ not json").string());
     CorvidNetwork::SetAssetStore(&broken);
     EXPECT_EQ(CorvidNetwork::CorvidServerSettings().masterServerPort, 7001);
-    EXPECT_TRUE(Logged(Engine::LogKind::Error, "CorvidServerSettings: invalid networking settings"));
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "CorvidServerSettings: invalid networking settings"));
 }
 
 TEST_F(FacadeConnectionTest, PooledBuffersComeBackEmptyAndAreReused)

@@ -4,9 +4,8 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/facade/FacadeTestSupport.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/NetworkingClient.h"
@@ -23,47 +22,17 @@ std::string LevelContent()
     return std::string(source ? source : ".") + "/content/net_test";
 }
 
-class FacadeLevelTest : public Engine::EngineTest
+class FacadeLevelTest : public OfflineFacadeTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        NetworkHandler::ResetProcessState();
-        CorvidNetwork::ResetProcessState();
-        CorvidNetwork::State();
+        OfflineFacadeTest::SetUp();
         CorvidNetwork::SetSceneLoader(&_loader);
         // The driver ends a load when the new scene is in.
         ASSERT_NE(NetworkHandler::Instance(), nullptr);
         Frames(1);
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            {
-                if (kind != Engine::LogKind::Log)
-                {
-                    problems.emplace_back(message);
-                }
-            });
-    }
-    void TearDown() override
-    {
-        Engine::Log::RemoveListener(_listener);
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        NetworkHandler::ResetProcessState();
-        EngineTest::TearDown();
-    }
-
-    bool Logged(const std::string& part) const
-    {
-        for (const std::string& line : problems)
-        {
-            if (line.find(part) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
+        log.Clear();
     }
 
     // The local player (actor 1) in a joined room whose master client is actor 2.
@@ -104,9 +73,7 @@ protected:
 
     Engine::AssetStore _store{LevelContent()};
     Engine::SceneLoader _loader{_store};
-    std::vector<std::string> problems;
     std::vector<std::string> loadedScenes;
-    int _listener = 0;
 };
 
 TEST_F(FacadeLevelTest, LoadLevelPausesTheTrafficUntilTheLevelIsInAndReportsProgress)
@@ -133,13 +100,13 @@ TEST_F(FacadeLevelTest, LoadLevelPausesTheTrafficUntilTheLevelIsInAndReportsProg
 TEST_F(FacadeLevelTest, LoadsThatCannotRunDoNotHoldTheTrafficBack)
 {
     CorvidNetwork::LoadLevel(3);
-    EXPECT_TRUE(Logged("LoadLevel(3) failed. Scenes have no build numbers here"));
+    EXPECT_TRUE(log.Contains("LoadLevel(3) failed. Scenes have no build numbers here"));
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
 
     CorvidNetwork::LoadLevel("NoSuchLevel");
     EXPECT_FALSE(CorvidNetwork::IsMessageQueueRunning());
     FinishLoad();
-    EXPECT_TRUE(Logged("LoadLevel failed. Level NoSuchLevel could not be loaded."));
+    EXPECT_TRUE(log.Contains("LoadLevel failed. Level NoSuchLevel could not be loaded."));
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
     EXPECT_FALSE(CorvidNetwork::State().loadingLevelAndPausedNetwork);
 }
@@ -170,7 +137,7 @@ TEST_F(FacadeLevelTest, NonMasterIgnoresPropertiesThatNameNoLevel)
     CorvidNetwork::SetAutomaticallySyncScene(true);
     EXPECT_EQ(CorvidNetwork::State()._AsyncLevelLoadingOperation, nullptr);
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(log.Problems().empty());
 }
 
 TEST_F(FacadeLevelTest, MasterPublishesItsLevelAndALaterLevelCancelsTheRunningLoad)
@@ -187,8 +154,8 @@ TEST_F(FacadeLevelTest, MasterPublishesItsLevelAndALaterLevelCancelsTheRunningLo
     EXPECT_EQ(room->CustomProperties()[Value(CorvidNetwork::CurrentSceneProperty)], Value("NetLevelA"));
 
     CorvidNetwork::LoadLevel("NetLevelB");
-    EXPECT_TRUE(
-        Logged("The running level load is cancelled, because another scene should be loaded: NetLevelB"));
+    EXPECT_TRUE(log.Contains(
+        "The running level load is cancelled, because another scene should be loaded: NetLevelB"));
     EXPECT_EQ(room->CustomProperties()[Value(CorvidNetwork::CurrentSceneProperty)], Value("NetLevelB"));
     FinishLoad();
     EXPECT_EQ(SceneManagerHelper::ActiveSceneName(), "NetLevelB");
@@ -203,9 +170,9 @@ TEST_F(FacadeLevelTest, MasterRefusesLevelsOfOtherTypes)
     ASSERT_TRUE(CorvidNetwork::CreateRoom(EnterRoomParams()));
     CorvidNetwork::SetAutomaticallySyncScene(true);
     CorvidNetwork::SetLevelInPropsIfSynced(Value());
-    EXPECT_TRUE(Logged("Parameter levelId can't be null!"));
+    EXPECT_TRUE(log.Contains("Parameter levelId can't be null!"));
     CorvidNetwork::SetLevelInPropsIfSynced(Value(1.5f));
-    EXPECT_TRUE(Logged("Parameter levelId must be int or string!"));
+    EXPECT_TRUE(log.Contains("Parameter levelId must be int or string!"));
     EXPECT_FALSE(CorvidNetwork::CurrentRoom()->CustomProperties().ContainsKey(
         Value(CorvidNetwork::CurrentSceneProperty)));
 }

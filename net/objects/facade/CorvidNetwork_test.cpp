@@ -4,10 +4,8 @@
 
 #include <stdexcept>
 
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
 #include "framework/loading/SceneLoaderManager.h"
-#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/FacadeTestSupport.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -21,45 +19,9 @@ namespace Corvid::Network::Testing
 namespace
 {
 
-class FacadeTest : public Engine::EngineTest
+class FacadeTest : public OfflineFacadeTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        NetworkHandler::ResetProcessState();
-        CorvidNetwork::ResetProcessState();
-        CorvidNetwork::State();
-        RegisterFacadeTestComponents();
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            {
-                if (kind != Engine::LogKind::Log)
-                {
-                    problems.emplace_back(message);
-                }
-            });
-    }
-    void TearDown() override
-    {
-        Engine::Log::RemoveListener(_listener);
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
-    }
-
-    bool Logged(const std::string& part) const
-    {
-        for (const std::string& line : problems)
-        {
-            if (line.find(part) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // An object with a view under `id` and a probe.
     static CorvidNetworkView* MakeView(std::int32_t id, RpcProbe** probe = nullptr)
     {
@@ -82,9 +44,6 @@ protected:
     }
 
     static Value Args(std::vector<Value> items) { return Value(ObjectArray{std::move(items)}); }
-
-    std::vector<std::string> problems;
-    int _listener = 0;
 };
 
 TEST_F(FacadeTest, MethodHashIsTheStableNameHash)
@@ -140,16 +99,16 @@ TEST_F(FacadeTest, ArgumentsAreMatchedByCountArrayRuleAndTypeBeforeTheCall)
     {
         SCOPED_TRACE(c.method);
         probe->calls.clear();
-        problems.clear();
+        log.Clear();
         view->RPC(c.method, RpcTarget::All, c.arguments);
         EXPECT_EQ(probe->calls, c.calls);
         if (*c.error)
         {
-            EXPECT_TRUE(Logged(c.error)) << (problems.empty() ? "" : problems.back());
+            EXPECT_TRUE(log.Contains(c.error)) << (log.Problems().empty() ? "" : log.Problems().back());
         }
         else
         {
-            EXPECT_TRUE(problems.empty()) << problems.front();
+            EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
         }
     }
 }
@@ -164,7 +123,7 @@ TEST_F(FacadeTest, TwoComponentsWithTheMethodBothRunAndTheDuplicateIsReported)
     view->RPC("Hit", RpcTarget::All, Args({Value(5)}));
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Hit 5"}));
     EXPECT_EQ(echo->calls, (std::vector<std::string>{"Echo Hit 5"}));
-    EXPECT_TRUE(Logged("RPC method 'Hit' found 2x on object with CorvidView 1002"));
+    EXPECT_TRUE(log.Contains("RPC method 'Hit' found 2x on object with CorvidView 1002"));
 }
 
 TEST_F(FacadeTest, OfflineTargetsRunLocallyExceptOthers)
@@ -201,7 +160,7 @@ TEST_F(FacadeTest, PrefixMismatchDropsTheCall)
     body.Prefix = 0;
     CorvidNetwork::ExecuteRpc(body, false);
     EXPECT_TRUE(probe->calls.empty());
-    EXPECT_TRUE(Logged("with a prefix of 0, our prefix is 2. The RPC has been ignored."));
+    EXPECT_TRUE(log.Contains("with a prefix of 0, our prefix is 2. The RPC has been ignored."));
 }
 
 TEST_F(FacadeTest, ViewIdsOfAnActorStartAtItsBlockWrapAndRunOut)
@@ -247,7 +206,7 @@ TEST_F(FacadeTest, ViewIdRulesCreatorAndRefusedChange)
     EXPECT_EQ(CorvidNetwork::GetNetworkView(5), view);
     view->SetViewID(6);
     EXPECT_EQ(view->ViewID(), 5);
-    EXPECT_TRUE(Logged("Changing a ViewID while it's in use is not possible"));
+    EXPECT_TRUE(log.Contains("Changing a ViewID while it's in use is not possible"));
     view->SetViewID(0);
     EXPECT_EQ(CorvidNetwork::GetNetworkView(5), nullptr);
 }
@@ -258,7 +217,7 @@ TEST_F(FacadeTest, SecondViewUnderAnOccupiedIdReplacesTheOldObject)
     Engine::Ref<Engine::SceneObject> firstObject = first->GetSceneObject();
     CorvidNetworkView* second = MakeView(42);
     EXPECT_EQ(CorvidNetwork::GetNetworkView(42), second);
-    EXPECT_TRUE(Logged("CorvidNetworkView ID duplicate found: 42"));
+    EXPECT_TRUE(log.Contains("CorvidNetworkView ID duplicate found: 42"));
     Engine::Runtime::Get().Frame(0.02f);
     EXPECT_EQ(firstObject.Get(), nullptr);
 }
@@ -305,7 +264,7 @@ TEST_F(FacadeTest, SerializationRateAndTemplatePoolSettings)
     CorvidNetwork::SetSerializationRate(0);
     EXPECT_EQ(CorvidNetwork::SerializationRate(), 0);
     CorvidNetwork::SetTemplatePool(nullptr);
-    EXPECT_TRUE(Logged("TemplatePool can not be set to null"));
+    EXPECT_TRUE(log.Contains("TemplatePool can not be set to null"));
 }
 
 TEST_F(FacadeTest, DestroyOfAViewRemovesItsRootObjectLikeDestroyOfTheObject)
@@ -326,10 +285,10 @@ TEST_F(FacadeTest, DestroyOfAViewRemovesItsRootObjectLikeDestroyOfTheObject)
 TEST_F(FacadeTest, BackfillAndKickChecksOffline)
 {
     EXPECT_FALSE(CorvidNetwork::Backfill(5, 10));
-    EXPECT_TRUE(Logged("Backfill failed. Check if your are in a Room."));
+    EXPECT_TRUE(log.Contains("Backfill failed. Check if your are in a Room."));
     EXPECT_FALSE(CorvidNetwork::CancelBackfill());
     EXPECT_FALSE(CorvidNetwork::CloseConnection(nullptr, "bye"));
-    EXPECT_TRUE(Logged("Cannot send messages when not connected."));
+    EXPECT_TRUE(log.Contains("Cannot send messages when not connected."));
 }
 
 TEST_F(FacadeTest, LevelPrefixFollowsTheSceneTableOnUnload)
@@ -342,11 +301,11 @@ TEST_F(FacadeTest, LevelPrefixFollowsTheSceneTableOnUnload)
     CorvidNetwork::NewSceneLoaded();
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
     CorvidNetwork::OldSceneUnloaded();
-    EXPECT_TRUE(Logged("Loading level is null"));
+    EXPECT_TRUE(log.Contains("Loading level is null"));
     EXPECT_EQ(CorvidNetwork::CurrentLevelPrefix(), 0);
-    problems.clear();
+    log.Clear();
     CorvidNetwork::LoadLevelByCustomHandler("B", nullptr);
-    EXPECT_TRUE(Logged("callback could not be null!"));
+    EXPECT_TRUE(log.Contains("callback could not be null!"));
     EXPECT_TRUE(CorvidNetwork::IsMessageQueueRunning());
 }
 

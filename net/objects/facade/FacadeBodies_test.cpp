@@ -7,9 +7,7 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
-#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/FacadeHarnessTest.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
 #include "net/room/protocol/OperationCode.h"
@@ -72,45 +70,25 @@ std::int32_t I32At(const std::vector<std::uint8_t>& body, std::size_t offset)
                                      static_cast<std::uint32_t>(body[offset + 2]) << 8 | body[offset + 3]);
 }
 
-std::shared_ptr<const Engine::ObjectTemplate> ThreeViewTemplate()
-{
-    const nlohmann::json document = {
-        {"root",
-         {{"id", 1},
-          {"name", "Probe"},
-          {"components", {{{"type", "CorvidNetworkView"}, {"id", 2}}, {{"type", "RpcProbe"}, {"id", 3}}}},
-          {"children",
-           {{{"id", 4}, {"name", "A"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 5}}}}},
-            {{"id", 6}, {"name", "B"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 7}}}}}}}}}};
-    Engine::LoadErrors errors("Probe");
-    return Engine::ObjectTemplate::Parse(document, "Probe", errors);
-}
-
-class FacadeBodies : public Engine::EngineTest
+class FacadeBodies : public HarnessRoomTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        RegisterFacadeTestComponents();
-        harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
-        auto probe = ThreeViewTemplate();
-        ASSERT_NE(probe, nullptr);
-        harness->RegisterTemplate(ProbeTemplate, probe);
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
+        HarnessRoomTest::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         client = &harness->AddClient("1001");
         ASSERT_TRUE(harness->PumpUntil([&] { return client->InRoom(); }));
         ASSERT_EQ(client->ActorNumber(), 2);
     }
-    void TearDown() override
+    void RegisterTemplates(NetworkPeerHarness& target) override
     {
-        harness.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
+        auto probe = ThreeViewTemplate();
+        ASSERT_NE(probe, nullptr);
+        target.RegisterTemplate(ProbeTemplate, probe);
     }
 
     static std::int32_t Timestamp(NetworkPeer& peer)
@@ -143,8 +121,6 @@ protected:
         return message;
     }
 
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
     NetworkPeer* client = nullptr;
 };
 

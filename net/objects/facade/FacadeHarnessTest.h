@@ -1,78 +1,95 @@
 #pragma once
 // Test support: a room of the in-process harness with the server peer in it, templates of a view
 // with an observed StateProbe ("Stateful") and of a view with an RpcProbe ("Probe"), and a record
-// of the warnings and errors logged.
+// of what is logged.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
-#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/FacadeTestSupport.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/client/NetworkHandler.h"
 #include "net/room/protocol/OperationCode.h"
 #include "net/room/transport/TransportTestSupport.h"
 
 namespace Corvid::Network::Testing
 {
 
-class FacadeHarnessTest : public Engine::EngineTest
+// The in-process harness with the server peer in its room; each fixture names its own templates
+// and plug-in limits through the hooks. What the test logs is kept in `log`.
+class HarnessRoomTest : public FacadeProcessTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        RegisterFacadeTestComponents();
+        FacadeProcessTest::SetUp();
         harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
-        auto stateful = Template("Stateful", "StateProbe");
-        auto probe = Template("Probe", "RpcProbe");
-        ASSERT_NE(stateful, nullptr);
-        ASSERT_NE(probe, nullptr);
-        harness->RegisterTemplate("Stateful", stateful);
-        harness->RegisterTemplate("Probe", probe);
-        server = &harness->StartServer();
+        RegisterTemplates(*harness);
+        if (HasFatalFailure())
+        {
+            return;
+        }
+        if (!RelayFilterOn())
+        {
+            NetworkHandler::SetServerOnlyCallFilter(nullptr);
+        }
+        server = &harness->StartServer(Limits());
         ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
         ASSERT_TRUE(harness->MarkServerPlayer());
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            {
-                if (kind != Engine::LogKind::Log)
-                {
-                    problems.emplace_back(message);
-                }
-            });
+        // The start-up lines are not the test's.
+        log.Clear();
     }
 
     void TearDown() override
     {
-        Engine::Log::RemoveListener(_listener);
         harness.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
+        FacadeProcessTest::TearDown();
     }
 
-    bool Logged(const std::string& part) const
-    {
-        for (const std::string& line : problems)
-        {
-            if (line.find(part) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
+    virtual void RegisterTemplates(NetworkPeerHarness&) {}
+    virtual Server::ForwardLimits Limits() const { return {}; }
+    virtual bool RelayFilterOn() const { return true; }
 
     NetworkPeer& Join(const std::string& userId)
     {
         NetworkPeer& peer = harness->AddClient(userId);
         EXPECT_TRUE(harness->PumpUntil([&] { return peer.InRoom(); }));
         return peer;
+    }
+
+    std::unique_ptr<NetworkPeerHarness> harness;
+    NetworkPeer* server = nullptr;
+};
+
+// A view with an RpcProbe ("Probe") holding two child objects with a view each.
+inline std::shared_ptr<const Engine::ObjectTemplate> ThreeViewTemplate()
+{
+    const nlohmann::json document = {
+        {"root",
+         {{"id", 1},
+          {"name", "Probe"},
+          {"components", {{{"type", "CorvidNetworkView"}, {"id", 2}}, {{"type", "RpcProbe"}, {"id", 3}}}},
+          {"children",
+           {{{"id", 4}, {"name", "A"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 5}}}}},
+            {{"id", 6}, {"name", "B"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 7}}}}}}}}}};
+    Engine::LoadErrors errors("Probe");
+    return Engine::ObjectTemplate::Parse(document, "Probe", errors);
+}
+
+class FacadeHarnessTest : public HarnessRoomTest
+{
+protected:
+    void RegisterTemplates(NetworkPeerHarness& target) override
+    {
+        auto stateful = Template("Stateful", "StateProbe");
+        auto probe = Template("Probe", "RpcProbe");
+        ASSERT_NE(stateful, nullptr);
+        ASSERT_NE(probe, nullptr);
+        target.RegisterTemplate("Stateful", stateful);
+        target.RegisterTemplate("Probe", probe);
     }
 
     template <class C> static C* Get(NetworkPeer& peer, std::int32_t viewId)
@@ -107,10 +124,6 @@ protected:
         return viewId;
     }
 
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
-    std::vector<std::string> problems;
-
 private:
     static std::shared_ptr<const Engine::ObjectTemplate> Template(const std::string& name,
                                                                   const std::string& component)
@@ -126,8 +139,6 @@ private:
         Engine::LoadErrors errors(name);
         return Engine::ObjectTemplate::Parse(document, name, errors);
     }
-
-    int _listener = 0;
 };
 
 } // namespace Corvid::Network::Testing

@@ -38,27 +38,15 @@ protected:
     {
         EngineTest::SetUp();
         CorvidNetwork::ResetProcessState();
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            {
-                if (kind == Engine::LogKind::Error)
-                {
-                    errors.emplace_back(message);
-                }
-            });
     }
     void TearDown() override
     {
-        Engine::Log::RemoveListener(_listener);
         CorvidNetwork::UseState(nullptr);
         CorvidNetwork::ResetProcessState();
         EngineTest::TearDown();
     }
 
-    std::vector<std::string> errors;
-
-private:
-    int _listener = 0;
+    Engine::LogCapture log;
 };
 
 constexpr const char* IllegalGroupZero = "Error: CorvidNetwork.SetInterestGroups was called with an illegal "
@@ -89,7 +77,7 @@ TEST_F(InterestGroupRecordTest, ListsChangeTheRecordedGroupsAndGroupZeroIsReport
     };
     for (const Case& c : cases)
     {
-        errors.clear();
+        log.Clear();
         CorvidNetworkState state;
         CorvidNetwork::UseState(&state);
         CorvidNetwork::SetOfflineMode(true);
@@ -97,6 +85,7 @@ TEST_F(InterestGroupRecordTest, ListsChangeTheRecordedGroupsAndGroupZeroIsReport
         CorvidNetwork::SetInterestGroups(c.disable, c.enable);
         CorvidNetwork::UseState(nullptr);
         EXPECT_EQ(state.allowedReceivingGroups, c.after) << c.name;
+        const std::vector<std::string> errors = log.Lines(Engine::LogKind::Error);
         EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
                                 [](const std::string& line)
                                 { return line.find(IllegalGroupZero) != std::string::npos; }),

@@ -52,7 +52,7 @@ TEST_F(LevelLoadFailureTest, AFailedLoadEndsTheLoadAndTheCallsHeldForItRun)
             EXPECT_EQ(CorvidNetwork::State().loadingLevelId, -1);
             EXPECT_FALSE(CorvidNetwork::State().loadingLevelName.has_value());
         });
-    EXPECT_TRUE(Logged("Loading level NoSuchLevel failed"));
+    EXPECT_TRUE(log.Contains("Loading level NoSuchLevel failed"));
     ASSERT_TRUE(harness->PumpUntil([&] { return !probe->calls.empty(); }));
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Bare"}));
 }

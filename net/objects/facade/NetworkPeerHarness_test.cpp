@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
-#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/FacadeHarnessTest.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/protocol/CloseConnectionEvent.h"
@@ -21,76 +19,19 @@ namespace
 
 constexpr const char* ProbeTemplate = "Probe";
 
-std::shared_ptr<const Engine::ObjectTemplate> ThreeViewTemplate()
-{
-    const nlohmann::json document = {
-        {"root",
-         {{"id", 1},
-          {"name", "Probe"},
-          {"components", {{{"type", "CorvidNetworkView"}, {"id", 2}}, {{"type", "RpcProbe"}, {"id", 3}}}},
-          {"children",
-           {{{"id", 4}, {"name", "A"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 5}}}}},
-            {{"id", 6}, {"name", "B"}, {"components", {{{"type", "CorvidNetworkView"}, {"id", 7}}}}}}}}}};
-    Engine::LoadErrors errors("Probe");
-    return Engine::ObjectTemplate::Parse(document, "Probe", errors);
-}
-
-class HarnessTest : public Engine::EngineTest
+class HarnessTest : public HarnessRoomTest
 {
 protected:
-    void SetUp() override
+    void RegisterTemplates(NetworkPeerHarness& target) override
     {
-        EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        RegisterFacadeTestComponents();
-        harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
         auto probe = ThreeViewTemplate();
         ASSERT_NE(probe, nullptr);
-        harness->RegisterTemplate(ProbeTemplate, probe);
-        if (!RelayFilterOn())
-        {
-            NetworkHandler::SetServerOnlyCallFilter(nullptr);
-        }
-        server = &harness->StartServer(Limits());
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            {
-                if (kind != Engine::LogKind::Log)
-                {
-                    problems.emplace_back(message);
-                }
-            });
-    }
-
-    bool Logged(const std::string& part) const
-    {
-        for (const std::string& line : problems)
-        {
-            if (line.find(part) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-    virtual Server::ForwardLimits Limits() const { return {}; }
-    virtual bool RelayFilterOn() const { return true; }
-
-    void TearDown() override
-    {
-        Engine::Log::RemoveListener(_listener);
-        harness.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
+        target.RegisterTemplate(ProbeTemplate, probe);
     }
 
     NetworkPeer& Join(const std::string& userId)
     {
-        NetworkPeer& peer = harness->AddClient(userId);
-        EXPECT_TRUE(harness->PumpUntil([&] { return peer.InRoom(); }));
+        NetworkPeer& peer = HarnessRoomTest::Join(userId);
         // The room properties (the server participant) arrive with the join answer.
         EXPECT_TRUE(harness->PumpUntil(
             [&]
@@ -103,13 +44,6 @@ protected:
         CorvidNetworkView* view = peer.View(viewId);
         return view ? view->GetSceneObject()->GetComponent<RpcProbe>() : nullptr;
     }
-
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
-    std::vector<std::string> problems;
-
-private:
-    int _listener = 0;
 };
 
 TEST_F(HarnessTest, ThreeViewsOfOneClientArriveUnderTheSameIdsEverywhereAndOnALateJoiner)
@@ -209,7 +143,7 @@ TEST_F(HarnessTest, SuccessiveCallsOfOtherShapesArriveWithOnlyTheirOwnArguments)
     ASSERT_TRUE(harness->PumpUntil([&] { return clientProbe->calls.size() >= expected.size(); }));
     harness->Settle();
     EXPECT_EQ(clientProbe->calls, expected);
-    EXPECT_TRUE(Logged("Could not read the body of"));
+    EXPECT_TRUE(log.Contains("Could not read the body of"));
 }
 
 TEST_F(HarnessTest, BufferedCallReachesALateJoinerUntilTheBufferIsCleaned)
@@ -344,7 +278,8 @@ TEST_F(HarnessTest, HostileKicksAndBackfillsFromANonMasterAreNotObeyed)
     kick.senderActorNr = hostile.ActorNumber();
     kick.closeConnectionMsg = "go";
     ASSERT_TRUE(hostile.Client().OpCloseConnection(kick));
-    ASSERT_TRUE(harness->PumpUntil([&] { return Logged("then the masterserver requests a disconnect"); }));
+    ASSERT_TRUE(
+        harness->PumpUntil([&] { return log.Contains("then the masterserver requests a disconnect"); }));
     harness->Settle();
     EXPECT_EQ(a.Authority().Count(AuthorityRefusal::KickNotFromMaster), 1u);
     EXPECT_TRUE(a.InRoom());

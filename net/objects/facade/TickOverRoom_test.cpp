@@ -8,11 +8,9 @@
 #include <map>
 #include <random>
 
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "net/objects/facade/CorvidTickNetwork.h"
-#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/FacadeHarnessTest.h"
 #include "net/objects/sync/TickTestDoubles.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Room.h"
@@ -118,18 +116,16 @@ public:
     }
 };
 
-class TickOverRoom : public Engine::EngineTest
+class TickOverRoom : public HarnessRoomTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        RegisterFacadeTestComponents();
-        harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
-        NetworkPeer& server = harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server.InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
+        HarnessRoomTest::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         for (const char* user : {"1001", "1002"})
         {
             NetworkPeer& peer = harness->AddClient(user);
@@ -153,9 +149,7 @@ protected:
         ticks.clear();
         harness.reset();
         taps.clear();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
+        HarnessRoomTest::TearDown();
     }
 
     // Every queued task of every peer, until each peer got what the sends so far asked for.
@@ -181,7 +175,6 @@ protected:
         }
     }
 
-    std::unique_ptr<NetworkPeerHarness> harness;
     std::vector<std::unique_ptr<LossyTap>> taps;
     std::vector<std::unique_ptr<TickPeer>> ticks;
     std::vector<std::unique_ptr<BufferProbe>> probes;

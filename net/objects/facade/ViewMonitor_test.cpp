@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/loop/EngineTest.h"
+#include "engine/loop/LogCapture.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/facade/FacadeTestComponents.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -36,28 +37,17 @@ protected:
         NetworkMonitor::Reset();
         double now = 0;
         NetworkMonitor::SetClock([now]() mutable { return now += 10; });
-        _listener = Engine::Log::AddMainThreadListener(
-            [this](std::string_view message, std::string_view, Engine::LogKind kind)
-            {
-                if (kind == Engine::LogKind::Warning)
-                {
-                    warnings.emplace_back(message);
-                }
-            });
+        log.Clear();
     }
     void TearDown() override
     {
-        Engine::Log::RemoveListener(_listener);
         NetworkMonitor::SetClock(nullptr);
         NetworkMonitor::Reset();
         CorvidNetwork::ResetProcessState();
         EngineTest::TearDown();
     }
 
-    std::vector<std::string> warnings;
-
-private:
-    int _listener = 0;
+    Engine::LogCapture log;
 };
 
 TEST_F(ViewMonitorTest, EachObservedComponentIsFiledWithTheBytesItWroteOnlyWhileTheMonitorIsOn)
@@ -88,7 +78,7 @@ TEST_F(ViewMonitorTest, EachObservedComponentIsFiledWithTheBytesItWroteOnlyWhile
     EXPECT_FLOAT_EQ(column[0] * NetworkMonitor::scale, 16.0f);
     EXPECT_FLOAT_EQ(column[1] * NetworkMonitor::scale, 14.0f);
     EXPECT_EQ(view->syncValues.size(), 4u) << "the values sent are those written";
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(log.Lines(Engine::LogKind::Warning).empty());
 
     CorvidNetwork::SetEnableNetworkMonitor(false);
     CorvidNetwork::OnSerializeWrite(*view);
@@ -105,10 +95,10 @@ TEST_F(ViewMonitorTest, ByteSizeOfASliceRunningPastTheEndWarnsAndCountsWhatIsThe
     writer.Write(Value(true));
     EXPECT_EQ(writer.ByteSize(0, 3), 4u + 8u + 1u);
     EXPECT_EQ(writer.ByteSize(1, 1), 8u);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(log.Lines(Engine::LogKind::Warning).empty());
     EXPECT_EQ(writer.ByteSize(2, 5), 1u);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("Too many slots to calculate"), std::string::npos);
+    ASSERT_EQ(log.Lines(Engine::LogKind::Warning).size(), 1u);
+    EXPECT_NE(log.Lines(Engine::LogKind::Warning)[0].find("Too many slots to calculate"), std::string::npos);
 }
 
 } // namespace

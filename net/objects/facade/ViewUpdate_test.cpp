@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/loop/EngineTest.h"
-#include "engine/services/MainThreadQueue.h"
-#include "net/objects/facade/FacadeTestComponents.h"
-#include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/facade/FacadeHarnessTest.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/objects/views/CorvidStream.h"
 #include "net/room/protocol/OperationCode.h"
@@ -79,41 +76,19 @@ TEST(ViewStream, FloatsWithinThePrecisionCountAsUnchanged)
     EXPECT_FALSE(CorvidNetwork::AlmostEquals(std::vector<Value>{Value(1.0f)}, std::vector<Value>{}));
 }
 
-class ViewUpdateTest : public Engine::EngineTest
+class ViewUpdateTest : public HarnessRoomTest
 {
 protected:
-    void SetUp() override
+    void RegisterTemplates(NetworkPeerHarness& target) override
     {
-        EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        RegisterFacadeTestComponents();
-        harness = std::make_unique<NetworkPeerHarness>(FreeUdpPort());
         auto plain = StatefulTemplate(ViewSynchronization::Unreliable);
         auto onChange = StatefulTemplate(ViewSynchronization::UnreliableOnChange);
         ASSERT_NE(plain, nullptr);
         ASSERT_NE(onChange, nullptr);
-        harness->RegisterTemplate("Stateful", plain);
-        harness->RegisterTemplate("StatefulOnChange", onChange);
-        harness->AllowClientTemplate("Stateful");
-        harness->AllowClientTemplate("StatefulOnChange");
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
-    }
-
-    void TearDown() override
-    {
-        harness.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
-    }
-
-    NetworkPeer& Join(const std::string& userId)
-    {
-        NetworkPeer& peer = harness->AddClient(userId);
-        EXPECT_TRUE(harness->PumpUntil([&] { return peer.InRoom(); }));
-        return peer;
+        target.RegisterTemplate("Stateful", plain);
+        target.RegisterTemplate("StatefulOnChange", onChange);
+        target.AllowClientTemplate("Stateful");
+        target.AllowClientTemplate("StatefulOnChange");
     }
 
     static StateProbe* ProbeOf(NetworkPeer& peer, std::int32_t viewId)
@@ -149,9 +124,6 @@ protected:
     }
 
     std::size_t Sent() { return harness->Tapped(OperationCode::SendSerialize).size(); }
-
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
 };
 
 TEST_F(ViewUpdateTest, OwnerStateReachesEveryOtherPeer)

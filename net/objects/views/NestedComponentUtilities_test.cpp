@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/loop/EngineTest.h"
 #include "net/objects/facade/CorvidNetwork.h"
-#include "net/objects/facade/FacadeTestComponents.h"
+#include "net/objects/facade/FacadeTestSupport.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/objects/views/NetworkExtensions.h"
 #include "net/room/client/NetworkHandler.h"
@@ -14,22 +13,9 @@ namespace Corvid::Network::Testing
 namespace
 {
 
-class NestedComponentTest : public Engine::EngineTest
+class NestedComponentTest : public OfflineFacadeTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        NetworkHandler::ResetProcessState();
-        CorvidNetwork::ResetProcessState();
-        CorvidNetwork::State();
-    }
-    void TearDown() override
-    {
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
-    }
-
     static Engine::SceneObject* Child(Engine::SceneObject* parent, const char* name)
     {
         Engine::SceneObject* object = Engine::SceneObject::Create(name);
