@@ -120,7 +120,7 @@ bool NetworkBehaviorAdapter::isLocalPlayer()
     return hasAuthority() && HasPlayerComponent && HasPlayerComponent(*GetSceneObject());
 }
 
-void NetworkBehaviorAdapter::ClientRpc(const std::string& methodName, const Value& parameters)
+void NetworkBehaviorAdapter::ClientRpc(std::string_view methodName, const Value& parameters)
 {
     if (!CorvidNetwork::InRoom() || !isServer())
     {
@@ -132,7 +132,7 @@ void NetworkBehaviorAdapter::ClientRpc(const std::string& methodName, const Valu
     }
 }
 
-void NetworkBehaviorAdapter::CommandRpc(const std::string& methodName, const Value& parameters)
+void NetworkBehaviorAdapter::CommandRpc(std::string_view methodName, const Value& parameters)
 {
     if (!CorvidNetwork::InRoom() || !(hasAuthority() || isServer()))
     {
@@ -147,7 +147,7 @@ void NetworkBehaviorAdapter::CommandRpc(const std::string& methodName, const Val
     }
 }
 
-void NetworkBehaviorAdapter::TargetRpc(const std::string& methodName, Player* target, const Value& parameters)
+void NetworkBehaviorAdapter::TargetRpc(std::string_view methodName, Player* target, const Value& parameters)
 {
     if (!CorvidNetwork::InRoom() || !isServer() || !target)
     {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/config/AppConfig.h"
 #include "net/objects/adaptor/NetworkViewBehaviourCallbacks.h"
@@ -45,11 +46,11 @@ public:
     bool Started() const { return _started; }
 
     // To every client: Others on a dedicated server, All on a host. Only in a room and on a server.
-    void ClientRpc(const std::string& methodName, const Value& parameters = Value());
+    void ClientRpc(std::string_view methodName, const Value& parameters = Value());
     // To the server participant. Only in a room, from the view's controller or on a server.
-    void CommandRpc(const std::string& methodName, const Value& parameters = Value());
+    void CommandRpc(std::string_view methodName, const Value& parameters = Value());
     // To one participant. Only in a room and on a server.
-    void TargetRpc(const std::string& methodName, Player* target, const Value& parameters = Value());
+    void TargetRpc(std::string_view methodName, Player* target, const Value& parameters = Value());
 
     // Start hook: OnStartInit, then the start-up when the server participant is known.
     void OnBegin() override;

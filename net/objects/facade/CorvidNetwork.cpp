@@ -769,7 +769,7 @@ bool CorvidNetwork::AllocateRoomViewID(CorvidNetworkView* view)
 
 // --- remote calls ---
 
-void CorvidNetwork::RPC(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
+void CorvidNetwork::RPC(CorvidNetworkView* view, std::string_view methodName, RpcTarget target,
                         const Value& parameters)
 {
     if (methodName.empty())
@@ -783,19 +783,19 @@ void CorvidNetwork::RPC(CorvidNetworkView* view, const std::string& methodName, 
     }
     if (!CurrentRoom())
     {
-        LogUtils::Warning("RPCs can only be sent in rooms. Call of \"" + methodName +
+        LogUtils::Warning("RPCs can only be sent in rooms. Call of \"" + std::string(methodName) +
                           "\" gets executed locally only, if at all.");
         return;
     }
     if (!NetworkingClient())
     {
-        LogUtils::Log("Could not execute RPC " + methodName + ". Possible scene loading in progress?");
+        LogUtils::Log("Could not execute RPC " + std::string(methodName) + ". Possible scene loading in progress?");
         return;
     }
     RPCInternal(view, methodName, target, nullptr, parameters);
 }
 
-void CorvidNetwork::RPC(CorvidNetworkView* view, const std::string& methodName, Player* targetPlayer,
+void CorvidNetwork::RPC(CorvidNetworkView* view, std::string_view methodName, Player* targetPlayer,
                         const Value& parameters)
 {
     if (!VerifyCanUseNetwork())
@@ -804,30 +804,30 @@ void CorvidNetwork::RPC(CorvidNetworkView* view, const std::string& methodName, 
     }
     if (!CurrentRoom())
     {
-        LogUtils::Warning("RPCs can only be sent in rooms. Call of \"" + methodName +
+        LogUtils::Warning("RPCs can only be sent in rooms. Call of \"" + std::string(methodName) +
                           "\" gets executed locally only, if at all.");
         return;
     }
     if (!targetPlayer)
     {
-        LogUtils::Error("RPC can't be sent to target Player being null! Did not send \"" + methodName +
+        LogUtils::Error("RPC can't be sent to target Player being null! Did not send \"" + std::string(methodName) +
                         "\" call.");
         return;
     }
     if (!NetworkingClient())
     {
-        LogUtils::Warning("Could not execute RPC " + methodName + ". Possible scene loading in progress?");
+        LogUtils::Warning("Could not execute RPC " + std::string(methodName) + ". Possible scene loading in progress?");
         return;
     }
     RPCInternal(view, methodName, RpcTarget::Others, targetPlayer, parameters);
 }
 
-void CorvidNetwork::RPCInternal(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
+void CorvidNetwork::RPCInternal(CorvidNetworkView* view, std::string_view methodName, RpcTarget target,
                                 Player* player, const Value& parameters)
 {
     if (view->ViewID() < 1)
     {
-        LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) + " method: " + methodName +
+        LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) + " method: " + std::string(methodName) +
                         " GO:" + ObjectName(view->GetSceneObject()));
     }
     // Kept bodies, one per nesting level (a call run locally may call again), so that the

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -170,9 +171,9 @@ public:
                             CallerLocation caller = CallerLocation::current());
 
     // --- remote calls ---
-    static void RPC(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
+    static void RPC(CorvidNetworkView* view, std::string_view methodName, RpcTarget target,
                     const Value& parameters);
-    static void RPC(CorvidNetworkView* view, const std::string& methodName, Player* targetPlayer,
+    static void RPC(CorvidNetworkView* view, std::string_view methodName, Player* targetPlayer,
                     const Value& parameters);
     // Runs a call; `received` marks one that came from the network (checked by the authority rules).
     static void ExecuteRpc(const NetworkRpcEvent& rpcEvent, bool received = true);
@@ -259,7 +260,7 @@ public:
 
 private:
     static bool VerifyCanUseNetwork();
-    static void RPCInternal(CorvidNetworkView* view, const std::string& methodName, RpcTarget target,
+    static void RPCInternal(CorvidNetworkView* view, std::string_view methodName, RpcTarget target,
                             Player* player, const Value& parameters);
     static bool RaiseRpcEventInternal(const NetworkRpcEvent& body);
     static void SendInstantiate(const InstantiateParameters& parameters, bool roomObject);

@@ -184,12 +184,12 @@ CorvidNetworkView* CorvidNetworkView::Get(const Engine::SceneObject& object)
     return NestedComponentUtilities::GetParentComponent<CorvidNetworkView>(object.GetTransform());
 }
 
-void CorvidNetworkView::RPC(const std::string& methodName, RpcTarget target, const Value& parameters)
+void CorvidNetworkView::RPC(std::string_view methodName, RpcTarget target, const Value& parameters)
 {
     CorvidNetwork::RPC(this, methodName, target, parameters);
 }
 
-void CorvidNetworkView::RPC(const std::string& methodName, Player* targetPlayer, const Value& parameters)
+void CorvidNetworkView::RPC(std::string_view methodName, Player* targetPlayer, const Value& parameters)
 {
     CorvidNetwork::RPC(this, methodName, targetPlayer, parameters);
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/FieldVisitor.h"
@@ -139,8 +140,8 @@ public:
     static CorvidNetworkView* Get(const Engine::SceneObject& object);
 
     // --- remote calls and ownership ---
-    void RPC(const std::string& methodName, RpcTarget target, const Value& parameters = Value());
-    void RPC(const std::string& methodName, Player* targetPlayer, const Value& parameters = Value());
+    void RPC(std::string_view methodName, RpcTarget target, const Value& parameters = Value());
+    void RPC(std::string_view methodName, Player* targetPlayer, const Value& parameters = Value());
     void RequestOwnership();
     void TransferOwnership(Player* newOwner);
     void TransferOwnership(std::int32_t newOwnerId);
