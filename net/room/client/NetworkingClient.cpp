@@ -468,8 +468,8 @@ void NetworkingClient::OnStatusChanged(StatusCode statusCode)
             LogUtils::Error("Should not connect to any server when state was not ConnectingToXXX");
             break;
         }
-        if (Server() == ServerConnection::MasterServer && AuthMode == AuthModeOption::Auth &&
-            AuthType != CustomAuthenticationType::None)
+        if (Server() == ServerConnection::MasterServer && AuthMode == AuthModeOption::Auth && AuthValues &&
+            AuthValues->AuthType != CustomAuthenticationType::None)
         {
             if (MasterServerPeer)
             {

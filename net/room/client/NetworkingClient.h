@@ -76,7 +76,6 @@ public:
     std::string GameId;
     std::optional<std::string> HgsId;
     AuthModeOption AuthMode = AuthModeOption::Auth;
-    CustomAuthenticationType AuthType = CustomAuthenticationType::None;
     std::shared_ptr<Player> LocalPlayer;
     std::shared_ptr<AuthenticationValues> AuthValues;
     TypedLobby CurrentLobby;
