@@ -122,6 +122,11 @@ bool STUNAttribute::Write(STUNBinaryWriter& writer, const STUNMessage& message) 
         return false;
     }
     writer.PatchUInt16(lengthAt, static_cast<std::uint16_t>(length));
+    // The client's own values are whole words; padding keeps any other value readable by the decoder.
+    for (std::size_t i = length; i % 4 != 0; ++i)
+    {
+        writer.WriteByte(0);
+    }
     return true;
 }
 
