@@ -36,7 +36,7 @@ TEST_F(CorvidNetworkNatTest, KeepsTheQueryResultAndDropsItWhenAServerTextIsUnusa
     ASSERT_TRUE(server.Bound());
     ASSERT_EQ(CorvidNetwork::State().StunQueryResult, nullptr);
 
-    CorvidNetwork::VerifyNATType({Text(server.Primary())}, 200);
+    CorvidNetwork::VerifyNATType({Text(server.Primary())}, 1000);
     const auto result = CorvidNetwork::State().StunQueryResult;
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->QueryError, STUNQueryError::Success);

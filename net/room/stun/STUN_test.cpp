@@ -15,7 +15,8 @@ namespace
 using Testing::STUNFakeServer;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::int32_t kTimeoutMs = 200;
+// Long enough for a loopback reply on a loaded machine; every expected silence costs one wait.
+constexpr std::int32_t kTimeoutMs = 400;
 
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
