@@ -213,6 +213,12 @@ public:
     static bool CloseConnection(Player* kickPlayer, const std::string& reason);
     static bool Backfill(std::int32_t playerCount, std::int32_t secondsToWait);
     static bool CancelBackfill();
+    // Runs a STUN NAT-type query against the default servers and keeps the result in the state's
+    // `StunQueryResult`. Blocks the calling thread for up to four receive timeouts (5 s each) per
+    // server tried, so never from the frame loop; nothing in the system calls it.
+    static void VerifyNATType();
+    // The same against the given "host:port" servers (none: the default ones) with the given wait per reply.
+    static void VerifyNATType(const std::vector<std::string>& servers, std::int32_t receiveTimeoutMs);
 
     // --- interest groups ---
     // Groups to stop and to start receiving, each optional; an empty list means every group.

@@ -38,6 +38,7 @@ class Player;
 class Room;
 class ServerSettings;
 class StreamBuffer;
+struct STUNQueryResult;
 
 // The facade's state: what the process keeps once, and what each peer of an in-process test keeps
 // for itself. `CorvidNetwork` works on the current one.
@@ -110,6 +111,8 @@ public:
     // Message bodies may be built on any thread.
     std::mutex messageBufferPoolLock;
     std::deque<std::unique_ptr<StreamBuffer>> MessageBufferPool;
+    // The result of the last NAT-type check (`CorvidNetwork::VerifyNATType`), or none.
+    std::shared_ptr<STUNQueryResult> StunQueryResult;
 
     // This peer's facade as its tick engine sees it; made on first use, and gone before the room
     // client that it is registered with.
