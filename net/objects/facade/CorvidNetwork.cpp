@@ -1771,38 +1771,29 @@ void CorvidNetwork::SetInterestGroups(const std::optional<std::vector<std::uint8
                                       const std::optional<std::vector<std::uint8_t>>& enableGroups)
 {
     std::bitset<256>& allowed = State().allowedReceivingGroups;
-    if (disableGroups)
+    // An empty list means every group; group 0 cannot be switched.
+    const auto apply = [&allowed](const std::optional<std::vector<std::uint8_t>>& groups, bool on)
     {
-        if (disableGroups->empty())
+        if (!groups)
         {
-            allowed.reset();
+            return;
         }
-        for (const std::uint8_t group : *disableGroups)
+        if (groups->empty())
+        {
+            on ? allowed.set() : allowed.reset();
+        }
+        for (const std::uint8_t group : *groups)
         {
             if (group == 0)
             {
                 LogIllegalGroup(group);
                 continue;
             }
-            allowed.reset(group);
+            allowed.set(group, on);
         }
-    }
-    if (enableGroups)
-    {
-        if (enableGroups->empty())
-        {
-            allowed.set();
-        }
-        for (const std::uint8_t group : *enableGroups)
-        {
-            if (group == 0)
-            {
-                LogIllegalGroup(group);
-                continue;
-            }
-            allowed.set(group);
-        }
-    }
+    };
+    apply(disableGroups, false);
+    apply(enableGroups, true);
     if (OfflineMode())
     {
         return;
