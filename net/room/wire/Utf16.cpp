@@ -70,73 +70,24 @@ std::uint32_t Utf16::NextCodePoint(std::string_view s, std::size_t& pos, bool& v
 std::size_t Utf16::CountUnits(std::string_view utf8)
 {
     std::size_t units = 0;
-    std::size_t pos = 0;
-    bool valid = true;
-    while (pos < utf8.size())
-    {
-        const auto b = static_cast<std::uint8_t>(utf8[pos]);
-        if (b < 0x80)
-        {
-            ++pos;
-            ++units;
-            continue;
-        }
-        units += NextCodePoint(utf8, pos, valid) >= 0x10000 ? 2 : 1;
-    }
+    ForEachUnit(utf8, [&units](std::uint32_t) { ++units; });
     return units;
 }
 
 void Utf16::AppendUtf16Le(std::string_view utf8, std::uint8_t* out)
 {
-    std::size_t pos = 0;
-    bool valid = true;
-    auto put = [&out](std::uint32_t unit)
-    {
-        *out++ = static_cast<std::uint8_t>(unit & 0xFF);
-        *out++ = static_cast<std::uint8_t>(unit >> 8);
-    };
-    while (pos < utf8.size())
-    {
-        const auto b = static_cast<std::uint8_t>(utf8[pos]);
-        if (b < 0x80)
-        {
-            ++pos;
-            put(b);
-            continue;
-        }
-        const std::uint32_t cp = NextCodePoint(utf8, pos, valid);
-        if (cp >= 0x10000)
-        {
-            const std::uint32_t v = cp - 0x10000;
-            put(0xD800 + (v >> 10));
-            put(0xDC00 + (v & 0x3FF));
-        }
-        else
-        {
-            put(cp);
-        }
-    }
+    ForEachUnit(utf8,
+                [&out](std::uint32_t unit)
+                {
+                    *out++ = static_cast<std::uint8_t>(unit & 0xFF);
+                    *out++ = static_cast<std::uint8_t>(unit >> 8);
+                });
 }
 
 std::u16string Utf16::FromUtf8(std::string_view utf8)
 {
     std::u16string result;
-    std::size_t pos = 0;
-    bool valid = true;
-    while (pos < utf8.size())
-    {
-        const std::uint32_t cp = NextCodePoint(utf8, pos, valid);
-        if (cp >= 0x10000)
-        {
-            const std::uint32_t v = cp - 0x10000;
-            result.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-        }
-        else
-        {
-            result.push_back(static_cast<char16_t>(cp));
-        }
-    }
+    ForEachUnit(utf8, [&result](std::uint32_t unit) { result.push_back(static_cast<char16_t>(unit)); });
     return result;
 }
 
@@ -237,24 +188,9 @@ std::int32_t GetStableHashCode(std::u16string_view text)
 
 std::int32_t GetStableHashCode(std::string_view utf8)
 {
-    // The UTF-16 units of FromUtf8, hashed as they are decoded: every remote call hashes its name.
+    // The units of FromUtf8, hashed as they are decoded: every remote call hashes its name.
     std::uint32_t h = 23;
-    std::size_t pos = 0;
-    bool valid = true;
-    while (pos < utf8.size())
-    {
-        const std::uint32_t cp = Utf16::NextCodePoint(utf8, pos, valid);
-        if (cp >= 0x10000)
-        {
-            const std::uint32_t v = cp - 0x10000;
-            h = h * 31u + (0xD800 + (v >> 10));
-            h = h * 31u + (0xDC00 + (v & 0x3FF));
-        }
-        else
-        {
-            h = h * 31u + cp;
-        }
-    }
+    Utf16::ForEachUnit(utf8, [&h](std::uint32_t unit) { h = h * 31u + unit; });
     return static_cast<std::int32_t>(h);
 }
 

@@ -37,6 +37,35 @@ public:
     // Decodes one code point at `pos`, advancing it; returns U+FFFD (advancing one byte) on a
     // malformed sequence and sets `valid` to false.
     static std::uint32_t NextCodePoint(std::string_view utf8, std::size_t& pos, bool& valid);
+
+    // Calls `unit(std::uint32_t)` for every UTF-16 unit of a UTF-8 text, in order (malformed
+    // sequences give U+FFFD).
+    template <class Unit> static void ForEachUnit(std::string_view utf8, Unit&& unit)
+    {
+        std::size_t pos = 0;
+        bool valid = true;
+        while (pos < utf8.size())
+        {
+            const auto b = static_cast<std::uint8_t>(utf8[pos]);
+            if (b < 0x80)
+            {
+                ++pos;
+                unit(std::uint32_t{b});
+                continue;
+            }
+            const std::uint32_t cp = NextCodePoint(utf8, pos, valid);
+            if (cp >= 0x10000)
+            {
+                const std::uint32_t v = cp - 0x10000;
+                unit(0xD800 + (v >> 10));
+                unit(0xDC00 + (v & 0x3FF));
+            }
+            else
+            {
+                unit(cp);
+            }
+        }
+    }
 };
 
 // The remote-call method hash: h = 23, then h = h * 31 + unit for every UTF-16 unit, wrapping.
