@@ -203,16 +203,27 @@ void ForwardManager::OnMessage(ServerClient& client, const Message& message, Sen
 ForwardManager::Result ForwardManager::OnMessageInner(ServerClient& client, const Message& message,
                                                       SendMode sendMode)
 {
+    // The sender's room and actor; a sender in no room is a handler error.
+    const auto inRoom = [&](auto handler) -> Result
+    {
+        std::shared_ptr<Room> room;
+        std::shared_ptr<Actor> sender;
+        if (!FindRoom(client, room, sender))
+        {
+            return false;
+        }
+        return (this->*handler)(client, message, sendMode, room, sender);
+    };
     switch (message.Tag())
     {
     case OperationCode::SendToAll:
         return HandleSendToAll(client, message, sendMode);
     case OperationCode::SendToPlayer:
-        return HandleSendToPlayer(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSendToPlayer);
     case OperationCode::SendToOthers:
-        return HandleSendToOthers(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSendToOthers);
     case OperationCode::SendSerialize:
-        return HandleSendSerialize(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSendSerialize);
     case OperationCode::CreateRoom:
         return HandleCreateRoom(client, message, sendMode);
     case OperationCode::JoinRoom:
@@ -222,25 +233,25 @@ ForwardManager::Result ForwardManager::OnMessageInner(ServerClient& client, cons
     case OperationCode::GetRoomClients:
         return HandleGetRoomClients(client);
     case OperationCode::RpcEvent:
-        return HandleSendRpc(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSendRpc);
     case OperationCode::RaiseEvent:
-        return HandleCustomEvent(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleCustomEvent);
     case OperationCode::Instantiate:
-        return HandleSendInstantiate(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSendInstantiate);
     case OperationCode::DeInstantiate:
-        return HandleSendDeInstantiate(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSendDeInstantiate);
     case OperationCode::CleanRPCBuffer:
         return HandleCleanRPCBuffer(client, message);
     case OperationCode::SetProperties:
-        return HandleSetPropertiesOperation(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleSetPropertiesOperation);
     case OperationCode::ChangeGroups:
         return HandleChangeGroupsOperation(client, message);
     case OperationCode::Ping:
         return HandlePing(client, message);
     case OperationCode::OwnershipEvent:
-        return HandleOwnershipEvent(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleOwnershipEvent);
     case OperationCode::CloseConnection:
-        return HandleCloseConnectionEvent(client, message, sendMode);
+        return inRoom(&ForwardManager::HandleCloseConnectionEvent);
     default:
         // 14, 30, 55, 56, 255 and every unlisted code: ignored, unanswered.
         return true;

@@ -127,21 +127,33 @@ private:
     // Checks an entry request's tables before anything changes.
     bool EntryTablesOk(ServerClient& client, const EnterRoomRequest& body, bool creating);
 
-    // In-room traffic.
+    // In-room traffic. Handlers that take a room and sender get them looked up once by the dispatch.
     Result HandleSendToAll(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleSendToPlayer(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleSendToOthers(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleSendSerialize(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleSendRpc(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleCustomEvent(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleSendInstantiate(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleSendDeInstantiate(ServerClient& client, const Message& request, SendMode sendMode);
+    Result HandleSendToPlayer(ServerClient& client, const Message& request, SendMode sendMode,
+                              const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleSendToOthers(ServerClient& client, const Message& request, SendMode sendMode,
+                              const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleSendSerialize(ServerClient& client, const Message& request, SendMode sendMode,
+                               const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleSendRpc(ServerClient& client, const Message& request, SendMode sendMode,
+                         const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleCustomEvent(ServerClient& client, const Message& request, SendMode sendMode,
+                             const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleSendInstantiate(ServerClient& client, const Message& request, SendMode sendMode,
+                                 const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleSendDeInstantiate(ServerClient& client, const Message& request, SendMode sendMode,
+                                   const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
     Result HandleCleanRPCBuffer(ServerClient& client, const Message& request);
-    Result HandleSetPropertiesOperation(ServerClient& client, const Message& request, SendMode sendMode);
+    Result HandleSetPropertiesOperation(ServerClient& client, const Message& request, SendMode sendMode,
+                                        const std::shared_ptr<Room>& room,
+                                        const std::shared_ptr<Actor>& sender);
     Result HandleChangeGroupsOperation(ServerClient& client, const Message& request);
     Result HandlePing(ServerClient& client, const Message& request);
-    Result HandleOwnershipEvent(ServerClient& client, const Message& request, SendMode sendMode);
-    Result HandleCloseConnectionEvent(ServerClient& client, const Message& request, SendMode sendMode);
+    Result HandleOwnershipEvent(ServerClient& client, const Message& request, SendMode sendMode,
+                                const std::shared_ptr<Room>& room, const std::shared_ptr<Actor>& sender);
+    Result HandleCloseConnectionEvent(ServerClient& client, const Message& request, SendMode sendMode,
+                                      const std::shared_ptr<Room>& room,
+                                      const std::shared_ptr<Actor>& sender);
 
     // The requester's room and actor; a handler error when it is in none.
     bool FindRoom(ServerClient& client, std::shared_ptr<Room>& room, std::shared_ptr<Actor>& actor);

@@ -74,15 +74,11 @@ ForwardManager::Result ForwardManager::HandleSendToAll(ServerClient& client, con
     return true;
 }
 
-ForwardManager::Result ForwardManager::HandleSendToPlayer(ServerClient& client, const Message& request,
-                                                          SendMode sendMode)
+ForwardManager::Result ForwardManager::HandleSendToPlayer(ServerClient&, const Message& request,
+                                                          SendMode sendMode,
+                                                          const std::shared_ptr<Room>& room,
+                                                          const std::shared_ptr<Actor>&)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> actor;
-    if (!FindRoom(client, room, actor))
-    {
-        return false;
-    }
     SendToPlayerHeader header;
     MessageReader reader = request.GetReader();
     if (!header.Read(reader))
@@ -104,14 +100,10 @@ ForwardManager::Result ForwardManager::HandleSendToPlayer(ServerClient& client, 
 }
 
 ForwardManager::Result ForwardManager::HandleSendToOthers(ServerClient& client, const Message& request,
-                                                          SendMode sendMode)
+                                                          SendMode sendMode,
+                                                          const std::shared_ptr<Room>& room,
+                                                          const std::shared_ptr<Actor>&)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> actor;
-    if (!FindRoom(client, room, actor))
-    {
-        return false;
-    }
     std::lock_guard guard(room->padlock);
     for (const auto& a : room->AllActors())
     {
@@ -124,14 +116,10 @@ ForwardManager::Result ForwardManager::HandleSendToOthers(ServerClient& client, 
 }
 
 ForwardManager::Result ForwardManager::HandleSendSerialize(ServerClient& client, const Message& request,
-                                                           SendMode sendMode)
+                                                           SendMode sendMode,
+                                                           const std::shared_ptr<Room>& room,
+                                                           const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     MessageReader reader = request.GetReader();
     const std::uint16_t clientId = reader.ReadUInt16();
     reader.ReadInt32();
@@ -176,14 +164,9 @@ ForwardManager::Result ForwardManager::HandleSendSerialize(ServerClient& client,
 }
 
 ForwardManager::Result ForwardManager::HandleSendRpc(ServerClient& client, const Message& request,
-                                                     SendMode sendMode)
+                                                     SendMode sendMode, const std::shared_ptr<Room>& room,
+                                                     const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     MessageReader reader = request.GetReader();
     if (!_rpc.ReadRoute(reader))
     {
@@ -246,14 +229,9 @@ ForwardManager::Result ForwardManager::HandleSendRpc(ServerClient& client, const
 }
 
 ForwardManager::Result ForwardManager::HandleCustomEvent(ServerClient& client, const Message& request,
-                                                         SendMode sendMode)
+                                                         SendMode sendMode, const std::shared_ptr<Room>& room,
+                                                         const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     MessageReader reader = request.GetReader();
     if (!_event.ReadRoute(reader))
     {
@@ -320,14 +298,10 @@ ForwardManager::Result ForwardManager::HandleCustomEvent(ServerClient& client, c
 }
 
 ForwardManager::Result ForwardManager::HandleSendInstantiate(ServerClient& client, const Message& request,
-                                                             SendMode sendMode)
+                                                             SendMode sendMode,
+                                                             const std::shared_ptr<Room>& room,
+                                                             const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     MessageReader reader = request.GetReader();
     if (!_instantiate.ReadRoute(reader))
     {
@@ -369,14 +343,10 @@ ForwardManager::Result ForwardManager::HandleSendInstantiate(ServerClient& clien
 }
 
 ForwardManager::Result ForwardManager::HandleSendDeInstantiate(ServerClient& client, const Message& request,
-                                                               SendMode sendMode)
+                                                               SendMode sendMode,
+                                                               const std::shared_ptr<Room>& room,
+                                                               const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     DeInstantiateBody body;
     MessageReader reader = request.GetReader();
     if (!body.Read(reader))
@@ -437,14 +407,10 @@ ForwardManager::Result ForwardManager::HandleCleanRPCBuffer(ServerClient& client
 }
 
 ForwardManager::Result ForwardManager::HandleSetPropertiesOperation(ServerClient& client,
-                                                                    const Message& request, SendMode sendMode)
+                                                                    const Message& request, SendMode sendMode,
+                                                                    const std::shared_ptr<Room>& room,
+                                                                    const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     SetPropertiesRequest body;
     MessageReader reader = request.GetReader();
     if (!body.Read(reader, &_errorText))
@@ -619,14 +585,10 @@ ForwardManager::Result ForwardManager::HandlePing(ServerClient& client, const Me
 }
 
 ForwardManager::Result ForwardManager::HandleOwnershipEvent(ServerClient& client, const Message& request,
-                                                            SendMode sendMode)
+                                                            SendMode sendMode,
+                                                            const std::shared_ptr<Room>& room,
+                                                            const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     MessageReader reader = request.GetReader();
     reader.ReadInt32();
     const std::int32_t senderActorNr = reader.ReadInt32();
@@ -645,14 +607,10 @@ ForwardManager::Result ForwardManager::HandleOwnershipEvent(ServerClient& client
 }
 
 ForwardManager::Result ForwardManager::HandleCloseConnectionEvent(ServerClient& client,
-                                                                  const Message& request, SendMode sendMode)
+                                                                  const Message& request, SendMode sendMode,
+                                                                  const std::shared_ptr<Room>& room,
+                                                                  const std::shared_ptr<Actor>& sender)
 {
-    std::shared_ptr<Room> room;
-    std::shared_ptr<Actor> sender;
-    if (!FindRoom(client, room, sender))
-    {
-        return false;
-    }
     MessageReader reader = request.GetReader();
     const std::int32_t targetActorNr = reader.ReadInt32();
     const std::int32_t senderActorNr = reader.ReadInt32();
