@@ -393,25 +393,18 @@ bool NetMaster::AcceptsFrom(const IStateFrameObject& obj, int32_t sender)
            obj.ControllerActorNr() == sender || obj.OwnerActorNr() == sender;
 }
 
-void NetMaster::ReceiveMessage(int32_t sender, std::span<const uint8_t> content)
+template <class Record>
+void NetMaster::ReadRecords(int32_t sender, std::span<const uint8_t> content, int32_t bitposition,
+                            const char* unterminated, const char* pastEnd, Record&& record)
 {
     const int64_t totalBits = static_cast<int64_t>(content.size()) * 8;
-    int32_t bitposition = 0;
-    const auto frameId = static_cast<int32_t>(ArraySerializeExt::Read(content, bitposition, frameCountBits));
-    if (bitposition > totalBits || frameId >= frameCount)
-    {
-        LogDropped("state frame", sender);
-        return;
-    }
-    const int32_t arrival = frameLog.LogIncomingFrame(sender, frameId);
-
     while (true)
     {
         const auto viewId =
             static_cast<int32_t>(ArrayPackBytesExt::ReadPackedBytes(content, bitposition, kViewIdBits));
         if (bitposition > totalBits)
         {
-            LogDropped("state frame without terminator", sender);
+            LogDropped(unterminated, sender);
             return;
         }
         if (viewId == 0)
@@ -424,24 +417,42 @@ void NetMaster::ReceiveMessage(int32_t sender, std::span<const uint8_t> content)
         const int32_t expectedEnd = sizePosition + size;
         if (size < BITS_FOR_NETOBJ_SIZE || expectedEnd > totalBits)
         {
-            LogDropped("state frame with a record past its end", sender);
+            LogDropped(pastEnd, sender);
             return;
         }
-        IStateFrameObject* obj = network.GetStateFrameObject(viewId);
-        if (obj != nullptr && AcceptsFrom(*obj, sender))
-        {
-            obj->OnDeserialize(sender, frameId, content, bitposition, true, arrival);
-            if (bitposition != expectedEnd)
-            {
-                Engine::Log::Error("Deserialization mismatch for object " + std::string(obj->ObjectName()) +
-                                   " viewId: " + std::to_string(viewId) +
-                                   " owned by: " + std::to_string(obj->OwnerActorNr()) +
-                                   ". Bitposition off by: " + std::to_string(expectedEnd - bitposition) +
-                                   " bits.");
-            }
-        }
+        record(viewId, bitposition, expectedEnd);
         bitposition = expectedEnd;
     }
+}
+
+void NetMaster::ReceiveMessage(int32_t sender, std::span<const uint8_t> content)
+{
+    const int64_t totalBits = static_cast<int64_t>(content.size()) * 8;
+    int32_t bitposition = 0;
+    const auto frameId = static_cast<int32_t>(ArraySerializeExt::Read(content, bitposition, frameCountBits));
+    if (bitposition > totalBits || frameId >= frameCount)
+    {
+        LogDropped("state frame", sender);
+        return;
+    }
+    const int32_t arrival = frameLog.LogIncomingFrame(sender, frameId);
+    ReadRecords(sender, content, bitposition, "state frame without terminator",
+                "state frame with a record past its end",
+                [&](int32_t viewId, int32_t& position, int32_t expectedEnd)
+                {
+                    IStateFrameObject* obj = network.GetStateFrameObject(viewId);
+                    if (obj == nullptr || !AcceptsFrom(*obj, sender))
+                        return;
+                    obj->OnDeserialize(sender, frameId, content, position, true, arrival);
+                    if (position != expectedEnd)
+                    {
+                        Engine::Log::Error(
+                            "Deserialization mismatch for object " + std::string(obj->ObjectName()) +
+                            " viewId: " + std::to_string(viewId) +
+                            " owned by: " + std::to_string(obj->OwnerActorNr()) +
+                            ". Bitposition off by: " + std::to_string(expectedEnd - position) + " bits.");
+                    }
+                });
 }
 
 void NetMaster::ReceiveServerClientMessage(int32_t sender, std::span<const uint8_t> content)
@@ -458,34 +469,17 @@ void NetMaster::ReceiveServerClientMessage(int32_t sender, std::span<const uint8
     }
     const bool isServerClient = network.IsServerClient();
     const int32_t serverClient = network.ServerClientActorNumber();
-    while (true)
-    {
-        const auto viewId =
-            static_cast<int32_t>(ArrayPackBytesExt::ReadPackedBytes(content, bitposition, kViewIdBits));
-        if (bitposition > totalBits)
-        {
-            LogDropped("server-client message without terminator", sender);
-            return;
-        }
-        if (viewId == 0)
-            return;
-        if (!ArraySerializeExt::ReadBool(content, bitposition))
-            continue;
-        const int32_t sizePosition = bitposition;
-        const auto size =
-            static_cast<int32_t>(ArraySerializeExt::Read(content, bitposition, BITS_FOR_NETOBJ_SIZE));
-        const int32_t expectedEnd = sizePosition + size;
-        if (size < BITS_FOR_NETOBJ_SIZE || expectedEnd > totalBits)
-        {
-            LogDropped("server-client message with a record past its end", sender);
-            return;
-        }
-        // Only the view's owner writes to the server-client, and only the server-client to the others.
-        IStateFrameObject* obj = network.GetStateFrameObject(viewId);
-        if (obj != nullptr && (isServerClient ? sender == obj->OwnerActorNr() : sender == serverClient))
-            obj->OnDeserializeServerClient(sender, frameId, subFrameId, content, bitposition, true);
-        bitposition = expectedEnd;
-    }
+    ReadRecords(sender, content, bitposition, "server-client message without terminator",
+                "server-client message with a record past its end",
+                [&](int32_t viewId, int32_t& position, int32_t)
+                {
+                    // Only the view's owner writes to the server-client, and only the server-client to the
+                    // others.
+                    IStateFrameObject* obj = network.GetStateFrameObject(viewId);
+                    if (obj != nullptr &&
+                        (isServerClient ? sender == obj->OwnerActorNr() : sender == serverClient))
+                        obj->OnDeserializeServerClient(sender, frameId, subFrameId, content, position, true);
+                });
 }
 
 void NetMaster::LogSkipped(const IStateFrameObject& obj, int32_t bits)

@@ -126,6 +126,12 @@ private:
     void ServerClientPass(int32_t frameId, std::span<IStateFrameObject* const> serverClientObjects);
     void LogSkipped(const IStateFrameObject& obj, int32_t bits);
     void LogDropped(const char* what, int32_t sender);
+    // Walks the object records from `bitposition` to the terminator, calling
+    // `record(viewId, bitposition)` for each record that has data and moving past it afterwards; a
+    // cut body is dropped and logged with `unterminated` or `pastEnd`.
+    template <class Record>
+    void ReadRecords(int32_t sender, std::span<const uint8_t> content, int32_t bitposition,
+                     const char* unterminated, const char* pastEnd, Record&& record);
     static bool AcceptsFrom(const IStateFrameObject& obj, int32_t sender);
 
     void LogMissingSchedulerOnce();
