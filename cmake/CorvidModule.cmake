@@ -1,11 +1,12 @@
-# corvid_module(<name> DIRS <dir>... [DEPS <target>...] [TEST_DEPS <target>...])
+# corvid_module(<name> DIRS <dir>... [EXCLUDE <dir>...] [DEPS <target>...] [TEST_DEPS <target>...])
 #
 # One library from every .cpp under DIRS (relative to the calling folder), except *_test.cpp,
-# which go into one test executable <name>_test registered with CTest. Headers are included
+# which go into one test executable <name>_test registered with CTest. Sub-folders listed in
+# EXCLUDE belong to another library (a lower layer kept inside its owner's folder). Headers are included
 # from the repository root ("engine/math/Vector3.h"). A module without sources yet is an
 # INTERFACE library so that dependants can already name it.
 function(corvid_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;EXCLUDE;DEPS;TEST_DEPS" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS .)
   endif()
@@ -14,6 +15,9 @@ function(corvid_module name)
   foreach(dir IN LISTS M_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cc)
+    foreach(ex IN LISTS M_EXCLUDE)
+      list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+    endforeach()
     foreach(f IN LISTS found)
       if(f MATCHES "_test\\.(cpp|cc)$")
         list(APPEND tests ${f})

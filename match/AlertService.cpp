@@ -2,7 +2,7 @@
 
 #include "engine/services/Log.h"
 #include "framework/text/StringFormat.h"
-#include "match/MatchEnums.h"
+#include "match/common/MatchEnums.h"
 
 namespace Wobbly
 {

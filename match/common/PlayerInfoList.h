@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide table of compact player records, filled from the list text the level flow sends
 // (records each followed by ","). Main thread only.
-#include "match/GamePlayerInfoStruct.h"
+#include "match/common/GamePlayerInfoStruct.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "match/MatchEnums.h"
+#include "match/common/MatchEnums.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "match/PlayerInfoList.h"
+#include "match/common/PlayerInfoList.h"
 
 namespace Wobbly
 {

@@ -1,4 +1,4 @@
-#include "match/GamePlayerInfoStruct.h"
+#include "match/common/GamePlayerInfoStruct.h"
 
 #include <array>
 #include <charconv>

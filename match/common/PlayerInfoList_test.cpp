@@ -1,4 +1,4 @@
-#include "match/PlayerInfoList.h"
+#include "match/common/PlayerInfoList.h"
 
 #include <gtest/gtest.h>
 
