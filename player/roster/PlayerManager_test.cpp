@@ -1,6 +1,7 @@
 #include "player/roster/PlayerManager.h"
 
 #include "engine/scene/SceneObject.h"
+#include "framework/config/AppConfig.h"
 #include "match/common/IGameFlowController.h"
 #include "net/objects/facade/FacadeTestSupport.h"
 #include "player/character/PlayerBase.h"
@@ -65,7 +66,8 @@ protected:
 
     struct Spec
     {
-        Spec(uint64_t uid_, uint64_t lobbyTeam_ = 0, uint32_t dan_ = 0, bool leader_ = false, std::string nick_ = {})
+        Spec(uint64_t uid_, uint64_t lobbyTeam_ = 0, uint32_t dan_ = 0, bool leader_ = false,
+             std::string nick_ = {})
             : uid(uid_), lobbyTeam(lobbyTeam_), dan(dan_), leader(leader_), nick(std::move(nick_))
         {
         }
@@ -339,6 +341,39 @@ TEST_F(RosterTest, ThePlayingListIsOneSharedList)
     AddHuman(3, {101});
     EXPECT_EQ(&roster->PlayingPlayerList(), first);
     EXPECT_EQ(first->size(), 2u);
+}
+
+TEST_F(RosterTest, TheTeamRuleOfAGroupTypeWorksOnTheRostersGroupsWithTheConfiguredScores)
+{
+    AppConfig::SetInstance(std::make_unique<AppConfig>());
+    AppConfig::Instance()->Config().competitionConfig.ScoreConfig = {{GroupType::Four, {10, 5}}};
+    struct Row
+    {
+        GroupType type;
+        bool (*is)(IBattleGroup*);
+    };
+    const Row rows[] = {
+        {GroupType::Four, [](IBattleGroup* rule) { return dynamic_cast<FourGroup*>(rule) != nullptr; }},
+        {GroupType::Binary, [](IBattleGroup* rule) { return dynamic_cast<BinaryGroup*>(rule) != nullptr; }},
+        {GroupType::UnBalance,
+         [](IBattleGroup* rule) { return dynamic_cast<UnBalanceGroup*>(rule) != nullptr; }},
+        {GroupType::ErrorType,
+         [](IBattleGroup* rule) { return dynamic_cast<DefaultGroup*>(rule) != nullptr; }},
+        {static_cast<GroupType>(9),
+         [](IBattleGroup* rule) { return dynamic_cast<DefaultGroup*>(rule) != nullptr; }},
+    };
+    for (const Row& row : rows)
+        EXPECT_TRUE(row.is(roster->GetBattleGroup(row.type).get())) << static_cast<int>(row.type);
+
+    AddHuman(2, {100});
+    AddHuman(3, {101});
+    roster->GroupUser(2);
+    roster->GetPlayerByUid(101)->BasicInfo()->InnerScore = 7;
+    roster->GetBattleGroup(GroupType::Four)->SetScore();
+    EXPECT_EQ(roster->CompetitionPlayers[0].TeamData.Scores, 10);
+    EXPECT_EQ(Members(0), std::vector<uint64_t>{101});
+    EXPECT_EQ(roster->CompetitionPlayers[1].TeamData.Scores, 5);
+    AppConfig::SetInstance(nullptr);
 }
 
 } // namespace
