@@ -8,22 +8,36 @@ namespace Corvid::Network::Server
 namespace
 {
 constexpr std::array<std::string_view, RoomRefusalCount> Names{
-    "spoofed_sender",   "foreign_player_properties",
-    "server_owned_key", "room_properties_not_master",
-    "wrong_key_type",   "expected_values_mismatch",
-    "foreign_removal",  "view_id_outside_block",
-    "create_not_local", "second_room",
-    "cache_full",       "global_cache_not_master",
+    "spoofed_sender",
+    "foreign_player_properties",
+    "server_owned_key",
+    "room_properties_not_master",
+    "wrong_key_type",
+    "expected_values_mismatch",
+    "foreign_removal",
+    "view_id_outside_block",
+    "create_not_local",
+    "second_room",
+    "cache_full",
+    "global_cache_not_master",
     "server_call_from_client",
+    "unregistered_call",
 };
 constexpr std::array<std::string_view, RoomRefusalCount> Metrics{
-    "refused_spoofed_sender",   "refused_foreign_player_properties",
-    "refused_server_owned_key", "refused_room_properties_not_master",
-    "refused_wrong_key_type",   "refused_expected_values_mismatch",
-    "refused_foreign_removal",  "refused_view_id_outside_block",
-    "refused_create_not_local", "refused_second_room",
-    "refused_cache_full",       "refused_global_cache_not_master",
+    "refused_spoofed_sender",
+    "refused_foreign_player_properties",
+    "refused_server_owned_key",
+    "refused_room_properties_not_master",
+    "refused_wrong_key_type",
+    "refused_expected_values_mismatch",
+    "refused_foreign_removal",
+    "refused_view_id_outside_block",
+    "refused_create_not_local",
+    "refused_second_room",
+    "refused_cache_full",
+    "refused_global_cache_not_master",
     "refused_server_call_from_client",
+    "refused_unregistered_call",
 };
 } // namespace
 
