@@ -789,8 +789,7 @@ void CorvidNetwork::RPC(CorvidNetworkView* view, std::string_view methodName, Rp
     }
     if (!NetworkingClient())
     {
-        LogUtils::Log("Could not execute RPC " + std::string(methodName) +
-                      ". Possible scene loading in progress?");
+        LogUtils::Log("Could not execute RPC " + std::string(methodName) + ". Possible scene loading in progress?");
         return;
     }
     RPCInternal(view, methodName, target, nullptr, parameters);
@@ -811,14 +810,13 @@ void CorvidNetwork::RPC(CorvidNetworkView* view, std::string_view methodName, Pl
     }
     if (!targetPlayer)
     {
-        LogUtils::Error("RPC can't be sent to target Player being null! Did not send \"" +
-                        std::string(methodName) + "\" call.");
+        LogUtils::Error("RPC can't be sent to target Player being null! Did not send \"" + std::string(methodName) +
+                        "\" call.");
         return;
     }
     if (!NetworkingClient())
     {
-        LogUtils::Warning("Could not execute RPC " + std::string(methodName) +
-                          ". Possible scene loading in progress?");
+        LogUtils::Warning("Could not execute RPC " + std::string(methodName) + ". Possible scene loading in progress?");
         return;
     }
     RPCInternal(view, methodName, RpcTarget::Others, targetPlayer, parameters);
@@ -829,8 +827,8 @@ void CorvidNetwork::RPCInternal(CorvidNetworkView* view, std::string_view method
 {
     if (view->ViewID() < 1)
     {
-        LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) +
-                        " method: " + std::string(methodName) + " GO:" + ObjectName(view->GetSceneObject()));
+        LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) + " method: " + std::string(methodName) +
+                        " GO:" + ObjectName(view->GetSceneObject()));
     }
     // Kept bodies, one per nesting level (a call run locally may call again), so that the
     // argument copy reuses the capacity of the last call. Main thread only.
