@@ -10,9 +10,9 @@ namespace Corvid::Network
 enum class RpcDirection : std::uint8_t
 {
     Unrestricted, // any peer may send it
-    Command, // Cmd..., or declared: a client asks the server; runs on the server for the owner or controller
-    ClientRpc, // Rpc...Client, or declared server-only: the server tells clients
-    TargetRpc, // TargetRpc...Target: the server tells one client
+    Command,      // Cmd... or declared: a client asks; runs on the server for the owner or controller
+    ClientRpc,    // Rpc...Client or declared server-only: the server tells clients
+    TargetRpc,    // TargetRpc...Target: the server tells one client
 };
 
 constexpr bool IsServerOnly(RpcDirection direction)

@@ -550,6 +550,17 @@ TEST_F(ServerCallTest, UnregisteredCallsAreRelayedOnlyFromTheServerParticipant)
     EXPECT_EQ(plugin->RefusalCount(RoomRefusal::UnregisteredCall), 2u);
     EXPECT_GE(logWriter->Count("Refused unregistered_call from client"), 1);
     EXPECT_EQ(plugin->HandlerErrorCount(), 0u);
+
+    // A client's call that ends before its method hash names nothing: dropped as a failed request.
+    MessageWriterPtr cut = MessageWriter::Create();
+    cut->Write(std::int32_t{10001});
+    cut->Write(std::int32_t{2});
+    cut->Write(std::int32_t{0});
+    cut->Write(static_cast<std::uint8_t>(RpcTarget::Others));
+    cut->Write(std::vector<std::int32_t>{0});
+    Send(Actor(2), OperationCode::RpcEvent, *cut);
+    EXPECT_TRUE(NobodyReceived());
+    EXPECT_EQ(plugin->HandlerErrorCount(), 1u);
 }
 
 } // namespace
