@@ -44,16 +44,15 @@ void PlayerBase::SetBattleTeamId(int32_t id)
     ClientRpc("RpcSetBattleTeamId", OneArgument(id));
 }
 
-// The dedicated server decides groups and teams: a phone's call of these names changes nothing there.
 void PlayerBase::RpcSetGroupID(int32_t id)
 {
-    if (_playerWrap && !isServerOnly())
+    if (_playerWrap)
         _playerWrap->SetBattleGroupId(id);
 }
 
 void PlayerBase::RpcSetBattleTeamId(int32_t id)
 {
-    if (_playerWrap && !isServerOnly())
+    if (_playerWrap)
         _playerWrap->SetBattleTeamId(id);
 }
 

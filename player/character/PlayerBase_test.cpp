@@ -40,28 +40,25 @@ TEST_F(PlayerBaseTest, CreationMakesTheRecordRegistersTheProfileOnceAndKeepsTheO
     EXPECT_EQ(first->GetSceneObject()->GetScene()->Name(), Engine::SceneRegistry::kKeptSceneName);
 }
 
-TEST_F(PlayerBaseTest, GroupAndTeamCallsChangeTheRecordOnClientsOnly)
+TEST_F(PlayerBaseTest, GroupAndTeamCallsComeOnlyFromTheServerAndLeaveTheClientsGroup)
 {
+    int declared = 0;
+    for (const Corvid::Network::RpcMethod& method : PlayerBase::CorvidRpcClassTable().Methods())
+    {
+        if (method.Name() == "RpcSetGroupID" || method.Name() == "RpcSetBattleTeamId")
+        {
+            ++declared;
+            EXPECT_TRUE(Corvid::Network::IsServerOnly(method.Direction())) << method.Name();
+        }
+    }
+    EXPECT_EQ(declared, 2);
     PlayerBase* character = Engine::SceneObject::Create("A")->AddComponent<PlayerBase>();
     character->PlayerWrap()->UpdateUserPlayerInfo(std::make_shared<PlayerBasicInfo>(), nullptr);
-    struct Row
-    {
-        RuntimeType role;
-        bool applied;
-    };
-    for (const Row row :
-         {Row{RuntimeType::server, false}, Row{RuntimeType::client, true}, Row{RuntimeType::host, true}})
-    {
-        NetworkBehaviorAdapter::RuntimeType = row.role;
-        character->PlayerWrap()->SetBattleGroupId(-1);
-        character->PlayerWrap()->SetBattleTeamId(-1);
-        character->RpcSetGroupID(3);
-        character->RpcSetBattleTeamId(4);
-        EXPECT_EQ(character->PlayerWrap()->BattleGroupId(), row.applied ? 3 : -1);
-        EXPECT_EQ(character->PlayerWrap()->BattleTeamId(), row.applied ? 4 : -1);
-        EXPECT_EQ(character->GetGroupId(), -1) << "the call leaves the character's own group";
-    }
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    character->RpcSetGroupID(3);
+    character->RpcSetBattleTeamId(4);
+    EXPECT_EQ(character->PlayerWrap()->BattleGroupId(), 3);
+    EXPECT_EQ(character->PlayerWrap()->BattleTeamId(), 4);
+    EXPECT_EQ(character->GetGroupId(), -1);
     character->SetGroupId(5);
     character->SetBattleTeamId(6);
     EXPECT_EQ(character->GetGroupId(), 5);
