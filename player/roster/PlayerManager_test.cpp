@@ -64,10 +64,10 @@ protected:
         FacadeProcessTest::TearDown();
     }
 
-    struct Spec
+    struct Who
     {
-        Spec(uint64_t uid_, uint64_t lobbyTeam_ = 0, uint32_t dan_ = 0, bool leader_ = false,
-             std::string nick_ = {})
+        Who(uint64_t uid_, uint64_t lobbyTeam_ = 0, uint32_t dan_ = 0, bool leader_ = false,
+            std::string nick_ = {})
             : uid(uid_), lobbyTeam(lobbyTeam_), dan(dan_), leader(leader_), nick(std::move(nick_))
         {
         }
@@ -78,34 +78,34 @@ protected:
         std::string nick;
     };
 
-    std::shared_ptr<PlayerBasicInfo> Profile(const Spec& spec, bool bot)
+    std::shared_ptr<PlayerBasicInfo> Profile(const Who& who, bool bot)
     {
         auto profile = std::make_shared<PlayerBasicInfo>();
-        profile->UID = spec.uid;
+        profile->UID = who.uid;
         profile->IsAI = bot;
         profile->State = PlayerState::Playing;
-        profile->LobbyTeamId = spec.lobbyTeam;
-        profile->DanScore = spec.dan;
-        profile->IsTeamLeader = spec.leader;
-        profile->NickName = spec.nick.empty() ? std::to_string(spec.uid) : spec.nick;
+        profile->LobbyTeamId = who.lobbyTeam;
+        profile->DanScore = who.dan;
+        profile->IsTeamLeader = who.leader;
+        profile->NickName = who.nick.empty() ? std::to_string(who.uid) : who.nick;
         return profile;
     }
 
-    Human* AddHuman(int32_t nr, const Spec& spec, bool start = true)
+    Human* AddHuman(int32_t nr, const Who& who, bool start = true)
     {
         Human* human = Engine::SceneObject::Create("Player")->AddComponent<Human>();
         human->nr = nr;
-        human->PlayerWrap()->UpdateUserPlayerInfo(Profile(spec, false), std::make_shared<UserDeviceInfo>());
+        human->PlayerWrap()->UpdateUserPlayerInfo(Profile(who, false), std::make_shared<UserDeviceInfo>());
         if (start)
         {
             EXPECT_TRUE(roster->OnScenePlayerStart(*human));
         }
         return human;
     }
-    Bot* AddBot(const Spec& spec)
+    Bot* AddBot(const Who& who)
     {
         Bot* bot = Engine::SceneObject::Create("Bot")->AddComponent<Bot>();
-        bot->PlayerWrap()->UpdateUserPlayerInfo(Profile(spec, true), nullptr);
+        bot->PlayerWrap()->UpdateUserPlayerInfo(Profile(who, true), nullptr);
         EXPECT_TRUE(roster->OnScenePlayerStart(*bot));
         return bot;
     }
