@@ -11,6 +11,7 @@
 #include "match/GamePrepareController.h"
 #include "match/QueryService.h"
 #include "match/RefusingLobbyService.h"
+#include "match/logs/Aclogger.h"
 #include "match/logs/BattleLogger.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -109,6 +110,10 @@ void NetworkStart::Init()
                 Engine::Log::Warning(error);
             ServerVersion() = Framework::VersionConfig::ServerFallback();
         }
+
+        // The battle event log lives on this object for the whole battle, on a dedicated server only.
+        if (GetComponent<Aclogger>() == nullptr)
+            GetSceneObject()->AddComponent<Aclogger>(Aclogger::Settings::FromConfig(*appConfig));
 
         _alertSender = std::make_unique<CurlAlertSender>();
         _alertService = std::make_unique<AlertService>(*configModel, *_alertSender,
