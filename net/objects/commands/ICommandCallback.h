@@ -46,7 +46,7 @@ class ICommandBehaviour
 {
 public:
     virtual ~ICommandBehaviour() = default;
-    // Enables or disables the behaviour and its object's part in the server-client exchange.
+    // Enables or disables the behaviour and its object's place in the server-client exchange.
     virtual void SetCommandEnabled(bool enabled) = 0;
     // The scheduler it registered with is going away.
     virtual void OnSchedulerGone() = 0;
