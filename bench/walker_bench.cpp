@@ -3,7 +3,9 @@
 // (the walkers' ground probes, input, state machines and forces, then the physics world) plus the
 // walkers' frame and late-frame steps. The bots run in circles and jump now and then (their dash is
 // blocked, as bot inputs do; an attack starts routines, which allocate). Reports the time and the
-// allocations per step; compare with BM_SceneStep of physics_bench (bodies moved by hand).
+// allocations per step; compare with BM_SceneStep of physics_bench (bodies moved by hand). With
+// ragdolls, every walker carries the standard 11-muscle ragdoll and one bot is knocked down every third
+// step in turn, so that about a sixth lie on the ground at a time; compare with ragdoll_bench.
 #include <benchmark/benchmark.h>
 
 // The counting operator new ends in malloc and its delete in free; GCC cannot see that they pair.
@@ -21,6 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriangleMesh.h"
+#include "engine/ragdoll/RagdollBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
@@ -97,11 +100,14 @@ struct Race
     std::vector<AdvancedWalkerController*> walkers;
     std::vector<CharacterKeyboardInput*> inputs;
     std::vector<Rigidbody*> bodies;
+    std::vector<RagdollMaster*> masters;
     // Bodies moved by hand with the walkers switched off: the physics share of the same scene.
     bool byHand = false;
+    // Every walker carries the standard ragdoll, and one is knocked down every third step in turn.
+    bool ragdolls = false;
     int step = 0;
 
-    explicit Race(bool moveByHand) : byHand(moveByHand)
+    Race(bool moveByHand, bool withRagdolls) : byHand(moveByHand), ragdolls(withRagdolls)
     {
         Log::SetEchoToStderr(false);
         Runtime::Reset();
@@ -152,6 +158,15 @@ struct Race
             // As bot inputs do: a bot dashes and attacks only when its input says so.
             walker->BlockSpeedUpRun(true);
             walker->EnableSimulate(!byHand);
+            if (ragdolls)
+            {
+                RagdollMaster* master = RagdollBuilder::CreateHumanoid(o);
+                walker->SetRagdollMaster(master);
+                walker->InitiateRagdollMaster();
+                // The tuning asset's get-up delay and speed.
+                walker->UpdatePlayerConfigStatus(Wobbly::PlayerConfigStatus::Normal);
+                masters.push_back(master);
+            }
             walkers.push_back(walker);
         }
         // Settle, and let every kept buffer reach its working size.
@@ -185,19 +200,32 @@ struct Race
             else if (phase == 1)
                 inputs[i]->JumpEnd();
         }
+        if (ragdolls && step % 3 == 0)
+            walkers[static_cast<size_t>(step / 3) % walkers.size()]->OutOfControl({0.0f, 0.0f, 2.0f},
+                                                                                  ForceMode::VelocityChange);
         Runtime::Get().Frame(kStep);
         ++step;
+    }
+
+    int KnockedDown() const
+    {
+        int down = 0;
+        for (const AdvancedWalkerController* walker : walkers)
+            down += walker->isPlayerOutOfControl ? 1 : 0;
+        return down;
     }
 };
 
 void BM_SixtyWalkersOnARace(benchmark::State& state)
 {
-    Race race(state.range(0) != 0);
+    Race race(state.range(0) != 0, state.range(1) != 0);
     const size_t before = Bench::Allocations();
     int64_t steps = 0;
+    int64_t down = 0;
     for (auto _ : state)
     {
         race.Step();
+        down += race.KnockedDown();
         ++steps;
     }
     const size_t allocations = Bench::Allocations() - before;
@@ -213,10 +241,17 @@ void BM_SixtyWalkersOnARace(benchmark::State& state)
         speed += walker->GetVelocity().Magnitude();
     }
     state.counters["grounded_share"] = grounded / kWalkers;
+    state.counters["knocked_down"] = static_cast<double>(down) / static_cast<double>(steps);
     state.counters["mean_speed"] = speed / kWalkers;
 }
 // by_hand 0: the walkers run the bots; 1: the same capsules moved by setting their velocity.
-BENCHMARK(BM_SixtyWalkersOnARace)->ArgName("by_hand")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// ragdolls 1: every walker with its ragdoll, a sixth of them knocked down at a time.
+BENCHMARK(BM_SixtyWalkersOnARace)
+    ->ArgNames({"by_hand", "ragdolls"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

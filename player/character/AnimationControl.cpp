@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
+#include "framework/loading/ResourceLoader.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "player/walker/Controller.h"
 #include "player/walker/WalkerHooks.h"
@@ -64,6 +65,12 @@ const AnimationControl::Parameters& AnimationControl::Hashes()
         Animator::StringToHash("OnThrow"),           Animator::StringToHash("OnBlowState"),
     };
     return hashes;
+}
+
+std::shared_ptr<const Engine::AnimatorController> AnimationControl::CharacterController()
+{
+    return Engine::AnimatorController::Load(FrameWork::ResourceLoader::Store(),
+                                            FrameWork::ResourceLoader::Resolve(kControllerAddress));
 }
 
 void AnimationControl::Fields(Engine::FieldVisitor& f)

@@ -64,6 +64,9 @@ public:
         int32_t OnBlowState;
     };
     static const Parameters& Hashes();
+    // The character animator controller (content address "CharacterAnimator"); null when missing.
+    static constexpr const char* kControllerAddress = "CharacterAnimator";
+    static std::shared_ptr<const Engine::AnimatorController> CharacterController();
 
     bool shouldUpdate = true;
     bool useStrafeAnimations = false;
