@@ -127,13 +127,13 @@ Engine::Routine AdvancedWalkerController::DoDash()
         DoAttack();
         co_return;
     }
-    const float savedSpeedUpAcc = speedUpAcc;
-    const float savedMoveSpeed = moveSpeed;
-    const bool animated = IsHuman();
+    dashSavedSpeedUpAcc = speedUpAcc;
+    dashSavedMoveSpeed = moveSpeed;
+    dashAnimated = IsHuman();
     dashing = true;
     speedUpAcc = dashSpeedUpAcc;
     moveSpeed = dashSpeed;
-    if (animated)
+    if (dashAnimated)
         ApplyAnimationSpeedScale(kDashAnimationScale);
     co_await Engine::WaitWhile([this] { return CanDash(); });
     // Letting go of the stick (or leaving the ground) with the button held ends it at once.
@@ -141,10 +141,17 @@ Engine::Routine AdvancedWalkerController::DoDash()
         co_await Engine::WaitForSeconds(dashExitDelay);
     if (!IsGrounded())
         co_await Engine::WaitUntil([this] { return IsGrounded(); });
-    speedUpAcc = savedSpeedUpAcc;
-    moveSpeed = savedMoveSpeed;
+    EndDash();
+}
+
+void AdvancedWalkerController::EndDash()
+{
+    if (!dashing)
+        return;
+    speedUpAcc = dashSavedSpeedUpAcc;
+    moveSpeed = dashSavedMoveSpeed;
     dashing = false;
-    if (animated)
+    if (dashAnimated)
         RevokeAnimationSpeedScale(kDashAnimationScale);
 }
 

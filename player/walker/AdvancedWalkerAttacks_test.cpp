@@ -86,6 +86,19 @@ TEST_F(WalkerAttackTest, DashEndsAtOnceWithoutTheStickAndLaterWithoutTheButton)
     }
 }
 
+TEST_F(WalkerAttackTest, DisablingTheWalkerMidDashPutsTheSpeedBack)
+{
+    auto c = Runner();
+    Engine::Input::SetButton("Attack", true);
+    Steps(10);
+    ASSERT_TRUE(c->walker->dashing);
+    c->walker->SetEnabled(false);
+    EXPECT_FALSE(c->walker->dashing);
+    EXPECT_FLOAT_EQ(c->walker->moveSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(c->walker->speedUpAcc, 30.0f);
+    EXPECT_TRUE(c->walker->animationSpeedScales.empty());
+}
+
 TEST_F(WalkerAttackTest, SecondPressDivesOnlyHighAboveTheGround)
 {
     struct Case

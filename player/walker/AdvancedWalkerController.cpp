@@ -72,6 +72,13 @@ void AdvancedWalkerController::OnCreated()
     Setup();
 }
 
+void AdvancedWalkerController::OnBegin()
+{
+    // The character may have joined the object after the walker was created.
+    if (selfPlayer == nullptr)
+        selfPlayer = GetComponent<IWalkerCharacter>();
+}
+
 void AdvancedWalkerController::Setup()
 {
     animationControl = GetComponent<AnimationControl>();
@@ -89,6 +96,8 @@ void AdvancedWalkerController::OnDeactivated()
 {
     StopAllRoutines();
     dashRoutinePending = false;
+    // A dash stopped with its routine would otherwise leave the character at dash speed.
+    EndDash();
 }
 
 void AdvancedWalkerController::OnDestroyed()
@@ -346,8 +355,8 @@ void AdvancedWalkerController::UpdateInput(bool isResimulate, bool skipKeyCheck)
         }
     }
     inputForceDirection = Vector3::Zero();
-    float h = characterInput != nullptr ? characterInput->GetHorizontalMovementInput() : 0.0f;
-    float v = characterInput != nullptr ? characterInput->GetVerticalMovementInput() : 0.0f;
+    float h = characterInput != nullptr ? SanitizeAxis(characterInput->GetHorizontalMovementInput()) : 0.0f;
+    float v = characterInput != nullptr ? SanitizeAxis(characterInput->GetVerticalMovementInput()) : 0.0f;
     if (isBlockInput || isBlockMovementOnly)
     {
         h = 0.0f;
@@ -397,6 +406,19 @@ void AdvancedWalkerController::UpdateInput(bool isResimulate, bool skipKeyCheck)
         jumpKeyDown |= IsJumpKeyPressed();
         attackKeyDown |= IsAttackKeyPressed();
     }
+}
+
+float AdvancedWalkerController::SanitizeAxis(float axis)
+{
+    // Axes may come from a replayed command; a value that is not a number never reaches the body.
+    if (!std::isfinite(axis))
+    {
+        if (refusedInputs++ == 0)
+            Engine::Log::Warning("Walker of " + GetSceneObject()->GetName() +
+                                 " refused a movement axis that is not a number");
+        return 0.0f;
+    }
+    return Engine::Mathf::Clamp(axis, -1.0f, 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

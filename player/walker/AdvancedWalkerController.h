@@ -103,6 +103,7 @@ public:
 
     // --- hooks ---
     void OnCreated() override;
+    void OnBegin() override;
     void OnContactEnter(const Engine::Contact& contact) override;
     void OnFrame() override;
     void OnLateFrame() override;
@@ -311,6 +312,8 @@ public:
     CharacterInput* GetCharacterInput() const { return characterInput; }
     AnimationControl* GetAnimationControl() const { return animationControl; }
     IWalkerCharacter* GetCharacter() const { return selfPlayer; }
+    // Axes refused because they were not numbers (out-of-range ones are clamped to -1..1).
+    uint64_t RefusedInputs() const { return refusedInputs; }
     // Replaces the character found at creation (tests, and characters made without one).
     void SetCharacter(IWalkerCharacter* character) { selfPlayer = character; }
     Engine::Transform* CameraTransform() const { return cameraTransform.Get(); }
@@ -455,6 +458,9 @@ private:
     void SetFriction(float dynamicFriction, Engine::PhysicMaterialCombine combine);
 
     void Queue(Engine::ForceMode mode, Engine::Vector3 force);
+    // Puts back what a dash changed (also when its routine is stopped half-way).
+    void EndDash();
+    float SanitizeAxis(float axis);
     static int ForceIndex(Engine::ForceMode mode);
     void TeleportBody(Engine::Vector3 position, Engine::Quaternion rotation);
     bool UsesSpecialJumpButton() const;
@@ -501,6 +507,10 @@ private:
     Engine::RoutineHandle speedModifyResume;
     Engine::RoutineHandle ragdollAnimationRoutine;
     bool dashRoutinePending = false;
+    float dashSavedSpeedUpAcc = 0.0f;
+    float dashSavedMoveSpeed = 0.0f;
+    bool dashAnimated = false;
+    uint64_t refusedInputs = 0;
 };
 
 } // namespace Wobbly

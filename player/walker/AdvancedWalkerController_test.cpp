@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Wobbly;
 using namespace Wobbly::Testing;
@@ -176,6 +177,23 @@ TEST_F(WalkerMovementTest, ClampToRunShapesTheInputAndTheRunAnimation)
         EXPECT_NEAR(c->walker->inputForce.Magnitude(), k.length, 1e-4f) << k.clampToRun << " " << k.h;
         EXPECT_NEAR(animation->userMovementInput, k.animation, 1e-4f);
     }
+}
+
+TEST_F(WalkerMovementTest, AxesThatAreNoNumbersAreRefusedAndLargeOnesClamped)
+{
+    Floor();
+    auto c = MakeCharacter({0.0f, kStandHeight, 0.0f}, CharacterKind::Human, false);
+    c->walker->moveDependOnSelfSpace = true;
+    c->walker->clampToRun = 2.0f; // would let a long stick through unnormalised
+    Steps(2);
+    c->input->horizontalMovementInput = std::numeric_limits<float>::quiet_NaN();
+    c->input->verticalMovementInput = 50.0f;
+    c->walker->UpdateInput(true, true);
+    EXPECT_EQ(c->walker->RefusedInputs(), 1u);
+    EXPECT_EQ(c->walker->inputForce.x, 0.0f);
+    EXPECT_NEAR(c->walker->inputForce.z, 1.0f, 1e-4f);
+    Steps(5);
+    EXPECT_TRUE(std::isfinite(c->body->Velocity().x));
 }
 
 TEST_F(WalkerMovementTest, MovementBlockStillJumpsAndAttacksInputBlockReadsNothing)
