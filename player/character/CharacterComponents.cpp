@@ -2,7 +2,14 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "net/objects/commands/CommandPhysicsController.h"
+#include "net/objects/facade/RpcAuthority.h"
+#include "net/objects/sync/NetObject.h"
+#include "net/objects/sync/SyncTransform.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "player/character/CharacterAvatar.h"
 #include "player/character/CharacterRendering.h"
+#include "player/character/ItemSlotStub.h"
 #include "player/character/Player.h"
 #include "player/character/Player_AI.h"
 #include "player/commands/AdvancedWalkerControllerCmd.h"
@@ -27,6 +34,12 @@ void RegisterCharacterComponents()
 {
     using Engine::ComponentRegistry;
     RegisterWalkerComponents();
+    // The networked parts a character template lists.
+    ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
+        Corvid::Network::CorvidNetworkView::TypeName);
+    ComponentRegistry::Register<Corvid::Network::NetObject>("NetObject");
+    ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
+    ComponentRegistry::Register<Corvid::Network::CommandPhysicsController>("CommandPhysicsController");
     ComponentRegistry::Register<Player>("Player");
     ComponentRegistry::Register<Player_AI>("Player_AI");
     ComponentRegistry::Register<AdvancedWalkerControllerCmd>("AdvancedWalkerControllerCmd");
@@ -37,7 +50,14 @@ void RegisterCharacterComponents()
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::Register<NamePanelText>("NamePanelText");
     ComponentRegistry::Register<PointLight>("PointLight");
+    ComponentRegistry::Register<CharacterAvatar>("CharacterAvatar");
+    ComponentRegistry::Register<ItemSlotStub>("ItemSlotStub");
     Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = &CarriesHumanCharacter;
+}
+
+void AllowClientCharacterTemplate(Corvid::Network::RpcAuthority& authority)
+{
+    authority.AllowClientTemplate(kHumanCharacterTemplate);
 }
 
 } // namespace Wobbly

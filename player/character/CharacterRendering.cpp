@@ -24,9 +24,9 @@ void SkinnedMeshRenderer::Fields(Engine::FieldVisitor& f)
     for (const auto& m : materials)
         names.push_back(m ? m->name : std::string());
     f.Field("materials", names);
-    if (names.size() != materials.size() || !std::equal(names.begin(), names.end(), materials.begin(),
-                                                        [](const std::string& n, const auto& m)
-                                                        { return m && m->name == n; }))
+    if (names.size() != materials.size() ||
+        !std::equal(names.begin(), names.end(), materials.begin(),
+                    [](const std::string& n, const auto& m) { return m && m->name == n; }))
     {
         materials.clear();
         for (const std::string& n : names)

@@ -156,8 +156,8 @@ class IAvatarBuilder
 {
 public:
     virtual ~IAvatarBuilder() = default;
-    virtual void GenerateCustomAvatar(uint32_t roleId, const std::vector<uint32_t>* clothes, std::string& skinType,
-                                      bool isLocalPlayer) = 0;
+    virtual void GenerateCustomAvatar(uint32_t roleId, const std::vector<uint32_t>* clothes,
+                                      std::string& skinType, bool isLocalPlayer) = 0;
     // Keeps a looked-up asset in the builder's list of cached assets (also one that was not found).
     virtual void AddCacheAsset(const std::string& name, bool found) = 0;
 };

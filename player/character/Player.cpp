@@ -48,9 +48,9 @@ bool Finite(Vector3 v)
 }
 
 // The backend's user records exist only on a battle server that is not configured as independent.
-bool LobbyAvailable()
+bool LobbyAvailable(const Player& character)
 {
-    if (Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::server)
+    if (!character.isServerOnly())
         return false;
     const AppConfig* config = AppConfig::Instance();
     return config != nullptr && !config->Config().isIndependent;
@@ -70,7 +70,7 @@ constexpr float kMaxGearDistance = 15.0f;
 const char* AttackTypeName(int32_t type)
 {
     return type == static_cast<int32_t>(AdvancedWalkerController::AttackType::CatchAttack) ? "CatchAttack"
-                                                                                            : "SpecialAttack";
+                                                                                           : "SpecialAttack";
 }
 } // namespace
 
@@ -120,7 +120,7 @@ void Player::OnStartServer()
 
     std::shared_ptr<PlayerBasicInfo> profile;
     std::shared_ptr<UserDeviceInfo> device;
-    if (LobbyAvailable())
+    if (LobbyAvailable(*this))
     {
         Corvid::Network::CorvidNetworkManager* manager = Corvid::Network::CorvidNetworkManager::singleton();
         const Corvid::Network::CorvidNetworkAuthenticator* authenticator =
@@ -149,7 +149,8 @@ void Player::OnStartServer()
         if (MatchmakingEnabled())
         {
             ICharacterMatch* match = ICharacterMatch::Current();
-            if (match == nullptr || !match->IsMatchedTicket(basic->UID, basic->TicketId.value_or(std::string())))
+            if (match == nullptr ||
+                !match->IsMatchedTicket(basic->UID, basic->TicketId.value_or(std::string())))
                 return Kick(AuthResult::Auth_InvalideMatcheId);
         }
         profile = std::make_shared<PlayerBasicInfo>(std::move(*basic));
@@ -172,7 +173,8 @@ void Player::OnStartServer()
     PlayerManager* roster = PlayerManager::Instance();
     if (roster != nullptr && roster->HasPlayerByUid(profile->UID))
         return Kick(AuthResult::Auth_DuplicateUid);
-    if (const IGameFlowController* flow = IGameFlowController::Instance(); flow != nullptr && !flow->IsWaiting())
+    if (const IGameFlowController* flow = IGameFlowController::Instance();
+        flow != nullptr && !flow->IsWaiting())
         return Kick(AuthResult::Auth_PrepareFailed);
 
     const bool dedicated = isServerOnly();
@@ -327,7 +329,7 @@ void Player::HandleUselessBehaviours()
 {
     if (isLocalPlayer())
         return;
-    const bool pureClient = RuntimeType == RuntimeType::client;
+    const bool pureClient = isClientOnly();
     for (auto it = LocalPlayerOnly.rbegin(); it != LocalPlayerOnly.rend(); ++it)
     {
         Engine::Object* entry = it->Get();
@@ -936,8 +938,8 @@ void Player::JumpAttackOnServer()
     if (controller == nullptr)
         return;
     const Vector3 origin = GetTransform()->Position();
-    const auto hits = Engine::Physics::SphereCastAll(origin, controller->jumpAttackRadius, Vector3::Down(), 0.0f,
-                                                     AttackMask());
+    const auto hits = Engine::Physics::SphereCastAll(origin, controller->jumpAttackRadius, Vector3::Down(),
+                                                     0.0f, AttackMask());
     // Each character once, however many of its colliders lie in the sphere.
     std::vector<PlayerBase*> struck;
     for (const Engine::RaycastHit& hit : hits)
@@ -1013,7 +1015,8 @@ void Player::ApplyBePushed(Vector3 attackerForward)
         return;
     controller->ClearSpeedStatus();
     controller->StartCharacterFlash();
-    controller->OutOfControlAndFallDown(attackerForward * controller->pushPower, Engine::ForceMode::Acceleration);
+    controller->OutOfControlAndFallDown(attackerForward * controller->pushPower,
+                                        Engine::ForceMode::Acceleration);
     controller->SpawnAttackEffect(controller->getPosition());
 }
 
@@ -1106,12 +1109,13 @@ void Player::RpcOnJumpAttackEndClient()
 // ---------------------------------------------------------------------------------------------
 // Diagnostic heartbeat
 
-std::string Player::HeartbeatText(int32_t frame, float frameDuration, int32_t hour, int32_t minute, int32_t second,
-                                  int32_t millisecond)
+std::string Player::HeartbeatText(int32_t frame, float frameDuration, int32_t hour, int32_t minute,
+                                  int32_t second, int32_t millisecond)
 {
     const int32_t fps = frameDuration > 0.0f ? static_cast<int32_t>(1.0f / frameDuration) : 0;
-    return "Frame:" + std::to_string(frame) + " FPS:" + std::to_string(fps) + "\nTime:" + std::to_string(hour) + ":" +
-           std::to_string(minute) + ":" + std::to_string(second) + ":" + std::to_string(millisecond) + "\n";
+    return "Frame:" + std::to_string(frame) + " FPS:" + std::to_string(fps) +
+           "\nTime:" + std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) +
+           ":" + std::to_string(millisecond) + "\n";
 }
 
 Engine::Routine Player::networkHeartbeatTest()
@@ -1129,24 +1133,28 @@ Engine::Routine Player::networkHeartbeatTest()
         const int32_t ms = static_cast<int32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
         if (ICharacterPresentation* p = ICharacterPresentation::Current())
-            p->SetDebugTimeText(
-                HeartbeatText(gFrameCount, Engine::Time::DeltaTime(), local.tm_hour, local.tm_min, local.tm_sec, ms));
+            p->SetDebugTimeText(HeartbeatText(gFrameCount, Engine::Time::DeltaTime(), local.tm_hour,
+                                              local.tm_min, local.tm_sec, ms));
         CmdHeartbeatTime(gFrameCount, local.tm_hour, local.tm_min, local.tm_sec, ms);
     }
 }
 
-void Player::CmdHeartbeatTime(int32_t frame, int32_t hour, int32_t minute, int32_t second, int32_t millisecond)
+void Player::CmdHeartbeatTime(int32_t frame, int32_t hour, int32_t minute, int32_t second,
+                              int32_t millisecond)
 {
     if (Corvid::Network::CorvidNetworkView* view = View())
-        view->RPC(kHeartbeatCall, Corvid::Network::RpcTarget::Others, Args(frame, hour, minute, second, millisecond));
+        view->RPC(kHeartbeatCall, Corvid::Network::RpcTarget::Others,
+                  Args(frame, hour, minute, second, millisecond));
 }
 
-void Player::RpcHeartbeatTimeClient(int32_t frame, int32_t hour, int32_t minute, int32_t second, int32_t millisecond)
+void Player::RpcHeartbeatTimeClient(int32_t frame, int32_t hour, int32_t minute, int32_t second,
+                                    int32_t millisecond)
 {
     if (isServerOnly())
         return;
     if (ICharacterPresentation* p = ICharacterPresentation::Current())
-        p->SetDebugTimeText(HeartbeatText(frame, Engine::Time::DeltaTime(), hour, minute, second, millisecond));
+        p->SetDebugTimeText(
+            HeartbeatText(frame, Engine::Time::DeltaTime(), hour, minute, second, millisecond));
 }
 
 } // namespace Wobbly

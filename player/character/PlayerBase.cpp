@@ -90,9 +90,9 @@ const ColorArt* ArtOf(PlayerBase::TeamColor color)
 std::optional<PlayerBase::TeamColor> ParseTeamColor(std::string_view name)
 {
     static const std::pair<const char*, PlayerBase::TeamColor> names[] = {
-        {"White", PlayerBase::TeamColor::White},   {"Black", PlayerBase::TeamColor::Black},
-        {"Blue", PlayerBase::TeamColor::Blue},     {"Purple", PlayerBase::TeamColor::Purple},
-        {"Red", PlayerBase::TeamColor::Red},       {"Yellow", PlayerBase::TeamColor::Yellow}};
+        {"White", PlayerBase::TeamColor::White}, {"Black", PlayerBase::TeamColor::Black},
+        {"Blue", PlayerBase::TeamColor::Blue},   {"Purple", PlayerBase::TeamColor::Purple},
+        {"Red", PlayerBase::TeamColor::Red},     {"Yellow", PlayerBase::TeamColor::Yellow}};
     for (const auto& [n, c] : names)
         if (name == n)
             return c;
@@ -210,7 +210,8 @@ void PlayerBase::OnDestroyed()
     {
         const AppConfig* config = AppConfig::Instance();
         ICharacterMatch* match = ICharacterMatch::Current();
-        if (config != nullptr && config->Config().matchMakingConfig.enableMatchMaking && !profile->IsAI && match != nullptr)
+        if (config != nullptr && config->Config().matchMakingConfig.enableMatchMaking && !profile->IsAI &&
+            match != nullptr)
             match->ReleaseMatchedTicket(profile->UID, profile->TicketId.value_or(std::string()));
         if (PlayerManager* roster = PlayerManager::Instance())
             roster->OnScenePlayerStop(*this);
@@ -319,8 +320,9 @@ int PlayerBase::AddOnNewPlayerEnter(OnNewPlayerEnter handler)
 void PlayerBase::RemoveOnNewPlayerEnter(int id)
 {
     auto& handlers = NewPlayerHandlers();
-    handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [id](const auto& h) { return h.first == id; }),
-                   handlers.end());
+    handlers.erase(
+        std::remove_if(handlers.begin(), handlers.end(), [id](const auto& h) { return h.first == id; }),
+        handlers.end());
 }
 
 void PlayerBase::RaiseOnNewPlayerEnter()
@@ -470,11 +472,13 @@ void PlayerBase::SetStartPosition(float delay)
 void PlayerBase::InnerResetStartPosition()
 {
     Corvid::Network::CorvidNetworkManager* manager = Corvid::Network::CorvidNetworkManager::singleton();
-    Engine::Transform* point = manager != nullptr ? manager->GetStartPosition(PlayerStartPointIndex) : nullptr;
+    Engine::Transform* point =
+        manager != nullptr ? manager->GetStartPosition(PlayerStartPointIndex) : nullptr;
     if (point == nullptr)
     {
         // Without that start point the character stays where it is.
-        Engine::Log::Warning(FrameWork::Format("No start point {0} for {1}", PlayerStartPointIndex, GetName()));
+        Engine::Log::Warning(
+            FrameWork::Format("No start point {0} for {1}", PlayerStartPointIndex, GetName()));
         return;
     }
     GetTransform()->SetPosition(point->Position());
@@ -550,7 +554,8 @@ void PlayerBase::SetRagdollMaster()
     }
 }
 
-void PlayerBase::TargetRpcSetPlayerInfo(Corvid::Network::Player* target, const std::shared_ptr<PlayerBasicInfo>& info)
+void PlayerBase::TargetRpcSetPlayerInfo(Corvid::Network::Player* target,
+                                        const std::shared_ptr<PlayerBasicInfo>& info)
 {
     if (target == nullptr || !info)
         return;
@@ -601,16 +606,16 @@ void PlayerBase::StartPlayerAttackDetect()
     FrameWork::RoutineManager* runner = FrameWork::RoutineManager::Instance();
     if (attackTriggerRoutine && runner != nullptr)
         runner->StopRoutine(attackTriggerRoutine);
-    attackTriggerRoutine = runner != nullptr ? runner->StartRoutine(EnableAttackTriggerThenResume())
-                                             : Engine::RoutineHandle();
+    attackTriggerRoutine =
+        runner != nullptr ? runner->StartRoutine(EnableAttackTriggerThenResume()) : Engine::RoutineHandle();
 }
 
 Engine::Routine PlayerBase::EnableAttackTriggerThenResume()
 {
     // Runs on the shared runner: the character may be gone at any wait.
     const Engine::Ref<PlayerBase> self(this);
-    const bool catchAttack =
-        controller != nullptr && controller->GetAttackType() == AdvancedWalkerController::AttackType::CatchAttack;
+    const bool catchAttack = controller != nullptr &&
+                             controller->GetAttackType() == AdvancedWalkerController::AttackType::CatchAttack;
     for (const auto& trigger : catchAttack ? playerCatchTrigger : playerAttackTrigger)
         if (Engine::SceneObject* o = trigger.Get())
             o->SetActive(true);
@@ -621,8 +626,8 @@ Engine::Routine PlayerBase::EnableAttackTriggerThenResume()
     if (ICharacterMatch* match = ICharacterMatch::Current();
         match != nullptr && Kind() == CharacterKind::Human && _playerWrap && _playerWrap->BasicInfo())
     {
-        const bool nowCatch = controller != nullptr &&
-                              controller->GetAttackType() == AdvancedWalkerController::AttackType::CatchAttack;
+        const bool nowCatch = controller != nullptr && controller->GetAttackType() ==
+                                                           AdvancedWalkerController::AttackType::CatchAttack;
         const Vector3 p = GetTransform()->Position();
         const std::string position = FrameWork::Format("({0:F2}, {1:F2}, {2:F2})", p.x, p.y, p.z);
         for (const auto& trigger : nowCatch ? playerCatchTrigger : playerAttackTrigger)
@@ -683,7 +688,8 @@ void PlayerBase::BeCatchAttacked(PlayerBase& attacker, AdvancedWalkerController&
 void PlayerBase::GetElectricBuff()
 {
     ICharacterGear* gear = ICharacterGear::Current();
-    if (controller == nullptr || controller->IsInvincible() || (gear != nullptr && gear->IsShocked(*controller)))
+    if (controller == nullptr || controller->IsInvincible() ||
+        (gear != nullptr && gear->IsShocked(*controller)))
         return;
     if (gear != nullptr)
         gear->AddShocked(*controller);
@@ -714,15 +720,16 @@ void PlayerBase::LocalSpecialAttackDetect()
     if (const auto* capsule = GetComponent<Engine::CapsuleCollider>())
         halfHeight = capsule->Height() * 0.5f;
     const Vector3 center = GetTransform()->Position() + forward * 2.0f + Vector3::Up() * halfHeight;
-    const auto hits = Engine::Physics::BoxCastAll(center, {0.7f, 0.7f, 0.7f}, forward, Engine::Quaternion::Identity(),
-                                                  0.0f, AttackMask());
+    const auto hits = Engine::Physics::BoxCastAll(center, {0.7f, 0.7f, 0.7f}, forward,
+                                                  Engine::Quaternion::Identity(), 0.0f, AttackMask());
     ICharacterMatch* match = ICharacterMatch::Current();
     for (const Engine::RaycastHit& hit : hits)
     {
         if (hit.collider == nullptr)
             continue;
         PlayerBase* other = hit.collider->GetSceneObject()->GetComponent<PlayerBase>();
-        if (other == nullptr || other == this || other->controller == nullptr || other->controller->IsInvincible())
+        if (other == nullptr || other == this || other->controller == nullptr ||
+            other->controller->IsInvincible())
             continue;
         if (match != nullptr && match->IsSameGroup(*this, *other))
             continue;
@@ -1130,7 +1137,8 @@ void PlayerBase::RpcSetMatClient(const std::string& materialName)
         renderer->SetMaterial(std::make_shared<CharacterMaterial>(*material));
 }
 
-void PlayerBase::RpcAddPointLightToGhost(const Corvid::Network::CustomObject& color, float intensity, float range)
+void PlayerBase::RpcAddPointLightToGhost(const Corvid::Network::CustomObject& color, float intensity,
+                                         float range)
 {
     PointLight* light = GetComponent<PointLight>();
     if (light == nullptr)
@@ -1192,7 +1200,8 @@ void PlayerBase::RPCSetGroupConferenceId(const std::string& conferenceId)
         _playerWrap->GroupConferenceId = id;
     if (ICharacterMatch* match = ICharacterMatch::Current())
         match->SetGroupConferenceId(id);
-    if (ICharacterEvents* events = ICharacterEvents::Current(); events != nullptr && events->HasConferenceIdListeners())
+    if (ICharacterEvents* events = ICharacterEvents::Current();
+        events != nullptr && events->HasConferenceIdListeners())
         events->RaiseGroupConferenceId(id);
 }
 
@@ -1428,7 +1437,8 @@ void PlayerBase::CmdHitByInkBottleCmd(float darkTime, float cleanTime)
         return;
     if (!SoundInkTimes(darkTime, cleanTime))
     {
-        Engine::Log::Warning(FrameWork::Format("Refused ink times {0}, {1} for {2}", darkTime, cleanTime, GetName()));
+        Engine::Log::Warning(
+            FrameWork::Format("Refused ink times {0}, {1} for {2}", darkTime, cleanTime, GetName()));
         ++refusedCommands;
         return;
     }
@@ -1508,8 +1518,8 @@ void PlayerBase::PlayerGetMedal(const std::string& imageName, const std::string&
     ClientRpc("RpcPlayerGetMedal", Args(ViewId(), imageName, medalDescription, baseMapAnimation));
 }
 
-void PlayerBase::RpcPlayerGetMedal(int32_t viewId, const std::string& imageName, const std::string& medalDescription,
-                                   const std::string& baseMapAnimation)
+void PlayerBase::RpcPlayerGetMedal(int32_t viewId, const std::string& imageName,
+                                   const std::string& medalDescription, const std::string& baseMapAnimation)
 {
     PlayerBase* character = FindByViewId(viewId);
     if (character == nullptr || !character->isLocalPlayer())

@@ -1,9 +1,9 @@
 #include "player/character/Player_AI.h"
 
 #include "engine/physics/Physics.h"
-#include "net/objects/facade/CorvidNetwork.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/AnimationControl.h"
 #include "player/character/CharacterServices.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -45,13 +45,15 @@ void Player_AI::JumpAttack()
         return;
     const Vector3 origin = GetTransform()->Position();
     const int32_t playerMask = 1 << kPlayerLayer;
-    const auto hits =
-        Engine::Physics::SphereCastAll(origin, controller->jumpAttackRadius, Vector3::Down(), 0.0f, playerMask);
+    const auto hits = Engine::Physics::SphereCastAll(origin, controller->jumpAttackRadius, Vector3::Down(),
+                                                     0.0f, playerMask);
     std::vector<PlayerBase*> struck;
     for (const Engine::RaycastHit& hit : hits)
     {
-        PlayerBase* victim = hit.collider != nullptr ? hit.collider->GetSceneObject()->GetComponent<PlayerBase>() : nullptr;
-        if (victim == nullptr || victim == this || std::find(struck.begin(), struck.end(), victim) != struck.end())
+        PlayerBase* victim =
+            hit.collider != nullptr ? hit.collider->GetSceneObject()->GetComponent<PlayerBase>() : nullptr;
+        if (victim == nullptr || victim == this ||
+            std::find(struck.begin(), struck.end(), victim) != struck.end())
             continue;
         struck.push_back(victim);
         const Vector3 away = (victim->GetTransform()->Position() - origin).Normalized();

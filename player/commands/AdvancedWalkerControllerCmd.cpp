@@ -40,9 +40,10 @@ bool Resimulating()
 }
 } // namespace
 
-bool AdvancedWalkerControllerCmd::OnBattleServer()
+bool AdvancedWalkerControllerCmd::OnBattleServer() const
 {
-    return Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::client;
+    return player != nullptr ? player->isServer()
+                             : Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::client;
 }
 
 void AdvancedWalkerControllerCmd::OnCreated()
@@ -364,7 +365,8 @@ void AdvancedWalkerControllerCmd::OnContactEnter(const Engine::Contact& contact)
     Engine::RagdollMaster* master = ragdollMaster.Get();
     Engine::RagdollBehaviour* behaviour = GetRagdollBehaviour();
     if (isOnRemoteClient || master == nullptr || master->Mode() == Engine::RagdollMode::Disabled ||
-        behaviour == nullptr || behaviour->State() != Engine::RagdollPinState::Pinned || contact.collider == nullptr)
+        behaviour == nullptr || behaviour->State() != Engine::RagdollPinState::Pinned ||
+        contact.collider == nullptr)
         return;
     const bool replay = Resimulating();
     Engine::Transform* own = GetTransform();

@@ -40,8 +40,14 @@ public:
     void SimulateWalker(bool isResimulate);
     void SetInstantInputForce(Engine::Vector3 force);
     void UnsetInstantInputForce();
-    Engine::Vector3 GetForce(Engine::ForceMode mode) const { return AdvancedWalkerController::GetForce(mode); }
-    void ResetForce(Engine::Vector3 force, Engine::ForceMode mode) { AdvancedWalkerController::ResetForce(force, mode); }
+    Engine::Vector3 GetForce(Engine::ForceMode mode) const
+    {
+        return AdvancedWalkerController::GetForce(mode);
+    }
+    void ResetForce(Engine::Vector3 force, Engine::ForceMode mode)
+    {
+        AdvancedWalkerController::ResetForce(force, mode);
+    }
     float GetInSkyTime() const;
     void ResetGroundedState(float inSkyTime);
     // Keeps the ragdoll's remote-copy flag in line with who simulates the character.
@@ -62,7 +68,7 @@ private:
     Engine::Routine CommandSpecialAttack();
     Engine::Vector3 GroundForward() const;
     void Lunge(Engine::Vector3 velocityChange);
-    static bool OnBattleServer();
+    bool OnBattleServer() const;
 
     Player* player = nullptr;
     Engine::Vector3 instantInputForce;

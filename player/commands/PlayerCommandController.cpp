@@ -43,7 +43,8 @@ void PlayerCommandController::Fields(Engine::FieldVisitor& f)
 
 bool PlayerCommandController::OnBattleServer() const
 {
-    return Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::client;
+    return player != nullptr ? player->isServer()
+                             : Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::client;
 }
 
 void PlayerCommandController::Initialise()
@@ -105,7 +106,8 @@ void PlayerCommandController::OnDeactivated()
 
 void PlayerCommandController::OnDestroyed()
 {
-    if (ragdollBehaviour != nullptr && controller != nullptr && controller->GetRagdollBehaviour() == ragdollBehaviour)
+    if (ragdollBehaviour != nullptr && controller != nullptr &&
+        controller->GetRagdollBehaviour() == ragdollBehaviour)
     {
         ragdollBehaviour->onLoseBalance.Remove(loseBalanceListener);
         ragdollBehaviour->onRegainBalance.Remove(regainBalanceListener);
@@ -117,7 +119,8 @@ InputCheck PlayerCommandController::SanitizeInput(PlayerCommandInput& input)
 {
     InputCheck check = CommandInputLimits::ClampAxis(input.horizontalMovementInput, 1.0f);
     check = Corvid::Network::Worst(check, CommandInputLimits::ClampAxis(input.verticalMovementInput, 1.0f));
-    check = Corvid::Network::Worst(check, CommandInputLimits::ClampLength(input.delayedInputForce, kMaxInputForce));
+    check = Corvid::Network::Worst(check,
+                                   CommandInputLimits::ClampLength(input.delayedInputForce, kMaxInputForce));
     return Corvid::Network::Worst(check, CommandInputLimits::Normalise(input.cameraQuat));
 }
 
@@ -175,8 +178,9 @@ void PlayerCommandController::ExecuteCommand(CommandType& command, bool resetSta
         w.jumpState = static_cast<Walker::JumpState>(r.jumpState);
         w.doubleJumpState = static_cast<Walker::DoubleJumpState>(r.doubleJumpState);
         if (r.jumpState == static_cast<int32_t>(Walker::JumpState::jumpIdle) ||
-            (w.enableDoubleJump && (r.jumpState == static_cast<int32_t>(Walker::JumpState::jumpIdle) ||
-                                    r.doubleJumpState == static_cast<int32_t>(Walker::DoubleJumpState::doubleJumpIdle))))
+            (w.enableDoubleJump &&
+             (r.jumpState == static_cast<int32_t>(Walker::JumpState::jumpIdle) ||
+              r.doubleJumpState == static_cast<int32_t>(Walker::DoubleJumpState::doubleJumpIdle))))
             goodToJump = true;
         w.jumpStateTime = r.JumpStateTime;
         w.jumpCalmTimer = r.JumpCalmTimer;
@@ -260,7 +264,8 @@ float PlayerCommandController::RotationAngle(Engine::Quaternion a, Engine::Quate
     return 2.0f * std::acos(std::min(std::fabs(dot), 1.0f)) * (180.0f / 3.14159265358979323846f);
 }
 
-bool PlayerCommandController::ResultsEqual(const PlayerCommandResult& local, const PlayerCommandResult& server) const
+bool PlayerCommandController::ResultsEqual(const PlayerCommandResult& local,
+                                           const PlayerCommandResult& server) const
 {
     const Corvid::Network::RigidBodyResult& a = local.RigidBodyResult;
     const Corvid::Network::RigidBodyResult& b = server.RigidBodyResult;
@@ -269,7 +274,8 @@ bool PlayerCommandController::ResultsEqual(const PlayerCommandResult& local, con
            Vector3::Distance(a.Position.Vector3, b.Position.Vector3) < allowedPosDiff &&
            Vector3::Distance(a.Velocity.Vector3, b.Velocity.Vector3) < allowedVecDiff &&
            RotationAngle(a.Rotation.Quaternion, b.Rotation.Quaternion) < allowedRotDiff &&
-           local.IsBlockInput == server.IsBlockInput && local.IsPlayerOutOfControl == server.IsPlayerOutOfControl;
+           local.IsBlockInput == server.IsBlockInput &&
+           local.IsPlayerOutOfControl == server.IsPlayerOutOfControl;
 }
 
 bool PlayerCommandController::LocalAndRemoteResultEqual(const CommandType& command)
@@ -284,7 +290,8 @@ bool PlayerCommandController::SkipAllCorrection()
     if (controller == nullptr)
         return lostBalance;
     return controller->playerAttackState != Walker::AttackState::DetectAttackIdle ||
-           controller->jumpState == Walker::JumpState::jumpStart || controller->jumpState == Walker::JumpState::jumping;
+           controller->jumpState == Walker::JumpState::jumpStart ||
+           controller->jumpState == Walker::JumpState::jumping;
 }
 
 void PlayerCommandController::BeforeCorrection()

@@ -25,7 +25,7 @@ class Player;
 class TurnTowardControllerVelocity;
 class TurnTowardControllerVelocityCmd;
 
-class PlayerCommandController final
+class PlayerCommandController
     : public Corvid::Network::CommandBehaviour<PlayerCommandInput, PlayerCommandResult>
 {
 public:
@@ -56,7 +56,8 @@ public:
 
     // --- the command layer's steps (public for tests) ---
     void SimulateController(PlayerCommandInput& input, bool& isMilestoneFrame) override;
-    void ExecuteCommand(CommandType& command, bool resetState, bool isResimulate, bool& isMilestoneFrame) override;
+    void ExecuteCommand(CommandType& command, bool resetState, bool isResimulate,
+                        bool& isMilestoneFrame) override;
     void CollectResult(PlayerCommandResult& result, bool isResimulate) override;
     bool LocalAndRemoteResultEqual(const CommandType& command) override;
     bool SkipAllCorrection() override;

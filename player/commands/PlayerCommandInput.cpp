@@ -11,8 +11,9 @@ void PlayerCommandInput::Serialize(std::span<uint8_t> buffer, int32_t& bitPos) c
 {
     for (const bool flag : {isJump, isJumping, isAttack, isAttacking})
         ArraySerializeExt::WriteBool(buffer, flag, bitPos);
-    for (const float v : {horizontalMovementInput, verticalMovementInput, delayedInputForce.x, delayedInputForce.y,
-                          delayedInputForce.z, cameraQuat.x, cameraQuat.y, cameraQuat.z, cameraQuat.w})
+    for (const float v :
+         {horizontalMovementInput, verticalMovementInput, delayedInputForce.x, delayedInputForce.y,
+          delayedInputForce.z, cameraQuat.x, cameraQuat.y, cameraQuat.z, cameraQuat.w})
         ArraySerializeExt::WriteFloat(buffer, v, bitPos);
 }
 
@@ -20,8 +21,9 @@ void PlayerCommandInput::Deserialize(std::span<const uint8_t> buffer, int32_t& b
 {
     for (bool* flag : {&isJump, &isJumping, &isAttack, &isAttacking})
         *flag = ArraySerializeExt::ReadBool(buffer, bitPos);
-    for (float* v : {&horizontalMovementInput, &verticalMovementInput, &delayedInputForce.x, &delayedInputForce.y,
-                     &delayedInputForce.z, &cameraQuat.x, &cameraQuat.y, &cameraQuat.z, &cameraQuat.w})
+    for (float* v :
+         {&horizontalMovementInput, &verticalMovementInput, &delayedInputForce.x, &delayedInputForce.y,
+          &delayedInputForce.z, &cameraQuat.x, &cameraQuat.y, &cameraQuat.z, &cameraQuat.w})
         *v = ArraySerializeExt::ReadFloat(buffer, bitPos);
 }
 

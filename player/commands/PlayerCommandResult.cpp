@@ -14,7 +14,8 @@ void PlayerCommandResult::Serialize(std::span<uint8_t> buffer, int32_t& bitPos) 
     ArraySerializeExt::WriteBool(buffer, IsBlockInput, bitPos);
     ArraySerializeExt::WriteBool(buffer, IsPlayerOutOfControl, bitPos);
     for (const int32_t state : {walkState, jumpState, doubleJumpState})
-        ArraySerializeExt::Write(buffer, static_cast<uint64_t>(static_cast<uint32_t>(state)), bitPos, kStateBits);
+        ArraySerializeExt::Write(buffer, static_cast<uint64_t>(static_cast<uint32_t>(state)), bitPos,
+                                 kStateBits);
     ArraySerializeExt::WriteFloat(buffer, JumpStateTime, bitPos);
     ArraySerializeExt::WriteFloat(buffer, JumpCalmTimer, bitPos);
     for (const bool flag : {JumpReachTop, EnableJumpCalm, IsAwcJump, IsAwcAttack})
@@ -54,7 +55,8 @@ void PlayerCommandResult::CopyFrom(const PlayerCommandResult& other)
     RigidBodyResult.CopyFrom(other.RigidBodyResult);
 }
 
-void PlayerCommandResult::Smooth(const PlayerCommandResult& fromObj, const PlayerCommandResult& toObj, float t)
+void PlayerCommandResult::Smooth(const PlayerCommandResult& fromObj, const PlayerCommandResult& toObj,
+                                 float t)
 {
     const float height = RigidBodyResult.Position.Vector3.y;
     CopyFrom(toObj);

@@ -8,7 +8,6 @@
 namespace Wobbly
 {
 
-
 void RagdollMasterCorrectionCallback::OnPostEnable()
 {
     CommandCorrectionCallback::OnPostEnable();

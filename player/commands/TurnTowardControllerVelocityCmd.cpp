@@ -47,7 +47,8 @@ void TurnTowardControllerVelocityCmd::OnBegin()
     }
     player = controller->GetComponent<Player>();
     if (player == nullptr)
-        Engine::Log::Error("Count not find Player on controller of " + controller->GetSceneObject()->GetName());
+        Engine::Log::Error("Count not find Player on controller of " +
+                           controller->GetSceneObject()->GetName());
 }
 
 void TurnTowardControllerVelocityCmd::OnActivated()
@@ -55,7 +56,8 @@ void TurnTowardControllerVelocityCmd::OnActivated()
     currentYRotation = GetTransform()->LocalEulerAngles().y;
 }
 
-float TurnTowardControllerVelocityCmd::TurnStep(float angle, float fallOffAngle, float deltaTime, float turnSpeed)
+float TurnTowardControllerVelocityCmd::TurnStep(float angle, float fallOffAngle, float deltaTime,
+                                                float turnSpeed)
 {
     const float share = fallOffAngle > 0.0f ? Engine::Mathf::Clamp01(std::fabs(angle) / fallOffAngle) : 1.0f;
     float step = Engine::Mathf::Sign(angle) * share * deltaTime * turnSpeed;
@@ -68,8 +70,7 @@ float TurnTowardControllerVelocityCmd::TurnStep(float angle, float fallOffAngle,
 
 void TurnTowardControllerVelocityCmd::UpdateTurn()
 {
-    const bool server = Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::client;
-    if (controller == nullptr || player == nullptr || !(server || player->isLocalPlayer()))
+    if (controller == nullptr || player == nullptr || !(player->isServer() || player->isLocalPlayer()))
         return;
     Engine::Transform* root = tr.Get();
     if (root == nullptr)
