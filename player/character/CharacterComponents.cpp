@@ -1,6 +1,7 @@
 #include "player/character/CharacterComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/SceneObject.h"
 #include "net/objects/commands/CommandPhysicsController.h"
 #include "net/objects/facade/RpcAuthority.h"
@@ -33,6 +34,7 @@ bool CarriesHumanCharacter(const Engine::SceneObject& object)
 void RegisterCharacterComponents()
 {
     using Engine::ComponentRegistry;
+    Engine::RegisterPhysicsComponents();
     RegisterWalkerComponents();
     // The networked parts a character template lists.
     ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(

@@ -140,6 +140,25 @@ public:
     void SetDebugTimeText(const std::string&) override {}
 };
 
+inline std::shared_ptr<PlayerBasicInfo> MakeProfile(uint64_t uid, const std::string& nick = "nick")
+{
+    auto p = std::make_shared<PlayerBasicInfo>();
+    p->UID = uid;
+    p->NickName = nick;
+    p->RoleId = 10;
+    p->State = PlayerState::Playing;
+    return p;
+}
+
+// A static floor whose top is at `top`.
+inline Engine::SceneObject* MakeFloor(float top = 0.0f)
+{
+    Engine::SceneObject* o = Engine::SceneObject::Create("Floor");
+    o->GetTransform()->SetPosition({0.0f, top - 0.5f, 0.0f});
+    o->AddComponent<Engine::BoxCollider>()->SetSize({100.0f, 1.0f, 100.0f});
+    return o;
+}
+
 // A physics world with a floor whose top is at y = 0, and the character services of the test.
 class CharacterTest : public Corvid::Network::Testing::FacadeProcessTest
 {
@@ -169,13 +188,7 @@ protected:
         FacadeProcessTest::TearDown();
     }
 
-    static Engine::SceneObject* Floor(float top = 0.0f)
-    {
-        Engine::SceneObject* o = Engine::SceneObject::Create("Floor");
-        o->GetTransform()->SetPosition({0.0f, top - 0.5f, 0.0f});
-        o->AddComponent<Engine::BoxCollider>()->SetSize({100.0f, 1.0f, 100.0f});
-        return o;
-    }
+    static Engine::SceneObject* Floor(float top = 0.0f) { return MakeFloor(top); }
 
     struct Character
     {
@@ -240,11 +253,7 @@ protected:
 
     static std::shared_ptr<PlayerBasicInfo> Profile(uint64_t uid, const std::string& nick = "nick")
     {
-        auto p = std::make_shared<PlayerBasicInfo>();
-        p->UID = uid;
-        p->NickName = nick;
-        p->RoleId = 10;
-        return p;
+        return MakeProfile(uid, nick);
     }
 
     static void Steps(int count) { Frames(count, 0.02f); }

@@ -166,6 +166,7 @@ void Player::OnStartServer()
             profile = std::make_shared<PlayerBasicInfo>();
             profile->UID = static_cast<uint64_t>(std::max(GetPlayerNr(), 0));
             profile->NickName = "Player" + std::to_string(GetPlayerNr());
+            profile->State = PlayerState::Playing;
         }
     }
     PlayerWrap()->UpdateUserPlayerInfo(profile, device);

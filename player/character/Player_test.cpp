@@ -154,14 +154,16 @@ TEST_F(PlayerTest, HidingOnAClientDeactivatesAfterTheNextSceneLoadAndShowingKeep
     c.player->RpcEnableSimulateClient(false);
     EXPECT_TRUE(c.object->ActiveSelf());
     EXPECT_TRUE(c.walker->getFreeze());
-    scenes.FinishLoad(scenes.BeginLoad("Level2", -1, Engine::LoadSceneMode::Single), Engine::LoadSceneMode::Single);
+    scenes.FinishLoad(scenes.BeginLoad("Level2", -1, Engine::LoadSceneMode::Single),
+                      Engine::LoadSceneMode::Single);
     EXPECT_FALSE(c.object->ActiveSelf()) << "kept across the load, then deactivated";
 
     c.player->RpcEnableSimulateClient(false);
     c.player->RpcEnableSimulateClient(true);
     EXPECT_TRUE(c.object->ActiveSelf());
     EXPECT_FALSE(c.walker->getFreeze());
-    scenes.FinishLoad(scenes.BeginLoad("Level3", -1, Engine::LoadSceneMode::Single), Engine::LoadSceneMode::Single);
+    scenes.FinishLoad(scenes.BeginLoad("Level3", -1, Engine::LoadSceneMode::Single),
+                      Engine::LoadSceneMode::Single);
     EXPECT_FALSE(c.object->ActiveSelf()) << "showing does not remove the scene-loaded handler";
 }
 
@@ -174,8 +176,8 @@ TEST_F(PlayerTest, FinishingByModeAndFlag)
         bool finishedFlag;
         int observing;
     };
-    for (const Case k : {Case{GameMode::Elimination, true, true, 0}, Case{GameMode::Elimination, false, true, 1},
-                         Case{GameMode::Relax, true, false, 1}})
+    for (const Case k : {Case{GameMode::Elimination, true, true, 0},
+                         Case{GameMode::Elimination, false, true, 1}, Case{GameMode::Relax, true, false, 1}})
     {
         Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
         Character c = MakeCharacter({0.0f, 0.75f, 0.0f});
