@@ -19,6 +19,7 @@
 #include "framework/text/StringFormat.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/sync/SyncTransform.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/AnimationControl.h"
 #include "player/character/CharacterArgs.h"
@@ -197,6 +198,18 @@ void PlayerBase::OnCreated()
 {
     controller = GetComponent<AdvancedWalkerController>();
     animationControl = GetComponent<AnimationControl>();
+    // A teleport of the walker reaches the peers as a jump, not as a blend across the distance.
+    if (Corvid::Network::SyncTransform* sync = GetComponent<Corvid::Network::SyncTransform>();
+        sync != nullptr && controller != nullptr)
+    {
+        const Engine::Ref<Corvid::Network::SyncTransform> target(sync);
+        controller->SetTeleportHook(
+            [target]
+            {
+                if (Corvid::Network::SyncTransform* s = target.Get())
+                    s->FlagTeleport();
+            });
+    }
     _playerWrap = std::make_shared<PlayerWrapper>(this);
     // Refused (and without effect) once the first character has registered it.
     PlayerBasicInfo::RegisterCustomType();
