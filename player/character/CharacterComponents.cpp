@@ -10,9 +10,14 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/CharacterAvatar.h"
 #include "player/character/CharacterRendering.h"
+#include "player/character/CollideWithOtherPlayer.h"
+#include "player/character/GrabArea.h"
+#include "player/character/GrabBehaviour.h"
+#include "player/character/Grabable.h"
 #include "player/character/ItemSlotStub.h"
 #include "player/character/Player.h"
 #include "player/character/Player_AI.h"
+#include "player/character/RandomCreatePlayer.h"
 #include "player/commands/AdvancedWalkerControllerCmd.h"
 #include "player/commands/CharacterInputCommand.h"
 #include "player/commands/PlayerCommandController.h"
@@ -54,6 +59,11 @@ void RegisterCharacterComponents()
     ComponentRegistry::Register<PointLight>("PointLight");
     ComponentRegistry::Register<CharacterAvatar>("CharacterAvatar");
     ComponentRegistry::Register<ItemSlotStub>("ItemSlotStub");
+    ComponentRegistry::Register<GrabArea>("GrabArea");
+    ComponentRegistry::Register<GrabBehaviour>("GrabBehaviour");
+    ComponentRegistry::Register<GrabableEgg>("GrabableEgg");
+    ComponentRegistry::Register<CollideWithOtherPlayer>("CollideWithOtherPlayer");
+    ComponentRegistry::Register<RandomCreatePlayer>("RandomCreatePlayer");
     Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = &CarriesHumanCharacter;
 }
 

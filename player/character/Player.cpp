@@ -219,6 +219,8 @@ void Player::OnStartLocalPlayer()
     if (ICharacterRespawn* respawn = GetComponent<ICharacterRespawn>())
         respawn->ResetPositionToStartOrSave();
     attackButtonRoutine = StartRoutine(ChangeAttackButton());
+    // Idle until the debug overlay's network test switches it on.
+    StartRoutine(networkHeartbeatTest());
     if (ICharacterPresentation* presentation = ICharacterPresentation::Current())
         presentation->PlayBornSound(GetTransform());
 }
