@@ -24,6 +24,7 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
+#include "player/character/CharacterComponents.h"
 #include "player/roster/PlayerManager.h"
 
 #include <charconv>
@@ -175,6 +176,9 @@ int main(int argc, char** argv)
 
     // The room client of the process, wired to the network driver.
     CorvidNetwork::StaticReset();
+    // The characters' parts; phones may instantiate the human character and nothing else of theirs.
+    Wobbly::RegisterCharacterComponents();
+    Wobbly::AllowClientCharacterTemplate(CorvidNetwork::Authority());
     Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
     auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
     auto* authenticator = battle->AddComponent<Wobbly::CorvidLobbyUserAuthenticator>();

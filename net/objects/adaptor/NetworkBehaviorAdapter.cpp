@@ -91,27 +91,28 @@ void NetworkBehaviorAdapter::SetServerPlayer(const std::shared_ptr<Player>& play
 
 namespace
 {
-// Makes the state of the peer that made a view current for a while (in-process peers of tests; in a
-// process of one peer it is the current state already).
+// Makes the state of the peer that made a view current while no peer's state is (engine hooks of
+// in-process peers in tests); a state made current by its caller stays, and in a process of one peer
+// the view's state is the process state anyway.
 class ViewStateScope
 {
 public:
     explicit ViewStateScope(const CorvidNetworkView* view)
-        : own(view != nullptr ? view->Network() : nullptr),
-          previous(own != nullptr ? CorvidNetwork::UseState(own) : nullptr)
+        : own(view != nullptr && CorvidNetwork::ExplicitState() == nullptr ? view->Network() : nullptr)
     {
+        if (own != nullptr)
+            CorvidNetwork::UseState(own);
     }
     ~ViewStateScope()
     {
         if (own != nullptr)
-            CorvidNetwork::UseState(previous);
+            CorvidNetwork::UseState(nullptr);
     }
     ViewStateScope(const ViewStateScope&) = delete;
     ViewStateScope& operator=(const ViewStateScope&) = delete;
 
 private:
     CorvidNetworkState* own;
-    CorvidNetworkState* previous;
 };
 } // namespace
 
