@@ -284,8 +284,9 @@ private:
     static void EndLevelLoadPause();
     static void SendOwnership(std::uint8_t operation, std::int32_t target,
                               std::span<const std::int32_t> list);
-    static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, const std::string& methodName,
-                                   CorvidNetworkView& view);
+    // `direction`: the effective direction of the method the call would run.
+    static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, RpcDirection direction,
+                                   const std::string& methodName, CorvidNetworkView& view);
     static bool ReceivedInstantiateAllowed(const InstantiateParameters& parameters, bool roomObject);
     static void RaiseOwnershipRequest(CorvidNetworkView* view, Player* player);
     static void RaiseOwnershipTransfered(CorvidNetworkView* view, Player* player);
