@@ -6,6 +6,7 @@
 #include "engine/services/Log.h"
 #include "framework/loading/ResourceLoader.h"
 #include "match/AlertService.h"
+#include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/CurlAlertSender.h"
 #include "match/GameMediator.h"
 #include "match/GamePrepareController.h"
@@ -95,6 +96,10 @@ void NetworkStart::Init()
         _ownLobby = std::make_unique<RefusingLobbyService>(*appConfig);
         _lobby = _ownLobby.get();
     }
+    // The battle's authenticator asks the same backend.
+    if (auto* authenticator =
+            _manager ? dynamic_cast<CorvidLobbyUserAuthenticator*>(_manager->authenticator.Get()) : nullptr)
+        authenticator->SetLobbyService(_lobby);
 
     ServerVersion().reset();
     if (type == RuntimeType::server)

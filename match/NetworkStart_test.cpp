@@ -39,6 +39,8 @@ public:
         ++calls;
         callback(accept, 0);
     }
+    void UserJoin(const UserJoinRequest&, std::function<void(UserJoinReply)>) override {}
+    void PostLobbyUserLeave(const PlayerBasicInfo&) override {}
     int calls = 0;
     bool accept = false;
 };
