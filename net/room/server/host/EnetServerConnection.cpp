@@ -1,12 +1,14 @@
 #include "net/room/server/host/EnetServerConnection.h"
 
 #include "framework/log/LogUtils.h"
+#include "net/room/server/host/RelayFrame.h"
+#include "net/room/transport/EnetMemory.h"
 
 namespace Corvid::Network::Server
 {
 
 EnetServerConnection::EnetServerConnection(ENetPeer* peer, std::uint64_t serial,
-                                           std::shared_ptr<OutgoingQueue> outgoing)
+                                           std::shared_ptr<OutgoingLine> outgoing)
     : _peer(peer), _peerId(peer->incomingPeerID), _serial(serial), _outgoing(std::move(outgoing))
 {
     char text[64] = {};
@@ -15,6 +17,17 @@ EnetServerConnection::EnetServerConnection(ENetPeer* peer, std::uint64_t serial,
         _address = text;
     }
     _port = peer->address.port;
+}
+
+void EnetServerConnection::Enqueue(OutgoingPacket packet)
+{
+    const std::size_t bytes = packet.Payload->dataLength;
+    const std::size_t before = _queuedBytes.fetch_add(bytes, std::memory_order_relaxed);
+    _outgoing->packets.Enqueue(std::move(packet));
+    if (before < FullDatagramBytes && before + bytes >= FullDatagramBytes)
+    {
+        _outgoing->flushSoon.store(true, std::memory_order_release);
+    }
 }
 
 bool EnetServerConnection::Queue(MessageBufferPtr buffer, std::uint8_t channel, std::uint32_t flags)
@@ -32,11 +45,10 @@ bool EnetServerConnection::Queue(MessageBufferPtr buffer, std::uint8_t channel, 
     packet.Channel = channel;
     packet.NativePeerId = _peerId;
     packet.Serial = _serial;
-    packet.Payload = enet_packet_create(buffer->Span().data(), buffer->Count(), flags);
-    buffer.reset();
+    packet.Payload = EnetMemory::PacketOf(std::move(buffer), flags);
     if (packet.Payload != nullptr)
     {
-        _outgoing->Enqueue(std::move(packet));
+        Enqueue(std::move(packet));
     }
     return true;
 }
@@ -51,6 +63,28 @@ bool EnetServerConnection::SendMessageUnreliable(MessageBufferPtr buffer)
     return Queue(std::move(buffer), 1, 0);
 }
 
+bool EnetServerConnection::SendRelayed(RelayFrame& frame)
+{
+    if (!_peerSet)
+    {
+        return true;
+    }
+    const bool reliable = frame.Mode() == SendMode::Reliable;
+    ENetPacket* shared = frame.SharedPacket(_outgoing, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (shared == nullptr)
+    {
+        return ServerConnection::SendRelayed(frame);
+    }
+    OutgoingPacket packet;
+    packet.PacketKind = OutgoingPacket::Kind::SendShared;
+    packet.Channel = reliable ? 0 : 1;
+    packet.NativePeerId = _peerId;
+    packet.Serial = _serial;
+    packet.Payload = shared;
+    Enqueue(std::move(packet));
+    return true;
+}
+
 bool EnetServerConnection::Disconnect()
 {
     if (_peerSet)
@@ -59,7 +93,7 @@ bool EnetServerConnection::Disconnect()
         packet.PacketKind = OutgoingPacket::Kind::Disconnect;
         packet.NativePeerId = _peerId;
         packet.Serial = _serial;
-        _outgoing->Enqueue(std::move(packet));
+        _outgoing->packets.Enqueue(std::move(packet));
     }
     return true;
 }
