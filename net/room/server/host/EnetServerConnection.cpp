@@ -1,6 +1,7 @@
 #include "net/room/server/host/EnetServerConnection.h"
 
 #include "framework/log/LogUtils.h"
+#include "net/room/server/host/PolledListenerManager.h"
 #include "net/room/server/host/RelayFrame.h"
 #include "net/room/transport/EnetMemory.h"
 
@@ -30,26 +31,57 @@ void EnetServerConnection::Enqueue(OutgoingPacket packet)
     }
 }
 
+bool EnetServerConnection::InStep() const
+{
+    return _outgoing->stepping.load(std::memory_order_relaxed) &&
+           PolledListenerManager::Instance().IsPollThread();
+}
+
+void EnetServerConnection::SendNow(ENetPacket* packet, std::uint8_t channel, bool owned)
+{
+    const int result = enet_peer_send(_peer, channel, packet);
+    if (result != 0)
+    {
+        if (_outgoing->log != nullptr)
+        {
+            _outgoing->log->Log(ServerLogLevel::Warning, "ReliableUdpListener",
+                                "Server Worker Thread: Failed sending a packet to Peer {0}, error code {1}",
+                                _peerId, result);
+        }
+        if (owned)
+        {
+            enet_packet_destroy(packet);
+        }
+    }
+}
+
 bool EnetServerConnection::Queue(MessageBufferPtr buffer, std::uint8_t channel, std::uint32_t flags)
 {
     if (!buffer)
     {
         return true;
     }
-    if (!_peerSet)
+    if (!_peerSet || _closing)
     {
-        // The peer has gone; nothing would carry the frame.
+        // The peer has gone or is going; nothing would carry the frame.
+        return true;
+    }
+    ENetPacket* payload = EnetMemory::PacketOf(std::move(buffer), flags);
+    if (payload == nullptr)
+    {
+        return true;
+    }
+    if (InStep())
+    {
+        SendNow(payload, channel, true);
         return true;
     }
     OutgoingPacket packet;
     packet.Channel = channel;
     packet.NativePeerId = _peerId;
     packet.Serial = _serial;
-    packet.Payload = EnetMemory::PacketOf(std::move(buffer), flags);
-    if (packet.Payload != nullptr)
-    {
-        Enqueue(std::move(packet));
-    }
+    packet.Payload = payload;
+    Enqueue(std::move(packet));
     return true;
 }
 
@@ -65,7 +97,7 @@ bool EnetServerConnection::SendMessageUnreliable(MessageBufferPtr buffer)
 
 bool EnetServerConnection::SendRelayed(RelayFrame& frame)
 {
-    if (!_peerSet)
+    if (!_peerSet || _closing)
     {
         return true;
     }
@@ -75,6 +107,12 @@ bool EnetServerConnection::SendRelayed(RelayFrame& frame)
     {
         return ServerConnection::SendRelayed(frame);
     }
+    if (InStep())
+    {
+        SendNow(shared, reliable ? 0 : 1, false);
+        return true;
+    }
+    frame.HoldUntilQueued();
     OutgoingPacket packet;
     packet.PacketKind = OutgoingPacket::Kind::SendShared;
     packet.Channel = reliable ? 0 : 1;
@@ -87,7 +125,7 @@ bool EnetServerConnection::SendRelayed(RelayFrame& frame)
 
 bool EnetServerConnection::Disconnect()
 {
-    if (_peerSet)
+    if (_peerSet && !_closing.exchange(true))
     {
         OutgoingPacket packet;
         packet.PacketKind = OutgoingPacket::Kind::Disconnect;

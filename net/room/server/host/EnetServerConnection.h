@@ -8,6 +8,7 @@
 #include <enet/enet.h>
 
 #include "net/room/server/host/ServerConnection.h"
+#include "net/room/server/host/ServerLogger.h"
 #include "net/room/transport/ConcurrentQueue.h"
 
 namespace Corvid::Network::Server
@@ -85,12 +86,15 @@ struct OutgoingPacket
 
 using OutgoingQueue = ConcurrentQueue<OutgoingPacket>;
 
-// What the connections of one listener queue for its poll step, and the signal that some peer
-// has a datagram's worth waiting, so the step should not wait for its cadence.
+// What the connections of one listener queue for its poll step, the signal that some peer has a
+// datagram's worth waiting (so the step should not wait for its cadence), and whether the step
+// is running its handlers: sends from them, on the poll thread, go to ENet at once.
 struct OutgoingLine
 {
     OutgoingQueue packets{256};
     std::atomic<bool> flushSoon{false};
+    std::atomic<bool> stepping{false};
+    const ServerLogger* log = nullptr;
 };
 
 // One ENet peer accepted by the reliable-UDP listener. Connected from construction.
@@ -128,6 +132,10 @@ public:
 private:
     bool Queue(MessageBufferPtr buffer, std::uint8_t channel, std::uint32_t flags);
     void Enqueue(OutgoingPacket packet);
+    bool InStep() const;
+    // Poll thread, inside the step: hands the packet to ENet; `owned` packets are destroyed when
+    // ENet refuses them.
+    void SendNow(ENetPacket* packet, std::uint8_t channel, bool owned);
 
     ENetPeer* _peer;
     const std::uint32_t _peerId;
@@ -135,6 +143,8 @@ private:
     std::shared_ptr<OutgoingLine> _outgoing;
     std::atomic<std::size_t> _queuedBytes{0};
     std::atomic<bool> _peerSet{true};
+    // Disconnect was asked for: later frames are dropped, as they would be behind the disconnect.
+    std::atomic<bool> _closing{false};
     std::string _address;
     int _port = 0;
 };

@@ -15,13 +15,20 @@ bool ServerConnection::SendRelayed(RelayFrame& frame)
 
 RelayFrame::~RelayFrame()
 {
-    if (_packet != nullptr)
+    if (_packet == nullptr)
     {
-        OutgoingPacket hold;
-        hold.PacketKind = OutgoingPacket::Kind::ReleaseHold;
-        hold.Payload = _packet;
-        _line->packets.Enqueue(std::move(hold));
+        return;
     }
+    if (!_holdQueued)
+    {
+        // Every target handed the packet to ENet at once, on the poll thread.
+        OutgoingPacket::DropHold(_packet);
+        return;
+    }
+    OutgoingPacket hold;
+    hold.PacketKind = OutgoingPacket::Kind::ReleaseHold;
+    hold.Payload = _packet;
+    _line->packets.Enqueue(std::move(hold));
 }
 
 ENetPacket* RelayFrame::SharedPacket(const std::shared_ptr<OutgoingLine>& line, std::uint32_t flags)

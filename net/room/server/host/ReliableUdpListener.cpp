@@ -17,6 +17,7 @@ ReliableUdpListener::ReliableUdpListener(std::string name, int port, std::shared
     : Listener(std::move(name), std::move(log)), Outgoing(std::make_shared<OutgoingLine>())
 {
     BindPort = port;
+    Outgoing->log = &Log();
 }
 
 ReliableUdpListener::~ReliableUdpListener()
@@ -102,11 +103,15 @@ bool ReliableUdpListener::PollStep()
         // Takes in every datagram waiting on the socket.
         result = enet_host_service(_host, &event, static_cast<enet_uint32>(PollTime));
     }
+    // What was queued since the last step goes first; the handlers then send at once.
+    DrainOutgoing();
+    Outgoing->stepping.store(true, std::memory_order_relaxed);
     while (result > 0)
     {
         HandleEvent(event);
         result = enet_host_check_events(_host, &event);
     }
+    Outgoing->stepping.store(false, std::memory_order_relaxed);
     DrainOutgoing();
     enet_host_flush(_host);
     return true;

@@ -22,9 +22,10 @@ namespace Corvid::Network::Server
 // dropped.
 //
 // The host is worked every FlushTime milliseconds rather than on every pass of the poll thread:
-// one such step takes every datagram that arrived since the last one, runs the handlers, hands
-// every queued frame to ENet and flushes once, so each peer gets one datagram per step with all
-// that is due for it. A peer with a datagram's worth waiting brings the next step forward.
+// one such step takes every datagram that arrived since the last one, hands ENet what other
+// threads and the in-memory links queued since, runs the handlers (whose sends go to ENet at
+// once) and flushes once, so each peer gets one datagram per step with all that is due for it.
+// A peer with a datagram's worth queued brings the next step forward.
 class ReliableUdpListener final : public Listener,
                                   public IPolledListener,
                                   public std::enable_shared_from_this<ReliableUdpListener>
