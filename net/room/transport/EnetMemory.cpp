@@ -37,12 +37,6 @@ constexpr std::size_t RangeBytes = EnetMemory::SliceBytes * EnetMemory::ClassCou
 // at a time: a thread that frees more than it takes hands the surplus back.
 constexpr std::uint32_t Batch = 32;
 
-// A free block keeps the next free block in its first word.
-void*& NextOf(void* block)
-{
-    return *static_cast<void**>(block);
-}
-
 // The shared free list of one class and the part of its slice not cut yet.
 struct SizeClass
 {
@@ -82,6 +76,46 @@ Pools& ThePools()
     return *pools;
 }
 
+// A free block keeps the next free block of its class in its first word. Under AddressSanitizer
+// a free block stays poisoned as a whole and the word is opened only while the pool reads or
+// writes it. A word that no longer names a block of the class means that something wrote to the
+// block after it was freed (ENet is not instrumented): the process stops rather than hand the
+// memory out twice.
+void* NextOf(void* block, std::size_t index)
+{
+#ifdef CORVID_ENET_MEMORY_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(void*));
+#endif
+    void* next = *static_cast<void**>(block);
+#ifdef CORVID_ENET_MEMORY_ASAN
+    ASAN_POISON_MEMORY_REGION(block, sizeof(void*));
+#endif
+    if (next != nullptr)
+    {
+        const std::uint8_t* slice = ThePools().base + index * EnetMemory::SliceBytes;
+        const auto* bytes = static_cast<const std::uint8_t*>(next);
+        const std::size_t blockSize = EnetMemory::SmallestBlock << index;
+        if (bytes < slice || bytes >= slice + EnetMemory::SliceBytes ||
+            static_cast<std::size_t>(bytes - slice) % blockSize != 0)
+        {
+            std::fprintf(stderr, "EnetMemory: free block %p was written after its free\n", block);
+            std::abort();
+        }
+    }
+    return next;
+}
+
+void SetNext(void* block, void* next)
+{
+#ifdef CORVID_ENET_MEMORY_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(void*));
+#endif
+    *static_cast<void**>(block) = next;
+#ifdef CORVID_ENET_MEMORY_ASAN
+    ASAN_POISON_MEMORY_REGION(block, sizeof(void*));
+#endif
+}
+
 // Each thread's own free lists. Trivially destructible, so that frees during the thread's exit
 // still find it (marked handed back by then).
 struct LocalCache
@@ -99,13 +133,13 @@ void HandBack(std::size_t index, std::uint32_t blocks)
     void* last = first;
     for (std::uint32_t i = 1; i < blocks; ++i)
     {
-        last = NextOf(last);
+        last = NextOf(last, index);
     }
-    cache.free[index] = NextOf(last);
+    cache.free[index] = NextOf(last, index);
     cache.count[index] -= blocks;
     SizeClass& sizeClass = ThePools().classes[index];
     std::lock_guard guard(sizeClass.lock);
-    NextOf(last) = sizeClass.free;
+    SetNext(last, sizeClass.free);
     sizeClass.free = first;
 }
 
@@ -151,15 +185,15 @@ void* Refill(std::size_t index)
         ++sizeClass.carved;
         return block;
     }
-    sizeClass.free = NextOf(block);
+    sizeClass.free = NextOf(block, index);
     if (!t_cache.handedBack)
     {
         LocalCache& cache = t_cache;
         for (std::uint32_t i = 0; i < Batch && sizeClass.free != nullptr; ++i)
         {
             void* spare = sizeClass.free;
-            sizeClass.free = NextOf(spare);
-            NextOf(spare) = cache.free[index];
+            sizeClass.free = NextOf(spare, index);
+            SetNext(spare, cache.free[index]);
             cache.free[index] = spare;
             ++cache.count[index];
         }
@@ -219,7 +253,7 @@ void* EnetMemory::Allocate(std::size_t size) noexcept
         void* block = cache.free[index];
         if (block != nullptr)
         {
-            cache.free[index] = NextOf(block);
+            cache.free[index] = NextOf(block, index);
             --cache.count[index];
         }
         else
@@ -253,24 +287,23 @@ void EnetMemory::Free(void* memory) noexcept
     const auto offset = static_cast<std::size_t>(static_cast<std::uint8_t*>(memory) - pools.base);
     const std::size_t index = offset / SliceBytes;
 #ifdef CORVID_ENET_MEMORY_ASAN
-    const std::size_t blockSize = SmallestBlock << index;
-    if (__asan_address_is_poisoned(static_cast<std::uint8_t*>(memory) + sizeof(void*)))
+    if (__asan_address_is_poisoned(memory))
     {
         std::fprintf(stderr, "EnetMemory: block %p freed twice\n", memory);
         std::abort();
     }
-    ASAN_POISON_MEMORY_REGION(static_cast<std::uint8_t*>(memory) + sizeof(void*), blockSize - sizeof(void*));
+    ASAN_POISON_MEMORY_REGION(memory, SmallestBlock << index);
 #endif
     LocalCache& cache = t_cache;
     if (cache.handedBack)
     {
         SizeClass& sizeClass = pools.classes[index];
         std::lock_guard guard(sizeClass.lock);
-        NextOf(memory) = sizeClass.free;
+        SetNext(memory, sizeClass.free);
         sizeClass.free = memory;
         return;
     }
-    NextOf(memory) = cache.free[index];
+    SetNext(memory, cache.free[index]);
     cache.free[index] = memory;
     if (++cache.count[index] >= 2 * Batch)
     {
