@@ -41,7 +41,7 @@ public:
     // ENet service time-out of one step, in milliseconds; 0 never waits inside the poll thread.
     int PollTime = 0;
     // Milliseconds between two steps that work the host; 0 works it on every pass.
-    int FlushTime = 4;
+    int FlushTime = 5;
     int BindPort = 4296;
 
     // Port 0 binds a free port (tests); BoundPort() tells which.
