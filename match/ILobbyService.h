@@ -1,11 +1,38 @@
 #pragma once
 // The battle server's calls to the backend battle API. The backend link is a later part of the
 // system; until then the server runs with a first implementation that refuses every call.
+#include "match/UserPlayerInfo.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace Wobbly
 {
+
+// The backend's user-join check of one joining phone.
+struct UserJoinRequest
+{
+    static constexpr uint32_t DefaultFlag = 0xFFFF;
+
+    uint64_t uid = 0;
+    uint64_t battleId = 0;
+    // Secret: never written to a log.
+    std::string userToken;
+    uint32_t flag = DefaultFlag;
+    uint64_t conferenceId = 0;
+};
+
+struct UserJoinReply
+{
+    // False when the call brought no usable reply.
+    bool success = false;
+    // The backend's result code; 0 accepts the user.
+    int32_t retCode = 0;
+    // The user's profile and device record; none when the user record gave no valid ones.
+    std::optional<UserPlayerInfo> user;
+};
 
 class ILobbyService
 {
@@ -18,6 +45,12 @@ public:
     // the backend accepted the battle and the voice conference id it gave.
     virtual void InitBattle(uint64_t battleId, int32_t aiAmount,
                             std::function<void(bool success, int64_t conferenceId)> callback) = 0;
+    // The user-join call (3 tries, 5 s each); the callback runs later, on the main thread, never inside
+    // this call.
+    virtual void UserJoin(const UserJoinRequest& request,
+                          std::function<void(UserJoinReply reply)> callback) = 0;
+    // Posts the user's leave; nothing for a bot's profile.
+    virtual void PostLobbyUserLeave(const PlayerBasicInfo& profile) = 0;
 };
 
 } // namespace Wobbly

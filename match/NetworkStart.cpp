@@ -6,11 +6,13 @@
 #include "engine/services/Log.h"
 #include "framework/loading/ResourceLoader.h"
 #include "match/AlertService.h"
+#include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/CurlAlertSender.h"
 #include "match/GameMediator.h"
 #include "match/GamePrepareController.h"
 #include "match/QueryService.h"
 #include "match/RefusingLobbyService.h"
+#include "match/logs/Aclogger.h"
 #include "match/logs/BattleLogger.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -94,6 +96,10 @@ void NetworkStart::Init()
         _ownLobby = std::make_unique<RefusingLobbyService>(*appConfig);
         _lobby = _ownLobby.get();
     }
+    // The battle's authenticator asks the same backend.
+    if (auto* authenticator =
+            _manager ? dynamic_cast<CorvidLobbyUserAuthenticator*>(_manager->authenticator.Get()) : nullptr)
+        authenticator->SetLobbyService(_lobby);
 
     ServerVersion().reset();
     if (type == RuntimeType::server)
@@ -109,6 +115,10 @@ void NetworkStart::Init()
                 Engine::Log::Warning(error);
             ServerVersion() = Framework::VersionConfig::ServerFallback();
         }
+
+        // The battle event log lives on this object for the whole battle, on a dedicated server only.
+        if (GetComponent<Aclogger>() == nullptr)
+            GetSceneObject()->AddComponent<Aclogger>(Aclogger::Settings::FromConfig(*appConfig));
 
         _alertSender = std::make_unique<CurlAlertSender>();
         _alertService = std::make_unique<AlertService>(*configModel, *_alertSender,

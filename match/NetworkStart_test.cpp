@@ -12,6 +12,7 @@
 #include "match/ILobbyService.h"
 #include "match/MatchTestSupport.h"
 #include "match/QueryService.h"
+#include "match/logs/Aclogger.h"
 #include "match/logs/BattleLogger.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -38,6 +39,8 @@ public:
         ++calls;
         callback(accept, 0);
     }
+    void UserJoin(const UserJoinRequest&, std::function<void(UserJoinReply)>) override {}
+    void PostLobbyUserLeave(const PlayerBasicInfo&) override {}
     int calls = 0;
     bool accept = false;
 };
@@ -115,6 +118,9 @@ TEST_F(NetworkStartTest, ADedicatedServerLimitsItsFrameRateAnswersQueriesPostsAl
     ASSERT_NE(NetworkStart::VersionConfig(), nullptr);
     EXPECT_EQ(NetworkStart::VersionConfig()->FullVersion(), "0.0.1.0") << "no version.txt: the fallback";
     EXPECT_TRUE(BattleLogger::Instance().IsInitialized());
+    ASSERT_NE(Aclogger::instance, nullptr);
+    EXPECT_EQ(start->GetComponent<Aclogger>(), Aclogger::instance);
+    EXPECT_EQ(Aclogger::instance->Folder(), folder.Str() + "/log/urt_log");
 }
 
 TEST_F(NetworkStartTest, AHostHasNoQueryAlertsOrVersionButWaits)
@@ -127,6 +133,7 @@ TEST_F(NetworkStartTest, AHostHasNoQueryAlertsOrVersionButWaits)
     EXPECT_EQ(start->queryService(), nullptr);
     EXPECT_EQ(NetworkStart::VersionConfig(), nullptr);
     EXPECT_NE(start->prepareController(), nullptr);
+    EXPECT_EQ(Aclogger::instance, nullptr);
 }
 
 TEST_F(NetworkStartTest, AClientSetsOnlyItsRoleAndAddress)
@@ -140,6 +147,7 @@ TEST_F(NetworkStartTest, AClientSetsOnlyItsRoleAndAddress)
     EXPECT_EQ(start->queryService(), nullptr);
     EXPECT_EQ(start->prepareController(), nullptr);
     EXPECT_EQ(NetworkStart::VersionConfig(), nullptr);
+    EXPECT_EQ(Aclogger::instance, nullptr);
 }
 
 TEST_F(NetworkStartTest, AnIndependentServerSkipsTheBackendStartsItsRoomOnceAndStopsOnAnEmptyRoom)

@@ -1,6 +1,7 @@
 #include "match/RefusingLobbyService.h"
 
 #include "engine/services/Log.h"
+#include "engine/services/MainThreadQueue.h"
 
 namespace Wobbly
 {
@@ -18,6 +19,23 @@ void RefusingLobbyService::InitBattle(uint64_t battleId, int32_t aiAmount,
                        " bots refused (set isIndependent to run without the backend)");
     if (callback)
         callback(false, 0);
+}
+
+void RefusingLobbyService::UserJoin(const UserJoinRequest& request,
+                                    std::function<void(UserJoinReply reply)> callback)
+{
+    Engine::Log::Error("lobby service: this server has no backend link; user join of uid " +
+                       std::to_string(request.uid) + " refused");
+    if (callback)
+        Engine::MainThreadQueue::Main().Post([callback = std::move(callback)] { callback(UserJoinReply{}); });
+}
+
+void RefusingLobbyService::PostLobbyUserLeave(const PlayerBasicInfo& profile)
+{
+    if (profile.IsAI)
+        return;
+    Engine::Log::Error("lobby service: this server has no backend link; user leave of uid " +
+                       std::to_string(profile.UID) + " not posted");
 }
 
 } // namespace Wobbly

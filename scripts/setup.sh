@@ -7,7 +7,7 @@ packages=(
   libenet-dev libprotobuf-dev protobuf-compiler zlib1g-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 qstat
+  python3 qstat jq
   mono-mcs mono-runtime
 )
 

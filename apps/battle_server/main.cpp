@@ -10,10 +10,13 @@
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
+#include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GamePrepareController.h"
+#include "match/IMatchAdmission.h"
 #include "match/NetworkStart.h"
 #include "match/QueryService.h"
 #include "match/RefusingMatchMaking.h"
+#include "match/ScriptedLobbyService.h"
 #include "match/logs/BattleLogger.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -21,6 +24,7 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
+#include "player/roster/PlayerManager.h"
 
 #include <charconv>
 #include <csignal>
@@ -72,6 +76,44 @@ void ApplyTestEmptyRoomChecks(Wobbly::NetworkStart& start)
     Engine::Log::Warning("battle server: empty-room stop after " + value +
                          " checks (CORVID_TEST_EMPTY_ROOM_CHECKS, tests only)");
 }
+
+// Test-only: a backend that answers user joins from a file of user records.
+std::unique_ptr<Wobbly::ScriptedLobbyService> TestLobby()
+{
+    const char* path = std::getenv("CORVID_TEST_LOBBY_USERS");
+    if (path == nullptr)
+        return nullptr;
+    std::string error;
+    std::unique_ptr<Wobbly::ScriptedLobbyService> lobby = Wobbly::ScriptedLobbyService::FromFile(path, error);
+    if (lobby)
+        Engine::Log::Warning(std::string("battle server: backend answers from ") + path +
+                             " (CORVID_TEST_LOBBY_USERS, tests only)");
+    else
+        Engine::Log::Error("battle server: CORVID_TEST_LOBBY_USERS: " + error);
+    return lobby;
+}
+
+// Until the battle controller answers for the match: a user may join while the battle waits and the
+// room has a place; there are no matchmaker tickets and no battle ids yet.
+class WaitingAdmission : public Wobbly::IMatchAdmission
+{
+public:
+    explicit WaitingAdmission(Wobbly::NetworkStart& start) : _start(start) {}
+    bool PrepareAddRealUser() override
+    {
+        const Wobbly::GamePrepareController* prepare = _start.prepareController();
+        const Wobbly::PlayerManager* roster = Wobbly::PlayerManager::Instance();
+        return prepare != nullptr && prepare->IsWaiting() &&
+               (roster == nullptr ||
+                roster->UserCount() < Corvid::Network::CorvidNetworkManager::MaxPlayers - 1);
+    }
+    bool VerifyMatchedTicketUid(uint64_t, const std::string&) override { return false; }
+    uint64_t BattleId() const override { return 0; }
+    uint64_t ConferenceId() const override { return 0; }
+
+private:
+    Wobbly::NetworkStart& _start;
+};
 
 // What the operator sees of the room: the game port closed while the room is created, open once the
 // server's own join is answered, and the number of players.
@@ -134,9 +176,17 @@ int main(int argc, char** argv)
     // The room client of the process, wired to the network driver.
     CorvidNetwork::StaticReset();
     Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
-    battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
+    auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
+    auto* authenticator = battle->AddComponent<Wobbly::CorvidLobbyUserAuthenticator>();
+    manager->authenticator = authenticator;
+    battle->AddComponent<Wobbly::PlayerManager>();
     Wobbly::NetworkStart* start = battle->AddComponent<Wobbly::NetworkStart>();
+    const std::unique_ptr<Wobbly::ScriptedLobbyService> testLobby = TestLobby();
+    if (testLobby)
+        start->SetLobbyService(testLobby.get());
     start->Init();
+    WaitingAdmission admission(*start);
+    authenticator->SetMatchAdmission(&admission);
     ApplyTestEmptyRoomChecks(*start);
 
     // The battle controller's start routine takes the match from the matchmaker when it is enabled.

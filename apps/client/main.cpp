@@ -1,18 +1,27 @@
 // Headless room client: connects to a battle server's game port, joins the battle room and writes
-// what it sees. SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
+// what it sees. With --authenticate on it then authenticates like a phone, with the session's user id,
+// token and ticket when --uid is given (else as an unknown phone), and with --forge-basic-info on it
+// afterwards writes a profile of its own making. SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects
+// and ends the process.
 //
 //   client --address 127.0.0.1 --port 4296 [--user 1001] [--seconds 60]
+//          [--authenticate on [--uid 10001 --token T --ticket K] [--forge-basic-info on]]
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "apps/client/AuthClient.h"
 #include "apps/client/RoomWatcher.h"
 #include "engine/loop/Runtime.h"
 #include "engine/services/Log.h"
+#include "match/GameMediator.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
+#include "net/objects/facade/CorvidNetwork.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/NetworkingClient.h"
 
@@ -38,7 +47,18 @@ struct Options
     int port = 4296;
     std::string user;
     int seconds = 60;
+    bool authenticate = false;
+    bool forge = false;
+    std::string uid;
+    std::string token;
+    std::string ticket;
 };
+
+bool On(const std::string& value, bool& flag)
+{
+    flag = value == "on";
+    return flag || value == "off";
+}
 
 bool Parse(int argc, char** argv, Options& options)
 {
@@ -54,6 +74,16 @@ bool Parse(int argc, char** argv, Options& options)
             options.user = value;
         else if (name == "--seconds")
             options.seconds = std::atoi(value.c_str());
+        else if (name == "--authenticate" && On(value, options.authenticate))
+            continue;
+        else if (name == "--forge-basic-info" && On(value, options.forge))
+            continue;
+        else if (name == "--uid")
+            options.uid = value;
+        else if (name == "--token")
+            options.token = value;
+        else if (name == "--ticket")
+            options.ticket = value;
         else
             return false;
     }
@@ -68,8 +98,17 @@ int main(int argc, char** argv)
     Options options;
     if ((argc - 1) % 2 != 0 || !Parse(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: client --address IP --port PORT [--user ID] [--seconds N]\n");
+        std::fprintf(stderr,
+                     "usage: client --address IP --port PORT [--user ID] [--seconds N] [--authenticate on "
+                     "[--uid UID --token T --ticket K] [--forge-basic-info on]]\n");
         return 2;
+    }
+    if (!options.uid.empty())
+    {
+        Wobbly::GameMediator::SetUserId(std::strtoull(options.uid.c_str(), nullptr, 10));
+        Wobbly::GameMediator::SetUserToken(options.token);
+        Wobbly::GameMediator::SetTicketId(options.ticket);
+        Wobbly::GameMediator::SetIsInit(true);
     }
     if (options.user.empty())
     {
@@ -80,11 +119,17 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnStop);
     std::signal(SIGUSR1, OnLeave);
 
+    // The facade's room client, so that networked components (the authenticator) share it.
+    NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::client;
     NetworkHandler* driver = NetworkHandler::Instance();
-    NetworkingClient client;
+    CorvidNetwork::StaticReset();
+    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
     driver->SetClient(&client);
     RoomWatcher watcher(client);
     watcher.Attach();
+    std::unique_ptr<AuthClient> authentication;
+    if (options.authenticate)
+        authentication = std::make_unique<AuthClient>(options.forge);
 
     // The phone's entry: join the battle room, never create it.
     client.ServerMode = ServerMode::Client;
@@ -112,6 +157,8 @@ int main(int argc, char** argv)
         const auto now = std::chrono::steady_clock::now();
         runtime.Frame(std::chrono::duration<float>(now - last).count());
         last = now;
+        if (authentication)
+            authentication->Frame(client.InRoom());
         if (leaveRequested && !leaving && client.InRoom())
         {
             leaving = true;
@@ -143,6 +190,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     RoomWatcher::Line("done");
+    authentication.reset();
     driver->SetClient(nullptr);
     return exitCode;
 }

@@ -175,6 +175,22 @@ private:
         if (_errors.size() == before)
             record = std::move(fresh);
     }
+    // A value that may be null (a text or a list the record leaves unset): null resets it.
+    template <typename T>
+    requires(!JsonRecord<T>) void Read(const nlohmann::json& j, const std::string& path,
+                                       std::optional<T>& value)
+    {
+        if (j.is_null())
+        {
+            value.reset();
+            return;
+        }
+        T fresh{};
+        const size_t before = _errors.size();
+        Read(j, path, fresh);
+        if (_errors.size() == before)
+            value = std::move(fresh);
+    }
     template <typename T> void Read(const nlohmann::json& j, const std::string& path, std::vector<T>& values)
     {
         if (!j.is_array())

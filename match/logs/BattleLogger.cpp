@@ -1,5 +1,7 @@
 #include "match/logs/BattleLogger.h"
 
+#include "match/logs/LogClock.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,27 +19,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-struct Civil
-{
-    int year, month, day, hour, minute, second, millisecond;
-};
-
-Civil ToCivil(int64_t unixMs)
-{
-    using namespace std::chrono;
-    const sys_time<milliseconds> t{milliseconds(unixMs)};
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const int64_t inDay = (t - day).count();
-    return Civil{static_cast<int>(ymd.year()),
-                 static_cast<int>(static_cast<unsigned>(ymd.month())),
-                 static_cast<int>(static_cast<unsigned>(ymd.day())),
-                 static_cast<int>(inDay / 3600000),
-                 static_cast<int>(inDay / 60000 % 60),
-                 static_cast<int>(inDay / 1000 % 60),
-                 static_cast<int>(inDay % 1000)};
-}
-
 void AppendDigits(std::string& out, int value, int width)
 {
     char digits[12];
@@ -52,12 +33,6 @@ void AppendDigits(std::string& out, int value, int width)
         out += '0';
     while (n > 0)
         out += digits[--n];
-}
-
-int64_t SystemNowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // Characters, not bytes: continuation bytes of UTF-8 are not counted.
@@ -212,7 +187,7 @@ BattleLogger& BattleLogger::Instance()
 BattleLogger::BattleLogger(Settings settings, Clock clock) : _core(std::make_shared<Core>())
 {
     _core->settings = std::move(settings);
-    _core->clock = clock ? std::move(clock) : Clock(SystemNowMs);
+    _core->clock = clock ? std::move(clock) : Clock(UtcNowMs);
 }
 
 BattleLogger::~BattleLogger()
@@ -302,7 +277,7 @@ void BattleLogger::Shutdown()
 
 void BattleLogger::FormatLine(const LogNode& node, std::string& out)
 {
-    const Civil t = ToCivil(node.dateTime);
+    const UtcCivil t = ToUtcCivil(node.dateTime);
     out += '[';
     out += Engine::LogKindName(node.type);
     out += ']';
@@ -329,7 +304,7 @@ void BattleLogger::FormatLine(const LogNode& node, std::string& out)
 
 std::string BattleLogger::FileName(uint32_t serverId, uint32_t profileId, int64_t unixMs)
 {
-    const Civil t = ToCivil(unixMs);
+    const UtcCivil t = ToUtcCivil(unixMs);
     std::string name = std::to_string(serverId);
     name += '-';
     name += std::to_string(profileId);

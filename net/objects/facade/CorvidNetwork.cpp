@@ -101,10 +101,10 @@ void CorvidNetwork::ResetProcessState()
 void CorvidNetwork::InstallRoomServices()
 {
     CorvidNetworkRoomServices::Install();
-    // The embedded server relays no server-to-client call that a client sent.
+    // The embedded server relays no server-only or unregistered call that a client sent.
     ServerCallFilter::Process().Rebuild();
-    NetworkHandler::SetServerOnlyCallFilter([](std::int32_t methodHash)
-                                            { return ServerCallFilter::Process().IsServerOnly(methodHash); });
+    NetworkHandler::SetClientCallRule([](std::int32_t methodHash)
+                                      { return ServerCallFilter::Process().RuleOf(methodHash); });
     // Scene loads pause the network traffic until the new scene is in, or until the load fails.
     FrameWork::SceneLoaderManager::SetHandOver([](const std::string& levelName, std::function<void()> handler)
                                                { LoadLevelByCustomHandler(levelName, handler); },
@@ -922,13 +922,13 @@ bool CorvidNetwork::RaiseRpcEventInternal(const NetworkRpcEvent& body)
     return NetworkingClient()->OpRaiseRpcEvent(body);
 }
 
-bool CorvidNetwork::ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, const std::string& methodName,
-                                       CorvidNetworkView& view)
+bool CorvidNetwork::ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, RpcDirection direction,
+                                       const std::string& methodName, CorvidNetworkView& view)
 {
     RpcAuthority& authority = Authority();
     const std::int32_t sender = rpcEvent.SenderActorNr;
     const std::int32_t server = ServerPlayerNr();
-    switch (authority.EffectiveDirection(methodName))
+    switch (direction)
     {
     case RpcDirection::Command:
         if (LocalActorNumber() == server && sender != view.OwnerActorNr() &&
@@ -986,7 +986,10 @@ void CorvidNetwork::ExecuteRpc(const NetworkRpcEvent& rpcEvent, bool received)
     const std::string* resolvedName = nullptr;
     int found = 0;
     int invoked = 0;
-    bool checkedAuthority = false;
+    // Received calls: each method is judged by its own direction (declared or by pattern), each
+    // direction once per call.
+    unsigned allowedDirections = 0;
+    unsigned refusedDirections = 0;
     for (const RpcComponent& entry : view->RpcComponents)
     {
         Engine::Component* component = entry.component.Get();
@@ -1013,19 +1016,29 @@ void CorvidNetwork::ExecuteRpc(const NetworkRpcEvent& rpcEvent, bool received)
             LogUtils::Error("Malformed RPC; this should never occur.");
             continue;
         }
-        if (received && !checkedAuthority)
-        {
-            if (!ReceivedRpcAllowed(rpcEvent, *name, *view))
-            {
-                return;
-            }
-            checkedAuthority = true;
-        }
         for (const RpcMethod& method : methods.Methods())
         {
             if (method.HashCode() != rpcEvent.MethodHashCode || method.Name() != *name)
             {
                 continue;
+            }
+            if (received)
+            {
+                const RpcDirection direction = Authority().EffectiveDirection(method);
+                const unsigned bit = 1u << static_cast<unsigned>(direction);
+                if ((refusedDirections & bit) != 0)
+                {
+                    continue;
+                }
+                if ((allowedDirections & bit) == 0)
+                {
+                    if (!ReceivedRpcAllowed(rpcEvent, direction, *name, *view))
+                    {
+                        refusedDirections |= bit;
+                        continue;
+                    }
+                    allowedDirections |= bit;
+                }
             }
             ++found;
             int mismatch = -1;
@@ -1062,7 +1075,8 @@ void CorvidNetwork::ExecuteRpc(const NetworkRpcEvent& rpcEvent, bool received)
             ++invoked;
         }
     }
-    if (invoked == 1)
+    // A refused call was logged with its refusal.
+    if (invoked == 1 || (found == 0 && refusedDirections != 0))
     {
         return;
     }

@@ -93,6 +93,9 @@ public:
     static void FetchServerTimestamp();
     static bool OfflineMode();
     static void SetOfflineMode(bool value);
+    // True while the command scheduler replays ticks after a correction; one-off effects (sounds,
+    // effects, remote calls, random knock-downs, gear forces) stay silent then.
+    static bool IsResimulating();
     static Room* OfflineRoom();
     static bool EnableNetworkMonitor();
     static void SetEnableNetworkMonitor(bool value);
@@ -284,8 +287,9 @@ private:
     static void EndLevelLoadPause();
     static void SendOwnership(std::uint8_t operation, std::int32_t target,
                               std::span<const std::int32_t> list);
-    static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, const std::string& methodName,
-                                   CorvidNetworkView& view);
+    // `direction`: the effective direction of the method the call would run.
+    static bool ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, RpcDirection direction,
+                                   const std::string& methodName, CorvidNetworkView& view);
     static bool ReceivedInstantiateAllowed(const InstantiateParameters& parameters, bool roomObject);
     static void RaiseOwnershipRequest(CorvidNetworkView* view, Player* player);
     static void RaiseOwnershipTransfered(CorvidNetworkView* view, Player* player);

@@ -34,7 +34,7 @@ protected:
         }
         if (!RelayFilterOn())
         {
-            NetworkHandler::SetServerOnlyCallFilter(nullptr);
+            NetworkHandler::SetClientCallRule(nullptr);
         }
         server = &harness->StartServer(Limits());
         ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));

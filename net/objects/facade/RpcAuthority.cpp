@@ -1,6 +1,7 @@
 #include "net/objects/facade/RpcAuthority.h"
 
 #include "framework/log/LogUtils.h"
+#include "net/objects/facade/RpcMethod.h"
 #include "net/objects/facade/ServerCallFilter.h"
 
 namespace Corvid::Network
@@ -31,9 +32,9 @@ void RpcAuthority::AllowFromAnyPeer(std::string methodName)
     _anyPeer.insert(std::move(methodName));
 }
 
-RpcDirection RpcAuthority::EffectiveDirection(const std::string& methodName) const
+RpcDirection RpcAuthority::EffectiveDirection(const RpcMethod& method) const
 {
-    return _anyPeer.count(methodName) != 0 ? RpcDirection::Unrestricted : DirectionOf(methodName);
+    return _anyPeer.count(method.Name()) != 0 ? RpcDirection::Unrestricted : method.Direction();
 }
 
 std::string_view RpcAuthority::RefusalName(AuthorityRefusal refusal)

@@ -7,23 +7,18 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "net/objects/facade/RpcDirection.h"
+
 namespace Corvid::Network
 {
 
-// The direction a remote-call name declares.
-enum class RpcDirection : std::uint8_t
-{
-    Unrestricted, // any peer may send it
-    Command,      // Cmd...: a client asks the server; runs on the server for the owner or controller
-    ClientRpc,    // Rpc...Client: the server tells clients
-    TargetRpc,    // TargetRpc...Target: the server tells one client
-};
+class RpcMethod;
 
 // The rules a received message must pass before it acts.
 enum class AuthorityRefusal : std::uint8_t
 {
-    CommandNotFromOwner,          // a Cmd call from neither owner nor controller of the view
-    ServerCallNotFromServer,      // an Rpc...Client or TargetRpc...Target call not from the server
+    CommandNotFromOwner,          // a client request from neither owner nor controller of the view
+    ServerCallNotFromServer,      // a server-only call not from the server
     InstantiateOutsideBlock,      // view ids outside the sender's block (or room ids not from the master)
     TemplateNotAllowed,           // a template that phones may not instantiate
     RemovalNotByController,       // a removal by neither the controller nor the master
@@ -37,18 +32,20 @@ enum class AuthorityRefusal : std::uint8_t
 
 constexpr std::size_t AuthorityRefusalCount = static_cast<std::size_t>(AuthorityRefusal::Count);
 
-// The authority rules of one peer: the classification of call names, the templates phones may
+// The authority rules of one peer: the direction of received calls, the templates phones may
 // instantiate, and the count of every refusal. Main thread only.
 class RpcAuthority
 {
 public:
+    // The direction a name's pattern gives; a method that declares none has this one.
     static RpcDirection DirectionOf(std::string_view methodName);
     static std::string_view RefusalName(AuthorityRefusal refusal);
 
-    // Names that any peer may send whatever their pattern (effect relays sent by whichever peer
-    // applies the effect).
+    // Names that any peer may send whatever their pattern or declaration (effect relays sent by
+    // whichever peer applies the effect).
     void AllowFromAnyPeer(std::string methodName);
-    RpcDirection EffectiveDirection(const std::string& methodName) const;
+    // The method's own direction (declared, else its name's pattern) unless any peer may send it.
+    RpcDirection EffectiveDirection(const RpcMethod& method) const;
 
     void AllowClientTemplate(std::string templateName) { _clientTemplates.insert(std::move(templateName)); }
     bool ClientMayInstantiate(const std::string& templateName) const

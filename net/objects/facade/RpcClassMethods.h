@@ -12,6 +12,14 @@
 //
 // The list holds the class's own methods in declaration order, then those of the named base (which
 // declares its own list, or is RpcNoBase). Overloads are listed with CORVID_RPC_OVERLOAD(Name, (Args...)).
+//
+// A method's direction follows its name (Rpc...Client and TargetRpc...Target only from the server,
+// Cmd... a client request). A name outside the patterns declares it in its entry:
+//
+//         CORVID_RPC_SERVER_ONLY(AttackedByCatch_All)        sent only by the server
+//         CORVID_RPC_COMMAND(RequestQuitEliminateDataServer) a client request for the view's owner
+//
+// Every receiver and the room plug-in's relay honour the declaration.
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -37,7 +45,10 @@ private:
 };
 
 // Every class that declares its list, entered before main runs, so that the server knows all method
-// names before any call arrives.
+// names before any call arrives. Each object file that includes the class's definition enters it
+// (an inline variable, initialised before main by GCC and Clang), so a program holds exactly the
+// classes whose header one of its linked object files includes: every class it creates, registers
+// or derives from, even from a static library.
 class RpcClassRegistry
 {
 public:
@@ -70,6 +81,10 @@ struct RpcNoBase
         ::Corvid::Network::RpcClassRegistry::Add(&Self::CorvidRpcClassTable);
 
 #define CORVID_RPC(Name) ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name)
+#define CORVID_RPC_SERVER_ONLY(Name)                                                                         \
+    ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name, ::Corvid::Network::RpcDirection::ClientRpc)
+#define CORVID_RPC_COMMAND(Name)                                                                             \
+    ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name, ::Corvid::Network::RpcDirection::Command)
 #define CORVID_RPC_OVERLOAD(Name, Arguments)                                                                 \
     ::Corvid::Network::RpcMethod::Of<static_cast<void(CorvidRpcSelf::*) Arguments>(&CorvidRpcSelf::Name)>(   \
         #Name)

@@ -1,9 +1,10 @@
 #pragma once
-// One remote-callable method of a component class: its name, the name's hash, its kept parameter
-// list and an invoker that checks a typed-value argument array against the parameters and calls
-// the method. Built once per class; invoking allocates nothing.
+// One remote-callable method of a component class: its name, the name's hash, its direction, its
+// kept parameter list and an invoker that checks a typed-value argument array against the
+// parameters and calls the method. Built once per class; invoking allocates nothing.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "engine/scene/Component.h"
 #include "net/objects/facade/RpcArgument.h"
+#include "net/objects/facade/RpcDirection.h"
 
 namespace Corvid::Network
 {
@@ -24,13 +26,18 @@ public:
     // (the method did not run).
     using Invoker = int (*)(Engine::Component& component, std::span<const Value> arguments);
 
-    RpcMethod(std::string name, std::vector<RpcParameter> parameters, Invoker invoker);
+    // Without a declared direction the name's pattern gives it (RpcAuthority::DirectionOf).
+    RpcMethod(std::string name, std::vector<RpcParameter> parameters, Invoker invoker,
+              std::optional<RpcDirection> declared = std::nullopt);
 
-    // The method `Method` (a member function pointer) under `name`.
-    template <auto Method> static RpcMethod Of(std::string_view name);
+    // The method `Method` (a member function pointer) under `name`, optionally with a declared
+    // direction that overrides the name's pattern.
+    template <auto Method>
+    static RpcMethod Of(std::string_view name, std::optional<RpcDirection> declared = std::nullopt);
 
     const std::string& Name() const { return _name; }
     std::int32_t HashCode() const { return _hashCode; }
+    RpcDirection Direction() const { return _direction; }
     const std::vector<RpcParameter>& Parameters() const { return _parameters; }
     std::size_t ParameterCount() const { return _parameters.size(); }
     // Exactly one parameter, and it is an array.
@@ -45,6 +52,7 @@ public:
 private:
     std::string _name;
     std::int32_t _hashCode = 0;
+    RpcDirection _direction = RpcDirection::Unrestricted;
     std::vector<RpcParameter> _parameters;
     Invoker _invoker = nullptr;
 };
@@ -106,10 +114,10 @@ template <auto Method, class... A> struct RpcBinder<Method, std::tuple<A...>>
 };
 } // namespace Detail
 
-template <auto Method> RpcMethod RpcMethod::Of(std::string_view name)
+template <auto Method> RpcMethod RpcMethod::Of(std::string_view name, std::optional<RpcDirection> declared)
 {
     using Binder = Detail::RpcBinder<Method, typename Detail::RpcMemberTraits<decltype(Method)>::Arguments>;
-    return RpcMethod(std::string(name), Binder::Parameters(), &Binder::Invoke);
+    return RpcMethod(std::string(name), Binder::Parameters(), &Binder::Invoke, declared);
 }
 
 } // namespace Corvid::Network

@@ -1,6 +1,5 @@
 #include "net/objects/facade/ServerCallFilter.h"
 
-#include "net/objects/facade/RpcAuthority.h"
 #include "net/objects/facade/RpcClassMethods.h"
 
 namespace Corvid::Network
@@ -27,37 +26,29 @@ void ServerCallFilter::AllowFromAnyPeer(const std::string& methodName)
     }
 }
 
-bool ServerCallFilter::IsServerOnly(std::int32_t methodHash) const
+Server::ClientCallRule ServerCallFilter::RuleOf(std::int32_t methodHash) const
 {
     std::lock_guard guard(_mutex);
-    return _serverOnly.count(methodHash) != 0;
+    const auto it = _rules.find(methodHash);
+    return it == _rules.end() ? Server::ClientCallRule::Unregistered : it->second;
 }
 
 void ServerCallFilter::RebuildLocked()
 {
-    // true: every name of the hash is a server call.
-    std::unordered_map<std::int32_t, bool> kinds;
+    _rules.clear();
     for (const RpcClassRegistry::TableFunction table : RpcClassRegistry::All())
     {
         for (const RpcMethod& method : table().Methods())
         {
-            const RpcDirection direction = RpcAuthority::DirectionOf(method.Name());
-            const bool serverOnly =
-                (direction == RpcDirection::ClientRpc || direction == RpcDirection::TargetRpc) &&
-                _anyPeer.count(method.Name()) == 0;
-            const auto [entry, fresh] = kinds.emplace(method.HashCode(), serverOnly);
-            if (!fresh)
+            const bool serverOnly = IsServerOnly(method.Direction()) && _anyPeer.count(method.Name()) == 0;
+            const Server::ClientCallRule rule =
+                serverOnly ? Server::ClientCallRule::ServerOnly : Server::ClientCallRule::Relay;
+            // A hash that a method of another direction shares is left to the receivers to judge.
+            const auto [entry, fresh] = _rules.emplace(method.HashCode(), rule);
+            if (!fresh && entry->second != rule)
             {
-                entry->second = entry->second && serverOnly;
+                entry->second = Server::ClientCallRule::Relay;
             }
-        }
-    }
-    _serverOnly.clear();
-    for (const auto& [hash, serverOnly] : kinds)
-    {
-        if (serverOnly)
-        {
-            _serverOnly.insert(hash);
         }
     }
 }

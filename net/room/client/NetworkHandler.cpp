@@ -312,23 +312,23 @@ void NetworkHandler::Destroy(std::string_view caller)
 
 namespace
 {
-std::function<bool(std::int32_t)>& ServerOnlyCallFilter()
+std::function<Server::ClientCallRule(std::int32_t)>& InstalledClientCallRule()
 {
-    static std::function<bool(std::int32_t)> filter;
-    return filter;
+    static std::function<Server::ClientCallRule(std::int32_t)> rule;
+    return rule;
 }
 } // namespace
 
 Server::ForwardManagerOptions NetworkHandler::RoomPluginOptions()
 {
     Server::ForwardManagerOptions options;
-    options.isServerOnlyCall = ServerOnlyCallFilter();
+    options.clientCallRule = InstalledClientCallRule();
     return options;
 }
 
-void NetworkHandler::SetServerOnlyCallFilter(std::function<bool(std::int32_t methodHash)> filter)
+void NetworkHandler::SetClientCallRule(std::function<Server::ClientCallRule(std::int32_t methodHash)> rule)
 {
-    ServerOnlyCallFilter() = std::move(filter);
+    InstalledClientCallRule() = std::move(rule);
 }
 
 void NetworkHandler::StartEmbeddedGameServer(int port)

@@ -69,11 +69,11 @@ public:
     void StartEmbeddedGameServer(int port);
     // The same with other plug-ins in place of the room plug-in (tests).
     void StartEmbeddedGameServer(int port, std::vector<Server::PluginType> plugins);
-    // The room plug-in's options for the embedded server, with the installed call filter.
+    // The room plug-in's options for the embedded server, with the installed call rule.
     static Server::ForwardManagerOptions RoomPluginOptions();
-    // Names the remote calls that only the server participant may send; thread-safe, it runs on the
-    // server's poll thread.
-    static void SetServerOnlyCallFilter(std::function<bool(std::int32_t methodHash)> filter);
+    // Tells which remote calls from anyone but the server participant the room relays; thread-safe,
+    // it runs on the server's poll thread. Null relays every call.
+    static void SetClientCallRule(std::function<Server::ClientCallRule(std::int32_t methodHash)> rule);
     // Opens the network side (the ENet listener) of the running embedded server.
     void ExposeEmbeddedServer();
     void StopEmbeddedGameServer();

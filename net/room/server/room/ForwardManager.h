@@ -18,6 +18,7 @@
 #include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/server/host/Plugin.h"
 #include "net/room/server/host/ServerSpawnData.h"
+#include "net/room/server/room/ClientCallRule.h"
 #include "net/room/server/room/IRoomOwner.h"
 #include "net/room/server/room/MetricsReporter.h"
 #include "net/room/server/room/RoomCache.h"
@@ -45,9 +46,9 @@ struct ForwardManagerOptions
     // Whether a client is the process's own (in-memory) connection; by default the connection's
     // type decides.
     std::function<bool(ServerClient& client)> isLocalConnection;
-    // Whether a remote call's method hash names a call only the room's server participant may
-    // send; such calls from anyone else are not relayed. Called on the poll thread.
-    std::function<bool(std::int32_t methodHash)> isServerOnlyCall;
+    // What becomes of a remote call, by its method hash, from anyone but the room's server
+    // participant; without it every call is relayed. Called on the poll thread.
+    std::function<ClientCallRule(std::int32_t methodHash)> clientCallRule;
 };
 
 // The room plug-in: keeps the server's rooms, lets connections enter and leave them, relays room

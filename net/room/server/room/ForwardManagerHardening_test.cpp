@@ -493,11 +493,17 @@ class ServerCallTest : public HardeningTest
 {
 protected:
     static constexpr std::int32_t ServerOnlyHash = 77;
+    static constexpr std::int32_t UnregisteredHash = 99;
 
     void SetUp() override
     {
         RoomPluginTest::SetUp();
-        serverOnlyCall = [](std::int32_t hash) { return hash == ServerOnlyHash; };
+        clientCallRule = [](std::int32_t hash)
+        {
+            return hash == ServerOnlyHash     ? ClientCallRule::ServerOnly
+                   : hash == UnregisteredHash ? ClientCallRule::Unregistered
+                                              : ClientCallRule::Relay;
+        };
         Start({});
     }
 
@@ -532,6 +538,29 @@ TEST_F(ServerCallTest, ServerOnlyCallsAreRelayedOnlyFromTheServerParticipant)
     EXPECT_FALSE(Relayed(1, ServerOnlyHash));
     EXPECT_EQ(plugin->RefusalCount(RoomRefusal::ServerCallFromClient), 2u);
     EXPECT_EQ(plugin->HandlerErrorCount(), 0u);
+}
+
+TEST_F(ServerCallTest, UnregisteredCallsAreRelayedOnlyFromTheServerParticipant)
+{
+    EXPECT_FALSE(Relayed(2, UnregisteredHash));
+    EXPECT_FALSE(Relayed(3, UnregisteredHash));
+    EXPECT_EQ(plugin->RefusalCount(RoomRefusal::UnregisteredCall), 2u);
+    EXPECT_EQ(plugin->RefusalCount(RoomRefusal::ServerCallFromClient), 0u);
+    EXPECT_TRUE(Relayed(1, UnregisteredHash)) << "the server participant's own calls";
+    EXPECT_EQ(plugin->RefusalCount(RoomRefusal::UnregisteredCall), 2u);
+    EXPECT_GE(logWriter->Count("Refused unregistered_call from client"), 1);
+    EXPECT_EQ(plugin->HandlerErrorCount(), 0u);
+
+    // A client's call that ends before its method hash names nothing: dropped as a failed request.
+    MessageWriterPtr cut = MessageWriter::Create();
+    cut->Write(std::int32_t{10001});
+    cut->Write(std::int32_t{2});
+    cut->Write(std::int32_t{0});
+    cut->Write(static_cast<std::uint8_t>(RpcTarget::Others));
+    cut->Write(std::vector<std::int32_t>{0});
+    Send(Actor(2), OperationCode::RpcEvent, *cut);
+    EXPECT_TRUE(NobodyReceived());
+    EXPECT_EQ(plugin->HandlerErrorCount(), 1u);
 }
 
 } // namespace

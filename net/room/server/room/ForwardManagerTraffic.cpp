@@ -185,13 +185,23 @@ ForwardManager::Result ForwardManager::HandleSendRpc(ServerClient& client, const
         return true;
     }
     std::lock_guard guard(room->padlock);
-    if (_options.isServerOnlyCall && sender->ActorNr != room->ServerParticipant())
+    if (_options.clientCallRule && sender->ActorNr != room->ServerParticipant())
     {
         const std::int32_t methodHash = reader.ReadInt32();
-        if (reader.Ok() && _options.isServerOnlyCall(methodHash))
+        if (!reader.Ok())
         {
+            return Fail("RpcEvent: the body is too short");
+        }
+        switch (_options.clientCallRule(methodHash))
+        {
+        case ClientCallRule::ServerOnly:
             Refuse(RoomRefusal::ServerCallFromClient, client, "remote call");
             return true;
+        case ClientCallRule::Unregistered:
+            Refuse(RoomRefusal::UnregisteredCall, client, "remote call");
+            return true;
+        case ClientCallRule::Relay:
+            break;
         }
     }
     const bool buffered = _rpc.Target == RpcTarget::AllBuffered || _rpc.Target == RpcTarget::OthersBuffered;

@@ -229,7 +229,7 @@ protected:
         clients = std::make_shared<ClientManager>(3, log);
         ForwardManagerOptions options;
         options.limits = limits;
-        options.isServerOnlyCall = serverOnlyCall;
+        options.clientCallRule = clientCallRule;
         options.fiberFactory = [this] { return std::make_unique<ManualFiber>(clock); };
         options.isLocalConnection = [](ServerClient& c)
         {
@@ -245,8 +245,8 @@ protected:
         clients->Dispose();
     }
 
-    // The plug-in's server-call filter for the next Build.
-    std::function<bool(std::int32_t)> serverOnlyCall;
+    // The plug-in's rule for remote calls from clients, for the next Build.
+    std::function<ClientCallRule(std::int32_t)> clientCallRule;
 
     // A connection; `local` stands for the process's own in-memory client.
     Peer Connect(bool local = false, EndPoint endPoint = {"203.0.113.7", 50123})

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, RoomRefusalCount> Names{
     "foreign_removal",  "view_id_outside_block",
     "create_not_local", "second_room",
     "cache_full",       "global_cache_not_master",
-    "server_call_from_client",
+    "server_call_from_client", "unregistered_call",
 };
 constexpr std::array<std::string_view, RoomRefusalCount> Metrics{
     "refused_spoofed_sender",   "refused_foreign_player_properties",
@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, RoomRefusalCount> Metrics{
     "refused_foreign_removal",  "refused_view_id_outside_block",
     "refused_create_not_local", "refused_second_room",
     "refused_cache_full",       "refused_global_cache_not_master",
-    "refused_server_call_from_client",
+    "refused_server_call_from_client", "refused_unregistered_call",
 };
 } // namespace
 

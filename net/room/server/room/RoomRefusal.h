@@ -24,6 +24,7 @@ enum class RoomRefusal : std::uint8_t
     CacheFull,               // the late-joiner cache of the actor or the room is full
     GlobalCacheNotMaster,    // room-wide caching, not from the master
     ServerCallFromClient,    // a server-to-client remote call sent by a client
+    UnregisteredCall,        // a remote call whose method hash names no registered method, sent by a client
     Count,
 };
 
