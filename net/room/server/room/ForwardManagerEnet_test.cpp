@@ -61,6 +61,17 @@ TEST(ForwardManagerEnetTest, EveryTargetGetsTheSenderFrameByteForByteOnItsChanne
         cases.push_back({"custom event to all", FrameOf(OperationCode::RaiseEvent, *w), true, true});
     }
     {
+        CustomEvent e;
+        e.senderActorNr = sender;
+        e.EventCode = 10;
+        e.RaiseEventOptions.TargetActors = {phones.phones[1].actorNr, phones.phones[2].actorNr};
+        e.EventContent = Value(std::int32_t{77});
+        MessageWriterPtr w = MessageWriter::Create();
+        e.Write(*w);
+        cases.push_back(
+            {"custom event to listed actors", FrameOf(OperationCode::RaiseEvent, *w), true, false});
+    }
+    {
         NetworkRpcEvent e;
         e.ViewId = sender * 10000 + 1;
         e.SenderActorNr = sender;
@@ -116,6 +127,45 @@ TEST(ForwardManagerEnetTest, EveryTargetGetsTheSenderFrameByteForByteOnItsChanne
             ASSERT_EQ(frames.size(), 1u) << c.name << ", phone " << i;
             EXPECT_EQ(frames[0].channel, c.reliable ? 0 : 1) << c.name << ", phone " << i;
             EXPECT_EQ(frames[0].bytes, c.frame) << c.name << ", phone " << i;
+        }
+    }
+}
+
+// The server's own client sends from the in-memory link, outside the ENet listener's step: its
+// relays reach the phones through the listener's queue.
+TEST(ForwardManagerEnetTest, FramesOfTheServersOwnClientReachEveryPhoneThroughTheQueue)
+{
+    LogCapture quiet;
+    BattleRoomServer battle;
+    ASSERT_TRUE(battle.Ready());
+    RelayPhones phones(battle.port, 2);
+    ASSERT_TRUE(phones.Join());
+    for (auto& phone : phones.phones)
+    {
+        phone.frames.clear();
+    }
+    CustomEvent e;
+    e.senderActorNr = 1;
+    e.EventCode = 11;
+    e.RaiseEventOptions.TargetActors = {phones.phones[0].actorNr, phones.phones[1].actorNr};
+    e.EventContent = Value(std::string("from the server"));
+    MessageWriterPtr w = MessageWriter::Create();
+    e.Write(*w);
+    MessagePtr message = Message::Create(OperationCode::RaiseEvent, *w);
+    const std::vector<std::uint8_t> frame = RelayPhones::Bytes(*message);
+    for (int i = 0; i < 3; ++i)
+    {
+        battle.own.SendMessage(*message, SendMode::Reliable, 0);
+    }
+    ASSERT_TRUE(
+        WaitUntil([&] { return phones.phones[0].frames.size() >= 3 && phones.phones[1].frames.size() >= 3; },
+                  [&] { phones.Drive(Clock::now() + std::chrono::milliseconds(1), false); }));
+    for (auto& phone : phones.phones)
+    {
+        ASSERT_EQ(phone.frames.size(), 3u);
+        for (const auto& received : phone.frames)
+        {
+            EXPECT_EQ(received.bytes, frame);
         }
     }
 }
