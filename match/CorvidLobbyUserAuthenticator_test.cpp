@@ -405,8 +405,16 @@ TEST_F(AuthenticatorTest, TwoPhonesWithOneUidGetItOnce)
     UntilRequested(2);
     AnswerBackend();
     ASSERT_TRUE(PumpUntil([&] { return first.Answered() && second.Answered(); }));
-    EXPECT_EQ(first.successes, 1);
-    EXPECT_EQ(second.refusals, std::vector<int32_t>{static_cast<int32_t>(AuthResult::Auth_DuplicateUid)});
+    // Whichever request reached the server first is answered first.
+    const bool firstWon = first.successes == 1;
+    Phone& winner = firstWon ? first : second;
+    Phone& loser = firstWon ? second : first;
+    EXPECT_EQ(winner.successes, 1);
+    EXPECT_TRUE(winner.refusals.empty());
+    EXPECT_EQ(loser.successes, 0);
+    EXPECT_EQ(loser.refusals, std::vector<int32_t>{static_cast<int32_t>(AuthResult::Auth_DuplicateUid)});
+    EXPECT_NE(authenticator->FindAuthenticated(winner.peer->ActorNumber()), nullptr);
+    EXPECT_EQ(authenticator->FindAuthenticated(loser.peer->ActorNumber()), nullptr);
     EXPECT_EQ(lobby.leaves, std::vector<uint64_t>{10001});
 }
 

@@ -44,9 +44,9 @@ void AuthClient::ReportProfile()
         return;
     _lastProfile = *text;
     const std::optional<Wobbly::PlayerBasicInfo> profile = Wobbly::PlayerBasicInfo::Parse(*text);
-    std::printf("PROFILE %s\n",
-                profile ? ("UID=" + std::to_string(profile->UID) + " NickName=" + profile->Name()).c_str()
-                        : "unreadable");
+    const std::string shown = profile ? "UID=" + std::to_string(profile->UID) + " NickName=" + profile->Name()
+                                      : std::string("unreadable");
+    std::printf("PROFILE %s\n", shown.c_str());
     std::fflush(stdout);
 }
 

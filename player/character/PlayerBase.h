@@ -30,13 +30,14 @@ public:
     // Server: the group or team of this character, also on the clients.
     void SetGroupId(int32_t id);
     void SetBattleTeamId(int32_t id);
+    // Sent only by the server; the client's own group stays.
     void RpcSetGroupID(int32_t id);
     void RpcSetBattleTeamId(int32_t id);
 
     int32_t groupId = -1;
 
-    CORVID_RPC_CLASS(PlayerBase, NetworkBehaviorAdapter, CORVID_RPC(RpcSetGroupID),
-                     CORVID_RPC(RpcSetBattleTeamId))
+    CORVID_RPC_CLASS(PlayerBase, NetworkBehaviorAdapter, CORVID_RPC_SERVER_ONLY(RpcSetGroupID),
+                     CORVID_RPC_SERVER_ONLY(RpcSetBattleTeamId))
 
 private:
     std::shared_ptr<PlayerWrapper> _playerWrap;

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/ragdoll/RagdollEvent.h"
+#include "engine/scene/Event.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/room/callbacks/IOnCustomEventCallback.h"
 
@@ -58,8 +58,8 @@ public:
     virtual void KickUser(Player* participant, AuthResult code) = 0;
 
     // Raised on the server after a success response went out, and on the client when one arrives.
-    Engine::RagdollEvent OnServerAuthenticated;
-    Engine::RagdollEvent OnClientAuthenticated;
+    Engine::Event OnServerAuthenticated;
+    Engine::Event OnClientAuthenticated;
 
     // The texts kept for an actor since its authentication; null for one that has none.
     const AuthenticatedProperties* FindAuthenticated(std::int32_t actorNr) const;
