@@ -93,6 +93,9 @@ public:
     static void FetchServerTimestamp();
     static bool OfflineMode();
     static void SetOfflineMode(bool value);
+    // True while the command scheduler replays ticks after a correction; one-off effects (sounds,
+    // effects, remote calls, random knock-downs, gear forces) stay silent then.
+    static bool IsResimulating();
     static Room* OfflineRoom();
     static bool EnableNetworkMonitor();
     static void SetEnableNetworkMonitor(bool value);

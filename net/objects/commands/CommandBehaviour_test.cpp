@@ -1,0 +1,278 @@
+#include "net/objects/commands/CommandBehaviour.h"
+
+#include "engine/loop/EngineTest.h"
+#include "net/objects/commands/CommandTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace Corvid::Network;
+using namespace Corvid::Network::Testing;
+using Corvid::Compression::ArraySerializeExt;
+using Engine::Vector3;
+
+namespace
+{
+
+// One peer (the server unless `local` says otherwise) holding a character of actor 2.
+class CommandBehaviourTest : public Engine::EngineTest
+{
+protected:
+    void Build(int32_t local)
+    {
+        peer.reset();
+        link.peers.clear();
+        peer = std::make_unique<CommandPeer>(link, local);
+        behaviour = peer->MakeCharacter(2, 2001);
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        peer.reset();
+    }
+
+    // A section as a client writes it: active, no result, the three inputs of a frame.
+    static std::array<uint8_t, 256> InputSection(const std::array<AxisInput, 3>& inputs)
+    {
+        std::array<uint8_t, 256> buffer{};
+        int32_t position = 0;
+        ArraySerializeExt::WriteBool(buffer, true, position);
+        ArraySerializeExt::WriteBool(buffer, false, position);
+        ArraySerializeExt::WriteBool(buffer, true, position);
+        for (const AxisInput& input : inputs)
+            input.Serialize(buffer, position);
+        return buffer;
+    }
+    static std::array<uint8_t, 256> InputSection(Vector3 force)
+    {
+        std::array<AxisInput, 3> inputs;
+        for (AxisInput& input : inputs)
+            input.force = force;
+        return InputSection(inputs);
+    }
+    // A section as the server writes it: active, a result, no inputs.
+    static std::array<uint8_t, 256> ResultSection(float position)
+    {
+        std::array<uint8_t, 256> buffer{};
+        int32_t bit = 0;
+        ArraySerializeExt::WriteBool(buffer, true, bit);
+        ArraySerializeExt::WriteBool(buffer, true, bit);
+        AxisResult result;
+        result.position = position;
+        result.Serialize(buffer, bit);
+        ArraySerializeExt::WriteBool(buffer, false, bit);
+        return buffer;
+    }
+    void Deliver(const std::array<uint8_t, 256>& section, int32_t frameId, int32_t subFrameId = 0)
+    {
+        int32_t position = 0;
+        behaviour->OnNetDeserialize(frameId, subFrameId, section, position);
+    }
+    int32_t RunServerStep()
+    {
+        ICommandCallback& c = behaviour->Callback();
+        const int32_t due = c.ServerTicksDue(0, 0);
+        int32_t ran = 0;
+        while (c.ServerExecuteTick())
+            ++ran;
+        EXPECT_EQ(ran, due);
+        return ran;
+    }
+
+    DelayedLink link;
+    std::unique_ptr<CommandPeer> peer;
+    AxisBehaviour* behaviour = nullptr;
+};
+
+TEST_F(CommandBehaviourTest, TheJitterBufferRunsTheBufferedTicks)
+{
+    Build(1);
+    struct Case
+    {
+        int32_t received;
+        int32_t run;
+        int32_t firstFrame, firstSub;
+        int32_t sample;
+    };
+    // S = 3, latest executed (4, 2), buffer 3: B = 3 runs (5, 0) and leaves 2; B = 9 runs six at once.
+    for (const Case c : {Case{5, 1, 5, 0, 2}, Case{7, 6, 5, 0, 3}, Case{4, 0, -1, -1, 0}})
+    {
+        behaviour->latestExecuteServerFrameId = 4;
+        behaviour->latestExecuteServerSubFrameId = 2;
+        behaviour->latestReceivedServerFrameId = c.received;
+        behaviour->dejitterSampleSum = 0;
+        behaviour->dejitterSampleCount = 0;
+        const int32_t before = behaviour->serverTicks;
+        EXPECT_EQ(RunServerStep(), c.run) << c.received;
+        EXPECT_EQ(behaviour->serverTicks - before, c.run);
+        EXPECT_EQ(behaviour->dejitterSampleSum, c.sample) << c.received;
+        if (c.run > 0)
+        {
+            int32_t f = c.firstFrame;
+            int32_t s = c.firstSub;
+            behaviour->Ticks().StepXSubFrames(c.run - 1, f, s);
+            EXPECT_EQ(behaviour->latestExecuteServerFrameId, f);
+            EXPECT_EQ(behaviour->latestExecuteServerSubFrameId, s);
+        }
+    }
+}
+
+TEST_F(CommandBehaviourTest, TwentySamplesMoveTheBufferTowardItsMinimum)
+{
+    Build(1);
+    struct Case
+    {
+        int32_t startBuffer;
+        int32_t received; // with latest executed (4, 2): B = 3 or 4
+        int32_t endBuffer;
+    };
+    // B = 3 with buffer 3 leaves 2 buffered: the average 2 is below the minimum 3. B = 4 with buffer 4
+    // leaves 3: unchanged.
+    for (const Case c : {Case{3, 5, 4}, Case{4, 5, 4}})
+    {
+        behaviour->dejitterBuffer = c.startBuffer;
+        for (int32_t i = 0; i < 20; ++i)
+        {
+            behaviour->latestExecuteServerFrameId = 4;
+            behaviour->latestExecuteServerSubFrameId = c.startBuffer == 3 ? 2 : 1;
+            behaviour->latestReceivedServerFrameId = c.received;
+            EXPECT_EQ(behaviour->dejitterBuffer, c.startBuffer) << i;
+            RunServerStep();
+        }
+        EXPECT_EQ(behaviour->dejitterBuffer, c.endBuffer) << c.startBuffer;
+        EXPECT_EQ(behaviour->dejitterSampleCount, 0);
+    }
+}
+
+TEST_F(CommandBehaviourTest, TheServerClampsAndRefusesClientInputs)
+{
+    Build(1);
+    std::array<AxisInput, 3> inputs;
+    inputs[0].force = {50.0f, 0.0f, 0.0f};
+    inputs[1].force = {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f};
+    inputs[2].force = {0.3f, 0.0f, 0.4f};
+    inputs[2].facing = {0.0f, 2.0f, 0.0f, 0.0f};
+    Deliver(InputSection(inputs), 7);
+    EXPECT_EQ(behaviour->latestReceivedServerFrameId, 7);
+    EXPECT_EQ(behaviour->CommandAt(7, 0).Input.force, Vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(behaviour->CommandAt(7, 1).Input.force, Vector3::Zero()) << "refused: a neutral input";
+    EXPECT_EQ(behaviour->CommandAt(7, 2).Input.force, Vector3(0.3f, 0.0f, 0.4f));
+    EXPECT_EQ(behaviour->CommandAt(7, 2).Input.facing, Engine::Quaternion(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(behaviour->ClampedInputs(), 2u);
+    EXPECT_EQ(behaviour->RefusedInputs(), 1u);
+    // The first frame of a stream starts the server at its first tick.
+    EXPECT_EQ(RunServerStep(), 1);
+    EXPECT_EQ(behaviour->latestExecuteServerFrameId, 7);
+    EXPECT_EQ(behaviour->latestExecuteServerSubFrameId, 0);
+    EXPECT_FLOAT_EQ(behaviour->x, AxisBehaviour::speed * AxisBehaviour::dt);
+}
+
+TEST_F(CommandBehaviourTest, InputsTooFarAheadAreRefusedAndLateOnesDropped)
+{
+    Build(1);
+    Deliver(InputSection({1, 0, 0}), 10);
+    RunServerStep();
+    ASSERT_EQ(behaviour->latestExecuteServerFrameId, 10);
+    // Frame 9 ran already; frame 18 is 8 frames (more than the 21 acceptable ticks) ahead.
+    Deliver(InputSection({1, 0, 0}), 9);
+    EXPECT_EQ(behaviour->LateInputs(), 1u);
+    EXPECT_EQ(behaviour->latestReceivedServerFrameId, 10);
+    behaviour->CommandAt(18, 0).Input.force = {0.5f, 0.0f, 0.0f};
+    Deliver(InputSection({1, 0, 0}), 18);
+    EXPECT_EQ(behaviour->RefusedLeads(), 1u);
+    EXPECT_EQ(behaviour->CommandAt(18, 0).Input.force.x, 0.5f) << "not stored";
+    EXPECT_EQ(behaviour->latestExecuteServerFrameId, -1) << "out of step: the stream starts again";
+    EXPECT_EQ(RunServerStep(), 0);
+    Deliver(InputSection({1, 0, 0}), 19);
+    EXPECT_EQ(RunServerStep(), 1);
+    EXPECT_EQ(behaviour->latestExecuteServerFrameId, 19);
+    // Frames within reach are taken, also out of order.
+    Deliver(InputSection({1, 0, 0}), 21);
+    Deliver(InputSection({1, 0, 0}), 20);
+    EXPECT_EQ(behaviour->latestReceivedServerFrameId, 21);
+}
+
+TEST_F(CommandBehaviourTest, ABacklogRunsNoFasterThanTheServerSteps)
+{
+    Build(1);
+    Deliver(InputSection({1, 0, 0}), 0);
+    int32_t ran = RunServerStep();
+    // A client that claims frames far faster than real time: every step the next four frames.
+    for (int32_t step = 0; step < 60; ++step)
+    {
+        const int32_t frame = (behaviour->latestReceivedServerFrameId + 4) % 30;
+        Deliver(InputSection({1, 0, 0}), frame);
+        ran += RunServerStep();
+    }
+    // One tick per step, plus at most the credit a backlog may run ahead.
+    EXPECT_LE(ran, 61 + behaviour->maxDejitterBuffer * 2);
+    EXPECT_GT(behaviour->DroppedTicks() + behaviour->RefusedLeads(), 0u);
+}
+
+TEST_F(CommandBehaviourTest, ResultsAreTakenOnlyOnClientsInOrder)
+{
+    Build(2);
+    Frames(1, 0.02f);
+    ASSERT_GE(behaviour->latestCollectedClientFrameId, 0);
+    const int32_t f = behaviour->latestCollectedClientFrameId;
+    const int32_t s = behaviour->latestCollectedClientSubFrameId;
+    Deliver(ResultSection(4.0f), f, s);
+    EXPECT_EQ(behaviour->latestReceivedClientFrameId, f);
+    EXPECT_EQ(behaviour->CommandAt(f, s).Correction.CorrectionTo.position, 4.0f);
+    EXPECT_EQ(behaviour->CommandAt(f, s).Correction.SmoothSize, behaviour->interpolationWindowSize);
+    // The same tick again is out of order; a sub-frame id outside the ring is refused.
+    Deliver(ResultSection(5.0f), f, s);
+    Deliver(ResultSection(6.0f), (f + 1) % 30, 9);
+    EXPECT_EQ(behaviour->DroppedResults(), 2u);
+    EXPECT_EQ(behaviour->CommandAt(f, s).Correction.CorrectionTo.position, 4.0f);
+    EXPECT_EQ(behaviour->latestReceivedClientFrameId, f);
+
+    // On the server a result section from a client is read past and dropped.
+    Build(1);
+    Deliver(ResultSection(7.0f), 3, 1);
+    EXPECT_EQ(behaviour->DroppedResults(), 1u);
+    EXPECT_EQ(behaviour->latestReceivedClientFrameId, -1);
+}
+
+TEST_F(CommandBehaviourTest, TheSectionCarriesWhatThisPeerMayWrite)
+{
+    struct Case
+    {
+        int32_t local;
+        bool collected;
+        int32_t bits;
+        int32_t origin;
+    };
+    // A client that does not control the object writes no inputs; the server writes a result only
+    // once it collected a new one; the controller writes its three inputs (224 bits each).
+    for (const Case c : {Case{3, false, 3, -1}, Case{1, false, 3, -1}, Case{1, true, 3 + 64, 6},
+                         Case{2, false, 3 + 3 * 224, -1}})
+    {
+        Build(c.local);
+        if (c.collected)
+        {
+            behaviour->latestExecuteServerFrameId = 6;
+            behaviour->latestExecuteServerSubFrameId = 1;
+            behaviour->Callback().CollectServerResult();
+        }
+        std::array<uint8_t, 256> buffer{};
+        int32_t position = 0;
+        int32_t originFrame = 99;
+        int32_t originSub = 99;
+        behaviour->OnNetSerialize(buffer, position, SerializationFlags::None, 4, originFrame, originSub);
+        EXPECT_EQ(position, c.bits) << c.local;
+        EXPECT_EQ(originFrame, c.origin) << c.local;
+        if (c.collected)
+        {
+            EXPECT_EQ(originSub, 1);
+            position = 0;
+            behaviour->OnNetSerialize(buffer, position, SerializationFlags::None, 4, originFrame, originSub);
+            EXPECT_EQ(position, 3) << "sent once";
+        }
+    }
+}
+
+} // namespace
