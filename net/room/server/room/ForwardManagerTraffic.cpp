@@ -654,6 +654,29 @@ ForwardManager::Result ForwardManager::HandleCloseConnectionEvent(ServerClient& 
     }
     RelayFrame relay(request, sendMode);
     target->Client->Relay(relay);
+    if (room->MasterClientId() == sender->ActorNr)
+    {
+        // Only the master client's kick is obeyed, so the server enforces it: a phone that is still
+        // connected when the grace time is up is disconnected.
+        std::weak_ptr<ServerClient> kicked = target->Client;
+        std::shared_ptr<const ServerLogger> log = _log;
+        room->ExecutionFiber().Schedule(
+            [kicked, log, targetActorNr]
+            {
+                std::shared_ptr<ServerClient> client = kicked.lock();
+                if (!client || client->Connection().GetConnectionState() != ConnectionState::Connected)
+                {
+                    return;
+                }
+                if (log)
+                {
+                    log->Log(ServerLogLevel::Warning, Source,
+                             "Actor {0} ignored its kick; closing its connection", targetActorNr);
+                }
+                client->Disconnect();
+            },
+            _options.limits.kickGraceMs);
+    }
     return true;
 }
 
