@@ -250,7 +250,8 @@ RigidBodyResult AnyBody(Input& in, const BodyConfig& config)
     return r;
 }
 
-// One peer's tick engine, command scheduler and the three objects, with the engine reset around it.
+// One peer's tick engine and command scheduler with three objects: the phone's character, another
+// phone's and a server-driven body.
 struct Peer
 {
     Peer(DelayedLink& link, int32_t actor, const BodyConfig& config) : peer(link, actor)
