@@ -1,26 +1,35 @@
 #include "player/roster/Appraise.h"
 
+#include "player/roster/PlayerAppraisesConfig.h"
+
 namespace Wobbly
 {
 
-int32_t AppraisePoints(Appraise grade)
+std::string AppraiseEnumExt::ToString(Appraise grade)
 {
     switch (grade)
     {
-    case Appraise::SS:
-        return 5;
-    case Appraise::S:
-        return 4;
-    case Appraise::A:
-        return 3;
-    case Appraise::B:
-        return 2;
-    case Appraise::C:
-        return 1;
     case Appraise::None:
-        break;
+        return "None";
+    case Appraise::S:
+        return "S";
+    case Appraise::A:
+        return "A";
+    case Appraise::B:
+        return "B";
+    case Appraise::C:
+        return "C";
+    case Appraise::SS:
+        return "S+";
     }
-    return 0;
+    return std::to_string(static_cast<int32_t>(grade));
+}
+
+int32_t AppraisePoints(Appraise grade)
+{
+    static const RoundAppraise2Score defaults;
+    const PlayerAppraisesConfig* config = PlayerAppraisesConfig::Instance();
+    return (config != nullptr ? config->roundAppraise2Score : defaults).Points(grade);
 }
 
 } // namespace Wobbly

@@ -400,7 +400,11 @@ void AdvancedWalkerController::ResetAllDebuff()
 void AdvancedWalkerController::Frozen(bool enable)
 {
     if (Engine::RagdollMaster* master = ragdollMaster.Get())
+    {
         master->Frozen(enable);
+        // Frozen muscles come back into the world as kinematic bodies inside the capsule.
+        IgnoreOwnRagdoll();
+    }
     WalkerCallArgs args;
     args.flag = enable;
     const bool server = Corvid::Network::NetworkBehaviorAdapter::RuntimeType != Wobbly::RuntimeType::client;

@@ -204,6 +204,19 @@ TEST_F(WalkerForcesTest, InputGatesRespectTheServerBlockAndTheFreeze)
     EXPECT_FALSE(c->walker->enableAttack);
 }
 
+TEST_F(WalkerForcesTest, FrozenMusclesDoNotPushTheirOwnCapsule)
+{
+    auto c = WithRagdoll();
+    const Vector3 before = c->object->GetTransform()->Position();
+    c->walker->Frozen(true);
+    ASSERT_TRUE(master->muscles.front().rigidbody->Enabled());
+    EXPECT_EQ(c->character->Count(WalkerCall::CmdFrozen), 1); // a client's own character asks the server
+    Steps(10);
+    EXPECT_LT(Vector3::Distance(c->object->GetTransform()->Position(), before), 0.05f);
+    c->walker->Frozen(false);
+    EXPECT_EQ(c->character->Last(WalkerCall::CmdFrozen)->args.flag, false);
+}
+
 TEST_F(WalkerForcesTest, FreezingHoldsTheBodyAndTheRagdollOff)
 {
     auto c = WithRagdoll();

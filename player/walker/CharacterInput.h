@@ -2,7 +2,7 @@
 // The input-source contract of every character: two movement axes and jump and attack presses that
 // the walkers query and consume, the phase fields of the driver that feeds it, and two item-button
 // events.
-#include "engine/ragdoll/RagdollEvent.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -41,8 +41,8 @@ enum class ControllerState : int32_t
 };
 
 // A parameterless multicast event (the item button's press and release).
-using OnItemStartPress = Engine::RagdollEvent;
-using OnItemEndPress = Engine::RagdollEvent;
+using OnItemStartPress = Engine::Event;
+using OnItemEndPress = Engine::Event;
 
 class CharacterInput : public Engine::Component
 {
