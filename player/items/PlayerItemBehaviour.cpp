@@ -450,7 +450,8 @@ bool PlayerItemBehaviour::ApplyUse(IPlayerItem& item, float angle, Vector3 posit
     item.OnUsed();
     PlayerBase* character = SelfPlayer();
     IPlayerEventLog* log = IPlayerEventLog::Current();
-    if (humanUse && !isAI && log != nullptr && character != nullptr && character->PlayerWrap())
+    if (humanUse && !isAI && log != nullptr && character != nullptr && character->PlayerWrap() &&
+        character->PlayerWrap()->BasicInfo())
         log->LogItemUse(*character->PlayerWrap(), GetTransform()->Position(), item.ItemType());
     return true;
 }

@@ -161,7 +161,7 @@ void PlayerResetBehaviour::ResetPlayer()
 void PlayerResetBehaviour::RpcDoResetStart(int32_t pointId)
 {
     AdvancedWalkerController* walker = Controller();
-    SetRenderersVisible(walker, false);
+    SetRenderersVisible(false);
     TakePoint(pointId);
     if (walker != nullptr)
         walker->DisableRagdoll(true);
@@ -182,7 +182,7 @@ void PlayerResetBehaviour::RpcDoResetStart(int32_t pointId)
 void PlayerResetBehaviour::RpcDoResetEnd()
 {
     GenEffect(*GetTransform());
-    SetRenderersVisible(Controller(), true);
+    SetRenderersVisible(true);
 }
 
 void PlayerResetBehaviour::OnSaveGroupEntered()

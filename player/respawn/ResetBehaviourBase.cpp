@@ -151,20 +151,20 @@ void ResetBehaviourBase::FlagTeleport()
         sync->FlagTeleport();
 }
 
-void ResetBehaviourBase::SetRenderersVisible(AdvancedWalkerController* walker, bool visible)
+void ResetBehaviourBase::SetRenderersVisible(bool visible)
 {
-    if (walker == nullptr)
-        return;
-    // Hiding takes the shown renderers, showing every one, inactive ones included.
+    // Hiding takes the shown renderers, showing every one, inactive ones included. The behaviour sits on
+    // the character's object, as the walker does.
     for (SkinnedMeshRenderer* renderer :
-         walker->GetSceneObject()->GetComponentsInChildren<SkinnedMeshRenderer>(visible))
+         GetSceneObject()->GetComponentsInChildren<SkinnedMeshRenderer>(visible))
         renderer->SetEnabled(visible);
-    walker->ControlSMRShow(visible);
+    if (AdvancedWalkerController* walker = Controller())
+        walker->ControlSMRShow(visible);
 }
 
 Engine::Routine ResetBehaviourBase::HideAndResumeSkin()
 {
-    SetRenderersVisible(Controller(), false);
+    SetRenderersVisible(false);
     PlayerBase* character = SelfPlayer();
     if (character != nullptr && character->namePanelObj && character->namePanelObj->ActiveSelf())
     {
@@ -178,7 +178,7 @@ Engine::Routine ResetBehaviourBase::HideAndResumeSkin()
             shown->ShowNamePanel();
         _needResetNamePanel = false;
     }
-    SetRenderersVisible(Controller(), true);
+    SetRenderersVisible(true);
 }
 
 void ResetBehaviourBase::OnBegin()

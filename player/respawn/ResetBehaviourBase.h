@@ -105,7 +105,7 @@ protected:
     void FlagTeleport();
     // Hides the character for the reset delay and 0.3 s more, its name panel too.
     Engine::Routine HideAndResumeSkin();
-    static void SetRenderersVisible(AdvancedWalkerController* walker, bool visible);
+    void SetRenderersVisible(bool visible);
 
 private:
     Engine::Routine WaitToResetRoutine(float delay);
