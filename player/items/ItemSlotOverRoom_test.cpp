@@ -82,6 +82,7 @@ protected:
         RegisterItemSlotAndRespawnComponents();
         IItemRules::SetCurrent(&rules);
         IItemSlotWorld::SetCurrent(&world);
+        IItemSlotPresentation::SetCurrent(&effects);
         world.templates.insert(kInvincible);
         shown = GameEventAdapter::OnGetItem.Add([this](ItemBase* item) { shownItems.push_back(item); });
 
@@ -109,6 +110,7 @@ protected:
         GameEventAdapter::OnGetItem.Remove(shown);
         IItemRules::SetCurrent(nullptr);
         IItemSlotWorld::SetCurrent(nullptr);
+        IItemSlotPresentation::SetCurrent(nullptr);
         NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
         NetworkBehaviorAdapter::ClearServerPlayer();
         harness.reset();
@@ -146,6 +148,7 @@ protected:
 
     FakeItemRules rules;
     FakeItemWorld world;
+    FakeItemPresentation effects;
     std::vector<ItemBase*> shownItems;
     uint64_t shown = 0;
     std::unique_ptr<NetworkPeerHarness> harness;
@@ -204,6 +207,15 @@ TEST_F(ItemSlotOverRoomTest, TheServersResetReachesEveryPhoneAndAPhoneCannotSend
                 ->RPC("RpcDoReset", RpcTarget::Others, Value(ObjectArray{{Value(int32_t{-1})}}));
         });
     EXPECT_FALSE(harness->PumpUntil([&] { return !Visible(*other); }, std::chrono::milliseconds(500)));
+}
+
+TEST_F(ItemSlotOverRoomTest, AnEffectRelayOfThePhoneReachesTheOtherPeers)
+{
+    // Sent by whichever peer applies the effect, here the phone that controls the character.
+    phone->Run([&] { onPhone->SpawnImmuneAll(); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return effects.calls.size() == 2; }))
+        << "shown on the other phone and on the server's copy, not again on the sender's";
+    EXPECT_EQ(effects.calls, (std::vector<std::string>{"immune", "immune"}));
 }
 
 } // namespace

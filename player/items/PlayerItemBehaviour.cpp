@@ -125,11 +125,6 @@ void PlayerItemBehaviour::Fields(Engine::FieldVisitor& f)
     f.Field("NeedGetItemEffect", NeedGetItemEffect);
 }
 
-std::span<const char* const> PlayerItemBehaviour::EffectRelayNames()
-{
-    return kEffectRelays;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Collaborators
 

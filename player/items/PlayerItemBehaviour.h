@@ -23,7 +23,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -121,8 +120,6 @@ public:
     void SpawnElectricShockAll(float time);
     void SpawnIceCubeAll(float time);
     void DestroyIceCubeAll();
-    // The relay names that any peer may send (allowed on the authority when a slot is created).
-    static std::span<const char* const> EffectRelayNames();
 
     // ---------------- ICharacterItemSlot ----------------
     void EndAllItemEffects() override { DisableAllBuff(); }
