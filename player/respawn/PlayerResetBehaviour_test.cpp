@@ -68,6 +68,7 @@ TEST_F(PlayerResetTest, HumanResetMovesAfterTheDelayAndIgnoresAnotherResetUntilT
 
         eventLog.records.clear();
         Engine::Runtime::Reset();
+        world.reset(); // before the next one, which becomes the current world
         world = std::make_unique<Engine::PhysicsWorld>();
     }
 }
