@@ -24,6 +24,7 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/roster/PlayerManager.h"
 
 #include <charconv>
@@ -172,6 +173,8 @@ int main(int argc, char** argv)
 
     Engine::Runtime& runtime = Engine::Runtime::Get();
     FrameWork::FrameClockDriver::Attach();
+    // Component types that level scenes and character templates name.
+    Wobbly::RegisterItemSlotAndRespawnComponents();
 
     // The room client of the process, wired to the network driver.
     CorvidNetwork::StaticReset();
