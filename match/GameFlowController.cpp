@@ -67,10 +67,7 @@ GameFlowController::GameFlowController() : _modeController(this), _battleLog(*th
 
 GameFlowController::~GameFlowController()
 {
-    if (Current() == this)
-        Current() = nullptr;
-    if (IGameFlowController::Instance() == this)
-        IGameFlowController::SetInstance(nullptr);
+    Unhook();
 }
 
 GameFlowController* GameFlowController::Instance()
@@ -195,19 +192,30 @@ void GameFlowController::AddTeamFlags()
 
 void GameFlowController::OnDestroyed()
 {
+    Unhook();
+}
+
+// What the controller installed outside itself, taken back once, when it goes (also without hooks).
+void GameFlowController::Unhook()
+{
     if (Current() != this)
         return;
     if (_newPlayerSubscription != 0)
         PlayerBase::RemoveOnNewPlayerEnter(_newPlayerSubscription);
     if (_gameStartSubscription != 0)
         GameEventAdapter::OnClientGameStart.Remove(_gameStartSubscription);
+    _newPlayerSubscription = 0;
+    _gameStartSubscription = 0;
     if (Aclogger* log = Aclogger::instance)
         log->SetBattle(nullptr);
     PlayerMedal::SetGameModeSource(nullptr);
     if (Corvid::Network::CorvidNetworkManager* manager = Manager())
     {
         if (auto* authenticator = dynamic_cast<CorvidLobbyUserAuthenticator*>(manager->authenticator.Get()))
+        {
             authenticator->SetMatchAdmission(nullptr);
+            authenticator->OnAuthResponseError = nullptr;
+        }
     }
     if (NetworkStart* start = _networkStarter.Get())
         start->SetModeController(nullptr);
@@ -511,7 +519,8 @@ void GameFlowController::SetAllPlayersVisible(bool shown)
                 std::any_of(_modeController.WinnersInfo.begin(), _modeController.WinnersInfo.end(),
                             [&profile](const auto& w) { return w && w->UID == profile.UID; });
             bool visible = shown;
-            if (shown && elimination && !winner)
+            // Only a level after the first has winners of a previous one: at the first, nobody is out.
+            if (shown && elimination && _multiLevelSteps > 0 && !winner)
             {
                 visible = false;
                 if (character != nullptr)

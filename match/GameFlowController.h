@@ -204,6 +204,7 @@ private:
         const GameFlowController& _controller;
     };
 
+    void Unhook();
     Engine::Routine Start();
     Engine::Routine InitMatchProp();
     Engine::Routine DelayedGameOverPart2(float delay);
