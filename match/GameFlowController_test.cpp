@@ -4,6 +4,7 @@
 
 #include "match/EliminateResultData.h"
 #include "match/GameFlowTestSupport.h"
+#include "match/IMatchMaking.h"
 #include "match/ScriptedLobbyService.h"
 #include "match/TeamResistResultData.h"
 #include "net/room/model/Player.h"
@@ -109,6 +110,53 @@ TEST_F(BattleControllerTest, AHumanJoiningAFullWaitingRoomMakesTwoBotsLeave)
     for (int32_t actor = 2; actor < 12; ++actor)
         TestHuman::Join(actor);
     EXPECT_FALSE(controller->PrepareAddRealUser());
+}
+
+// A matchmaker that gives the match properties, takes a backfill and ends it when told.
+class FakeMatchMaking : public IMatchMaking
+{
+public:
+    void InitAndGetMatchProps(std::function<void(bool)> callback) override { callback(true); }
+    BackFillMatchProp backFillmatchProp() const override { return {}; }
+    void StartPollBackFill(int32_t playerCount, std::function<void(bool)> callback) override
+    {
+        asked = playerCount;
+        end = std::move(callback);
+    }
+    void StopPollBackFill() override { ++stops; }
+
+    int32_t asked = 0;
+    int stops = 0;
+    std::function<void(bool)> end;
+};
+
+TEST_F(BattleControllerTest, ABackfillKeepsAPlaceForAHumanUntilItEndsThenBotsFillTheRoom)
+{
+    config().relaxConfig.relaxLevels = {RelaxLevel(1, "big_level", 10, 1, false)};
+    config().matchMakingConfig.enableMatchMaking = true;
+    config().matchMakingConfig.backfill_timeout = 20;
+    WriteLevel("big_level", R"("gameDuration": 60)");
+    FakeMatchMaking matchMaking;
+    Battle(RuntimeType::server);
+    controller->SetMatchMaking(&matchMaking);
+    ASSERT_TRUE(FramesUntil([&] { return matchMaking.end != nullptr; }));
+    EXPECT_EQ(matchMaking.asked, 10);
+
+    // Bots come at random once the level is there (about one every 2 s) and never take the last place
+    // while the backfill runs.
+    Run(19.0f);
+    EXPECT_LE(roster->TotalPlaying(), 9);
+    EXPECT_EQ(matchMaking.stops, 0);
+    // Timed out after 20 s: the matchmaker is told to stop, and every step adds a bot up to that place.
+    ASSERT_TRUE(FramesUntil([this] { return roster->TotalPlaying() == 9; }, kFrame, 60));
+    EXPECT_GE(matchMaking.stops, 1);
+    Run(2.0f);
+    EXPECT_EQ(roster->TotalPlaying(), 9) << "the backfill has not ended yet";
+    EXPECT_TRUE(controller->IsWaiting());
+    // The backfill ends (without success): bots fill the room and the battle starts.
+    matchMaking.end(false);
+    ASSERT_TRUE(FramesUntil([this] { return !controller->IsWaiting(); }, kFrame, 20));
+    EXPECT_EQ(roster->AiCount(), 10);
 }
 
 // ---------------- level succession, results and game over ----------------

@@ -27,6 +27,7 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
+#include "player/character/Player.h"
 #include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerMedal.h"
@@ -167,6 +168,8 @@ int main(int argc, char** argv)
     // The battle's persistent object. Its controller, added last, sets up the network start at creation
     // and runs the match set-up, the network start and the waiting phase from its start routine.
     CorvidNetwork::StaticReset();
+    // Phones send their diagnostic heartbeat to everyone.
+    CorvidNetwork::Authority().AllowFromAnyPeer(Wobbly::Player::kHeartbeatCall);
     Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
     auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
     auto* authenticator = battle->AddComponent<Wobbly::CorvidLobbyUserAuthenticator>();

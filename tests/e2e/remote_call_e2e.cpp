@@ -2,8 +2,8 @@
 // join its room over ENet. Calls that only the server may send (the battle controller's game over and
 // scene-load signal) and a call whose name no remote-callable class of the server registers are not
 // relayed to the other phone, and the server logs and counts each refusal; the server's own calls
-// still arrive. A custom event sent after them shows that the phone's traffic is relayed and that the
-// calls would have arrived by then.
+// and the heartbeat that any peer may send still arrive. A custom event sent after them shows that the
+// phone's traffic is relayed and that the calls would have arrived by then.
 #include "tests/e2e/E2eProcess.h"
 
 #include <fstream>
@@ -129,7 +129,8 @@ TEST_F(RemoteCallE2e, ServerOnlyAndUnregisteredCallsFromAPhoneReachNoOtherPhoneA
         << Read(out);
 
     // On the battle controller's view (id 9999).
-    for (const char* method : {"RpcGameOverClient", "RpcReadyToLoadGameScene", "RpcNeverDeclaredClient"})
+    for (const char* method :
+         {"RpcGameOverClient", "RpcReadyToLoadGameScene", "RpcNeverDeclaredClient", "RpcHeartbeatTimeClient"})
     {
         NetworkRpcEvent call;
         call.ViewId = 9999;
@@ -154,6 +155,7 @@ TEST_F(RemoteCallE2e, ServerOnlyAndUnregisteredCallsFromAPhoneReachNoOtherPhoneA
     EXPECT_EQ(received.Count("RpcNeverDeclaredClient", hostileActor), 0)
         << "the unregistered call was relayed";
     EXPECT_EQ(received.Count("RpcReadyToLoadGameScene", serverActor), 2);
+    EXPECT_EQ(received.Count("RpcHeartbeatTimeClient", hostileActor), 1) << "any peer may send the heartbeat";
     EXPECT_TRUE(Testing::WaitUntil(
         [&]
         {
