@@ -105,6 +105,16 @@ protected:
         Corvid::Network::Testing::NetworkPeer& peer = harness->AddClient(userId);
         peer.state.runtimeType = RuntimeType::client;
         EXPECT_TRUE(harness->PumpUntil([&] { return peer.InRoom(); }));
+        // And the server sees it in its room.
+        EXPECT_TRUE(harness->PumpUntil(
+            [&]
+            {
+                return server->Run(
+                    [&] {
+                        return Corvid::Network::CorvidNetwork::CurrentRoom()->GetPlayer(peer.ActorNumber()) !=
+                               nullptr;
+                    });
+            }));
         return peer;
     }
 

@@ -178,10 +178,6 @@ class ICharacterItemSlot
 public:
     virtual ~ICharacterItemSlot() = default;
     virtual void EndAllItemEffects() = 0;
-    // The immune and ice-cube effects on every peer.
-    virtual void SpawnImmuneAll() = 0;
-    virtual void DestroyImmuneAll() = 0;
-    virtual void DestroyIceCubeAll() = 0;
 };
 
 // Level gear the character relays to: the seesaw, the speed ball, breakable obstacles, the electric

@@ -1,6 +1,6 @@
 #pragma once
 // The item slot of a character template until the items' slot takes its place: it holds no item, so
-// ending every item effect and the item effects on all peers do nothing.
+// ending every item effect does nothing.
 #include "engine/scene/Component.h"
 #include "player/character/CharacterServices.h"
 
@@ -11,9 +11,6 @@ class ItemSlotStub : public Engine::Component, public ICharacterItemSlot
 {
 public:
     void EndAllItemEffects() override {}
-    void SpawnImmuneAll() override {}
-    void DestroyImmuneAll() override {}
-    void DestroyIceCubeAll() override {}
 };
 
 } // namespace Wobbly

@@ -25,6 +25,7 @@
 #include "player/character/CharacterArgs.h"
 #include "player/character/CharacterRendering.h"
 #include "player/character/CharacterServices.h"
+#include "player/items/PlayerItemBehaviour.h"
 #include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
@@ -432,7 +433,8 @@ void PlayerBase::Call(WalkerCall call, const WalkerCallArgs& args)
     case WalkerCall::SpawnImmuneAll:
     case WalkerCall::DestroyImmuneAll:
     case WalkerCall::DestroyIceCubeAll:
-        if (ICharacterItemSlot* slot = GetComponent<ICharacterItemSlot>())
+        // The item slot shows these on every peer.
+        if (PlayerItemBehaviour* slot = GetComponent<PlayerItemBehaviour>())
         {
             if (call == WalkerCall::SpawnImmuneAll)
                 slot->SpawnImmuneAll();
