@@ -9,6 +9,7 @@
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/CurlAlertSender.h"
 #include "match/GameMediator.h"
+#include "match/GameModeController.h"
 #include "match/GamePrepareController.h"
 #include "match/QueryService.h"
 #include "match/RefusingLobbyService.h"
@@ -191,15 +192,35 @@ Engine::Routine NetworkStart::StartNetwork()
 
 void NetworkStart::InitServerFromLobby()
 {
-    // The match definition gives the battle id and the player count once it exists.
-    _lobby->InitBattle(0, 0,
-                       [this](bool success, int64_t)
+    if (_modeController == nullptr)
+        Engine::Log::Warning(
+            "NetworkStart.InitServerFromLobby: no match definition; the battle init names battle 0 "
+            "with 0 players");
+    const uint64_t battleId = _modeController != nullptr ? _modeController->BattleId : 0;
+    const int32_t playerNum = _modeController != nullptr ? _modeController->PlayerNum : 0;
+    _lobby->InitBattle(battleId, playerNum,
+                       [this](bool success, int64_t conferenceId)
                        {
-                           if (success)
-                               GameStartServer();
-                           else
+                           if (!success)
+                           {
                                StartRoutine(StopServer(LobbyFailedCause));
+                               return;
+                           }
+                           if (_modeController != nullptr)
+                               _modeController->ConferenceId = static_cast<uint64_t>(conferenceId);
+                           GameStartServer();
                        });
+}
+
+Corvid::Network::Utilities::Hashtable NetworkStart::GetCustomRoomProperties() const
+{
+    if (_modeController == nullptr)
+    {
+        Engine::Log::Warning(
+            "NetworkStart: no match definition; the room starts without the match's properties");
+        return Corvid::Network::Utilities::Hashtable();
+    }
+    return _modeController->GetCustomRoomProperties();
 }
 
 void NetworkStart::GameStartServer()
@@ -208,8 +229,7 @@ void NetworkStart::GameStartServer()
         return;
     _manager->Address = "127.0.0.1";
     _manager->Port = port;
-    _manager->StartServer(GetCustomRoomProperties ? GetCustomRoomProperties()
-                                                  : Corvid::Network::Utilities::Hashtable());
+    _manager->StartServer(GetCustomRoomProperties());
 }
 
 void NetworkStart::GameStartHost()
@@ -218,8 +238,7 @@ void NetworkStart::GameStartHost()
         return;
     _manager->Address = "127.0.0.1";
     _manager->Port = port;
-    _manager->StartHost(GetCustomRoomProperties ? GetCustomRoomProperties()
-                                                : Corvid::Network::Utilities::Hashtable());
+    _manager->StartHost(GetCustomRoomProperties());
 }
 
 Engine::Routine NetworkStart::GameStartClient()

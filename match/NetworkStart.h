@@ -10,7 +10,6 @@
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/room/model/Hashtable.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@ namespace Wobbly
 
 class AlertService;
 class CurlAlertSender;
+class GameModeController;
 class GamePrepareController;
 class ILobbyService;
 class QueryService;
@@ -35,8 +35,12 @@ public:
 
     // The backend battle API (the process's refusing implementation unless a test sets another).
     void SetLobbyService(ILobbyService* lobby) { _lobby = lobby; }
-    // The room properties of the match; none until the match definition publishes its own.
-    std::function<Corvid::Network::Utilities::Hashtable()> GetCustomRoomProperties;
+    // The match definition, which the battle controller owns: its room properties create the room, its
+    // battle id and player count go to the battle init, which gives it its conference id.
+    void SetModeController(GameModeController* modeController) { _modeController = modeController; }
+    GameModeController* modeController() const { return _modeController; }
+    // The match's room properties; an empty table (logged) without a match definition.
+    Corvid::Network::Utilities::Hashtable GetCustomRoomProperties() const;
 
     void Init();
     Engine::Routine StartNetwork();
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<QueryService> _queryService;
     std::unique_ptr<ILobbyService> _ownLobby;
     ILobbyService* _lobby = nullptr;
+    GameModeController* _modeController = nullptr;
     bool _isInConnecting = false;
     bool _isStopping = false;
 };

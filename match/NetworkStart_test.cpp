@@ -8,6 +8,7 @@
 #include "engine/loop/EngineTest.h"
 #include "engine/services/Application.h"
 #include "engine/services/MainThreadQueue.h"
+#include "match/GameModeController.h"
 #include "match/GamePrepareController.h"
 #include "match/ILobbyService.h"
 #include "match/MatchTestSupport.h"
@@ -34,15 +35,20 @@ class CountingLobby : public ILobbyService
 {
 public:
     bool IsAvailable() const override { return true; }
-    void InitBattle(uint64_t, int32_t, std::function<void(bool, int64_t)> callback) override
+    void InitBattle(uint64_t battle, int32_t bots, std::function<void(bool, int64_t)> callback) override
     {
         ++calls;
-        callback(accept, 0);
+        battleId = battle;
+        aiAmount = bots;
+        callback(accept, conferenceId);
     }
     void UserJoin(const UserJoinRequest&, std::function<void(UserJoinReply)>) override {}
     void PostLobbyUserLeave(const PlayerBasicInfo&) override {}
     int calls = 0;
     bool accept = false;
+    int64_t conferenceId = 0;
+    uint64_t battleId = 0;
+    int32_t aiAmount = -1;
 };
 
 class NetworkStartTest : public Engine::EngineTest
@@ -187,6 +193,48 @@ TEST_F(NetworkStartTest, ABackendThatRefusesBattleInitStopsTheServerWithTheCause
     for (const std::string& line : lines.Lines())
         said = said || line.find("InitServerFromLobby, can't connet lobby server") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+TEST_F(NetworkStartTest, TheBattleInitNamesTheMatchWhoseRoomPropertiesTheRoomThenCarries)
+{
+    AppConfigModel& config = AppConfig::Instance()->Config();
+    config.isIndependent = false;
+    config.server_id = 12;
+    config.relaxConfig.useFixLevel = true;
+    config.relaxConfig.fixLevel = 2;
+    GameModeController match;
+    ASSERT_TRUE(match.Init(true));
+    CountingLobby lobby;
+    lobby.accept = true;
+    lobby.conferenceId = 987654321;
+    NetworkStart* start = Battle(RuntimeType::server);
+    start->SetLobbyService(&lobby);
+    start->SetModeController(&match);
+    start->Init();
+    start->StartRoutine(start->StartNetwork());
+    EXPECT_EQ(lobby.calls, 1);
+    EXPECT_EQ(lobby.battleId, match.BattleId);
+    EXPECT_EQ(lobby.aiAmount, match.PlayerNum);
+    EXPECT_EQ(match.ConferenceId, 987654321u) << "the reply's conference id";
+
+    // The room is created with the match's properties, each of its own type.
+    ASSERT_TRUE(FramesUntil([] { return CorvidNetwork::InRoom(); }));
+    using Corvid::Network::Value;
+    const Corvid::Network::Utilities::Hashtable& room = CorvidNetwork::CurrentRoom()->CustomProperties();
+    ASSERT_NE(room[Value("SceneId")].Get<uint16_t>(), nullptr);
+    EXPECT_EQ(*room[Value("SceneId")].Get<uint16_t>(), 2);
+    EXPECT_EQ(*room[Value("CurrentSceneName")].Get<std::string>(), "level_2_art");
+    EXPECT_EQ(*room[Value("BattleId")].Get<uint64_t>(), match.BattleId);
+    EXPECT_EQ(*room[Value("ConferenceId")].Get<uint64_t>(), 987654321u);
+    EXPECT_EQ(*room[Value("ServerId")].Get<uint32_t>(), 12u);
+    EXPECT_FALSE(*room[Value("IsIndependent")].Get<bool>());
+
+    // A copy of the match on a peer reads the same values back.
+    GameModeController copy;
+    copy.UpdateRoomProperties(&room);
+    EXPECT_EQ(copy.RefusedRoomProperties(), 0);
+    EXPECT_EQ(copy.BattleId, match.BattleId);
+    EXPECT_EQ(copy.GetLevelIds(), (std::vector<uint32_t>{2}));
 }
 
 TEST_F(NetworkStartTest, TheFirstLobbyServiceRefusesWhenTheServerIsNotIndependent)
