@@ -196,6 +196,8 @@ protected:
         c.object->AddComponent<Mover>();
         c.object->AddComponent<CharacterKeyboardInput>();
         c.walker = c.object->AddComponent<AdvancedWalkerController>();
+        // Characters outlive the levels they play in.
+        Engine::Object::KeepAcrossLoads(c.object);
         return c;
     }
 

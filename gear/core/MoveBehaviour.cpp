@@ -19,6 +19,7 @@ void MoveBehaviour::Init()
 {
     tween.Kill(false);
     isMoving = false;
+    movePending = false;
     _index = -1;
     isFirstime = true;
     originPos = GetTransform()->Position();
@@ -136,9 +137,15 @@ void MoveBehaviour::OnPhysciMoveEnd()
 void MoveBehaviour::MoveBodies(Engine::Vector3 position)
 {
     if (Engine::Rigidbody* body = parentRigid.Get())
+    {
         body->MovePosition(position);
+        movePending = true;
+        pendingPosition = position;
+    }
     else
+    {
         GetTransform()->SetPosition(position);
+    }
     if (useBetterPhysic)
     {
         for (auto& [carried, offset] : rigidBodyUnderControl)
@@ -153,7 +160,8 @@ Engine::Routine MoveBehaviour::HighSpeedMove(float wait, Engine::Vector3 destina
 {
     co_await Engine::WaitForSeconds(wait);
     OnPhysciMoveStart();
-    Engine::Vector3 position = GetTransform()->Position();
+    // A body's move lands at the next physics step: a segment that starts before it starts from there.
+    Engine::Vector3 position = movePending ? pendingPosition : GetTransform()->Position();
     highSpeedStartPos = position;
     highSpeedEndPos = destination;
     if (Engine::Vector3::Distance(position, destination) <= kArrivedDistance)
@@ -182,6 +190,7 @@ Engine::Routine MoveBehaviour::HighSpeedMove(float wait, Engine::Vector3 destina
         if (arrived)
             co_return;
         co_await Engine::WaitForPhysicsStep();
+        movePending = false;
         position = GetTransform()->Position();
     }
 }

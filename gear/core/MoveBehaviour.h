@@ -87,6 +87,9 @@ private:
 
     Engine::RoutineHandle moveRoutine;
     Engine::RoutineHandle carryRoutine;
+    // The high-speed body's last move, until a physics step has carried it out.
+    bool movePending = false;
+    Engine::Vector3 pendingPosition;
 };
 
 } // namespace Wobbly
