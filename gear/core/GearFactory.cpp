@@ -3,6 +3,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/GearCommon.h"
 #include "match/common/IGameFlowController.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -49,6 +50,13 @@ Engine::SceneObject* GearFactory::Generate(const std::string& templateName, Engi
 {
     if (!IsServer())
         return nullptr;
+    // The peers read the data as an argument array: other data would leave the object on the server alone.
+    if (!instantiateData.IsNull() && !instantiateData.Is<Corvid::Network::ObjectArray>())
+    {
+        Engine::Log::Error("GearFactory: the instantiation data of " + templateName +
+                           " is not an argument array");
+        return nullptr;
+    }
     Engine::SceneObject* object =
         CorvidNetwork::Instantiate(templateName, position, rotation, 0, instantiateData);
     if (object == nullptr)

@@ -45,9 +45,9 @@ public:
     static bool IsServer();
     static bool IsClient();
 
-    // Server: a networked object of the template at the pose (interest group 0), with the data the
-    // spawned object reads at its start; parented under the factory and listed. None elsewhere, and
-    // when the spawn fails.
+    // Server: a networked object of the template at the pose (interest group 0), with the argument array
+    // the spawned object reads at its start; parented under the factory and listed. None elsewhere, when
+    // the spawn fails, and for data that is no argument array.
     Engine::SceneObject* Generate(const std::string& templateName, Engine::Vector3 position,
                                   Engine::Quaternion rotation,
                                   const Corvid::Network::Value& instantiateData = Corvid::Network::Value());

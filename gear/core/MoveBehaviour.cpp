@@ -8,6 +8,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 
+#include <utility>
+
 namespace Wobbly
 {
 namespace
@@ -20,6 +22,7 @@ void MoveBehaviour::Init()
     tween.Kill(false);
     isMoving = false;
     movePending = false;
+    advanceWhenDone = false;
     _index = -1;
     isFirstime = true;
     originPos = GetTransform()->Position();
@@ -104,8 +107,23 @@ void MoveBehaviour::MoveToNext()
 
 void MoveBehaviour::MoveToNextIf(int32_t preIndex)
 {
-    if (_index == preIndex)
-        MoveToNext();
+    if (_index != preIndex)
+        return;
+    // A client that is still running the segment the server finished goes on when its own run ends:
+    // starting the next segment beside it would drive the object with two moves at once.
+    if (SegmentUnderWay())
+    {
+        advanceWhenDone = true;
+        return;
+    }
+    MoveToNext();
+}
+
+bool MoveBehaviour::SegmentUnderWay() const
+{
+    if (useHighSpeedPhysics)
+        return moveRoutine.IsRunning();
+    return tween.IsActive() && !tween.IsComplete();
 }
 
 float MoveBehaviour::MovePercentage() const
@@ -130,7 +148,8 @@ void MoveBehaviour::OnPhysciMoveEnd()
 {
     isMoving = false;
     onEndMove.Invoke(_index);
-    if (isOnServer)
+    const bool reported = std::exchange(advanceWhenDone, false);
+    if (isOnServer || reported)
         MoveToNext();
 }
 

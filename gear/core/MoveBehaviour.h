@@ -5,7 +5,8 @@
 //   1. On the server the owner sets `isOnServer` (SetIsServer(true)) and listens to `onEndMove`, sending
 //      its own remote call with the finished index to the clients (one call per finished segment).
 //   2. On clients `isOnServer` stays false: the mover stops at the end of each segment, and the owner
-//      calls MoveToNextIf(index) when that call arrives; a late or repeated index is ignored.
+//      calls MoveToNextIf(index) when that call arrives; a late or repeated index is ignored, and an
+//      index that arrives while this peer still runs that segment takes effect when the segment ends.
 //   3. Both sides call Init at network start and from ResetGear, from the same origin.
 // Segments run as tweens updated in the physics step, or, with `useHighSpeedPhysics` (set by the owner
 // before Init), as a per-physics-step routine that moves a kinematic body and ends exactly on the
@@ -43,7 +44,8 @@ public:
     void Init();
     void SetIsServer(bool onServer) { isOnServer = onServer; }
     void MoveToNext();
-    // The client side of the lockstep: the next segment only when the current index is `preIndex`.
+    // The client side of the lockstep: the next segment only when the current index is `preIndex`; while
+    // this peer still runs that segment, the next one starts when it ends.
     void MoveToNextIf(int32_t preIndex);
     // Progress: in high-speed mode the distance run over the segment's length (0 for a segment of no
     // length); in tween mode half the tween's elapsed fraction, plus 0.5 while moving to waypoint 0.
@@ -84,12 +86,15 @@ private:
     Engine::Routine HighSpeedMove(float wait, Engine::Vector3 destination, float duration);
     Engine::Routine CarryBodies();
     void MoveBodies(Engine::Vector3 position);
+    bool SegmentUnderWay() const;
 
     Engine::RoutineHandle moveRoutine;
     Engine::RoutineHandle carryRoutine;
     // The high-speed body's last move, until a physics step has carried it out.
     bool movePending = false;
     Engine::Vector3 pendingPosition;
+    // The server reported the running segment finished: go on when it ends here.
+    bool advanceWhenDone = false;
 };
 
 } // namespace Wobbly

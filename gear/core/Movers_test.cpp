@@ -93,6 +93,25 @@ TEST_F(MoverTest, OnAClientEachSegmentWaitsForTheServersIndex)
     EXPECT_THAT(ends, ElementsAre(0, 1));
 }
 
+TEST_F(MoverTest, AServerIndexForASegmentStillUnderWayTakesEffectWhenItEnds)
+{
+    MoveBehaviour* mover = Mover(true, false);
+    mover->Init();
+    Steps(50);
+    ASSERT_TRUE(mover->isMoving);
+    mover->MoveToNextIf(0); // the server finished segment 0 before this peer did
+    EXPECT_EQ(mover->Index(), 0) << "no second move beside the running one";
+    mover->MoveToNextIf(0);
+    Steps(52);
+    EXPECT_THAT(ends, ElementsAre(0)) << "ends once, with its own index";
+    EXPECT_EQ(mover->Index(), 1) << "then goes on";
+    Steps(50 + 102);
+    EXPECT_NEAR(Y(mover), 0.0f, 1e-4f);
+    EXPECT_THAT(ends, ElementsAre(0, 1));
+    Steps(100);
+    EXPECT_NEAR(Y(mover), 0.0f, 1e-4f) << "and waits for index 1";
+}
+
 TEST_F(MoverTest, WithoutLoopTheMoverStopsAndStartDelayHoldsOnlyForTheFirstSegment)
 {
     MoveBehaviour* mover = Mover(false, true);
