@@ -154,7 +154,7 @@ public:
     // force timer has reached the interval. Nothing while a correction re-simulates.
     void ProcessGearEffectToChar(PlayerInfo& record, float deltaTime);
 
-    // Level data (the fields marked so below).
+    // Level data (the fields marked so below); a subclass lists its own and calls this one.
     void Fields(Engine::FieldVisitor& f);
 
     // ---------------- fields ----------------

@@ -132,15 +132,15 @@ TEST_F(GearFactoryTest, EffectsExistOnlyOnClientsWithABattleControllerAndSubGear
 TEST_F(GearFactoryTest, DisposeMakesTheNextUseANewFactoryWhileTheOldOneGoesFiveSecondsLater)
 {
     GearFactory* old = GearFactory::Instance();
-    Engine::SceneObject* oldObject = old->GetSceneObject();
+    const Engine::Ref<Engine::SceneObject> oldObject = old->GetSceneObject();
     old->Dispose();
     GearFactory* next = GearFactory::Instance();
     EXPECT_NE(next, old);
     EXPECT_FALSE(next->HasQueue("Spark"));
     Frames(20, 0.2f);
-    EXPECT_FALSE(oldObject->IsDestroyed());
+    EXPECT_TRUE(oldObject) << "still there for up to 5 s";
     Frames(6, 0.2f);
-    EXPECT_TRUE(oldObject->IsDestroyed());
+    EXPECT_FALSE(oldObject);
     EXPECT_EQ(GearFactory::Instance(), next);
 }
 

@@ -424,11 +424,12 @@ TEST_F(GearRoomTest, NetworkedSubGearIsSpawnedUnderTheFactoryAndClearedWithTheLe
         << "data that is no argument array would reach no client";
     EXPECT_EQ(factory->SubGearCount(), 1u) << "a failed spawn lists nothing";
 
+    const Engine::Ref<Engine::SceneObject> spawned = bomb;
     server->Run([&] { factory->ClearPool(); });
     EXPECT_EQ(factory->SubGearCount(), 0u);
     ASSERT_TRUE(StepUntil([&] { return client->View(viewId) == nullptr; }));
     Step();
-    EXPECT_TRUE(bomb->IsDestroyRequested());
+    EXPECT_FALSE(spawned) << "and on the server";
 }
 
 } // namespace

@@ -352,9 +352,10 @@ TEST_F(GearUtilitiesTest, KeepPositionOpenPyRootAndAnimEventsDoTheirOneJob)
     EXPECT_TRUE(events->OnAnimationEvent("SlowMoveSpeed", clipEvent));
     EXPECT_EQ(animator->speed, 0.2f);
     EXPECT_FALSE(events->OnAnimationEvent("Explode", clipEvent));
+    const Engine::Ref<Engine::SceneObject> removed = obstacle;
     events->OnAnimationEvent("EndDestroy", clipEvent); // outside a room: removed locally
     Frames(1);
-    EXPECT_TRUE(obstacle->IsDestroyed());
+    EXPECT_FALSE(removed);
 }
 
 TEST_F(GearUtilitiesTest, SetTransformOnceHidesAClientsObjectUntilTheFirstPoseArrives)

@@ -109,7 +109,7 @@ public:
     void AnimationTrigger(std::string_view state);
     Engine::Vector3 GetPRRootVelocity() const { return PR_Velocity; }
 
-    // Level data (the fields marked so below).
+    // Level data (the fields marked so below); a subclass lists its own and calls this one.
     void Fields(Engine::FieldVisitor& f);
 
     // ---------------- fields ----------------
