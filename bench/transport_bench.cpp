@@ -11,6 +11,7 @@
 #include "engine/services/Log.h"
 #include "net/room/server/host/EmbeddedGameServer.h"
 #include "net/room/transport/EnetClientConnection.h"
+#include "net/room/transport/EnetMemory.h"
 #include "net/room/transport/LocalClientConnection.h"
 #include "net/room/transport/MessageClient.h"
 #include "net/room/wire/MessageWriter.h"
@@ -43,7 +44,7 @@ struct Rig
     {
         Engine::Log::SetEchoToStderr(false);
         ENetAddress probeAddress{ENET_HOST_ANY, 0};
-        enet_initialize();
+        EnetMemory::Initialize();
         ENetHost* probe = enet_host_create(&probeAddress, 1, 1, 0, 0);
         const int port = probe->address.port;
         enet_host_destroy(probe);

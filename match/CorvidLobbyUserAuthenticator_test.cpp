@@ -149,6 +149,14 @@ protected:
                 return phone->peer->Run([] { return CorvidNetwork::ServerPlayerNr(); }) ==
                        server->ActorNumber();
             }));
+        // The server's own client hears of the join on its in-memory link, not necessarily before
+        // the phone has its answer.
+        const std::int32_t actorNr = phone->peer->ActorNumber();
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return server->Run([&]
+                                   { return CorvidNetwork::CurrentRoom()->GetPlayer(actorNr) != nullptr; });
+            }));
         Phone* raw = phone.get();
         phone->peer->Run(
             [&]

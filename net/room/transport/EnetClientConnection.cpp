@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/log/LogUtils.h"
+#include "net/room/transport/EnetMemory.h"
 
 namespace Corvid::Network
 {
@@ -116,7 +117,7 @@ EnetClientConnection::EnetClientConnection(std::string ip, int port) : _ip(std::
     {
         _tryHostPorts.push_back(static_cast<std::uint16_t>(FirstTryHostPort + i));
     }
-    enet_initialize();
+    EnetMemory::Initialize();
     isDestroying = false;
 }
 
@@ -402,9 +403,7 @@ void EnetClientConnection::DrainOutgoing()
             }
             continue;
         }
-        ENetPacket* packet =
-            enet_packet_create(record.RentedArray->Span().data(), record.RentedArray->Count(), record.Flags);
-        record.RentedArray.reset();
+        ENetPacket* packet = EnetMemory::PacketOf(std::move(record.RentedArray), record.Flags);
         if (packet != nullptr && enet_peer_send(target, record.Channel, packet) != 0)
         {
             enet_packet_destroy(packet);

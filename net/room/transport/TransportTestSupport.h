@@ -13,8 +13,9 @@
 
 #include <enet/enet.h>
 
-#include "net/room/transport/TestPorts.h"
 #include "engine/services/Log.h"
+#include "net/room/transport/EnetMemory.h"
+#include "net/room/transport/TestPorts.h"
 
 namespace Corvid::Network::Testing
 {
@@ -86,7 +87,7 @@ class RawEnetHost
 public:
     explicit RawEnetHost(std::uint16_t port = 0, std::size_t peers = 8, std::size_t channels = 3)
     {
-        enet_initialize();
+        EnetMemory::Initialize();
         ENetAddress address{};
         address.host = ENET_HOST_ANY;
         address.port = port;
@@ -173,7 +174,7 @@ inline std::uint16_t FreeUdpPort()
 // Whether something holds the UDP port on every local address.
 inline bool UdpPortInUse(std::uint16_t port)
 {
-    enet_initialize();
+    EnetMemory::Initialize();
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "net/room/server/host/PolledListenerManager.h"
+#include "net/room/transport/EnetMemory.h"
 
 namespace Corvid::Network::Server
 {
@@ -13,9 +14,10 @@ constexpr const char* Source = "ReliableUdpListener";
 }
 
 ReliableUdpListener::ReliableUdpListener(std::string name, int port, std::shared_ptr<const ServerLogger> log)
-    : Listener(std::move(name), std::move(log)), Outgoing(std::make_shared<OutgoingQueue>(256))
+    : Listener(std::move(name), std::move(log)), Outgoing(std::make_shared<OutgoingLine>())
 {
     BindPort = port;
+    Outgoing->log = &Log();
 }
 
 ReliableUdpListener::~ReliableUdpListener()
@@ -34,10 +36,10 @@ void ReliableUdpListener::StartListening()
         return;
     }
     CeaseOperation = false;
-    Outgoing->Clear();
+    Outgoing->packets.Clear();
 
     Log().Log(ServerLogLevel::Info, Source, "Server thread has begun startup.");
-    if (enet_initialize() != 0)
+    if (EnetMemory::Initialize() != 0)
     {
         Log().Log(ServerLogLevel::Error, Source, "Server Worker Thread: Failed to initialize ENet.");
         throw std::runtime_error("Server Worker Thread: Failed to initialize ENet.");
@@ -88,26 +90,48 @@ bool ReliableUdpListener::PollStep()
         Log().Log(ServerLogLevel::Info, Source, "Server Worker Thread: Shutdown.");
         return false;
     }
-    DrainOutgoing();
+    if (!StepDue())
+    {
+        return true;
+    }
 
     EnetPeerActivity::Scope scope(_activity);
     ENetEvent event;
-    bool pending = false;
-    while (enet_host_check_events(_host, &event) > 0)
+    int result = enet_host_check_events(_host, &event);
+    if (result == 0)
     {
-        pending = true;
+        // Takes in every datagram waiting on the socket.
+        result = enet_host_service(_host, &event, static_cast<enet_uint32>(PollTime));
+    }
+    // What was queued since the last step goes first; the handlers then send at once.
+    DrainOutgoing();
+    Outgoing->stepping.store(true, std::memory_order_relaxed);
+    while (result > 0)
+    {
         HandleEvent(event);
+        result = enet_host_check_events(_host, &event);
     }
-    if (!pending)
+    Outgoing->stepping.store(false, std::memory_order_relaxed);
+    DrainOutgoing();
+    enet_host_flush(_host);
+    return true;
+}
+
+bool ReliableUdpListener::StepDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const bool full = Outgoing->flushSoon.exchange(false, std::memory_order_acq_rel);
+    if (!full && now < _nextStep)
     {
-        if (enet_host_service(_host, &event, static_cast<enet_uint32>(PollTime)) > 0)
-        {
-            HandleEvent(event);
-        }
+        return false;
     }
-    else
+    // Steps keep to a fixed grid, so that passes of the poll thread that end late do not
+    // stretch the cadence; a step that came very late starts a new grid.
+    const auto interval = std::chrono::milliseconds(FlushTime);
+    _nextStep += interval;
+    if (_nextStep <= now)
     {
-        enet_host_flush(_host);
+        _nextStep = now + interval;
     }
     return true;
 }
@@ -115,12 +139,17 @@ bool ReliableUdpListener::PollStep()
 void ReliableUdpListener::DrainOutgoing()
 {
     OutgoingPacket packet;
-    while (Outgoing->TryDequeue(packet))
+    while (Outgoing->packets.TryDequeue(packet))
     {
+        if (packet.PacketKind == OutgoingPacket::Kind::ReleaseHold)
+        {
+            packet.Release();
+            continue;
+        }
         auto connection = ConnectionOf(packet.NativePeerId);
         if (!connection || connection->Serial() != packet.Serial)
         {
-            if (packet.PacketKind == OutgoingPacket::Kind::Send)
+            if (packet.PacketKind != OutgoingPacket::Kind::Disconnect)
             {
                 Log().Log(ServerLogLevel::Error, Source,
                           "Server Worker Thread: Failed to get connection of Peer: {0}", packet.NativePeerId);
@@ -147,6 +176,7 @@ void ReliableUdpListener::DrainOutgoing()
             connection->Lost(ConnectionLostCause::ServerLogic);
             continue;
         }
+        connection->Sent(packet.Payload->dataLength);
         const int result = enet_peer_send(peer, packet.Channel, packet.Payload);
         if (result != 0)
         {
@@ -157,7 +187,7 @@ void ReliableUdpListener::DrainOutgoing()
         }
         else
         {
-            packet.Payload = nullptr; // ENet owns it now
+            packet.Payload = nullptr; // ENet counts its references now
         }
     }
 }
@@ -273,7 +303,7 @@ void ReliableUdpListener::Shutdown()
     }
     enet_host_flush(_host);
     OutgoingPacket packet;
-    while (Outgoing->TryDequeue(packet))
+    while (Outgoing->packets.TryDequeue(packet))
     {
         packet.Release();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ namespace Corvid::Network::Server
 // The reliable-UDP listener: an ENet host on the game port at every local address, stepped by the
 // poll thread. Channel 0 carries reliable frames, channel 1 unreliable ones; any other channel is
 // dropped.
+//
+// The host is worked every FlushTime milliseconds rather than on every pass of the poll thread:
+// one such step takes every datagram that arrived since the last one, hands ENet what other
+// threads and the in-memory links queued since, runs the handlers (whose sends go to ENet at
+// once) and flushes once, so each peer gets one datagram per step with all that is due for it.
+// A peer with a datagram's worth queued brings the next step forward.
 class ReliableUdpListener final : public Listener,
                                   public IPolledListener,
                                   public std::enable_shared_from_this<ReliableUdpListener>
@@ -31,7 +38,10 @@ public:
 
     int MaximumChannels = 2;
     int MaximumPeers = 100;
-    int PollTime = 1;
+    // ENet service time-out of one step, in milliseconds; 0 never waits inside the poll thread.
+    int PollTime = 0;
+    // Milliseconds between two steps that work the host; 0 works it on every pass.
+    int FlushTime = 5;
     int BindPort = 4296;
 
     // Port 0 binds a free port (tests); BoundPort() tells which.
@@ -49,6 +59,7 @@ public:
     std::size_t ConnectionCount() const;
 
 private:
+    bool StepDue();
     void DrainOutgoing();
     void HandleEvent(const ENetEvent& event);
     void HandleConnect(ENetPeer* peer);
@@ -56,13 +67,14 @@ private:
     std::shared_ptr<EnetServerConnection> ConnectionOf(std::uint32_t peerId) const;
     void Shutdown();
 
-    std::shared_ptr<OutgoingQueue> Outgoing;
+    std::shared_ptr<OutgoingLine> Outgoing;
     std::atomic<bool> CeaseOperation{false};
     ENetHost* _host = nullptr;
     std::vector<std::shared_ptr<EnetServerConnection>> _connections;
     EnetPeerActivity _activity;
     std::uint64_t _nextSerial = 1;
     std::atomic<int> _boundPort{0};
+    std::chrono::steady_clock::time_point _nextStep{};
 };
 
 } // namespace Corvid::Network::Server

@@ -31,6 +31,8 @@ public:
     std::uint16_t ID() const { return _id; }
     // Any thread.
     bool SendMessage(const Message& message, SendMode sendMode);
+    // One target of a relay (see RelayFrame).
+    bool Relay(RelayFrame& frame) { return _connection->SendRelayed(frame); }
     bool Disconnect();
     ConnectionState GetConnectionState() const { return _connection->GetConnectionState(); }
     std::optional<EndPoint> GetRemoteEndPoint(std::string_view name) const

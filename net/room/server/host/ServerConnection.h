@@ -14,6 +14,8 @@
 namespace Corvid::Network::Server
 {
 
+class RelayFrame;
+
 // Why a server-side connection ended.
 enum class ConnectionLostCause : std::uint8_t
 {
@@ -41,6 +43,9 @@ public:
 
     virtual bool SendMessageReliable(MessageBufferPtr buffer) = 0;
     virtual bool SendMessageUnreliable(MessageBufferPtr buffer) = 0;
+    // One target of a relay: the same frame goes to several connections with the relay's send
+    // mode. By default the connection sends a copy of its own.
+    virtual bool SendRelayed(RelayFrame& frame);
     // Ends the link; the handler then hears HandleConnectionLost(ServerLogic) on the poll thread,
     // so a link the server closes leaves through the same path as one its client closes.
     virtual bool Disconnect() = 0;

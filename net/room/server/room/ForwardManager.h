@@ -36,6 +36,9 @@ struct ForwardLimits
     std::size_t maxCachedBytesPerActor = 1u << 20;
     std::size_t maxCachedPerRoom = 10000;
     std::size_t maxCachedBytesPerRoom = 8u << 20;
+    // A phone kicked by the master client has this long to leave on its own before the server closes
+    // its connection (a hostile phone could otherwise ignore the kick and stay).
+    std::int64_t kickGraceMs = 2000;
 };
 
 struct ForwardManagerOptions

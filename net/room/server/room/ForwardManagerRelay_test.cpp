@@ -268,6 +268,28 @@ TEST_F(RelayTest, PlainRelaysOwnershipAndCloseConnection)
     EXPECT_EQ(read, close);
 }
 
+// A kick from the master client is enforced: a phone still connected after the grace time is
+// disconnected; a kick from anyone else is only relayed.
+TEST_F(RelayTest, AKickedPhoneThatStaysIsDisconnectedAfterTheGraceTime)
+{
+    CloseConnectionEvent fromPhone;
+    fromPhone.targetActorNr = 3;
+    fromPhone.senderActorNr = 2;
+    SendBody(Actor(2), OperationCode::CloseConnection, fromPhone);
+    CloseConnectionEvent fromMaster;
+    fromMaster.targetActorNr = 4;
+    fromMaster.senderActorNr = 1;
+    SendBody(Actor(1), OperationCode::CloseConnection, fromMaster);
+    EXPECT_EQ(ReceiversOf(OperationCode::CloseConnection), (std::vector<std::int32_t>{3, 4}));
+
+    clock.Advance(ForwardLimits{}.kickGraceMs - 1);
+    EXPECT_EQ(Actor(4).connection->GetConnectionState(), ConnectionState::Connected);
+    clock.Advance(1);
+    EXPECT_EQ(Actor(4).connection->GetConnectionState(), ConnectionState::Disconnected);
+    EXPECT_EQ(Actor(3).connection->GetConnectionState(), ConnectionState::Connected);
+    EXPECT_EQ(logWriter->Count("ignored its kick"), 1);
+}
+
 TEST_F(RelayTest, PingEchoesTheClientValueFirst)
 {
     Peer lone = Connect();

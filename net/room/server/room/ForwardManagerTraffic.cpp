@@ -1,11 +1,13 @@
 // The in-room traffic of the room plug-in: relays, property and group changes, time, and the
 // late-joiner cache. The relay path reads only the leading fields it routes by and re-sends the
-// received bytes; once warm it allocates nothing.
+// received bytes, as one frame that its targets share (RelayFrame, made only after every check
+// passed); once warm it allocates nothing.
 #include <chrono>
 
 #include "net/room/protocol/GamePropertyKey.h"
 #include "net/room/protocol/OperationCode.h"
 #include "net/room/protocol/RoomMessageBodies.h"
+#include "net/room/server/host/RelayFrame.h"
 #include "net/room/server/room/ForwardManager.h"
 #include "net/room/server/room/PropertyRules.h"
 #include "net/room/wire/MessageWriter.h"
@@ -40,11 +42,12 @@ bool Contains(const std::vector<std::int32_t>& numbers, std::int32_t n)
 void ForwardManager::SendToAllActive(Room& room, const Message& message, SendMode sendMode,
                                      const Actor* except)
 {
+    RelayFrame relay(message, sendMode);
     for (const auto& a : room.AllActors())
     {
         if (a->IsActive && a->Client && a.get() != except)
         {
-            a->Client->SendMessage(message, sendMode);
+            a->Client->Relay(relay);
         }
     }
 }
@@ -53,7 +56,8 @@ void ForwardManager::SendToMaster(Room& room, const Message& message, SendMode s
 {
     if (auto master = room.GetActor(room.MasterClientId()); master && master->IsActive && master->Client)
     {
-        master->Client->SendMessage(message, sendMode);
+        RelayFrame relay(message, sendMode);
+        master->Client->Relay(relay);
     }
 }
 
@@ -95,7 +99,8 @@ ForwardManager::Result ForwardManager::HandleSendToPlayer(ServerClient&, const M
     {
         return Fail("SendToPlayer: the target actor is inactive");
     }
-    target->Client->SendMessage(request, sendMode);
+    RelayFrame relay(request, sendMode);
+    target->Client->Relay(relay);
     return true;
 }
 
@@ -105,11 +110,12 @@ ForwardManager::Result ForwardManager::HandleSendToOthers(ServerClient& client, 
                                                           const std::shared_ptr<Actor>&)
 {
     std::lock_guard guard(room->padlock);
+    RelayFrame relay(request, sendMode);
     for (const auto& a : room->AllActors())
     {
         if (a->IsActive && a->Client && a->Client->ID() != client.ID())
         {
-            a->Client->SendMessage(request, sendMode);
+            a->Client->Relay(relay);
         }
     }
     return true;
@@ -134,9 +140,10 @@ ForwardManager::Result ForwardManager::HandleSendSerialize(ServerClient& client,
         return true;
     }
     std::lock_guard guard(room->padlock);
+    RelayFrame relay(request, sendMode);
     auto send = [&](Actor& target)
     {
-        if (!target.Client->SendMessage(request, sendMode))
+        if (!target.Client->Relay(relay))
         {
             _log->Log(ServerLogLevel::Error, Source, "Failed to Send Serialize message: {0}",
                       "the send was refused");
@@ -210,11 +217,12 @@ ForwardManager::Result ForwardManager::HandleSendRpc(ServerClient& client, const
     const auto& targets = _rpc.TargetActors;
     if (targets.size() >= 2 || (targets.size() == 1 && targets[0] >= 1))
     {
+        RelayFrame relay(request, sendMode);
         for (const auto& a : room->AllActors())
         {
             if (a->IsActive && a->Client && Contains(targets, a->ActorNr))
             {
-                a->Client->SendMessage(request, sendMode);
+                a->Client->Relay(relay);
             }
         }
         return true;
@@ -256,11 +264,12 @@ ForwardManager::Result ForwardManager::HandleCustomEvent(ServerClient& client, c
     const auto& options = _event.RaiseEventOptions;
     if (!options.TargetActors.empty())
     {
+        RelayFrame relay(request, sendMode);
         for (const std::int32_t n : options.TargetActors)
         {
             if (auto a = room->GetActor(n); a && a->IsActive && a->Client)
             {
-                a->Client->SendMessage(request, sendMode);
+                a->Client->Relay(relay);
             }
         }
         return true;
@@ -643,7 +652,31 @@ ForwardManager::Result ForwardManager::HandleCloseConnectionEvent(ServerClient& 
     {
         return Fail("CloseConnection: the target actor is inactive");
     }
-    target->Client->SendMessage(request, sendMode);
+    RelayFrame relay(request, sendMode);
+    target->Client->Relay(relay);
+    if (room->MasterClientId() == sender->ActorNr)
+    {
+        // Only the master client's kick is obeyed, so the server enforces it: a phone that is still
+        // connected when the grace time is up is disconnected.
+        std::weak_ptr<ServerClient> kicked = target->Client;
+        std::shared_ptr<const ServerLogger> log = _log;
+        room->ExecutionFiber().Schedule(
+            [kicked, log, targetActorNr]
+            {
+                std::shared_ptr<ServerClient> client = kicked.lock();
+                if (!client || client->Connection().GetConnectionState() != ConnectionState::Connected)
+                {
+                    return;
+                }
+                if (log)
+                {
+                    log->Log(ServerLogLevel::Warning, Source,
+                             "Actor {0} ignored its kick; closing its connection", targetActorNr);
+                }
+                client->Disconnect();
+            },
+            _options.limits.kickGraceMs);
+    }
     return true;
 }
 
