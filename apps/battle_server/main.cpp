@@ -13,6 +13,7 @@
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
+#include "gear/core/GearComponents.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv)
 {
     Engine::Application::SetCommandLineArgs(argc, argv);
     InstallStopSignals();
+    // Level scenes name the gear components; their remote calls are known to the room from here on.
+    Wobbly::RegisterGearComponents();
 
     Wobbly::AppConfig* appConfig = Wobbly::AppConfig::Instance();
     if (appConfig == nullptr)
