@@ -144,8 +144,6 @@ int main(int argc, char** argv)
 {
     Engine::Application::SetCommandLineArgs(argc, argv);
     InstallStopSignals();
-    // Level scenes name the gear components; their remote calls are known to the room from here on.
-    Wobbly::RegisterGearComponents();
 
     Wobbly::AppConfig* appConfig = Wobbly::AppConfig::Instance();
     if (appConfig == nullptr)
@@ -162,6 +160,7 @@ int main(int argc, char** argv)
     Engine::Runtime& runtime = Engine::Runtime::Get();
     FrameWork::FrameClockDriver::Attach();
     // What scenes and templates carry, and the tables read at application load.
+    Wobbly::RegisterGearComponents();
     Wobbly::RegisterItemSlotAndRespawnComponents();
     Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
         Corvid::Network::CorvidNetworkView::TypeName);
