@@ -13,6 +13,7 @@
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
+#include "gear/core/GearComponents.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv)
     Engine::Runtime& runtime = Engine::Runtime::Get();
     FrameWork::FrameClockDriver::Attach();
     // What scenes and templates carry, and the tables read at application load.
+    Wobbly::RegisterGearComponents();
     Wobbly::RegisterItemSlotAndRespawnComponents();
     Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
         Corvid::Network::CorvidNetworkView::TypeName);
