@@ -35,7 +35,7 @@ namespace Wobbly
 
 class Player;
 class PlayerBase;
-class PlayerBasicInfo;
+struct PlayerBasicInfo;
 class AdvancedWalkerController;
 
 // Battle messages the character raises (their type numbers).

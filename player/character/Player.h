@@ -18,7 +18,7 @@
 namespace Wobbly
 {
 
-class UserDeviceInfo;
+struct UserDeviceInfo;
 
 class Player : public PlayerBase
 {

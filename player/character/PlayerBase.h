@@ -48,7 +48,7 @@ class AdvancedWalkerController;
 class AnimationControl;
 class CharacterMaterial;
 class NamePanelText;
-class PlayerBasicInfo;
+struct PlayerBasicInfo;
 class PlayerWrapper;
 class SkinnedMeshRenderer;
 

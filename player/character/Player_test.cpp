@@ -91,12 +91,10 @@ TEST_F(PlayerTest, AJumpAttackHitsEachCharacterOnceHoweverManyOfItsCollidersAreI
     part->GetTransform()->SetParent(victim.object->GetTransform(), false);
     part->AddComponent<Engine::BoxCollider>();
     int hits = 0;
-    Vector3 knockBack;
     victim.player->onBeJumpAttacked.push_back([&](PlayerBase&) { ++hits; });
     Steps(1);
     attacker.player->JumpAttackOnServer();
     EXPECT_EQ(hits, 1);
-    (void)knockBack;
 }
 
 TEST_F(PlayerTest, GroupArrowNameDecidesTheArtAndTheReceivedColourIsStored)

@@ -85,6 +85,9 @@ public:
     Corvid::Network::NetMsgCallbacks engine;  // what the tick engine reads
     std::deque<Held> held;
     int64_t dropped = 0;
+    // Deliveries the sends so far asked for, and the messages that came in.
+    int64_t expected = 0;
+    int64_t arrived = 0;
 
     bool Drop() { return loss > 0.0f && std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < loss; }
 
@@ -92,6 +95,7 @@ public:
     static void Receive(void* target, const void*, int32_t sender, std::span<const uint8_t> content)
     {
         auto& self = *static_cast<LinkTap*>(target);
+        ++self.arrived;
         if (self.Drop())
         {
             ++self.dropped;
@@ -117,6 +121,10 @@ public:
             ++dropped;
             return;
         }
+        if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
+            expected += static_cast<int64_t>(options.TargetActors.size());
+        else
+            expected += PlayerCount() - 1;
         inner.RaiseEvent(eventCode, content, options, sendOptions);
     }
     bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
@@ -372,13 +380,27 @@ public:
         return view != nullptr ? view->GetComponent<Player>() : nullptr;
     }
 
-    // One engine frame of 0.02 s, then every peer's received messages (each under its own tick engine).
+    // One engine frame of 0.02 s, then every peer's received messages (each under its own tick engine)
+    // until every tick message sent so far has come in: the links add no delay of their own beyond
+    // the taps' (the machine's load and the transport's flushing do not count as game time).
     void Frame()
     {
         Engine::Runtime::Get().Frame(0.02f);
-        Drain();
-        std::this_thread::sleep_for(std::chrono::microseconds(150));
-        Drain();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (true)
+        {
+            Drain();
+            int64_t expected = 0;
+            int64_t arrived = 0;
+            for (const PeerTick& t : ticks)
+            {
+                expected += t.tap->expected;
+                arrived += t.tap->arrived;
+            }
+            if (arrived >= expected || std::chrono::steady_clock::now() > limit)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
     }
 
     bool FrameUntil(const std::function<bool()>& condition, int maxFrames)
