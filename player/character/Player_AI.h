@@ -1,0 +1,45 @@
+#pragma once
+// The character of a bot, a `PlayerBase` and not a `Player`: code tells humans from bots by these two
+// types. It lives beside the human character because gear, items and modes below the bots' folder must
+// recognise a bot's character; the bots' folder adds its behaviour (start-up with a profile, inputs).
+// Here: its number, and the attack steps the walker asks of a bot on the battle server.
+#include "player/character/PlayerBase.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Wobbly
+{
+
+class Player_AI : public PlayerBase
+{
+public:
+    Player_AI();
+    ~Player_AI() override;
+
+    // A bot's player number is its bot number.
+    int32_t GetPlayerNr() const override { return AINr; }
+    CharacterKind Kind() const override { return CharacterKind::Bot; }
+
+    // Battle server, when the bot is not out of control: the jump-attack test below the bot, then the
+    // walker's real jump attack.
+    void JumpAttack();
+    // Battle server, when the bot is not out of control: open the attack window.
+    void SpecialAttack();
+    void PushAttack(int32_t attackType);
+    // What the bot's attack window does with a touched object (the bots' folder may refine it).
+    void OnAttackPlayer(Engine::SceneObject& detected) override;
+
+    // Server broadcasts of the bot's push and special attack animations.
+    void RpcOnAttackPushAI();
+    void RpcOnSpecialAttackAI();
+    void RpcOnAttackPushClientAI();
+    void RpcOnSpecialAttackClientAI();
+
+    int32_t AINr = -1;
+
+    CORVID_RPC_CLASS(Player_AI, PlayerBase, CORVID_RPC_SERVER_ONLY(RpcOnAttackPushClientAI),
+                     CORVID_RPC_SERVER_ONLY(RpcOnSpecialAttackClientAI))
+};
+
+} // namespace Wobbly
