@@ -40,6 +40,15 @@ std::optional<nlohmann::json> JsonReader::Parse(std::string_view text, std::stri
                 ": not valid JSON: " + reason;
         return std::nullopt;
     }
+    catch (const nlohmann::json::exception& e)
+    {
+        // A number beyond a double's range ("1e400") is refused as out of range, without a position.
+        std::string reason = e.what();
+        if (const size_t bracket = reason.find("] "); bracket != std::string::npos)
+            reason = reason.substr(bracket + 2);
+        error = std::string(file) + ": not valid JSON: " + reason;
+        return std::nullopt;
+    }
 }
 
 } // namespace FrameWork

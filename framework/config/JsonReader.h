@@ -49,7 +49,8 @@ public:
         Read(*it, PathOf(name), value);
     }
 
-    // Parses a whole text; on failure `error` reads "<file>:<line>:<column>: <reason>".
+    // Parses a whole text; on failure `error` reads "<file>:<line>:<column>: <reason>", or "<file>:
+    // <reason>" for a number beyond a double's range.
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string_view file,
                                                std::string& error);
 

@@ -156,6 +156,7 @@ TEST(PlayerBasicInfo, TextsTheReaderRefuses)
         R"({"Clothes": {"a": 1}})",
         R"({"IsAI": 1})",
         R"({"BattleTeamId": 2147483648})",
+        R"({"EnterTime": 1e400})",
     };
     for (const char* text : refused)
     {

@@ -620,11 +620,11 @@ private:
             return;
         if (this->latestExecuteServerFrameId == -1)
         {
-            // The first frame of a stream starts the server at its first tick.
+            // The first frame of a stream starts the server at its first tick. The tick credit carries
+            // over: a client that forces restarts earns no ticks by them.
             this->latestExecuteServerFrameId = r == 0 ? t.F - 1 : r - 1;
             this->latestExecuteServerSubFrameId = t.S - 1;
             this->latestReceivedServerFrameId = -1;
-            tickCredit = 0;
         }
         // Ticks from the latest executed one to the end of frame r, the shorter way round the ring.
         int32_t lead =

@@ -212,6 +212,26 @@ TEST_F(CommandBehaviourTest, ABacklogRunsNoFasterThanTheServerSteps)
     EXPECT_GT(behaviour->DroppedTicks() + behaviour->RefusedLeads(), 0u);
 }
 
+TEST_F(CommandBehaviourTest, RestartingTheStreamEarnsNoTicks)
+{
+    Build(1);
+    int32_t ran = 0;
+    int32_t start = 0;
+    // A client that forces a restart before every step: a frame out of reach, then a fresh stream
+    // of seven frames from there.
+    for (int32_t step = 0; step < 20; ++step)
+    {
+        Deliver(InputSection({1, 0, 0}), start);
+        for (int32_t i = 0; i < 7; ++i)
+            Deliver(InputSection({1, 0, 0}), (start + i) % 30);
+        ran += RunServerStep();
+        start = (start + 10) % 30;
+    }
+    EXPECT_GT(behaviour->RefusedLeads(), 10u);
+    // One tick per step, plus what a backlog may run ahead.
+    EXPECT_LE(ran, 20 + behaviour->maxDejitterBuffer);
+}
+
 TEST_F(CommandBehaviourTest, ResultsAreTakenOnlyOnClientsInOrder)
 {
     Build(2);

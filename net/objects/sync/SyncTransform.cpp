@@ -4,6 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "net/objects/sync/ArraySerializeExt.h"
 
+#include <bit>
+#include <cmath>
 #include <string>
 
 namespace Corvid::Network
@@ -21,6 +23,14 @@ TransformValues Blend(const TransformValues& a, const TransformValues& b, float 
     v.rotation = Engine::Quaternion::LerpUnclamped(a.rotation, b.rotation, t);
     v.scale = Engine::Vector3::LerpUnclamped(a.scale, b.scale, t);
     return v;
+}
+
+bool Finite(const TransformValues& v)
+{
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z) &&
+           std::isfinite(v.rotation.x) && std::isfinite(v.rotation.y) && std::isfinite(v.rotation.z) &&
+           std::isfinite(v.rotation.w) && std::isfinite(v.scale.x) && std::isfinite(v.scale.y) &&
+           std::isfinite(v.scale.z);
 }
 
 // The segment p1 -> p2 of a Catmull-Rom spline whose last point continues the last step.
@@ -178,6 +188,17 @@ void SyncTransform::OnNetDeserialize(int32_t originFrameId, std::span<const uint
     }
     transformCompressor.Read(frame.cm, buffer, bitposition);
     frame.m = transformCompressor.Decompress(frame.cm);
+    // A half or raw float channel carries infinities and not-a-number; such a frame brings nothing.
+    if (!Finite(frame.m) || (frame.hasTeleported && !Finite(frame.telem)))
+    {
+        frame.content = FrameContents::Empty;
+        frame.hasTeleported = false;
+        ++refusedFrames;
+        if (std::has_single_bit(refusedFrames))
+            Engine::Log::Warning("Refused a transform of " + GetName() + " controlled by actor " +
+                                 std::to_string(ControllerActorNr()) + " that is not finite (" +
+                                 std::to_string(refusedFrames) + " so far).");
+    }
 }
 
 void SyncTransform::ApplySnapshot(Frame& snapshot, Frame& target, bool, bool)

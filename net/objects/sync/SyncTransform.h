@@ -6,7 +6,8 @@
 // never blended across.
 //
 // Section: has content (1); extra (1); the extra transform when extra is set (the teleport target,
-// or a repeat of the transform once it stopped changing); the transform.
+// or a repeat of the transform once it stopped changing); the transform. A received frame whose
+// transform is not finite is refused: it reads as empty, and the refusal is counted and logged.
 #include "engine/scene/Ref.h"
 #include "net/objects/sync/FramedSyncObject.h"
 #include "net/objects/sync/TransformCompressor.h"
@@ -74,6 +75,8 @@ public:
     bool HasTeleported() const { return hasTeleported; }
     bool SkipInterpolation() const { return skipInterpolation; }
     float TeleportThresholdSqrMag() const { return teleportThresholdSqrMag; }
+    // Received frames whose transform is not finite; they read as empty.
+    uint32_t RefusedFrames() const { return refusedFrames; }
 
     // --- tick engine ---
     void OnCaptureCurrentState(int32_t frameId) override;
@@ -110,6 +113,7 @@ private:
     Frame* prevSentFrame = nullptr;
     bool prevEqualed = false;
     bool skipInterpolation = false;
+    uint32_t refusedFrames = 0;
 };
 
 } // namespace Corvid::Network

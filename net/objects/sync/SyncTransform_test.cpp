@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace Corvid::Network;
@@ -152,6 +153,33 @@ TEST_F(SyncTransformTest, PeersSnapAcrossJumpsBeyondTheThresholdAndBlendBelowIt)
         Snapshot(3);
         EXPECT_EQ(ReceiverPosition().x, c.jump) << c.jump;
     }
+}
+
+TEST_F(SyncTransformTest, AFrameThatIsNotFiniteIsRefused)
+{
+    struct Case
+    {
+        Vector3 position;
+        bool teleport;
+    };
+    // Beyond the range of a half float a position reads as infinite; not a number stays one; a
+    // teleport target counts as much as the transform.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case c : {Case{{70000.0f, 0.0f, 0.0f}, false}, Case{{0.0f, nan, 0.0f}, false},
+                         Case{{1e6f, 0.0f, 0.0f}, true}})
+    {
+        SendAt(1, {1.0f, 2.0f, 3.0f});
+        if (c.teleport)
+            sender->FlagTeleport();
+        SendAt(2, c.position);
+        EXPECT_EQ(Frame(2).content, FrameContents::Empty) << c.position.x;
+        EXPECT_FALSE(Frame(2).hasTeleported);
+        Snapshot(1);
+        Snapshot(2);
+        receiver->OnInterpolate(1, 2, 0.5f);
+        EXPECT_EQ(ReceiverPosition(), Vector3(1.0f, 2.0f, 3.0f)) << c.position.x;
+    }
+    EXPECT_EQ(receiver->RefusedFrames(), 3u);
 }
 
 TEST_F(SyncTransformTest, AMissingFrameIsRebuiltFromItsNeighbours)

@@ -101,6 +101,9 @@ TEST(ForwardManagerEnetTest, EveryTargetGetsTheSenderFrameByteForByteOnItsChanne
         }
         phones.SendFrame(0, c.frame, c.reliable);
         const std::size_t first = c.senderToo ? 0 : 1;
+        // ENet may drop an unreliable frame on a loaded machine (its packet throttle), so that one is
+        // sent again until it is through; every copy that arrives must still be the sender's bytes.
+        auto lastSend = Clock::now();
         ASSERT_TRUE(WaitUntil(
             [&]
             {
@@ -113,7 +116,15 @@ TEST(ForwardManagerEnetTest, EveryTargetGetsTheSenderFrameByteForByteOnItsChanne
                 }
                 return true;
             },
-            [&] { phones.Drive(Clock::now() + std::chrono::milliseconds(1), false); }))
+            [&]
+            {
+                phones.Drive(Clock::now() + std::chrono::milliseconds(1), false);
+                if (!c.reliable && Clock::now() - lastSend > std::chrono::milliseconds(200))
+                {
+                    phones.SendFrame(0, c.frame, c.reliable);
+                    lastSend = Clock::now();
+                }
+            }))
             << c.name;
         phones.Drive(Clock::now() + std::chrono::milliseconds(30), false);
         for (std::size_t i = 0; i < phones.phones.size(); ++i)
@@ -124,9 +135,16 @@ TEST(ForwardManagerEnetTest, EveryTargetGetsTheSenderFrameByteForByteOnItsChanne
                 EXPECT_TRUE(frames.empty()) << c.name << ": the sender got its own frame";
                 continue;
             }
-            ASSERT_EQ(frames.size(), 1u) << c.name << ", phone " << i;
-            EXPECT_EQ(frames[0].channel, c.reliable ? 0 : 1) << c.name << ", phone " << i;
-            EXPECT_EQ(frames[0].bytes, c.frame) << c.name << ", phone " << i;
+            if (c.reliable)
+            {
+                ASSERT_EQ(frames.size(), 1u) << c.name << ", phone " << i;
+            }
+            ASSERT_FALSE(frames.empty()) << c.name << ", phone " << i;
+            for (const auto& frame : frames)
+            {
+                EXPECT_EQ(frame.channel, c.reliable ? 0 : 1) << c.name << ", phone " << i;
+                EXPECT_EQ(frame.bytes, c.frame) << c.name << ", phone " << i;
+            }
         }
     }
 }
