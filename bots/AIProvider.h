@@ -19,7 +19,7 @@ namespace Wobbly
 {
 
 class PlayerBase;
-class PlayerBasicInfo;
+struct PlayerBasicInfo;
 class Player_AI;
 
 class AIProvider : public Engine::Component

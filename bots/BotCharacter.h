@@ -27,7 +27,7 @@ namespace Wobbly
 
 class AdvancedWalkerController;
 class PlayerBase;
-class PlayerBasicInfo;
+struct PlayerBasicInfo;
 class Player_AI;
 
 class BotCharacter : public Corvid::Network::NetworkBehaviorAdapter
