@@ -7,6 +7,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "match/common/IGameFlowController.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "player/character/PlayerBase.h"
 
 #include <algorithm>
@@ -138,6 +140,10 @@ void JumpArea19::OnCreated()
 
 void AutoAddJumpArea::OnBegin()
 {
+    // The jump volumes would switch the obstacle itself off on a pure client, and act only on the server.
+    if (IGameFlowController::Instance() != nullptr &&
+        Corvid::Network::NetworkBehaviorAdapter::RuntimeType == RuntimeType::client)
+        return;
     // Only the boxes that exist now: the trigger boxes added here get no jump volume of their own.
     std::vector<Engine::BoxCollider*> boxes =
         GetSceneObject()->GetComponentsInChildren<Engine::BoxCollider>();

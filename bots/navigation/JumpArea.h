@@ -69,6 +69,7 @@ public:
     void OnCreated() override;
 };
 
+// On a pure client it adds nothing: the volumes would switch the obstacle off there.
 class AutoAddJumpArea : public Engine::Component
 {
 public:

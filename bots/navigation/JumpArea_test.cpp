@@ -216,6 +216,13 @@ TEST_F(HintVolumeTest, OnAPureClientVolumesSwitchTheirObjectOffExceptTheLevel19J
     EXPECT_FALSE(jump->ActiveSelf());
     EXPECT_FALSE(wait->ActiveSelf());
     EXPECT_TRUE(jump19->ActiveSelf());
+    // An obstacle stays visible: no jump volumes are added to it there.
+    Engine::SceneObject* obstacle = Engine::SceneObject::Create("Obstacle");
+    obstacle->AddComponent<Engine::BoxCollider>();
+    obstacle->AddComponent<AutoAddJumpArea>();
+    Steps(1);
+    EXPECT_TRUE(obstacle->ActiveSelf());
+    EXPECT_EQ(obstacle->GetComponent<JumpArea>(), nullptr);
     // Without a battle controller nothing is switched off.
     IGameFlowController::SetInstance(nullptr);
     Engine::SceneObject* other = Engine::SceneObject::Create("Jump");
