@@ -1,15 +1,21 @@
 #pragma once
 // The battle server's calls to the backend battle API. The backend link is a later part of the
 // system; until then the server runs with a first implementation that refuses every call.
+#include "match/PlayerEliminationInfo.h"
 #include "match/UserPlayerInfo.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Wobbly
 {
+
+// The backend's level-init reply; its camp list closes the level's voice conferences.
+struct BattleLevelInitRsp;
 
 // The backend's user-join check of one joining phone.
 struct UserJoinRequest
@@ -51,6 +57,20 @@ public:
                           std::function<void(UserJoinReply reply)> callback) = 0;
     // Posts the user's leave; nothing for a bot's profile.
     virtual void PostLobbyUserLeave(const PlayerBasicInfo& profile) = 0;
+
+    using Profiles = std::vector<std::shared_ptr<PlayerBasicInfo>>;
+    // The battle's finish report, one record per winner and loser. `done` runs once on the main thread,
+    // after the link's own retries: true when the backend took the report, false when it finally failed.
+    virtual void PostLobbyGoalGameFinish(const Profiles& winners, const Profiles& losers,
+                                         std::function<void(bool delivered)> done) = 0;
+    // The finish report of one participant who quits an elimination battle.
+    virtual void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList,
+                                       uint64_t quitUid) = 0;
+    // Opens the voice conferences of the level's groups (each record's GroupConferenceId), then calls `done`
+    // on the main thread.
+    virtual void DoInitBattleLevelConference(std::function<void()> done) = 0;
+    // Closes the level's conferences; nothing for no reply.
+    virtual void DoFinishBattleLevelConference(const BattleLevelInitRsp* reply) = 0;
 };
 
 } // namespace Wobbly

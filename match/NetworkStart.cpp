@@ -6,6 +6,7 @@
 #include "engine/services/Log.h"
 #include "framework/loading/ResourceLoader.h"
 #include "match/AlertService.h"
+#include "match/BackFillManager.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/CurlAlertSender.h"
 #include "match/GameMediator.h"
@@ -62,6 +63,11 @@ void NetworkStart::OnDestroyed()
 GamePrepareController* NetworkStart::prepareController() const
 {
     return _prepareController.Get();
+}
+
+BackFillManager* NetworkStart::backFillManager() const
+{
+    return _backFillManager.Get();
 }
 
 const Framework::VersionConfig* NetworkStart::VersionConfig()
@@ -139,8 +145,10 @@ void NetworkStart::Init()
     }
     if (type == RuntimeType::server || type == RuntimeType::host)
     {
+        _backFillManager = GetSceneObject()->AddComponent<BackFillManager>();
         _prepareController = GetSceneObject()->AddComponent<GamePrepareController>();
         _prepareController->_networkStart = this;
+        _backFillManager->_networkStart = this;
     }
 }
 

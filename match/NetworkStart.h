@@ -18,6 +18,7 @@ namespace Wobbly
 {
 
 class AlertService;
+class BackFillManager;
 class CurlAlertSender;
 class GameModeController;
 class GamePrepareController;
@@ -35,6 +36,7 @@ public:
 
     // The backend battle API (the process's refusing implementation unless a test sets another).
     void SetLobbyService(ILobbyService* lobby) { _lobby = lobby; }
+    ILobbyService* lobbyService() const { return _lobby; }
     // The match definition, which the battle controller owns: its room properties create the room, its
     // battle id and player count go to the battle init, which gives it its conference id.
     void SetModeController(GameModeController* modeController) { _modeController = modeController; }
@@ -68,6 +70,7 @@ public:
     AlertService* alertService() const { return _alertService.get(); }
     QueryService* queryService() const { return _queryService.get(); }
     GamePrepareController* prepareController() const;
+    BackFillManager* backFillManager() const;
     bool IsStopping() const { return _isStopping; }
 
 private:
@@ -75,6 +78,7 @@ private:
 
     Engine::Ref<Corvid::Network::CorvidNetworkManager> _manager;
     Engine::Ref<GamePrepareController> _prepareController;
+    Engine::Ref<BackFillManager> _backFillManager;
     std::unique_ptr<CurlAlertSender> _alertSender;
     std::unique_ptr<AlertService> _alertService;
     std::unique_ptr<QueryService> _queryService;

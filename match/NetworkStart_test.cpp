@@ -44,6 +44,13 @@ public:
     }
     void UserJoin(const UserJoinRequest&, std::function<void(UserJoinReply)>) override {}
     void PostLobbyUserLeave(const PlayerBasicInfo&) override {}
+    void PostLobbyGoalGameFinish(const Profiles&, const Profiles&, std::function<void(bool)> done) override
+    {
+        done(true);
+    }
+    void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>&, uint64_t) override {}
+    void DoInitBattleLevelConference(std::function<void()> done) override { done(); }
+    void DoFinishBattleLevelConference(const BattleLevelInitRsp*) override {}
     int calls = 0;
     bool accept = false;
     int64_t conferenceId = 0;

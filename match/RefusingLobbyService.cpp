@@ -38,4 +38,35 @@ void RefusingLobbyService::PostLobbyUserLeave(const PlayerBasicInfo& profile)
                        std::to_string(profile.UID) + " not posted");
 }
 
+void RefusingLobbyService::PostLobbyGoalGameFinish(const Profiles& winners, const Profiles& losers,
+                                                   std::function<void(bool delivered)> done)
+{
+    Engine::Log::Error("lobby service: this server has no backend link; the battle report of " +
+                       std::to_string(winners.size()) + " winner(s) and " + std::to_string(losers.size()) +
+                       " loser(s) is not posted");
+    if (done)
+        Engine::MainThreadQueue::Main().Post([done = std::move(done)] { done(false); });
+}
+
+void RefusingLobbyService::PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList,
+                                                 uint64_t quitUid)
+{
+    Engine::Log::Error("lobby service: this server has no backend link; the quit of uid " +
+                       std::to_string(quitUid) + " (" + std::to_string(quitList.size()) +
+                       " records) is not posted");
+}
+
+void RefusingLobbyService::DoInitBattleLevelConference(std::function<void()> done)
+{
+    Engine::Log::Error("lobby service: this server has no backend link; no level conference is opened");
+    if (done)
+        Engine::MainThreadQueue::Main().Post(std::move(done));
+}
+
+void RefusingLobbyService::DoFinishBattleLevelConference(const BattleLevelInitRsp* reply)
+{
+    if (reply != nullptr)
+        Engine::Log::Error("lobby service: this server has no backend link; the level conferences stay open");
+}
+
 } // namespace Wobbly

@@ -17,6 +17,13 @@ public:
                     std::function<void(bool success, int64_t conferenceId)> callback) override;
     void UserJoin(const UserJoinRequest& request, std::function<void(UserJoinReply reply)> callback) override;
     void PostLobbyUserLeave(const PlayerBasicInfo& profile) override;
+    // Not delivered, said once on the main thread.
+    void PostLobbyGoalGameFinish(const Profiles& winners, const Profiles& losers,
+                                 std::function<void(bool delivered)> done) override;
+    void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList, uint64_t quitUid) override;
+    // No conference is opened; `done` still runs, later on the main thread.
+    void DoInitBattleLevelConference(std::function<void()> done) override;
+    void DoFinishBattleLevelConference(const BattleLevelInitRsp* reply) override;
 
 private:
     const AppConfig& _appConfig;

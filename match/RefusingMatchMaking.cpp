@@ -13,4 +13,12 @@ void RefusingMatchMaking::InitAndGetMatchProps(std::function<void(bool success)>
         callback(false);
 }
 
+void RefusingMatchMaking::StartPollBackFill(int32_t playerCount, std::function<void(bool success)> callback)
+{
+    Engine::Log::Error("matchmaking: this server has no cloud matchmaker link; the backfill of " +
+                       std::to_string(playerCount) + " player(s) is refused");
+    if (callback)
+        callback(false);
+}
+
 } // namespace Wobbly

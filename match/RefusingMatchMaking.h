@@ -10,6 +10,10 @@ class RefusingMatchMaking : public IMatchMaking
 {
 public:
     void InitAndGetMatchProps(std::function<void(bool success)> callback) override;
+    BackFillMatchProp backFillmatchProp() const override { return {}; }
+    // The backfill ends at once without success.
+    void StartPollBackFill(int32_t playerCount, std::function<void(bool success)> callback) override;
+    void StopPollBackFill() override {}
 };
 
 } // namespace Wobbly

@@ -122,6 +122,50 @@ void ScriptedLobbyService::PostLobbyUserLeave(const PlayerBasicInfo& profile)
     Engine::Log::Info("lobby service (scripted): user leave of uid " + std::to_string(profile.UID));
 }
 
+void ScriptedLobbyService::PostLobbyGoalGameFinish(const Profiles& winners, const Profiles& losers,
+                                                   std::function<void(bool delivered)> done)
+{
+    FinishReport report;
+    for (const auto& profile : winners)
+        if (profile)
+            report.winners.push_back(profile->UID);
+    for (const auto& profile : losers)
+        if (profile)
+            report.losers.push_back(profile->UID);
+    Engine::Log::Info("lobby service (scripted): battle report of " + std::to_string(report.winners.size()) +
+                      " winner(s) and " + std::to_string(report.losers.size()) + " loser(s)");
+    finishes.push_back(std::move(report));
+    if (!done)
+        return;
+    std::function<void()> deliver = [done = std::move(done), delivered = finishDelivered]
+    { done(delivered); };
+    if (autoAnswer)
+        Engine::MainThreadQueue::Main().Post(std::move(deliver));
+    else
+        _pending.push_back(std::move(deliver));
+}
+
+void ScriptedLobbyService::PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList,
+                                                 uint64_t quitUid)
+{
+    (void)quitList;
+    quits.push_back(quitUid);
+    Engine::Log::Info("lobby service (scripted): quit report of uid " + std::to_string(quitUid));
+}
+
+void ScriptedLobbyService::DoInitBattleLevelConference(std::function<void()> done)
+{
+    ++conferencesOpened;
+    if (done)
+        Engine::MainThreadQueue::Main().Post(std::move(done));
+}
+
+void ScriptedLobbyService::DoFinishBattleLevelConference(const BattleLevelInitRsp* reply)
+{
+    (void)reply;
+    ++conferencesClosed;
+}
+
 size_t ScriptedLobbyService::AnswerPending()
 {
     std::vector<std::function<void()>> pending;

@@ -40,15 +40,34 @@ public:
                     std::function<void(bool success, int64_t conferenceId)> callback) override;
     void UserJoin(const UserJoinRequest& request, std::function<void(UserJoinReply reply)> callback) override;
     void PostLobbyUserLeave(const PlayerBasicInfo& profile) override;
+    // Recorded; delivered (or, with finishDelivered off, finally failed) like a user join's reply.
+    void PostLobbyGoalGameFinish(const Profiles& winners, const Profiles& losers,
+                                 std::function<void(bool delivered)> done) override;
+    void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList, uint64_t quitUid) override;
+    void DoInitBattleLevelConference(std::function<void()> done) override;
+    void DoFinishBattleLevelConference(const BattleLevelInitRsp* reply) override;
 
     // Delivers the replies held back while autoAnswer is off, in call order; returns how many.
     size_t AnswerPending();
 
     bool autoAnswer = true;
     int64_t conferenceId = 0;
-    // Every user-join request and every posted leave, in order.
+    // What a finish report's callback is told.
+    bool finishDelivered = true;
+    // One finish report: the winners' and the losers' uids.
+    struct FinishReport
+    {
+        std::vector<uint64_t> winners;
+        std::vector<uint64_t> losers;
+    };
+    // Every user-join request, posted leave, finish report, quit report (the quitting uid) and level
+    // conference call, in order.
     std::vector<UserJoinRequest> joins;
     std::vector<uint64_t> leaves;
+    std::vector<FinishReport> finishes;
+    std::vector<uint64_t> quits;
+    int32_t conferencesOpened = 0;
+    int32_t conferencesClosed = 0;
 
 private:
     UserJoinReply ReplyFor(uint64_t uid) const;

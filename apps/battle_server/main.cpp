@@ -1,30 +1,39 @@
-// The dedicated battle server: role, configuration, process log and watchdog; then the network start
-// (query responder, alert posts, the embedded game server, the battle room through the in-memory
-// client, and only then the game port to phones) and the engine loop at 60 frames per second until a
-// quit (watchdog, empty room, a stop of the network start, SIGINT or SIGTERM). Quitting closes the
-// link and the game server, the query port and the process log.
+// The dedicated battle server: role, configuration, process log and watchdog; the tables loaded at
+// application load; then the battle's persistent object, whose battle controller takes the match, starts
+// the network (query responder, alert posts, the embedded game server, the battle room through the
+// in-memory client, and only then the game port to phones), waits for players and runs the battle; and
+// the engine loop at 60 frames per second until a quit (game over, watchdog, empty room, a stop of the
+// network start, SIGINT or SIGTERM). Quitting closes the link and the game server, the query port and
+// the process log.
 #include "match/Main.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
+#include "gear/core/GearComponents.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
+#include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
-#include "match/IMatchAdmission.h"
 #include "match/NetworkStart.h"
 #include "match/QueryService.h"
-#include "match/RefusingMatchMaking.h"
 #include "match/ScriptedLobbyService.h"
 #include "match/logs/BattleLogger.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/character/Player.h"
+#include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerManager.h"
+#include "player/roster/PlayerMedal.h"
+#include "player/walker/WalkerComponents.h"
 
 #include <charconv>
 #include <csignal>
@@ -93,28 +102,6 @@ std::unique_ptr<Wobbly::ScriptedLobbyService> TestLobby()
     return lobby;
 }
 
-// Until the battle controller answers for the match: a user may join while the battle waits and the
-// room has a place; there are no matchmaker tickets and no battle ids yet.
-class WaitingAdmission : public Wobbly::IMatchAdmission
-{
-public:
-    explicit WaitingAdmission(Wobbly::NetworkStart& start) : _start(start) {}
-    bool PrepareAddRealUser() override
-    {
-        const Wobbly::GamePrepareController* prepare = _start.prepareController();
-        const Wobbly::PlayerManager* roster = Wobbly::PlayerManager::Instance();
-        return prepare != nullptr && prepare->IsWaiting() &&
-               (roster == nullptr ||
-                roster->UserCount() < Corvid::Network::CorvidNetworkManager::MaxPlayers - 1);
-    }
-    bool VerifyMatchedTicketUid(uint64_t, const std::string&) override { return false; }
-    uint64_t BattleId() const override { return 0; }
-    uint64_t ConferenceId() const override { return 0; }
-
-private:
-    Wobbly::NetworkStart& _start;
-};
-
 // What the operator sees of the room: the game port closed while the room is created, open once the
 // server's own join is answered, and the number of players.
 class RoomReport
@@ -172,9 +159,20 @@ int main(int argc, char** argv)
 
     Engine::Runtime& runtime = Engine::Runtime::Get();
     FrameWork::FrameClockDriver::Attach();
+    // What scenes and templates carry, and the tables read at application load.
+    Wobbly::RegisterGearComponents();
+    Wobbly::RegisterItemSlotAndRespawnComponents();
+    Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
+        Corvid::Network::CorvidNetworkView::TypeName);
+    Wobbly::RegisterWalkerComponents();
+    Wobbly::PlayerMedal::InitPlayerMedal();
+    Wobbly::PlayerAppraisesConfig::Init();
 
-    // The room client of the process, wired to the network driver.
+    // The battle's persistent object. Its controller, added last, sets up the network start at creation
+    // and runs the match set-up, the network start and the waiting phase from its start routine.
     CorvidNetwork::StaticReset();
+    // Phones send their diagnostic heartbeat to everyone.
+    CorvidNetwork::Authority().AllowFromAnyPeer(Wobbly::Player::kHeartbeatCall);
     Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
     auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
     auto* authenticator = battle->AddComponent<Wobbly::CorvidLobbyUserAuthenticator>();
@@ -184,28 +182,9 @@ int main(int argc, char** argv)
     const std::unique_ptr<Wobbly::ScriptedLobbyService> testLobby = TestLobby();
     if (testLobby)
         start->SetLobbyService(testLobby.get());
-    start->Init();
-    WaitingAdmission admission(*start);
-    authenticator->SetMatchAdmission(&admission);
+    battle->AddComponent<Corvid::Network::CorvidNetworkView>();
+    battle->AddComponent<Wobbly::GameFlowController>();
     ApplyTestEmptyRoomChecks(*start);
-
-    // The battle controller's start routine takes the match from the matchmaker when it is enabled.
-    Wobbly::RefusingMatchMaking matchMaking;
-    if (config.matchMakingConfig.enableMatchMaking)
-    {
-        matchMaking.InitAndGetMatchProps(
-            [start](bool success)
-            {
-                if (success)
-                    start->StartRoutine(start->StartNetwork());
-                else
-                    start->StartRoutine(start->StopServer("InitAndGetMatchProps failed!!!"));
-            });
-    }
-    else
-    {
-        start->StartRoutine(start->StartNetwork());
-    }
 
     RoomReport report(config.port);
     runtime.AddFrameCallback(-2000,

@@ -1,7 +1,9 @@
 // Remote calls from phones against the battle server as a process: two phones in this process
-// join its room over ENet; a call whose name no remote-callable class of the server registers is
-// not relayed to the other phone, and the server logs and counts the refusal. A custom event sent
-// after it shows that the phone's traffic is relayed and that the call would have arrived by then.
+// join its room over ENet. Calls that only the server may send (the battle controller's game over and
+// scene-load signal) and a call whose name no remote-callable class of the server registers are not
+// relayed to the other phone, and the server logs and counts each refusal; the server's own calls
+// and the heartbeat that any peer may send still arrive. A custom event sent after them shows that the
+// phone's traffic is relayed and that the calls would have arrived by then.
 #include "tests/e2e/E2eProcess.h"
 
 #include <fstream>
@@ -35,10 +37,22 @@ public:
     Received() { RoomFacadeServices::Set(this); }
     ~Received() override { RoomFacadeServices::Set(nullptr); }
 
-    void ExecuteRpc(const NetworkRpcEvent& rpcEvent) override { calls.push_back(rpcEvent.MethodHashCode); }
+    void ExecuteRpc(const NetworkRpcEvent& rpcEvent) override
+    {
+        calls.push_back({rpcEvent.MethodHashCode, rpcEvent.SenderActorNr});
+    }
     void OnEvent(const CustomEvent& customEvent) override { events.push_back(customEvent.EventCode); }
 
-    std::vector<std::int32_t> calls;
+    // How many calls of that name arrived from that actor.
+    int Count(const char* method, std::int32_t sender) const
+    {
+        int n = 0;
+        for (const auto& [hash, from] : calls)
+            n += hash == GetStableHashCode(method) && from == sender ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> calls;
     std::vector<std::uint8_t> events;
 };
 
@@ -79,7 +93,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(RemoteCallE2e, AnUnregisteredCallFromAPhoneReachesNoOtherPhoneAndIsCounted)
+TEST_F(RemoteCallE2e, ServerOnlyAndUnregisteredCallsFromAPhoneReachNoOtherPhoneAndAreCounted)
 {
     const std::uint16_t gamePort = E2e::FreePort(SOCK_DGRAM);
     const fs::path json = folder / "server.json";
@@ -103,13 +117,29 @@ TEST_F(RemoteCallE2e, AnUnregisteredCallFromAPhoneReachesNoOtherPhoneAndIsCounte
     other.AddCallbackTarget(static_cast<IOnCustomEventCallback*>(&received));
     ASSERT_TRUE(PumpUntil([&] { return hostile.InRoom() && other.InRoom(); })) << Read(out);
 
-    NetworkRpcEvent call;
-    call.ViewId = 1;
-    call.SenderActorNr = hostile.LocalPlayer->ActorNumber();
-    call.Target = RpcTarget::Others;
-    call.TargetActors = {0};
-    call.MethodHashCode = GetStableHashCode("RpcNeverDeclaredClient");
-    ASSERT_TRUE(hostile.OpRaiseRpcEvent(call));
+    // The calls of both phones of this process arrive here: the server's own calls, the load signal
+    // buffered for late joiners and each phone's start point, arrive once per phone from the server.
+    const std::int32_t serverActor = 1;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return received.Count("RpcReadyToLoadGameScene", serverActor) == 2 &&
+                   received.Count("RpcSyncStartPositionIndex", serverActor) == 2;
+        }))
+        << Read(out);
+
+    // On the battle controller's view (id 9999).
+    for (const char* method :
+         {"RpcGameOverClient", "RpcReadyToLoadGameScene", "RpcNeverDeclaredClient", "RpcHeartbeatTimeClient"})
+    {
+        NetworkRpcEvent call;
+        call.ViewId = 9999;
+        call.SenderActorNr = hostile.LocalPlayer->ActorNumber();
+        call.Target = RpcTarget::Others;
+        call.TargetActors = {0};
+        call.MethodHashCode = GetStableHashCode(method);
+        ASSERT_TRUE(hostile.OpRaiseRpcEvent(call));
+    }
     CustomEvent after;
     after.senderActorNr = hostile.LocalPlayer->ActorNumber();
     after.EventCode = 9;
@@ -118,9 +148,22 @@ TEST_F(RemoteCallE2e, AnUnregisteredCallFromAPhoneReachesNoOtherPhoneAndIsCounte
 
     ASSERT_TRUE(PumpUntil([&] { return !received.events.empty(); })) << Read(out);
     EXPECT_EQ(received.events, (std::vector<std::uint8_t>{9}));
-    EXPECT_TRUE(received.calls.empty()) << "the unregistered call was relayed";
+    const std::int32_t hostileActor = hostile.LocalPlayer->ActorNumber();
+    EXPECT_EQ(received.Count("RpcGameOverClient", hostileActor), 0) << "a phone's game over was relayed";
+    EXPECT_EQ(received.Count("RpcReadyToLoadGameScene", hostileActor), 0)
+        << "a phone's load signal was relayed";
+    EXPECT_EQ(received.Count("RpcNeverDeclaredClient", hostileActor), 0)
+        << "the unregistered call was relayed";
+    EXPECT_EQ(received.Count("RpcReadyToLoadGameScene", serverActor), 2);
+    EXPECT_EQ(received.Count("RpcHeartbeatTimeClient", hostileActor), 1) << "any peer may send the heartbeat";
     EXPECT_TRUE(Testing::WaitUntil(
-        [&] { return Read(out).find("Refused unregistered_call from client") != std::string::npos; }))
+        [&]
+        {
+            const std::string text = Read(out);
+            return text.find("Refused server_call_from_client from client") != std::string::npos &&
+                   text.find("(2 so far): remote call") != std::string::npos &&
+                   text.find("Refused unregistered_call from client") != std::string::npos;
+        }))
         << Read(out);
     EXPECT_NE(Read(out).find("(1 so far): remote call"), std::string::npos) << Read(out);
 

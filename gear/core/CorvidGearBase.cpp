@@ -1,0 +1,562 @@
+#include "gear/core/CorvidGearBase.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/FieldVisitor.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Random.h"
+#include "engine/time/Time.h"
+#include "gear/core/AnimationAgent.h"
+#include "gear/core/GearCommon.h"
+#include "gear/core/GearMessageRelay.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "player/character/PlayerBase.h"
+#include "player/roster/PlayerWrapper.h"
+#include "player/walker/AdvancedWalkerController.h"
+
+namespace Wobbly
+{
+
+using Corvid::Network::CorvidNetwork;
+
+CorvidGearBase::CorvidGearBase() = default;
+CorvidGearBase::~CorvidGearBase() = default;
+
+// ---------------- hooks (empty in the base) ----------------
+
+void CorvidGearBase::SyncAnimMovement(PlayerInfo*, float) {}
+void CorvidGearBase::AddMovementToChar(PlayerInfo&, float) {}
+void CorvidGearBase::AddForceToChar(PlayerInfo&, float) {}
+void CorvidGearBase::BeAttackedByChar(PlayerInfo&) {}
+void CorvidGearBase::InitGearServer() {}
+void CorvidGearBase::InitGearClient() {}
+bool CorvidGearBase::IsReadyToTrigger(float)
+{
+    return false;
+}
+void CorvidGearBase::CharacterEnter() {}
+void CorvidGearBase::CharacterExit() {}
+void CorvidGearBase::UpdateGearOrientation(float) {}
+void CorvidGearBase::UpdateGearPresentation(float) {}
+void CorvidGearBase::SelfEnter(Engine::SceneObject&) {}
+void CorvidGearBase::SelfExit(Engine::SceneObject&) {}
+void CorvidGearBase::OtherEnter(Engine::SceneObject&) {}
+void CorvidGearBase::OtherStay(Engine::SceneObject&) {}
+void CorvidGearBase::OtherExit(Engine::SceneObject&) {}
+void CorvidGearBase::GearCollisionEnter(Engine::SceneObject&) {}
+void CorvidGearBase::GearCollisionExit(Engine::SceneObject&) {}
+void CorvidGearBase::GearTriggerStay(Engine::SceneObject&) {}
+void CorvidGearBase::OnPlayerEnterServer(PlayerBase&) {}
+void CorvidGearBase::OnPlayerExitServer(PlayerBase&) {}
+bool CorvidGearBase::IsWaiting(float, float)
+{
+    return false;
+}
+
+void CorvidGearBase::ResetForceTimer()
+{
+    for (auto& [key, record] : characters)
+        record.forceTimer = PlayerInfo::kNewForceTimer;
+}
+
+AdvancedWalkerController* CorvidGearBase::GetCharacter(Engine::SceneObject& object)
+{
+    return GearCommon::PlayerWalker(object);
+}
+
+void CorvidGearBase::ResetGear()
+{
+    if (!isServer())
+        return;
+    ClientRpc(canBeTriggered ? "RpcEnableTriggerClient" : "RpcDisableTriggerClient");
+}
+
+// ---------------- start-up, enable and disable ----------------
+
+void CorvidGearBase::OnActivated()
+{
+    NetworkBehaviorAdapter::OnActivated();
+    _EffectPlayerList.clear();
+}
+
+void CorvidGearBase::OnDeactivated()
+{
+    NetworkBehaviorAdapter::OnDeactivated();
+    SendAffectedPlayers();
+}
+
+void CorvidGearBase::SendAffectedPlayers()
+{
+    // The server alone reports: a phone switching its copy off could otherwise forge or double it.
+    if (!isServer() || _EffectPlayerList.empty())
+        return;
+    AdvancedWalkerController* owner = Owner();
+    PlayerBase* ownerCharacter = owner != nullptr ? owner->GetComponent<PlayerBase>() : nullptr;
+    IGearMessageRelay* relay = IGearMessageRelay::Current();
+    if (ownerCharacter == nullptr || relay == nullptr)
+        return;
+    GearEffectMessage message;
+    message.TriggerPlayerInfo = ownerCharacter->ClientPlayerInfo();
+    message.TargetPlayerInfoList = _EffectPlayerList;
+    message.EffectValue = ItemType;
+    relay->ClientRPCGameMessage(message);
+}
+
+void CorvidGearBase::ResolveRoots()
+{
+    if (rootsResolved)
+        return;
+    rootsResolved = true;
+    GearCommon::Roots roots = GearCommon::ResolveRoots(*GetSceneObject());
+    gearLayer = roots.gearLayer;
+    PR_root = roots.PR_root;
+    PY_root = roots.PY_root;
+    animAgent = roots.animAgent;
+    animator = roots.animator;
+    syncRigid = roots.syncRigid;
+}
+
+void CorvidGearBase::OnStartInit()
+{
+    NetworkBehaviorAdapter::OnStartInit();
+    if (!isInited)
+        ResolveRoots();
+}
+
+void CorvidGearBase::OnStartServer()
+{
+    if (!isServerOnly())
+        return;
+    InitOnConnected();
+    isInited = true;
+}
+
+void CorvidGearBase::OnStartClient()
+{
+    InitOnConnected();
+    isInited = true;
+}
+
+void CorvidGearBase::InitOnConnected()
+{
+    if (isServer())
+        InitGearServer();
+    if (isClient())
+        InitGearClient();
+}
+
+// ---------------- records ----------------
+
+CorvidGearBase::PlayerInfo* CorvidGearBase::FindRecord(const Engine::SceneObject& characterObject)
+{
+    auto it = characters.find(characterObject.GetInstanceId());
+    return it != characters.end() ? &it->second : nullptr;
+}
+
+CorvidGearBase::PlayerInfo& CorvidGearBase::AddRecord(AdvancedWalkerController& controller)
+{
+    PlayerInfo& record = characters[controller.GetSceneObject()->GetInstanceId()];
+    record = PlayerInfo{};
+    record.character = controller.GetSceneObject();
+    record.awc = &controller;
+    return record;
+}
+
+void CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
+{
+    characters.erase(characterObject.GetInstanceId());
+}
+
+CorvidGearBase::PlayerInfo* CorvidGearBase::LocalCharactor()
+{
+    for (auto& [key, record] : characters)
+    {
+        const Engine::SceneObject* object = record.character.Get();
+        if (object != nullptr && GearCommon::IsOwnPlayer(*object))
+            return &record;
+    }
+    return nullptr;
+}
+
+// ---------------- touch routing ----------------
+
+void CorvidGearBase::TriggerEnter(Engine::Collider& collider)
+{
+    Engine::SceneObject& object = *collider.GetSceneObject();
+    AdvancedWalkerController* controller = GetCharacter(object);
+    if (controller == nullptr)
+    {
+        OtherEnter(object);
+        return;
+    }
+    Engine::SceneObject& character = *controller->GetSceneObject();
+    if (GearCommon::InsideAny(disableColliderList, collider.GetBounds().center))
+    {
+        RemoveRecord(character);
+        return;
+    }
+    if (PlayerInfo* record = FindRecord(character))
+    {
+        record->collision.reset();
+    }
+    else
+    {
+        AddRecord(*controller);
+        CharacterEnter();
+    }
+    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
+        SelfEnter(character);
+    if (isServer())
+    {
+        if (GearCommon::IsAI(*controller))
+            SelfEnter(character);
+        if (PlayerBase* player = character.GetComponent<PlayerBase>())
+            OnPlayerEnterServer(*player);
+    }
+}
+
+void CorvidGearBase::TriggerExit(Engine::Collider& collider)
+{
+    Engine::SceneObject& object = *collider.GetSceneObject();
+    AdvancedWalkerController* controller = GetCharacter(object);
+    if (controller == nullptr)
+    {
+        OtherExit(object);
+        return;
+    }
+    Engine::SceneObject& character = *controller->GetSceneObject();
+    const PlayerInfo* record = FindRecord(character);
+    // A record that a contact refreshed belongs to the contact; its exit removes it.
+    if (record == nullptr || record->collision.has_value())
+        return;
+    RemoveRecord(character);
+    CharacterExit();
+    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
+        SelfExit(character);
+    if (isServer())
+    {
+        if (GearCommon::IsAI(*controller))
+            SelfExit(character);
+        if (PlayerBase* player = character.GetComponent<PlayerBase>())
+            OnPlayerExitServer(*player);
+    }
+}
+
+void CorvidGearBase::TriggerStay(Engine::Collider& collider)
+{
+    Engine::SceneObject& object = *collider.GetSceneObject();
+    if (object.GetLayer() == gearLayer)
+    {
+        Engine::Transform* parent = object.GetTransform()->GetParent();
+        GearTriggerStay(parent != nullptr ? *parent->GetSceneObject() : object);
+    }
+    if (GetCharacter(object) == nullptr)
+        OtherStay(object);
+}
+
+void CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
+{
+    Engine::SceneObject* object = GearCommon::ContactObject(contact);
+    if (object == nullptr)
+        return;
+    if (object->GetLayer() == gearLayer)
+    {
+        Engine::Transform* parent = object->GetTransform()->GetParent();
+        GearCollisionEnter(parent != nullptr ? *parent->GetSceneObject() : *object);
+    }
+    AdvancedWalkerController* controller = GetCharacter(*object);
+    if (controller == nullptr)
+    {
+        OtherEnter(*object);
+        return;
+    }
+    Engine::SceneObject& character = *controller->GetSceneObject();
+    const Engine::Collider* own = character.GetComponent<Engine::Collider>();
+    if (own != nullptr && GearCommon::InsideAny(disableColliderList, own->GetBounds().center))
+    {
+        RemoveRecord(character);
+        return;
+    }
+    if (PlayerInfo* record = FindRecord(character))
+    {
+        record->collision = GearContact::From(contact);
+        return;
+    }
+    AddRecord(*controller).collision = GearContact::From(contact);
+    CharacterEnter();
+    if (isServer() && GearCommon::IsAI(*controller))
+        SelfEnter(character);
+    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
+        SelfEnter(character);
+}
+
+void CorvidGearBase::CollisionExit(const Engine::Contact& contact)
+{
+    Engine::SceneObject* object = GearCommon::ContactObject(contact);
+    if (object == nullptr)
+        return;
+    if (object->GetLayer() == gearLayer)
+    {
+        Engine::Transform* parent = object->GetTransform()->GetParent();
+        GearCollisionExit(parent != nullptr ? *parent->GetSceneObject() : *object);
+    }
+    AdvancedWalkerController* controller = GetCharacter(*object);
+    if (controller == nullptr)
+    {
+        OtherExit(*object);
+        return;
+    }
+    Engine::SceneObject& character = *controller->GetSceneObject();
+    if (FindRecord(character) == nullptr)
+        return;
+    RemoveRecord(character);
+    CharacterExit();
+    if (isServer() && GearCommon::IsAI(*controller))
+        SelfExit(character);
+    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
+        SelfExit(character);
+}
+
+// ---------------- trigger loop ----------------
+
+void CorvidGearBase::OnFrame()
+{
+    if (!isInited)
+        return;
+    const float deltaTime = Engine::Time::DeltaTime();
+    if (isServer())
+    {
+        UpdateGearOrientation(deltaTime);
+        const bool wanted = IsReadyToTrigger(deltaTime);
+        if (wanted != canBeTriggered)
+        {
+            canBeTriggered = wanted;
+            if (wanted)
+            {
+                hasTriggerWhenEnabled = true;
+                ApplyToServerDriven(Engine::Time::FixedDeltaTime());
+                ClientRpc("RpcEnableTriggerClient");
+            }
+            else
+            {
+                ClientRpc("RpcDisableTriggerClient");
+            }
+        }
+    }
+    if (isClient())
+    {
+        UpdateGearPresentation(deltaTime);
+        if (enableKinematicSpeedCalculation && PR_root)
+        {
+            const Engine::Vector3 position = PR_root->GetTransform()->Position();
+            // A paused frame measures nothing rather than dividing by zero.
+            if (deltaTime > 0.0f)
+                PR_Velocity = (position - lastPRRootPos) / deltaTime;
+            lastPRRootPos = position;
+        }
+    }
+    animationEvents.clear();
+}
+
+void CorvidGearBase::OnPhysicsStep()
+{
+    if (!isInited)
+        return;
+    const float step = Engine::Time::FixedDeltaTime();
+    if (isServer() && canBeTriggered)
+    {
+        if (hasTriggerWhenEnabled)
+        {
+            // The enabling edge applied this step's effect already (a host skips its client part too).
+            hasTriggerWhenEnabled = false;
+            return;
+        }
+        ApplyToServerDriven(step);
+    }
+    if (!isClient())
+        return;
+    if (useAnimatorSyncRigid)
+    {
+        if (Engine::Rigidbody* body = syncRigid.Get())
+        {
+            Engine::SceneObject* source = animator ? animator->GetSceneObject() : PY_root.Get();
+            if (source != nullptr)
+            {
+                body->MovePosition(source->GetTransform()->Position());
+                body->MoveRotation(source->GetTransform()->Rotation());
+            }
+        }
+    }
+    SyncAnimMovement(LocalCharactor(), step);
+    loopKeys.clear();
+    for (const auto& [key, record] : characters)
+        loopKeys.push_back(key);
+    for (int32_t key : loopKeys)
+    {
+        auto it = characters.find(key);
+        if (it == characters.end())
+            continue;
+        const AdvancedWalkerController* controller = it->second.awc.Get();
+        if (controller != nullptr && controller->isAttacking)
+            BeAttackedByChar(it->second);
+    }
+    if (!canBeTriggered)
+    {
+        hasTriggerWhenEnabled = false;
+        return;
+    }
+    PlayerInfo* own = LocalCharactor();
+    if (own == nullptr)
+        return;
+    if (hasTriggerWhenEnabled)
+    {
+        // The enabling call applied it already.
+        hasTriggerWhenEnabled = false;
+        return;
+    }
+    if (own->awc && !GearCommon::IsCommandEnabled(*own->awc))
+        ProcessGearEffectToChar(*own, step);
+}
+
+void CorvidGearBase::ApplyToServerDriven(float deltaTime)
+{
+    loopKeys.clear();
+    for (const auto& [key, record] : characters)
+        loopKeys.push_back(key);
+    for (int32_t key : loopKeys)
+    {
+        auto it = characters.find(key);
+        if (it == characters.end())
+            continue;
+        const AdvancedWalkerController* controller = it->second.awc.Get();
+        if (controller == nullptr)
+            continue;
+        if (GearCommon::CarriesBot(*controller) || GearCommon::IsCommandEnabled(*controller))
+            ProcessGearEffectToChar(it->second, deltaTime);
+    }
+}
+
+void CorvidGearBase::ProcessGearEffectToChar(PlayerInfo& record, float deltaTime)
+{
+    if (CorvidNetwork::IsResimulating())
+        return;
+    AddMovementToChar(record, deltaTime);
+    if (record.forceTimer < forceInterval)
+    {
+        record.forceTimer += deltaTime;
+        return;
+    }
+    AddForceToChar(record, deltaTime);
+    if (AdvancedWalkerController* controller = record.awc.Get())
+    {
+        if (OutofControl)
+            controller->OutOfControl(Engine::Vector3::Zero(), Engine::ForceMode::Force);
+        if (OutofBalance && Engine::Random::Value() < OutofBalanceRate)
+            controller->EnterUpperBodyLooseBalanceState();
+    }
+    record.forceTimer = 0.0f;
+}
+
+void CorvidGearBase::EnableTrigger()
+{
+    ClientRpc("RpcEnableTriggerClient");
+}
+
+void CorvidGearBase::DisableTrigger()
+{
+    ClientRpc("RpcDisableTriggerClient");
+}
+
+void CorvidGearBase::RpcEnableTriggerClient()
+{
+    canBeTriggered = true;
+    PlayerInfo* own = LocalCharactor();
+    if (own == nullptr)
+        return;
+    hasTriggerWhenEnabled = true;
+    if (own->awc && !GearCommon::IsCommandEnabled(*own->awc))
+        ProcessGearEffectToChar(*own, Engine::Time::FixedDeltaTime());
+}
+
+void CorvidGearBase::RpcDisableTriggerClient()
+{
+    canBeTriggered = false;
+}
+
+// ---------------- owner, affected players, animation ----------------
+
+void CorvidGearBase::SetOwnerId(int32_t id)
+{
+    if (!isServer())
+        return;
+    if (id != 0 && ownerId == 0)
+    {
+        // Item gear is often given its owner right after the spawn, before it started.
+        ResolveRoots();
+        if (PY_root)
+            PY_root->SetActive(true);
+        if (PR_root)
+            PR_root->SetActive(true);
+    }
+    ownerId = id;
+    if (Corvid::Network::CorvidNetworkView* view = corvidView())
+        view->RPC("RpcSetOwnerId", Corvid::Network::RpcTarget::Others,
+                  Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(id)}}));
+}
+
+void CorvidGearBase::RpcSetOwnerId(int32_t id)
+{
+    ownerId = id;
+}
+
+AdvancedWalkerController* CorvidGearBase::Owner() const
+{
+    if (ownerId == 0)
+        return nullptr;
+    Corvid::Network::CorvidNetworkView* view = CorvidNetwork::GetNetworkView(ownerId);
+    return view != nullptr ? view->GetComponent<AdvancedWalkerController>() : nullptr;
+}
+
+void CorvidGearBase::AddTriggerPlayer(PlayerBase* player)
+{
+    if (player == nullptr)
+        return;
+    GamePlayerInfoStruct info = player->ClientPlayerInfo();
+    const uint64_t uid = player->PlayerWrap() ? player->PlayerWrap()->UID() : info.UID;
+    for (const GamePlayerInfoStruct& entry : _EffectPlayerList)
+    {
+        if (entry.UID == uid)
+            return;
+    }
+    _EffectPlayerList.push_back(std::move(info));
+}
+
+void CorvidGearBase::AnimationEvent(AnimEvent animEvent)
+{
+    animationEvents.push_back(animEvent);
+}
+
+void CorvidGearBase::AnimationTrigger(std::string_view state)
+{
+    if (Engine::Animator* target = animator.Get())
+        target->Play(state);
+}
+
+void CorvidGearBase::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("canBeTriggered", canBeTriggered);
+    f.Field("disableColliderList", disableColliderList);
+    f.Field("OutofControl", OutofControl);
+    f.Field("OutofBalance", OutofBalance);
+    f.Field("OutofBalanceRate", OutofBalanceRate);
+    f.Field("enablePRroot", enablePRroot);
+    f.Field("liveTime", liveTime);
+    f.Field("useAnimatorSyncRigid", useAnimatorSyncRigid);
+    f.Field("enableKinematicSpeedCalculation", enableKinematicSpeedCalculation);
+}
+
+} // namespace Wobbly

@@ -1,0 +1,89 @@
+#include "gear/core/ScaleBehaviour.h"
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+
+namespace Wobbly
+{
+
+void ScaleBehaviour::OnDestroyed()
+{
+    tween.Kill(false);
+}
+
+void ScaleBehaviour::Init()
+{
+    Init(0);
+}
+
+void ScaleBehaviour::Init(int32_t startIndex)
+{
+    tween.Kill(false);
+    isMoving = false;
+    _index = startIndex - 1;
+    isFirstime = true;
+    MoveToNext();
+}
+
+int32_t ScaleBehaviour::preIndex() const
+{
+    if (_index == 0)
+        return static_cast<int32_t>(wayPointList.size()) - 1;
+    return _index - 1;
+}
+
+void ScaleBehaviour::MoveToNextIf(int32_t preIndexValue)
+{
+    if (_index == preIndexValue)
+        MoveToNext();
+}
+
+void ScaleBehaviour::MoveToNext()
+{
+    if (wayPointList.empty())
+        return;
+    _index += 1;
+    if (_index >= static_cast<int32_t>(wayPointList.size()))
+    {
+        if (!isLoop)
+            return;
+        _index = 0;
+    }
+    // A start index below the list (a negative start) begins with the first step.
+    if (_index < 0)
+        _index = 0;
+    wpt = wayPointList[static_cast<size_t>(_index)];
+    target = wpt.targetV3;
+    dur = wpt.moveDuration;
+    delay = isFirstime ? startDelay : wpt.stayTime;
+    tween = Engine::Tweens::Scale(GetTransform(), target, dur)
+                .SetEase(wpt.ease)
+                .SetDelay(delay)
+                .OnPlay(
+                    [this]
+                    {
+                        if (!onStartScale.Empty())
+                            onStartScale.Invoke(preIndex());
+                    })
+                .OnComplete([this] { OnStepEnd(); });
+    isMoving = true;
+    isFirstime = false;
+}
+
+void ScaleBehaviour::OnStepEnd()
+{
+    isMoving = false;
+    onEndScale.Invoke(_index);
+    if (isOnServer)
+        MoveToNext();
+}
+
+void ScaleBehaviour::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("isLoop", isLoop);
+    f.Field("startDelay", startDelay);
+    f.Field("wayPointList", wayPointList);
+}
+
+} // namespace Wobbly
