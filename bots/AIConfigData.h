@@ -18,6 +18,10 @@ public:
     // The arrival distance of the generic bot input; a write through any input changes it for all.
     static inline float CheckDistance = 1.5f;
 
+    // The tuning assets of the three strengths, Strong, Medium, Weak, by address.
+    static constexpr const char* kLevelAssets[3] = {"AIConfigData_Strong", "AIConfigData_Medium",
+                                                    "AIConfigData_Weak"};
+
     // A jump volume's chance of a single jump (also the level-32 input's jump to a far floor).
     float firstJump = 0.9f;
     // A jump volume's chance of a double or big jump.

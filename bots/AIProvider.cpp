@@ -27,15 +27,24 @@ AIProvider::AIProvider()
 
 AIProvider::~AIProvider()
 {
-    // A spawner that is gone must not be reached through the static.
+    // A spawner that is gone must not be reached through the statics.
     if (instance == this)
         instance = nullptr;
+    if (IAIProvider::Current() == &_matchSide)
+        IAIProvider::SetCurrent(nullptr);
+}
+
+void AIProvider::OnCreated()
+{
+    IAIProvider::SetCurrent(&_matchSide);
 }
 
 void AIProvider::OnDestroyed()
 {
     if (instance == this)
         instance = nullptr;
+    if (IAIProvider::Current() == &_matchSide)
+        IAIProvider::SetCurrent(nullptr);
 }
 
 const char* AIProvider::BotTemplateFor(std::string_view sceneName)
@@ -132,10 +141,14 @@ Engine::Routine AIProvider::GenAiPeriodRoutine(int32_t num, float interval)
     }
 }
 
-void AIProvider::SetNpcState(PlayerBase& character, NpcState state)
+void AIProvider::SetNpcState(PlayerBase& character, NpcState state, bool bulbFlow)
 {
-    if (auto* input = character.GetComponent<NpcCharacterInput>())
-        input->SetNpcState(state);
+    auto* input = character.GetComponent<NpcCharacterInput>();
+    if (input == nullptr)
+        return;
+    input->SetNpcState(state);
+    if (bulbFlow && state == NpcState::FindPath)
+        input->stop = false;
 }
 
 void AIProvider::Accelerate(PlayerBase& character)

@@ -5,10 +5,12 @@
 // on the server, and a removed bot's profile goes back to the queue. The battle controller's waiting
 // phase decides how many bots there are; the spawner only refuses a spawn the room cannot take.
 //
-// A component on the battle controller's object, for the whole process. Main thread only.
+// A component on the battle controller's object, for the whole process; while it lives it answers the
+// match's bot interface (`IAIProvider`). Main thread only.
 #include "bots/BotEnums.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "match/IAIProvider.h"
 
 #include <cstdint>
 #include <deque>
@@ -35,6 +37,7 @@ public:
 
     AIProvider();
     ~AIProvider() override;
+    void OnCreated() override;
     void OnDestroyed() override;
 
     // True when a bot object was instantiated; false without a level flow, a room, a place (waiting over
@@ -59,14 +62,38 @@ public:
     // Removes a bot through the spawner when there is one, else destroys its object over the network.
     static void Remove(Player_AI& bot);
 
-    // The level flow's part on one character: its bot input, if any, takes the state (FormatNpcState),
-    // or plays at the strongest level and stops fishing (AccelerateAI).
-    static void SetNpcState(PlayerBase& character, NpcState state);
+    // The level flow's part on one character: its bot input, if any, takes the state (FormatNpcState;
+    // in the bulb level FindPath also clears its stop flag), or plays at the strongest level and stops
+    // fishing (AccelerateAI).
+    static void SetNpcState(PlayerBase& character, NpcState state, bool bulbFlow = false);
     static void Accelerate(PlayerBase& character);
 
     std::deque<std::shared_ptr<PlayerBasicInfo>> availableAIInfo;
 
 private:
+    // The spawner as the match asks for it.
+    class MatchSide final : public IAIProvider
+    {
+    public:
+        explicit MatchSide(AIProvider& owner) : _owner(owner) {}
+        void SpawnAI() override { _owner.SpawnAI(); }
+        bool DeSpawnOneAI() override { return _owner.DeSpawnOneAI(); }
+        void SetAvailableAIInfo(std::deque<std::shared_ptr<PlayerBasicInfo>> profiles) override
+        {
+            _owner.SetAIInfoQueue(std::move(profiles));
+        }
+        void SetNpcState(PlayerBase& character, NpcState state, bool bulbFlow) override
+        {
+            AIProvider::SetNpcState(character, state, bulbFlow);
+        }
+        void Accelerate(PlayerBase& character) override { AIProvider::Accelerate(character); }
+
+    private:
+        AIProvider& _owner;
+    };
+
+    MatchSide _matchSide{*this};
+
     Engine::Routine GenAiPeriodRoutine(int32_t num, float interval);
 };
 

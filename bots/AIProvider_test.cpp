@@ -244,11 +244,46 @@ TEST_F(AIProviderTest, PeriodicSpawningRetriesARefusedSpawnAfterTheSameWait)
     EXPECT_EQ(pool->names.size(), 2u);
 }
 
-TEST_F(AIProviderTest, TheSpawnerIsTheInstanceWhileItLives)
+TEST_F(AIProviderTest, TheSpawnerAnswersTheMatchsBotInterfaceWhileItLives)
 {
     EXPECT_EQ(AIProvider::instance, provider);
+    IAIProvider* bots = IAIProvider::Current();
+    ASSERT_NE(bots, nullptr);
+    bots->SetAvailableAIInfo({Profile(500)});
+    ASSERT_EQ(provider->availableAIInfo.size(), 1u);
+    match.lobby = true;
+    bots->SpawnAI();
+    Steps(1);
+    EXPECT_EQ(RosterUids(), std::vector<uint64_t>{500});
+
+    // The level flow's steering reaches the bot's input; the bulb level's FindPath also clears its stop.
+    PlayerBase* bot = roster->CachedPlayerDict()[0].wrapper->InnerPlayer();
+    auto* input = bot->GetSceneObject()->AddComponent<NpcCharacterInput>();
+    bots->SetNpcState(*bot, NpcState::FindPath, false);
+    EXPECT_EQ(input->GetNpcState(), NpcState::FindPath);
+    input->stop = true;
+    bots->SetNpcState(*bot, NpcState::FindPath, false);
+    EXPECT_TRUE(input->stop);
+    bots->SetNpcState(*bot, NpcState::FindPath, true);
+    EXPECT_FALSE(input->stop);
+    input->SetAILevel(AILevel::Weak);
+    bots->Accelerate(*bot);
+    EXPECT_EQ(input->GetAILevel(), AILevel::Strong);
+    EXPECT_FALSE(input->fishing);
+
+    EXPECT_TRUE(bots->DeSpawnOneAI());
     Engine::Object::DestroyImmediate(provider);
     EXPECT_EQ(AIProvider::instance, nullptr);
+    EXPECT_EQ(IAIProvider::Current(), nullptr);
+}
+
+TEST_F(AIProviderTest, WithoutABattleOrALevelFlowTheBotsAskNobody)
+{
+    IBotMatch::SetCurrent(nullptr);
+    IBotLevel::SetCurrent(nullptr);
+    EXPECT_EQ(IBotMatch::Current(), nullptr);
+    EXPECT_EQ(IBotLevel::Current(), nullptr);
+    EXPECT_FALSE(provider->SpawnAI());
 }
 
 } // namespace

@@ -1,20 +1,12 @@
 #pragma once
-// The bots' small enumerations: what a bot input is doing, how strong a bot plays, and whom a bot's
-// sensor and attack habit look at.
+// The bots' small enumerations: how strong a bot plays, and whom a bot's sensor and attack habit look
+// at. What a bot input is doing (`NpcState`) is the match's, which steers it.
+#include "match/IAIProvider.h"
+
 #include <cstdint>
 
 namespace Wobbly
 {
-
-enum class NpcState : int32_t
-{
-    Stop = 0,
-    ContinuousRandomMove = 1,
-    SmallAreaContinuousRandomMove = 2,
-    FindPath = 3,
-    Chase = 4,
-    Goaltender = 5,
-};
 
 // Also the index into the level's three tuning assets.
 enum class AILevel : int32_t

@@ -18,6 +18,9 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/CharacterRendering.h"
 #include "player/character/Player_AI.h"
+#include "player/items/PlayerItemBehaviour.h"
+#include "player/respawn/AIResetBehaviour.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/WalkerComponents.h"
 
@@ -58,8 +61,8 @@ protected:
         ComponentRegistry::Register<Corvid::Network::CommandPhysicsController>("CommandPhysicsController");
         ComponentRegistry::Register<Player_AI>("Player_AI");
         ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-        for (const char* name : {"PlayerItemBehaviour", "AIResetBehaviour", "CharacterAvatar",
-                                 "NamePanelText", "AdvancedWalkerControllerCmd",
+        RegisterItemSlotAndRespawnComponents();
+        for (const char* name : {"CharacterAvatar", "NamePanelText", "AdvancedWalkerControllerCmd",
                                  "TurnTowardControllerVelocityCmd", "RagdollMasterCorrectionCallback"})
         {
             if (!ComponentRegistry::Contains(name))
@@ -101,6 +104,8 @@ TEST_F(BotContentTest, EachBotTemplateBuildsABotCharacterWithItsStartUpSetUpAndW
         EXPECT_NE(bot->GetComponent<Player_AI>(), nullptr);
         EXPECT_NE(bot->GetComponent<BotCharacter>(), nullptr);
         EXPECT_NE(bot->GetComponent<NpcBehaviour>(), nullptr);
+        EXPECT_NE(bot->GetComponent<PlayerItemBehaviour>(), nullptr);
+        EXPECT_NE(bot->GetComponent<AIResetBehaviour>(), nullptr);
         // The input is added by the set-up on the server only.
         EXPECT_EQ(bot->GetComponent<NpcCharacterInput>(), nullptr);
         // The command walker stands in here until the character library registers it.

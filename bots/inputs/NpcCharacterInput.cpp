@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "player/character/PlayerBase.h"
 #include "player/character/Player_AI.h"
+#include "player/items/PlayerItemBehaviour.h"
 #include "player/roster/PlayerManager.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -99,7 +100,7 @@ void NpcCharacterInput::Start()
         if (auto* component = dynamic_cast<Engine::Component*>(warning))
             component->GetSceneObject()->SetActive(false);
     }
-    _aiTriggerArea = self->GetComponentInChildren<IAiTriggerArea>();
+    _aiTriggerArea = self->GetComponentInChildren<IAiTriggerSensor>();
     _aiTriggerAreaComponent = dynamic_cast<Engine::Component*>(_aiTriggerArea);
     awc = self->GetComponentInChildren<AdvancedWalkerController>();
     if (AdvancedWalkerController* walker = awc.Get())
@@ -310,10 +311,13 @@ void NpcCharacterInput::SetIsAIStayGear(bool stay)
     // Volumes write the flag every physics step; the item slot only needs the changes.
     const bool changed = stay != _isAIStayGear;
     _isAIStayGear = stay;
-    if (!changed || itemUseSwitch == nullptr)
+    if (!changed)
         return;
     if (auto* bot = dynamic_cast<Player_AI*>(playerBase.Get()))
-        itemUseSwitch(*bot, !stay);
+    {
+        if (auto* slot = bot->GetComponent<PlayerItemBehaviour>())
+            slot->AiUseItemWhenGet = !stay;
+    }
 }
 
 float NpcCharacterInput::CheckDistance() const

@@ -31,7 +31,7 @@ namespace Wobbly
 
 class AdvancedWalkerController;
 class AIConfigData;
-class IAiTriggerArea;
+class IAiTriggerSensor;
 class PlayerBase;
 
 class NpcCharacterInput : public CharacterKeyboardInput
@@ -51,11 +51,6 @@ public:
     static constexpr float kWanderProbeInterval = 0.2f;
     // A character below this vertical speed is falling fast.
     static constexpr float kFallingSpeed = -5.0f;
-
-    // The character's item slot takes "use an item at once" as the opposite of the hold flag; the item
-    // layer installs it (nothing happens without it).
-    using ItemUseSwitch = void (*)(PlayerBase& bot, bool useItemWhenGet);
-    static inline ItemUseSwitch itemUseSwitch = nullptr;
 
     NpcCharacterInput();
     ~NpcCharacterInput() override;
@@ -92,7 +87,7 @@ public:
     void SetAILevel(AILevel level);
     const std::shared_ptr<const AIConfigData>& AIConfig() const { return _aiConfig; }
     bool IsAIStayGear() const { return _isAIStayGear; }
-    // Also switches the bot's immediate item use off while set.
+    // Also switches the bot's immediate item use (its item slot's `AiUseItemWhenGet`) off while set.
     void SetIsAIStayGear(bool stay);
 
     // ---------------- paths and targets ----------------
@@ -164,7 +159,7 @@ protected:
     Engine::Ref<PlayerBase> playerBase;
     std::unique_ptr<Engine::NavMeshPath> _navMeshPath;
     // The sensor's interface, valid while its component lives.
-    IAiTriggerArea* _aiTriggerArea = nullptr;
+    IAiTriggerSensor* _aiTriggerArea = nullptr;
     Engine::Ref<Engine::Component> _aiTriggerAreaComponent;
     Engine::Ref<AdvancedWalkerController> awc;
     Engine::Ref<Engine::Rigidbody> _body;

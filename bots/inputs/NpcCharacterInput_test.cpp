@@ -3,6 +3,7 @@
 #include "bots/BotTestSupport.h"
 #include "bots/inputs/NpcCompanions.h"
 #include "engine/navigation/NavMesh.h"
+#include "player/items/PlayerItemBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace
 using Engine::Vector3;
 using Waypoint = NpcCharacterInput::Waypoint;
 
-class Sensor : public Engine::Component, public IAiTriggerArea
+class Sensor : public Engine::Component, public IAiTriggerSensor
 {
 public:
     bool anyone = false;
@@ -275,14 +276,14 @@ TEST_F(NpcInputTest, StrengthTakesTheLevelsTuningAssetAndTheHoldFlagSwitchesItem
     bot.input->SetAILevel(AILevel::Medium);
     EXPECT_EQ(bot.input->AIConfig(), nullptr);
 
-    static std::vector<bool> switched;
-    switched.clear();
-    NpcCharacterInput::itemUseSwitch = [](PlayerBase&, bool use) { switched.push_back(use); };
+    auto* slot = bot.object->AddComponent<PlayerItemBehaviour>();
+    ASSERT_TRUE(slot->AiUseItemWhenGet);
     bot.input->SetIsAIStayGear(true);
+    EXPECT_FALSE(slot->AiUseItemWhenGet);
     bot.input->SetIsAIStayGear(true);
+    EXPECT_FALSE(slot->AiUseItemWhenGet);
     bot.input->SetIsAIStayGear(false);
-    NpcCharacterInput::itemUseSwitch = nullptr;
-    EXPECT_EQ(switched, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(slot->AiUseItemWhenGet);
 }
 
 TEST_F(NpcInputTest, CheckDistanceIsSharedByEveryInput)

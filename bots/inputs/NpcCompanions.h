@@ -3,15 +3,15 @@
 // the trigger sensor around the bot, its automatic attack habit and the warning volumes below its
 // character. Their classes implement these.
 #include "bots/BotEnums.h"
+#include "player/items/ItemSlotServices.h"
 
 namespace Wobbly
 {
 
-// The trigger sensor: the characters near the bot.
-class IAiTriggerArea
+// The trigger sensor: the characters near the bot. The item slot finds it by the mark it derives from.
+class IAiTriggerSensor : public IAiTriggerArea
 {
 public:
-    virtual ~IAiTriggerArea() = default;
     // Somebody, of any group, is inside.
     virtual bool HasAnyPlayer() const = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "bots/BotTestSupport.h"
 #include "bots/navigation/WaitArea.h"
+#include "gear/core/CorvidGearBase.h"
+#include "gear/core/_CorvidGearBase.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +16,15 @@ namespace
 
 using Engine::Vector3;
 
-class MovingGear : public Engine::Component, public IWaitingGear
+// Gear on waypoints answers by its movement percentage.
+template <class Base> class MovingGear : public Base
 {
 public:
     float percentage = 0.0f;
     bool IsWaiting(float min, float max) override { return percentage > min && percentage < max; }
 };
+using Door = MovingGear<_CorvidGearBase>;
+using Border = MovingGear<CorvidGearBase>;
 
 class HintVolumeTest : public Testing::BotTest
 {
@@ -236,8 +241,8 @@ TEST_F(HintVolumeTest, AWaitVolumeAnswersStrictlyInsideTheGearsPhaseInvertedByRe
     EXPECT_FALSE(area->IsWaiting());
     area->reverse = true;
     EXPECT_FALSE(area->IsWaiting());
-    auto* door = Engine::SceneObject::Create("Door")->AddComponent<MovingGear>();
-    auto* other = Engine::SceneObject::Create("Other")->AddComponent<MovingGear>();
+    auto* door = Engine::SceneObject::Create("Door")->AddComponent<Door>();
+    auto* other = Engine::SceneObject::Create("Other")->AddComponent<Border>();
     area->gear2 = other;
     area->gear = door;
     area->min = 0.2f;
@@ -267,7 +272,7 @@ TEST_F(HintVolumeTest, AWaitVolumeHoldsTheBotExactlyWhileTheGearIsDangerous)
 {
     Bot bot = LooseBot();
     auto* area = Engine::SceneObject::Create("Wait")->AddComponent<WaitArea>();
-    auto* door = Engine::SceneObject::Create("Door")->AddComponent<MovingGear>();
+    auto* door = Engine::SceneObject::Create("Door")->AddComponent<Border>();
     area->gear2 = door;
     area->min = 0.2f;
     area->max = 0.8f;

@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Random.h"
+#include "gear/core/CorvidGearBase.h"
+#include "gear/core/_CorvidGearBase.h"
 
 #include <algorithm>
 
@@ -33,17 +35,13 @@ void WaitArea::OnCreated()
 
 bool WaitArea::IsWaiting()
 {
-    Engine::Component* chosen = gear ? gear.Get() : gear2.Get();
-    if (chosen == nullptr)
+    bool waiting = false;
+    if (_CorvidGearBase* second = gear.Get())
+        waiting = second->IsWaiting(min, max);
+    else if (CorvidGearBase* first = gear2.Get())
+        waiting = first->IsWaiting(min, max);
+    else
         return false;
-    if (chosen != _castFrom)
-    {
-        _castFrom = chosen;
-        _cast = dynamic_cast<IWaitingGear*>(chosen);
-    }
-    if (_cast == nullptr)
-        return false;
-    const bool waiting = _cast->IsWaiting(min, max);
     return reverse ? !waiting : waiting;
 }
 

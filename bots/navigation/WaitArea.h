@@ -19,23 +19,18 @@ class FieldVisitor;
 namespace Wobbly
 {
 
+class CorvidGearBase;
 class NpcCharacterInput;
-
-// What a wait volume asks of its gear: whether its phase lies strictly between min and max (gear on
-// waypoints: its movement percentage; traps: open). Both gear bases answer it.
-class IWaitingGear
-{
-public:
-    virtual ~IWaitingGear() = default;
-    virtual bool IsWaiting(float min, float max) = 0;
-};
+class _CorvidGearBase;
 
 class WaitArea : public Engine::Component
 {
 public:
-    // The gear on the second gear base, used when set; else the gear on the first base.
-    Engine::Ref<Engine::Component> gear;
-    Engine::Ref<Engine::Component> gear2;
+    // The gear on the second gear base, used when set; else the gear on the first base. Each answers
+    // whether its phase lies strictly between min and max (gear on waypoints: its movement percentage;
+    // traps: open).
+    Engine::Ref<_CorvidGearBase> gear;
+    Engine::Ref<CorvidGearBase> gear2;
     float min = 0.0f;
     float max = 0.0f;
     bool reverse = false;
@@ -60,9 +55,6 @@ private:
     static Engine::Routine PressAfter(Engine::Ref<NpcCharacterInput> input, float delay);
 
     std::vector<Inside> _inside;
-    // The gear's interface, looked up once per gear component.
-    Engine::Component* _castFrom = nullptr;
-    IWaitingGear* _cast = nullptr;
 };
 
 } // namespace Wobbly
