@@ -84,6 +84,9 @@ public:
     virtual bool IsMatchedTicket(uint64_t uid, const std::string& ticketId) const = 0;
     virtual void ReleaseMatchedTicket(uint64_t uid, const std::string& ticketId) = 0;
     virtual void SetGroupConferenceId(uint64_t conferenceId) = 0;
+    // The configuration's top-player test (the horn effect of the avatar); the configuration's own test
+    // unless the match decides otherwise.
+    virtual bool IsTopPlayer(const PlayerBasicInfo& profile) const;
     // The process-wide player-information table's group colour of a uid.
     virtual void UpdateGroupColor(uint64_t uid, int32_t teamColor) = 0;
 

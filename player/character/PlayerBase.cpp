@@ -552,7 +552,10 @@ void PlayerBase::CreateAvatar()
         const std::vector<uint32_t>* clothes = profile && profile->Clothes ? &*profile->Clothes : nullptr;
         builder->GenerateCustomAvatar(RoleId(), clothes, skinType, isLocalPlayer());
     }
-    if (profile && ConfigManager::ShouldShowBigDevilEffect(profile.get()) && controller != nullptr)
+    const ICharacterMatch* match = ICharacterMatch::Current();
+    const bool top = profile && (match != nullptr ? match->IsTopPlayer(*profile)
+                                                  : ConfigManager::ShouldShowBigDevilEffect(profile.get()));
+    if (top && controller != nullptr)
         controller->SpawnMonsterHornEffect();
     SetRagdollMaster();
     CacheMaterials();
