@@ -28,8 +28,9 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
-#include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/character/CharacterComponents.h"
 #include "player/character/Player.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerMedal.h"
@@ -171,6 +172,9 @@ int main(int argc, char** argv)
     // The battle's persistent object. Its controller, added last, sets up the network start at creation
     // and runs the match set-up, the network start and the waiting phase from its start routine.
     CorvidNetwork::StaticReset();
+    // The characters' parts; phones may instantiate the human character and nothing else of theirs.
+    Wobbly::RegisterCharacterComponents();
+    Wobbly::AllowClientCharacterTemplate(CorvidNetwork::Authority());
     // Phones send their diagnostic heartbeat to everyone.
     CorvidNetwork::Authority().AllowFromAnyPeer(Wobbly::Player::kHeartbeatCall);
     Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");

@@ -70,4 +70,35 @@ public:
     }
 };
 
+// A text label of the name panel: the name, or the lobby team number.
+class NamePanelText : public Engine::Component
+{
+public:
+    enum class Kind : int32_t
+    {
+        Name = 0,
+        TeamNumber = 1,
+    };
+    Kind kind = Kind::Name;
+    std::string text;
+    void Fields(Engine::FieldVisitor& f)
+    {
+        f.Field("kind", kind);
+        f.Field("text", text);
+    }
+};
+
+// The textures and materials a character looks up by name (the asset loader's view of them): content and
+// tests register what exists. Main thread only.
+class CharacterAssets
+{
+public:
+    static void RegisterTexture(const std::string& name);
+    static void RegisterMaterial(std::shared_ptr<CharacterMaterial> material);
+    static bool HasTexture(const std::string& name);
+    // A fresh copy of the registered material (each renderer gets its own instance); null when absent.
+    static std::shared_ptr<CharacterMaterial> FindMaterial(const std::string& name);
+    static void Clear();
+};
+
 } // namespace Wobbly

@@ -1,5 +1,8 @@
 #include "player/character/CharacterServices.h"
 
+#include "framework/tables/ConfigManager.h"
+#include "player/roster/PlayerBasicInfo.h"
+
 namespace Wobbly
 {
 namespace
@@ -9,6 +12,11 @@ ICharacterEvents* gEvents = nullptr;
 ICharacterPresentation* gPresentation = nullptr;
 ICharacterGear* gGear = nullptr;
 } // namespace
+
+bool ICharacterMatch::IsTopPlayer(const PlayerBasicInfo& profile) const
+{
+    return ConfigManager::ShouldShowBigDevilEffect(&profile);
+}
 
 ICharacterMatch* ICharacterMatch::Current()
 {

@@ -15,6 +15,7 @@
 #include "framework/config/AppConfigModel.h"
 #include "match/common/GamePlayerInfoStruct.h"
 #include "match/common/MatchEnums.h"
+#include "player/walker/WalkerHooks.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@ namespace Wobbly
 
 class Player;
 class PlayerBase;
-class PlayerBasicInfo;
+struct PlayerBasicInfo;
 class AdvancedWalkerController;
 
 // Battle messages the character raises (their type numbers).
@@ -83,8 +84,9 @@ public:
     virtual bool IsMatchedTicket(uint64_t uid, const std::string& ticketId) const = 0;
     virtual void ReleaseMatchedTicket(uint64_t uid, const std::string& ticketId) = 0;
     virtual void SetGroupConferenceId(uint64_t conferenceId) = 0;
-    // The configuration's top-player test (the horn effect of the avatar).
-    virtual bool IsTopPlayer(const PlayerBasicInfo& profile) const = 0;
+    // The configuration's top-player test (the horn effect of the avatar); the configuration's own test
+    // unless the match decides otherwise.
+    virtual bool IsTopPlayer(const PlayerBasicInfo& profile) const;
     // The process-wide player-information table's group colour of a uid.
     virtual void UpdateGroupColor(uint64_t uid, int32_t teamColor) = 0;
 
@@ -114,14 +116,6 @@ class ICharacterPresentation
 public:
     virtual ~ICharacterPresentation() = default;
 
-    // --- avatar builder (on the character's children) ---
-    // Builds the avatar from the role and the clothes (null: none), writes the skin name into
-    // `skinType`, and hands the walker its tuning, ragdoll and renderers.
-    virtual void GenerateCustomAvatar(PlayerBase& character, uint32_t roleId,
-                                      const std::vector<uint32_t>* clothes, std::string& skinType,
-                                      bool isLocalPlayer) = 0;
-    virtual void AddCacheAsset(PlayerBase& character, const std::string& name, bool found) = 0;
-
     // --- battle interface ---
     virtual void SetAttackImg(const std::string& address) = 0;
     // The image names currently shown by the skill icons; empty without icon.
@@ -136,6 +130,8 @@ public:
     virtual void PlayAttackBtnEffect(bool on) = 0;
     virtual void PlayJumpBtnEffect(bool on) = 0;
     virtual void ShowInkImage(bool visible) = 0;
+    // The material that covers an inked avatar (the effect spawner's).
+    virtual std::string InkSkinMaterial() = 0;
     virtual void CleanInkImage(float cleanTime) = 0;
     virtual void OpenMedalUI(const std::string& image, const std::string& name,
                              const std::string& baseMap) = 0;
@@ -147,11 +143,26 @@ public:
     virtual void SpawnEffect(const std::string& templateName, Engine::Vector3 position,
                              Engine::Quaternion rotation, Engine::Transform* parent) = 0;
     virtual void SpawnElectricShockEffect(PlayerBase& character, const std::string& roleTypeName) = 0;
+    // One of the walker's effects of the character's effect spawner (the Spawn... and Destroy... calls).
+    virtual void PlayWalkerEffect(PlayerBase& character, WalkerCall effect, const WalkerCallArgs& args) = 0;
     virtual void PlayBornSound(Engine::Transform* follow) = 0;
     virtual void SetDebugTimeText(const std::string& text) = 0;
 
     static ICharacterPresentation* Current();
     static void SetCurrent(ICharacterPresentation* presentation);
+};
+
+// The avatar builder among the character's children: builds the avatar from the role and the clothes
+// (null: none), writes the skin name into `skinType`, and hands the walker its tuning, ragdoll and
+// renderers and the hit area its set-up.
+class IAvatarBuilder
+{
+public:
+    virtual ~IAvatarBuilder() = default;
+    virtual void GenerateCustomAvatar(uint32_t roleId, const std::vector<uint32_t>* clothes,
+                                      std::string& skinType, bool isLocalPlayer) = 0;
+    // Keeps a looked-up asset in the builder's list of cached assets (also one that was not found).
+    virtual void AddCacheAsset(const std::string& name, bool found) = 0;
 };
 
 // The respawn behaviour on the character's object (found by the character).
@@ -187,6 +198,7 @@ public:
                                  Engine::Vector3 force) = 0;
     virtual bool IsShocked(const AdvancedWalkerController& walker) const = 0;
     virtual void AddShocked(AdvancedWalkerController& walker) = 0;
+    virtual void RemoveShocked(AdvancedWalkerController& walker) = 0;
     virtual bool IsInked(const AdvancedWalkerController& walker) const = 0;
     virtual void AddInked(AdvancedWalkerController& walker) = 0;
     virtual void RemoveInked(AdvancedWalkerController& walker) = 0;

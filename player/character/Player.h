@@ -18,7 +18,7 @@
 namespace Wobbly
 {
 
-class UserDeviceInfo;
+struct UserDeviceInfo;
 
 class Player : public PlayerBase
 {
@@ -41,6 +41,8 @@ public:
     CharacterKind Kind() const override { return CharacterKind::Human; }
     void CreateAvatarOnServer() override;
     void SetRagdollMaster() override;
+    void Call(WalkerCall call, const WalkerCallArgs& args) override;
+    void Fields(Engine::FieldVisitor& f);
 
     bool IsCommandPlayer() const { return isCommandPlayer; }
     void SetIsCommandPlayer(bool value) { isCommandPlayer = value; }
@@ -215,8 +217,10 @@ private:
     Engine::Routine ChangeAttackButton();
     Engine::Routine TriggerAttackBtnSpecialEffect();
     Engine::Routine TriggerJumpBtnSpecialEffect();
-    // A client command may carry a view id: only a view of this participant, or of a gear, counts.
-    bool FromOwnerOrServer() const;
+    // Counts and logs (at the 1st, 2nd, 4th ... time) a refused client command; false.
+    bool Refuse(const char* what);
+    // An attack request counts when the character is not command-driven and the last one is old enough.
+    bool AttackRequestDue(double& last, float interval, const char* what);
 
     bool isCommandPlayer = false;
     bool isCommandEnabled = false;

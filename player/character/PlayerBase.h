@@ -29,6 +29,7 @@
 namespace Engine
 {
 class Component;
+class FieldVisitor;
 class RagdollMaster;
 class Rigidbody;
 class SceneObject;
@@ -46,7 +47,8 @@ namespace Wobbly
 class AdvancedWalkerController;
 class AnimationControl;
 class CharacterMaterial;
-class PlayerBasicInfo;
+class NamePanelText;
+struct PlayerBasicInfo;
 class PlayerWrapper;
 class SkinnedMeshRenderer;
 
@@ -304,6 +306,9 @@ public:
     int32_t groupId = -1;
     std::string skinType;
     Engine::Ref<Engine::SceneObject> namePanelObj;
+    Engine::Ref<NamePanelText> namePanelText;
+    Engine::Ref<NamePanelText> teamNumberText;
+    Engine::Ref<Engine::SceneObject> m_FlagSp;
     std::vector<Engine::Ref<Engine::SceneObject>> playerAttackTrigger;
     std::vector<Engine::Ref<Engine::SceneObject>> playerCatchTrigger;
     Engine::RoutineHandle attackTriggerRoutine;
@@ -362,7 +367,7 @@ protected:
     void ReceiveProfile(const Corvid::Network::CustomObject& info);
     void RaiseOnNewPlayerEnter();
     void RaiseAttackMessage(PlayerBase& attacker, PlayerBase& victim);
-    void StopRoutine(Engine::RoutineHandle& handle);
+    void StopSharedRoutine(Engine::RoutineHandle& handle);
     Engine::Routine EnableAttackTriggerThenResume();
     Engine::Routine DoHitByInkBottle(float darkTime, float cleanTime);
     std::vector<SkinnedMeshRenderer*> SkinnedMeshes() const;
@@ -376,6 +381,12 @@ protected:
     int sceneLoadedHandler = 0;
     int getUpListener = 0;
     bool attackWindowOpen = false;
+    // Client commands refused on the server (values out of range, not the sender's, too fast).
+    uint32_t refusedCommands = 0;
+
+public:
+    uint32_t RefusedCommands() const { return refusedCommands; }
+    void Fields(Engine::FieldVisitor& f);
 };
 
 } // namespace Wobbly

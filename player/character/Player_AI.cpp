@@ -1,17 +1,78 @@
 #include "player/character/Player_AI.h"
 
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "player/character/AnimationControl.h"
+#include "player/character/CharacterServices.h"
+#include "player/walker/AdvancedWalkerController.h"
+
+#include <algorithm>
+
 namespace Wobbly
 {
 
+using Engine::Vector3;
+
+Player_AI::Player_AI() = default;
 Player_AI::~Player_AI() = default;
 
-void Player_AI::JumpAttack() {}
+void Player_AI::Call(WalkerCall call, const WalkerCallArgs& args)
+{
+    if (Corvid::Network::CorvidNetwork::IsResimulating())
+        return;
+    switch (call)
+    {
+    case WalkerCall::RpcOnAttackPushAI:
+        return RpcOnAttackPushAI();
+    case WalkerCall::RpcOnSpecialAttackAI:
+        return RpcOnSpecialAttackAI();
+    case WalkerCall::PushAttackAI:
+        return PushAttack(args.number);
+    case WalkerCall::SpecialAttackAI:
+        return SpecialAttack();
+    case WalkerCall::JumpAttackAI:
+        return JumpAttack();
+    default:
+        return PlayerBase::Call(call, args);
+    }
+}
 
-void Player_AI::SpecialAttack() {}
+void Player_AI::JumpAttack()
+{
+    if (!isServer() || controller == nullptr || controller->isPlayerOutOfControl)
+        return;
+    const Vector3 origin = GetTransform()->Position();
+    const int32_t playerMask = 1 << kPlayerLayer;
+    const auto hits = Engine::Physics::SphereCastAll(origin, controller->jumpAttackRadius, Vector3::Down(),
+                                                     0.0f, playerMask);
+    std::vector<PlayerBase*> struck;
+    for (const Engine::RaycastHit& hit : hits)
+    {
+        PlayerBase* victim =
+            hit.collider != nullptr ? hit.collider->GetSceneObject()->GetComponent<PlayerBase>() : nullptr;
+        if (victim == nullptr || victim == this ||
+            std::find(struck.begin(), struck.end(), victim) != struck.end())
+            continue;
+        struck.push_back(victim);
+        const Vector3 away = (victim->GetTransform()->Position() - origin).Normalized();
+        victim->BeJumpAttacked(*this, away * controller->jumpAttackPower);
+    }
+    controller->AI_DoRealJumpAttack();
+}
+
+void Player_AI::SpecialAttack()
+{
+    if (controller != nullptr && !controller->isPlayerOutOfControl)
+        StartPlayerAttackDetect();
+}
 
 void Player_AI::PushAttack(int32_t attackType)
 {
     (void)attackType;
+    if (controller != nullptr && !controller->isPlayerOutOfControl)
+        StartPlayerAttackDetect();
 }
 
 void Player_AI::OnAttackPlayer(Engine::SceneObject& detected)
@@ -19,12 +80,26 @@ void Player_AI::OnAttackPlayer(Engine::SceneObject& detected)
     (void)detected;
 }
 
-void Player_AI::RpcOnAttackPushAI() {}
+void Player_AI::RpcOnAttackPushAI()
+{
+    ClientRpc("RpcOnAttackPushClientAI");
+}
 
-void Player_AI::RpcOnSpecialAttackAI() {}
+void Player_AI::RpcOnSpecialAttackAI()
+{
+    ClientRpc("RpcOnSpecialAttackClientAI");
+}
 
-void Player_AI::RpcOnAttackPushClientAI() {}
+void Player_AI::RpcOnAttackPushClientAI()
+{
+    if (animationControl != nullptr)
+        animationControl->OnAttackPush();
+}
 
-void Player_AI::RpcOnSpecialAttackClientAI() {}
+void Player_AI::RpcOnSpecialAttackClientAI()
+{
+    if (animationControl != nullptr)
+        animationControl->OnSpecialAttack();
+}
 
 } // namespace Wobbly

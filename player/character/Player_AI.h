@@ -20,6 +20,8 @@ public:
     // A bot's player number is its bot number.
     int32_t GetPlayerNr() const override { return AINr; }
     CharacterKind Kind() const override { return CharacterKind::Bot; }
+    // The bot's attacks and animations the walker raises.
+    void Call(WalkerCall call, const WalkerCallArgs& args) override;
 
     // Battle server, when the bot is not out of control: the jump-attack test below the bot, then the
     // walker's real jump attack.

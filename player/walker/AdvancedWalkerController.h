@@ -440,8 +440,8 @@ public:
     bool slipping = false;
     float slipTick = 0.0f;
 
-private:
-    // --- physics step parts ---
+protected:
+    // --- physics step parts (the predicted-command walker runs them one by one) ---
     void UpdateWalkState();
     void UpdateRolling();
     void UpdateJumpState(bool isResimulate);

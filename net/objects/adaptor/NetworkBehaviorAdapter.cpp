@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/log/LogUtils.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/facade/CorvidNetworkState.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Player.h"
@@ -88,24 +89,60 @@ void NetworkBehaviorAdapter::SetServerPlayer(const std::shared_ptr<Player>& play
     cache.state = player ? &CorvidNetwork::State() : nullptr;
 }
 
+namespace
+{
+// Makes the state of the peer that made a view current while no peer's state is (engine hooks of
+// in-process peers in tests); a state made current by its caller stays, and in a process of one peer
+// the view's state is the process state anyway.
+class ViewStateScope
+{
+public:
+    explicit ViewStateScope(const CorvidNetworkView* view)
+        : own(view != nullptr && CorvidNetwork::ExplicitState() == nullptr ? view->Network() : nullptr)
+    {
+        if (own != nullptr)
+            CorvidNetwork::UseState(own);
+    }
+    ~ViewStateScope()
+    {
+        if (own != nullptr)
+            CorvidNetwork::UseState(nullptr);
+    }
+    ViewStateScope(const ViewStateScope&) = delete;
+    ViewStateScope& operator=(const ViewStateScope&) = delete;
+
+private:
+    CorvidNetworkState* own;
+};
+} // namespace
+
+Wobbly::RuntimeType NetworkBehaviorAdapter::Role() const
+{
+    const CorvidNetworkView* view = GetComponent<CorvidNetworkView>();
+    const CorvidNetworkState* state = view != nullptr ? view->Network() : nullptr;
+    return state != nullptr && state->runtimeType ? *state->runtimeType : RuntimeType;
+}
+
 bool NetworkBehaviorAdapter::isServer() const
 {
-    return RuntimeType == Wobbly::RuntimeType::server || RuntimeType == Wobbly::RuntimeType::host;
+    const Wobbly::RuntimeType role = Role();
+    return role == Wobbly::RuntimeType::server || role == Wobbly::RuntimeType::host;
 }
 
 bool NetworkBehaviorAdapter::isServerOnly() const
 {
-    return RuntimeType == Wobbly::RuntimeType::server;
+    return Role() == Wobbly::RuntimeType::server;
 }
 
 bool NetworkBehaviorAdapter::isClient() const
 {
-    return RuntimeType == Wobbly::RuntimeType::client || RuntimeType == Wobbly::RuntimeType::host;
+    const Wobbly::RuntimeType role = Role();
+    return role == Wobbly::RuntimeType::client || role == Wobbly::RuntimeType::host;
 }
 
 bool NetworkBehaviorAdapter::isClientOnly() const
 {
-    return RuntimeType == Wobbly::RuntimeType::client;
+    return Role() == Wobbly::RuntimeType::client;
 }
 
 bool NetworkBehaviorAdapter::hasAuthority()
@@ -122,6 +159,7 @@ bool NetworkBehaviorAdapter::isLocalPlayer()
 
 void NetworkBehaviorAdapter::ClientRpc(std::string_view methodName, const Value& parameters)
 {
+    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
     if (!CorvidNetwork::InRoom() || !isServer())
     {
         return;
@@ -134,6 +172,7 @@ void NetworkBehaviorAdapter::ClientRpc(std::string_view methodName, const Value&
 
 void NetworkBehaviorAdapter::CommandRpc(std::string_view methodName, const Value& parameters)
 {
+    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
     if (!CorvidNetwork::InRoom() || !(hasAuthority() || isServer()))
     {
         return;
@@ -149,6 +188,7 @@ void NetworkBehaviorAdapter::CommandRpc(std::string_view methodName, const Value
 
 void NetworkBehaviorAdapter::TargetRpc(std::string_view methodName, Player* target, const Value& parameters)
 {
+    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
     if (!CorvidNetwork::InRoom() || !isServer() || !target)
     {
         return;
@@ -161,6 +201,8 @@ void NetworkBehaviorAdapter::TargetRpc(std::string_view methodName, Player* targ
 
 void NetworkBehaviorAdapter::OnBegin()
 {
+    // The start-up runs under the state of the peer that made the view.
+    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
     OnStartInit();
     if (!_started && ServerPlayer())
     {

@@ -37,6 +37,8 @@ public:
     static void SetServerPlayer(const std::shared_ptr<Player>& player);
     static void ClearServerPlayer() { SetServerPlayer(nullptr); }
 
+    // The role of this object: its view's peer's, else the process role.
+    Wobbly::RuntimeType Role() const;
     bool isServer() const;
     bool isServerOnly() const;
     bool isClient() const;

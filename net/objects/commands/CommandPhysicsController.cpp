@@ -115,6 +115,20 @@ void CommandPhysicsController::SetAmControllerOrSupervisor(bool value)
             c->SetEnabled(value);
 }
 
+void CommandPhysicsController::OnListsReady()
+{
+    // An authority change before the first enable may have decided already that this peer only
+    // follows: the bodies found now follow too.
+    if (amControllerOrSupervisor)
+        return;
+    for (const auto& body : observedRigidBodies)
+        if (Engine::Rigidbody* b = body.Get())
+            b->SetIsKinematic(true);
+    for (const auto& collider : observedColliders)
+        if (Engine::Collider* c = collider.Get())
+            c->SetEnabled(false);
+}
+
 void CommandPhysicsController::Refresh()
 {
     NetMaster* master = netObj != nullptr ? netObj->Master() : nullptr;

@@ -61,6 +61,9 @@ public:
     void OnAuthorityChanged(bool isMine, bool controllerChanged) override;
     void OnServerChanged(int32_t newServerPlayer) override;
 
+protected:
+    void OnListsReady() override;
+
 private:
     void Refresh();
 

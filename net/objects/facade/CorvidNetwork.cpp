@@ -92,6 +92,11 @@ CorvidNetworkState* CorvidNetwork::UseState(CorvidNetworkState* state)
     return CurrentState().exchange(state);
 }
 
+CorvidNetworkState* CorvidNetwork::ExplicitState()
+{
+    return CurrentState().load();
+}
+
 void CorvidNetwork::ResetProcessState()
 {
     CurrentState().store(nullptr);

@@ -65,6 +65,8 @@ public:
     static CorvidNetworkState& State();
     // Makes `state` current (null: the process's own) and returns the previous one.
     static CorvidNetworkState* UseState(CorvidNetworkState* state);
+    // The state made current by UseState, or null while the process state is in use.
+    static CorvidNetworkState* ExplicitState();
     // Forgets the process's state and makes a fresh one (tests).
     static void ResetProcessState();
     // Replaces the room client of the current state and wires it to the driver when there is one.

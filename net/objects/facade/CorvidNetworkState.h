@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/config/AppConfig.h"
 #include "net/objects/facade/RpcAuthority.h"
 #include "net/room/wire/MessageWriter.h"
 #include "net/room/wire/NoAllocMap.h"
@@ -111,6 +112,9 @@ public:
     // Message bodies may be built on any thread.
     std::mutex messageBufferPoolLock;
     std::deque<std::unique_ptr<StreamBuffer>> MessageBufferPool;
+    // The role of this peer's objects when it differs from the process role (in-process peers of
+    // tests); none in a process of one peer, which takes `NetworkBehaviorAdapter::RuntimeType`.
+    std::optional<Wobbly::RuntimeType> runtimeType;
     // The result of the last NAT-type check (`CorvidNetwork::VerifyNATType`), or none.
     std::shared_ptr<STUNQueryResult> StunQueryResult;
 

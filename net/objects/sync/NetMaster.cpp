@@ -387,10 +387,12 @@ void NetMaster::ServerClientPass(int32_t frameId, std::span<IStateFrameObject* c
     }
 }
 
-bool NetMaster::AcceptsFrom(const IStateFrameObject& obj, int32_t sender)
+bool NetMaster::AcceptsFrom(const IStateFrameObject& obj, int32_t sender) const
 {
+    // A server-client object's state comes from the server client, whoever controls its view.
     return !obj.IgnoreNonControllerUpdates() || obj.ControllerActorNr() == -1 ||
-           obj.ControllerActorNr() == sender || obj.OwnerActorNr() == sender;
+           obj.ControllerActorNr() == sender || obj.OwnerActorNr() == sender ||
+           (obj.ServerClientNetObject() && sender == network.ServerClientActorNumber());
 }
 
 template <class Record>

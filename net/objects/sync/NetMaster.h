@@ -132,7 +132,7 @@ private:
     template <class Record>
     void ReadRecords(int32_t sender, std::span<const uint8_t> content, int32_t bitposition,
                      const char* unterminated, const char* pastEnd, Record&& record);
-    static bool AcceptsFrom(const IStateFrameObject& obj, int32_t sender);
+    bool AcceptsFrom(const IStateFrameObject& obj, int32_t sender) const;
 
     void LogMissingSchedulerOnce();
 

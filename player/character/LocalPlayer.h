@@ -1,0 +1,13 @@
+#pragma once
+// A holder of the local character.
+namespace Wobbly
+{
+
+class PlayerBase;
+
+struct LocalPlayer
+{
+    PlayerBase* Player = nullptr;
+};
+
+} // namespace Wobbly
