@@ -159,7 +159,13 @@ TEST_F(PlayerOverRoom, ADedicatedServerRunsNoClientHandlerAndTheOwnerSkipsItsOwn
     NetworkPeer& second = JoinPhone("1002");
     const int32_t a = Spawn(first, {0.0f, 0.75f, 0.0f});
     ASSERT_TRUE(PumpUntilCopies(a, {server, &first, &second}));
-    ASSERT_TRUE(harness->PumpUntil([&] { return CopyOn(second, a)->RagdollMaster() != nullptr; }));
+    // Each peer builds the avatar (and its ragdoll) when it sees the profile; wait for all three.
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        {
+            return CopyOn(*server, a)->RagdollMaster() != nullptr && CopyOn(first, a)->RagdollMaster() != nullptr &&
+                   CopyOn(second, a)->RagdollMaster() != nullptr;
+        }));
     auto masterActive = [&](NetworkPeer& peer)
     { return CopyOn(peer, a)->RagdollMaster()->GetSceneObject()->ActiveSelf(); };
     ASSERT_TRUE(masterActive(*server));
