@@ -293,7 +293,9 @@ void CorvidGameFlowManager_Goal::PlayerLeftRoom(Corvid::Network::Player* player)
     {
         if (PlayerBase* character = RacingCharacter(player->ActorNumber()))
         {
-            if (const Profile profile = ProfileOf(*character))
+            // A repeated notice must not list the participant twice.
+            const Profile profile = ProfileOf(*character);
+            if (profile && _reachGoalDuration.count(profile->UID) == 0)
             {
                 UpdateBattleSettlement(false, profile);
                 _leavers.insert(profile->UID);
