@@ -14,6 +14,7 @@
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
 #include "gear/core/GearComponents.h"
+#include "gear/modes/GearModesComponents.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
@@ -21,6 +22,7 @@
 #include "match/QueryService.h"
 #include "match/ScriptedLobbyService.h"
 #include "match/logs/BattleLogger.h"
+#include "modes/ModesComponents.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -162,6 +164,8 @@ int main(int argc, char** argv)
     FrameWork::FrameClockDriver::Attach();
     // What scenes and templates carry, and the tables read at application load.
     Wobbly::RegisterGearComponents();
+    Wobbly::RegisterGearModesComponents();
+    Wobbly::RegisterModesComponents();
     Wobbly::RegisterItemSlotAndRespawnComponents();
     Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
         Corvid::Network::CorvidNetworkView::TypeName);

@@ -1,0 +1,20 @@
+#include "gear/modes/GearModesComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "gear/modes/Goal.h"
+#include "gear/modes/StartPointRegister.h"
+
+namespace Wobbly
+{
+
+void RegisterGearModesComponents()
+{
+    using Engine::ComponentRegistry;
+    ComponentRegistry::Register<Goal>("Goal");
+    ComponentRegistry::Register<GoalKillCorvid>("GoalKillCorvid");
+    ComponentRegistry::Register<StartPointRegister>("StartPointRegister");
+    ComponentRegistry::Register<StartPointRegister_Pearl>("StartPointRegister_Pearl");
+    ComponentRegistry::Register<StartPointRegister_team>("StartPointRegister_team");
+}
+
+} // namespace Wobbly
