@@ -66,6 +66,8 @@ public:
     // client), and empty the gear factory's pools with its sub-gear (at each level's end).
     static inline std::function<void()> ResetAllGear;
     static inline std::function<void()> ClearGearFactoryPool;
+    // The battle's end on a client: the gear factory goes.
+    static inline std::function<void()> DisposeGearFactory;
 
     CorvidGameFlowManager();
     ~CorvidGameFlowManager() override;

@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "framework/config/AppConfig.h"
 #include "framework/loading/SceneLoaderManager.h"
+#include "match/CharacterMatch.h"
 #include "match/CorvidGameFlowManager.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GamePrepareController.h"
@@ -162,6 +163,12 @@ void GameFlowController::OnCreated()
         { lobby->PostLobbyGoalGameQuit(quitList, quitUid); };
     if (isClient())
         AddTeamFlags();
+    // The characters' view of the match, unless a test has registered its own.
+    if (ICharacterMatch::Current() == nullptr)
+    {
+        _characterMatch = std::make_unique<CharacterMatch>(*this);
+        ICharacterMatch::SetCurrent(_characterMatch.get());
+    }
     Corvid::Network::CorvidNetworkView* view = GetComponent<Corvid::Network::CorvidNetworkView>();
     if (view == nullptr)
         view = GetSceneObject()->AddComponent<Corvid::Network::CorvidNetworkView>();
@@ -206,6 +213,8 @@ void GameFlowController::Unhook()
         GameEventAdapter::OnClientGameStart.Remove(_gameStartSubscription);
     _newPlayerSubscription = 0;
     _gameStartSubscription = 0;
+    if (_characterMatch && ICharacterMatch::Current() == _characterMatch.get())
+        ICharacterMatch::SetCurrent(nullptr);
     if (Aclogger* log = Aclogger::instance)
         log->SetBattle(nullptr);
     PlayerMedal::SetGameModeSource(nullptr);
@@ -216,7 +225,11 @@ void GameFlowController::Unhook()
             authenticator->SetMatchAdmission(nullptr);
             authenticator->OnAuthResponseError = nullptr;
         }
+        if (Corvid::Network::CorvidNetworkAuthenticator* authenticator = manager->authenticator.Get();
+            authenticator != nullptr && _authenticatedSubscription != 0)
+            authenticator->OnClientAuthenticated.Remove(_authenticatedSubscription);
     }
+    _authenticatedSubscription = 0;
     if (NetworkStart* start = _networkStarter.Get())
         start->SetModeController(nullptr);
     Current() = nullptr;
@@ -240,6 +253,17 @@ Engine::Routine GameFlowController::Start()
         co_await InitMatchProp();
     _isControllerInited = true;
     NetworkBehaviorAdapter::OnBegin();
+    if (Corvid::Network::CorvidNetworkManager* manager = Manager();
+        manager != nullptr && manager->authenticator.Get() != nullptr && _authenticatedSubscription == 0)
+    {
+        Engine::Ref<GameFlowController> self(this);
+        _authenticatedSubscription = manager->authenticator->OnClientAuthenticated.Add(
+            [self]
+            {
+                if (GameFlowController* controller = self.Get())
+                    controller->OnClientAuthenticated();
+            });
+    }
     NetworkStart* start = _networkStarter.Get();
     // A battle whose match could not be set up is stopping; its room is never opened.
     if (IsTestOnly() || start == nullptr || start->IsStopping())
@@ -328,6 +352,8 @@ void GameFlowController::OnJoinedRoom()
 {
     NetworkBehaviorAdapter::OnJoinedRoom();
     _modeController.OnJoinedRoom(isServer());
+    if (IsTestOnly())
+        InstantiatePlayer();
 }
 
 void GameFlowController::LoadScene(const std::string& sceneName, float startDelay, float endDelay,
@@ -364,9 +390,19 @@ void GameFlowController::RpcReadyToLoadGameScene()
     if (Corvid::Network::Room* room = CorvidNetwork::CurrentRoom())
         _modeController.UpdateRoomProperties(&room->CustomProperties());
     GameEventAdapter::OnLevelConfigInit.Invoke();
+    if (UserGuide.enterGameSucceedOrFailed)
+        UserGuide.enterGameSucceedOrFailed();
+    if (UserGuide.waitEnterGame)
+        UserGuide.waitEnterGame(true);
     const bool host = isServer() && isClient();
+    Engine::Ref<GameFlowController> self(this);
     LoadScene(_modeController.CurrentSceneName, host ? 0.0f : static_cast<float>(CLIENT_DELAY_LOAD_SCENE),
-              0.0f, nullptr);
+              0.0f,
+              [self]
+              {
+                  if (GameFlowController* controller = self.Get())
+                      controller->OnLevelSceneLoaded();
+              });
 }
 
 // ---------------- start points and players ----------------
@@ -559,12 +595,6 @@ void GameFlowController::SetAllPlayersVisible(bool shown)
     }
 }
 
-void GameFlowController::EnableCamera(bool enable)
-{
-    // The level camera is a phone's; it comes with the client side of the controller.
-    (void)enable;
-}
-
 void GameFlowController::ClearPlayerScore()
 {
     PlayerManager* roster = Roster();
@@ -675,32 +705,6 @@ void GameFlowController::RpcPlayerStateChanged(uint64_t uid, int32_t state)
         return;
     }
     GameEventAdapter::OnPlayerStateChanged.Invoke(uid, static_cast<PlayerState>(state));
-}
-
-void GameFlowController::RpcLevelOverClient(const std::string& result)
-{
-    GameEventAdapter::OnClientLevelCompleted.Invoke(result);
-    if (CorvidGameFlowManager::ClearGearFactoryPool)
-        CorvidGameFlowManager::ClearGearFactoryPool();
-}
-
-void GameFlowController::RpcGameOverClient()
-{
-    _isGameOver = true;
-    const AppConfig* config = AppConfig::Instance();
-    const Engine::Scene* active = Engine::Runtime::Get().Scenes().GetActiveScene();
-    const bool tutorial = config != nullptr && active != nullptr &&
-                          active->Name() == config->Config().relaxConfig.newGuideLevel.sceneName;
-    if (tutorial)
-        GameEventAdapter::OnClientGameOver.Invoke();
-    else
-        StartRoutine(RaiseClientGameOver(0.5f));
-}
-
-Engine::Routine GameFlowController::RaiseClientGameOver(float delay)
-{
-    co_await Engine::WaitForSeconds(delay);
-    GameEventAdapter::OnClientGameOver.Invoke();
 }
 
 void GameFlowController::RpcBeforeLoadScene(const std::string& sceneName)

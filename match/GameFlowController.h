@@ -34,6 +34,7 @@ class Player;
 namespace Wobbly
 {
 
+class CharacterMatch;
 class GamePrepareController;
 class IMatchMaking;
 class ILobbyService;
@@ -64,6 +65,16 @@ public:
     static constexpr float kReportWaitLimit = 300.0f;
     // Elimination standings are answered at most this often per participant.
     static constexpr float kStandingsAnswerInterval = 1.0f;
+    static constexpr const char* kGameUiTemplate = "Gameplayui";
+    static constexpr const char* kLevelCameraTemplate = "LevelCamera";
+    // A client's reconnect step waits this long after a drop or a failed join.
+    static constexpr float kRetryDelay = 1.0f;
+    // A client raises its game-over event this long after "RpcGameOverClient" (at once in the tutorial).
+    static constexpr float kClientGameOverDelay = 0.5f;
+    // A client disposes the battle's objects this long after "RpcGameOverClient".
+    static constexpr float kClientDisposeDelay = 5.0f;
+    // The level camera goes this long after the characters are hidden.
+    static constexpr float kCameraHideDelay = 4.0f;
 
     GameFlowController();
     ~GameFlowController() override;
@@ -141,9 +152,39 @@ public:
     // Client: asks the server for the elimination standings; a later request replaces the callback.
     void RequestQuitEliminateData(std::function<void(const std::string&)> callback);
 
-    // ---------------- the client side's hooks ----------------
-    // Shows or hides the level camera of a phone (none on a dedicated server).
+    // ---------------- the client side ----------------
+    // The authenticator's success (or no authentication at all): the event, then the own character.
+    void OnClientAuthenticated();
+    // On a client: the own character once the server has named its start point.
+    void InstantiatePlayer();
+    Engine::Routine InstantiatePlayerAfterReceiveStartIndex();
+    void OnConnected() override;
+    void OnDisconnected(Corvid::Network::DisconnectCause cause) override;
+    void OnJoinRoomFailed(int16_t code, const std::string& message) override;
+    // One reconnect step, as after a drop; the lobby front end calls it.
+    void CheckAndReTry();
+    Engine::Routine DelayTry(float seconds);
+    // The battle interface and the level camera of the local player (presentation templates; a process
+    // without them logs once and goes on).
+    void SpawnUi();
+    void InitLevelCamera();
+    // Shows the level camera at once, or hides it 4 s later.
     void EnableCamera(bool enable);
+    // Ends the battle's objects: the match, the network, the gear factory, the interface, the camera and
+    // the battle-message feed. The controller's object stays.
+    void Dispose();
+    int32_t RetryCount() const { return _retryCount; }
+    bool IsDisposed() const { return _isDisposed; }
+    Engine::SceneObject* GameUi() const { return _gameUI.Get(); }
+    Engine::SceneObject* LevelCamera() const { return _camera.Get(); }
+
+    // The level-entry hooks of the new-user guide (the modes install them); called when set.
+    struct UserGuideHooks
+    {
+        std::function<void()> enterGameSucceedOrFailed;
+        std::function<void(bool entered)> waitEnterGame;
+    };
+    static inline UserGuideHooks UserGuide;
 
     // ---------------- remote calls ----------------
     void RpcReadyToLoadGameScene();
@@ -205,6 +246,12 @@ private:
     };
 
     void Unhook();
+    // The level scene that "RpcReadyToLoadGameScene" asked for is in.
+    void OnLevelSceneLoaded();
+    // The end-of-level sound of a human local player.
+    void PlayLevelEndSound();
+    Engine::Routine DisposeAfter(float delay);
+    Engine::Routine HideCameraAfter(float delay);
     Engine::Routine Start();
     Engine::Routine InitMatchProp();
     Engine::Routine DelayedGameOverPart2(float delay);
@@ -236,6 +283,13 @@ private:
     Engine::Ref<Engine::Component> _gameFlowComponent;
     Engine::Ref<PlayerBase> _localPlayer;
     Engine::Ref<PlayerTeamFlag> _teamFlag;
+    Engine::Ref<Engine::SceneObject> _gameUI;
+    Engine::Ref<Engine::SceneObject> _camera;
+    std::unique_ptr<CharacterMatch> _characterMatch;
+    int _authenticatedSubscription = 0;
+    int32_t _retryCount = 0;
+    bool _isDisposed = false;
+    bool _cameraLoading = false;
     int _newPlayerSubscription = 0;
     uint64_t _gameStartSubscription = 0;
     int32_t _multiLevelSteps = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// What the client side of the battle controller hands to a phone's presentation: the level camera's
+// follow rig, named sounds and the battle-message feed. A phone's presentation registers itself; the
+// headless client and the battle server have none, and the calls are skipped.
+#include <string>
+
+namespace Engine
+{
+class SceneObject;
+class Transform;
+} // namespace Engine
+
+namespace Wobbly
+{
+
+class IBattleClientPresentation
+{
+public:
+    virtual ~IBattleClientPresentation() = default;
+
+    // The level camera has arrived: its follow camera follows the target with the camera stack's base
+    // camera, and its touch area's right-screen drag turns the follow camera.
+    virtual void BindLevelCamera(Engine::SceneObject& camera, Engine::Transform& target) = 0;
+    // A sound by its name in the sound table.
+    virtual void PlaySound(const std::string& name) = 0;
+    // The battle-message feed ends with the battle.
+    virtual void DisposeMessageFeed() = 0;
+
+    static IBattleClientPresentation* Current();
+    static void SetCurrent(IBattleClientPresentation* presentation);
+};
+
+} // namespace Wobbly
