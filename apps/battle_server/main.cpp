@@ -6,15 +6,13 @@
 // network start, SIGINT or SIGTERM). Quitting closes the link and the game server, the query port and
 // the process log.
 #include "match/Main.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "apps/common/BattleComponents.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
-#include "gear/core/GearComponents.h"
-#include "gear/modes/GearModesComponents.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
@@ -22,7 +20,6 @@
 #include "match/QueryService.h"
 #include "match/ScriptedLobbyService.h"
 #include "match/logs/BattleLogger.h"
-#include "modes/ModesComponents.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -30,13 +27,7 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
-#include "player/character/CharacterComponents.h"
-#include "player/character/Player.h"
-#include "player/respawn/ItemSlotAndRespawnComponents.h"
-#include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerManager.h"
-#include "player/roster/PlayerMedal.h"
-#include "player/walker/WalkerComponents.h"
 
 #include <charconv>
 #include <csignal>
@@ -163,24 +154,13 @@ int main(int argc, char** argv)
     Engine::Runtime& runtime = Engine::Runtime::Get();
     FrameWork::FrameClockDriver::Attach();
     // What scenes and templates carry, and the tables read at application load.
-    Wobbly::RegisterGearComponents();
-    Wobbly::RegisterGearModesComponents();
-    Wobbly::RegisterModesComponents();
-    Wobbly::RegisterItemSlotAndRespawnComponents();
-    Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
-        Corvid::Network::CorvidNetworkView::TypeName);
-    Wobbly::RegisterWalkerComponents();
-    Wobbly::PlayerMedal::InitPlayerMedal();
-    Wobbly::PlayerAppraisesConfig::Init();
+    Wobbly::RegisterBattleComponents();
+    Wobbly::LoadBattleTables();
 
     // The battle's persistent object. Its controller, added last, sets up the network start at creation
     // and runs the match set-up, the network start and the waiting phase from its start routine.
     CorvidNetwork::StaticReset();
-    // The characters' parts; phones may instantiate the human character and nothing else of theirs.
-    Wobbly::RegisterCharacterComponents();
-    Wobbly::AllowClientCharacterTemplate(CorvidNetwork::Authority());
-    // Phones send their diagnostic heartbeat to everyone.
-    CorvidNetwork::Authority().AllowFromAnyPeer(Wobbly::Player::kHeartbeatCall);
+    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
     Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
     auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
     auto* authenticator = battle->AddComponent<Wobbly::CorvidLobbyUserAuthenticator>();

@@ -1,0 +1,42 @@
+#include "apps/common/BattleComponents.h"
+#include "bots/BotComponents.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "gear/core/GearComponents.h"
+#include "gear/modes/GearModesComponents.h"
+#include "modes/ModesComponents.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "player/character/CharacterComponents.h"
+#include "player/character/Player.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/roster/PlayerAppraisesConfig.h"
+#include "player/roster/PlayerMedal.h"
+#include "player/walker/WalkerComponents.h"
+
+namespace Wobbly
+{
+void RegisterBattleComponents()
+{
+    RegisterGearComponents();
+    RegisterGearModesComponents();
+    RegisterModesComponents();
+    RegisterItemSlotAndRespawnComponents();
+    Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
+        Corvid::Network::CorvidNetworkView::TypeName);
+    RegisterWalkerComponents();
+    RegisterCharacterComponents();
+    RegisterBotComponents();
+}
+
+void LoadBattleTables()
+{
+    PlayerMedal::InitPlayerMedal();
+    PlayerAppraisesConfig::Init();
+}
+
+void AllowPhoneCalls(Corvid::Network::RpcAuthority& authority)
+{
+    AllowClientCharacterTemplate(authority);
+    authority.AllowFromAnyPeer(Player::kHeartbeatCall);
+}
+} // namespace Wobbly
