@@ -242,6 +242,21 @@ TEST_F(ReconnectTest, NoReconnectAfterGameOver)
     EXPECT_EQ(PhoneActor(), -1);
 }
 
+// The player leaves the battle (the front end disposes it) while a reconnect step waits: the battle is
+// not joined again.
+TEST_F(ReconnectTest, ADisposeDuringTheReconnectWaitCancelsTheTry)
+{
+    HubRecorder hub;
+    Placed();
+    DropPhone();
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("disconnected") == 1; }));
+    controller->Dispose();
+    PumpFor(4.0f);
+    EXPECT_EQ(Tries(), 0);
+    EXPECT_EQ(PhoneActor(), -1);
+    EXPECT_EQ(hub.Count("network error"), 0);
+}
+
 // ---------------- the end of the battle ----------------
 
 struct GameOverCase
