@@ -124,8 +124,15 @@ void HeadlessBattle::Subscribe()
                }));
     _unsubscribe.push_back(
         Listen(GameEventAdapter::OnClientAuthenticated, [this] { Line("authenticated"); }));
-    _unsubscribe.push_back(Listen(GameEventAdapter::OnAuthResponseError, [this](int32_t code)
-                                  { Line("authentication refused code=" + std::to_string(code)); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnAuthResponseError,
+                                  [this](int32_t code)
+                                  {
+                                      Line("authentication refused code=" + std::to_string(code));
+                                      // The server removes a refused phone from the room; it has no battle.
+                                      if (_outcome == Outcome::Running)
+                                          _outcome = Outcome::Refused;
+                                      Dispose();
+                                  }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientCount, [this] { Line("count"); }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientGameStart,
                                   [this]

@@ -7,7 +7,7 @@
 //
 //   client 1001: joined actor=3
 //   client 1001: level loaded level_1_art
-//   client 1001: authenticated                      (or: authentication refused code=1)
+//   client 1001: authenticated                      (or: authentication refused code=1, and the end)
 //   client 1001: character placed start=2 at 0.00 1.00 -8.00
 //   client 1001: count
 //   client 1001: game start
@@ -20,6 +20,7 @@
 //   client 1001: disconnected cause=DisconnectByServerLogic
 //   client 1001: reconnect try 1 of 3
 //   client 1001: network error
+//   client 1001: link closed before the level loaded  (the server stopped before the battle began)
 //
 // rank and finish are what the phone saw: its place among the arrivals it was told of and the time
 // from its game start; a character that did not arrive has "-". grade is its record's final grade
@@ -58,6 +59,8 @@ public:
         Over,
         // The server could not be reached again after a drop (three tries).
         NetworkError,
+        // The server refused the authentication (and removes the phone from its room).
+        Refused,
         // The link closed after the join but before the level scene loaded: the server stopped before
         // the battle began for this phone.
         ClosedBeforeLevel,

@@ -179,9 +179,10 @@ TEST_P(HeadlessEntryTest, TheClientSaysHowItEnteredTheBattleAndWhereItsCharacter
     EXPECT_EQ(serverAuthenticator->requests, c.independent ? 0 : 1);
     if (!c.placed)
     {
-        PlayFor(2.0f);
+        EXPECT_EQ(battle->GetOutcome(), HeadlessBattle::Outcome::Refused) << "a refused client ends";
+        PlayFor(3.0f);
         EXPECT_FALSE(HasPrefix("client 1001: character placed"));
-        EXPECT_EQ(battle->GetOutcome(), HeadlessBattle::Outcome::Running);
+        EXPECT_FALSE(HasPrefix("client 1001: reconnect try"));
         return;
     }
     ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: character placed"); }));

@@ -2,8 +2,9 @@
 // server's game port, joins the battle room, loads the level scene, authenticates when the server asks
 // for it (with the session of --uid, else of a numeric --user), places its own character and runs it
 // toward the goal with a scripted joystick, reconnects after a drop, and after game over writes its
-// level result and ends with 0 (3 after a network error, 1 at the time limit). Its lines are
-// "client <user>: <event>" (see HeadlessBattle.h) beside the room's "ROOM ..." lines.
+// level result and ends with 0 (3 after a network error, 4 when the server refused it, 1 at the time
+// limit). Its lines are "client <user>: <event>" (see HeadlessBattle.h), beside the room's "ROOM ..."
+// lines.
 //
 // With --battle off it is the room probe: it joins the battle room and writes what it sees; with
 // --authenticate on (which implies --battle off) it then authenticates like a phone at once, with the
@@ -62,6 +63,7 @@ void OnLeave(int)
 constexpr int kExitTimeLimit = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNetworkError = 3;
+constexpr int kExitRefused = 4;
 constexpr int kProbeSeconds = 60;
 // A battle waits for its players, then plays up to a few levels of a few minutes each.
 constexpr int kBattleSeconds = 600;
@@ -271,9 +273,10 @@ int RunBattle(const Options& options)
         if (leaving && watcher.left)
             break;
         const Wobbly::HeadlessBattle::Outcome outcome = battle.GetOutcome();
-        if (outcome == Wobbly::HeadlessBattle::Outcome::NetworkError)
+        if (outcome == Wobbly::HeadlessBattle::Outcome::NetworkError ||
+            outcome == Wobbly::HeadlessBattle::Outcome::Refused)
         {
-            exitCode = kExitNetworkError;
+            exitCode = outcome == Wobbly::HeadlessBattle::Outcome::Refused ? kExitRefused : kExitNetworkError;
             break;
         }
         if (outcome != Wobbly::HeadlessBattle::Outcome::Running)
