@@ -142,9 +142,10 @@ protected:
         return local != nullptr ? Corvid::Network::CorvidNetworkView::Get(*local->GetSceneObject())->ViewID()
                                 : 0;
     }
-    void Placed(bool independent = true, uint64_t uid = 0)
+    // In the battle of an independent server, with the character at start point 3.
+    void Placed()
     {
-        EnterBattle(independent, 3, uid);
+        EnterBattle(true, 3);
         ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: character placed"); }));
     }
 
