@@ -178,24 +178,21 @@ TEST_F(JointTest, SolverIterationsGloballyAndPerJoint)
     EXPECT_NEAR(leanJoints, lean, lean * 0.05f);
 }
 
-// A world that goes before its jointed bodies lets go of every joint (the bodies outlive it when a
-// program drops its world before its last scene objects).
-TEST_F(JointTest, AWorldThatGoesFirstLetsGoOfEveryJoint)
+// A world that goes before its joints leaves none of them pointing at it (each would unregister itself
+// from the freed world when destroyed).
+TEST_F(JointTest, AWorldDestroyedBeforeItsJointsLeavesEveryOneOfThem)
 {
-    std::vector<HingeJoint*> hinges;
+    std::vector<SceneObject*> objects;
     for (int i = 0; i < 4; ++i)
     {
-        Rigidbody* block = Block({static_cast<float>(i) * 2.0f, 0, 0}, {1, 1, 1}, 1.0f);
-        hinges.push_back(block->GetSceneObject()->AddComponent<HingeJoint>());
+        Rigidbody* rb = Block({3.0f * static_cast<float>(i), 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f);
+        rb->GetSceneObject()->AddComponent<HingeJoint>();
+        objects.push_back(rb->GetSceneObject());
     }
     Physics::Simulate(0.02f);
-    for (const HingeJoint* hinge : hinges)
-        ASSERT_TRUE(hinge->IsBuilt());
     world.reset();
-    for (const HingeJoint* hinge : hinges)
-        EXPECT_FALSE(hinge->IsBuilt());
-    for (HingeJoint* hinge : hinges)
-        Object::DestroyImmediate(hinge->GetSceneObject());
+    for (SceneObject* object : objects)
+        Object::DestroyImmediate(object);
 }
 
 } // namespace

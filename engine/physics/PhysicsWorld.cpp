@@ -116,7 +116,7 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld()
 {
     impl_->SetEventSink(nullptr);
-    // Forget takes each joint off the list: walk a copy.
+    // Forget unregisters the joint, so the list is walked as it was.
     const std::vector<Joint*> joints = std::move(joints_);
     joints_.clear();
     for (Joint* j : joints)

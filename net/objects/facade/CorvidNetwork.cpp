@@ -122,8 +122,7 @@ void CorvidNetwork::StaticReset()
     CorvidNetworkState& state = State();
     RPCMethodCache::Clear();
     SetOfflineMode(false);
-    // The previous client goes only once the driver has left it for the new one: the driver takes
-    // itself off the previous client's callback targets.
+    // The driver leaves the previous client before it goes.
     const std::unique_ptr<Corvid::Network::NetworkingClient> previous = std::move(state.NetworkingClient);
     state.NetworkingClient = std::make_unique<Corvid::Network::NetworkingClient>();
     state.StartupStopwatch = std::chrono::steady_clock::now();
