@@ -14,9 +14,13 @@
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/client/GameServerPeer.h"
+#include "net/room/client/NetworkingClient.h"
+#include "net/room/transport/EnetClientConnection.h"
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerWrapper.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Wobbly
@@ -229,6 +233,7 @@ void HeadlessBattle::Frame()
     if (controller == nullptr)
         return;
     WatchRoom();
+    SampleTraffic();
     WatchCharacter();
     if (controller->RetryCount() > _retries)
         Line("reconnect try " + std::to_string(controller->RetryCount()) + " of " +
@@ -246,10 +251,42 @@ void HeadlessBattle::WatchRoom()
     const bool inRoom = CorvidNetwork::InRoom();
     if (inRoom && !_inRoom)
     {
+        if (!_joinedOnce)
+            _firstJoin = std::chrono::steady_clock::now();
         _joinedOnce = true;
         Line("joined actor=" + std::to_string(CorvidNetwork::LocalActorNumber()));
     }
     _inRoom = inRoom;
+}
+
+void HeadlessBattle::SampleTraffic()
+{
+    Corvid::Network::NetworkingClient* client = CorvidNetwork::NetworkingClient();
+    const Corvid::Network::EnetClientConnection* link =
+        client != nullptr && client->GameServerPeer ? client->GameServerPeer->EnetConnection() : nullptr;
+    if (link == nullptr)
+        return;
+    if (link != _link)
+    {
+        _bytesDown += _linkDown;
+        _bytesUp += _linkUp;
+        _link = link;
+    }
+    const Corvid::Network::GameServerClientStats stats = link->ClientStatistics();
+    _linkDown = stats.BytesReceived;
+    _linkUp = stats.BytesSent;
+}
+
+void HeadlessBattle::ReportTraffic()
+{
+    if (!_joinedOnce)
+        return;
+    SampleTraffic();
+    const double seconds =
+        std::max(1e-3, std::chrono::duration<double>(std::chrono::steady_clock::now() - _firstJoin).count());
+    Line(FrameWork::Format("traffic down={0:0} B/s up={1:0} B/s over {2:0.0} s",
+                           static_cast<double>(_bytesDown + _linkDown) / seconds,
+                           static_cast<double>(_bytesUp + _linkUp) / seconds, seconds));
 }
 
 void HeadlessBattle::WatchCharacter()

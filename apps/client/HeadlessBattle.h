@@ -21,6 +21,7 @@
 //   client 1001: reconnect try 1 of 3
 //   client 1001: network error
 //   client 1001: link closed before the level loaded  (the server stopped before the battle began)
+//   client 1001: traffic down=5230 B/s up=1410 B/s over 96.2 s  (at the end: what the link counted)
 //
 // rank and finish are what the phone saw: its place among the arrivals it was told of and the time
 // from its game start; a character that did not arrive has "-". grade is its record's final grade
@@ -32,6 +33,7 @@
 #include "apps/client/ScriptedPilot.h"
 #include "engine/scene/Ref.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +95,9 @@ public:
     void Frame();
     // Ends the battle at once (leaves the room, no reconnect).
     void Dispose();
+    // The traffic line: the bytes the game-server link counted down and up (every link of the battle,
+    // reconnects included) per second since the first join.
+    void ReportTraffic();
 
     Outcome GetOutcome() const { return _outcome; }
     GameFlowController* Controller() const;
@@ -113,6 +118,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void WatchRoom();
+    void SampleTraffic();
     void WatchCharacter();
     void OnGoal(bool own);
     void OnLevelOver(const std::string& result);
@@ -131,6 +137,13 @@ private:
     int32_t _retries = 0;
     int32_t _characterView = 0;
     std::vector<std::function<void()>> _unsubscribe;
+    // Totals of the links before the current one, the current link and its last counts.
+    uint64_t _bytesDown = 0;
+    uint64_t _bytesUp = 0;
+    const void* _link = nullptr;
+    uint64_t _linkDown = 0;
+    uint64_t _linkUp = 0;
+    std::chrono::steady_clock::time_point _firstJoin;
 };
 
 } // namespace Wobbly

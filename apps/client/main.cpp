@@ -289,6 +289,7 @@ int RunBattle(const Options& options)
         }
         std::this_thread::sleep_until(now + frame);
     }
+    battle.ReportTraffic();
     battle.Dispose();
     if (client.State() != ClientState::Disconnected)
         client.Disconnect(DisconnectCause::DisconnectByClientLogic);
