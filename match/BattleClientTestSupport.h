@@ -1,10 +1,10 @@
 #pragma once
 // Test support of the battle controller's client side: the process is the phone (its battle object in
 // role client, connecting over ENet on loopback like a phone process), and the in-process harness's
-// server peer plays the battle server: it publishes the match's room properties, answers the phone's
-// authentication with a chosen code and sends the controller's calls from a view of the controller's id.
-// Level scenes carry a timed level flow and start points that register with the phone's network
-// manager.
+// server peer plays the battle server (or, without it, the process is a host): it publishes the match's room
+// properties, answers the phone's authentication with a chosen code and sends the controller's calls from a
+// view of the controller's id. Level scenes carry a timed level flow and start points that register with the
+// phone's network manager.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/loop/LogCapture.h"
@@ -42,7 +42,8 @@ public:
     static constexpr const char* TypeName = "StartPointMarker";
     void OnCreated() override
     {
-        if (Corvid::Network::CorvidNetworkManager* manager = Corvid::Network::CorvidNetworkManager::singleton())
+        if (Corvid::Network::CorvidNetworkManager* manager =
+                Corvid::Network::CorvidNetworkManager::singleton())
             manager->RegisterStartPosition(GetTransform());
     }
 };
@@ -67,7 +68,8 @@ public:
     {
         AuthResponseMessage response;
         response.code = answer;
-        response.message = answer == 0 ? AuthResponseMessage::SuccessMessage : AuthResponseMessage::FailureMessage;
+        response.message =
+            answer == 0 ? AuthResponseMessage::SuccessMessage : AuthResponseMessage::FailureMessage;
         response.toPlayerAr = pendingActor;
         Corvid::Network::CustomEvent event;
         event.EventCode = Corvid::Network::EventCodeType::ServerAuthResponse;
@@ -93,8 +95,8 @@ protected:
         BattleFixture::SetUp();
         // Templates and their assets come from the tree's content; level scenes from the scratch folder.
         const char* source = std::getenv("CORVID_SOURCE_DIR");
-        _content = std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") +
-                                                        "/content");
+        _content =
+            std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") + "/content");
         FrameWork::ResourceLoader::SetAssetStore(_content.get());
         FrameWork::ResourceLoader::ResetCatalog();
         RegisterCharacterComponents();
@@ -105,10 +107,14 @@ protected:
         world = std::make_unique<Engine::PhysicsWorld>();
         config().machine_ip = "127.0.0.1";
 
-        harness = std::make_unique<Corvid::Network::Testing::NetworkPeerHarness>(
-            static_cast<uint16_t>(config().port));
         characterTemplate = CharacterWithRespawn();
         ASSERT_NE(characterTemplate, nullptr);
+        // Three start points; the second carries a save point.
+        WriteLevelWithStartPoints("timed_level", R"("gameDuration": 60)");
+        if (!ScriptedServer())
+            return;
+        harness = std::make_unique<Corvid::Network::Testing::NetworkPeerHarness>(
+            static_cast<uint16_t>(config().port));
         harness->RegisterTemplate(kHumanCharacterTemplate, characterTemplate);
         harness->AllowClientTemplate(kHumanCharacterTemplate);
         server = &harness->StartServer();
@@ -127,9 +133,10 @@ protected:
                 serverView->SetViewID(GameFlowController::kNetworkViewID);
                 serverAuthenticator = object->AddComponent<ScriptedServerAuthenticator>();
             });
-        // Three start points; the second carries a save point.
-        WriteLevelWithStartPoints("timed_level", R"("gameDuration": 60)");
     }
+
+    // False: no server peer; the test's battle object is the server itself (a host).
+    virtual bool ScriptedServer() const { return true; }
 
     void TearDown() override
     {
@@ -182,19 +189,24 @@ protected:
         start = object->AddComponent<NetworkStart>();
         object->AddComponent<Corvid::Network::CorvidNetworkView>();
         controller = object->AddComponent<GameFlowController>();
-        // The controller installed the asset pool; the phone instantiates the test's character template.
+        UseTestCharacterTemplate();
+        return controller;
+    }
+    // The controller installed the asset pool; the process instantiates the test's character template.
+    void UseTestCharacterTemplate()
+    {
         Corvid::Network::CorvidNetwork::SetTemplatePool(std::make_unique<Corvid::Network::DefaultPool>());
         Corvid::Network::CorvidNetwork::State().templatePool->RegisterTemplate(kHumanCharacterTemplate,
                                                                                characterTemplate);
-        return controller;
     }
 
     // One engine frame, then the server peer's queued work.
     void Pump(float delta = kFrame)
     {
         Engine::Runtime::Get().Frame(delta);
-        for (auto& peer : harness->peers)
-            peer->Drain();
+        if (harness)
+            for (auto& peer : harness->peers)
+                peer->Drain();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     template <class F> bool PumpUntil(F condition, int limit = 3000, float delta = kFrame)
@@ -235,7 +247,8 @@ protected:
         server->Run(
             [&]
             {
-                Corvid::Network::Player* target = Corvid::Network::CorvidNetwork::CurrentRoom()->GetPlayer(actor);
+                Corvid::Network::Player* target =
+                    Corvid::Network::CorvidNetwork::CurrentRoom()->GetPlayer(actor);
                 ASSERT_NE(target, nullptr);
                 MatchCalls::Send(*serverView, method, *target, arguments);
             });
@@ -243,11 +256,13 @@ protected:
     // The phone's actor number once it is in the room; -1 before.
     static int32_t PhoneActor()
     {
-        return Corvid::Network::CorvidNetwork::InRoom() ? Corvid::Network::CorvidNetwork::LocalActorNumber() : -1;
+        return Corvid::Network::CorvidNetwork::InRoom() ? Corvid::Network::CorvidNetwork::LocalActorNumber()
+                                                        : -1;
     }
     bool ServerSees(int32_t actor)
     {
-        return server->Run([&] { return Corvid::Network::CorvidNetwork::CurrentRoom()->GetPlayer(actor) != nullptr; });
+        return server->Run(
+            [&] { return Corvid::Network::CorvidNetwork::CurrentRoom()->GetPlayer(actor) != nullptr; });
     }
     // The game server closes the phone's connection.
     void DropPhone()

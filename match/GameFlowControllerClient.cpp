@@ -151,6 +151,9 @@ void GameFlowController::CheckAndReTry()
 Engine::Routine GameFlowController::DelayTry(float seconds)
 {
     co_await Engine::WaitForSeconds(seconds);
+    // A battle disposed meanwhile (the player left it) is not joined again.
+    if (_isDisposed)
+        co_return;
     if (_retryCount < MAX_RETRY_COUNT)
     {
         ++_retryCount;
@@ -230,6 +233,7 @@ Engine::Routine GameFlowController::DisposeAfter(float delay)
 void GameFlowController::Dispose()
 {
     _isDisposed = true;
+    StopRoutine("DelayTry");
     _modeController.Dispose();
     if (NetworkStart* start = _networkStarter.Get())
         start->Dispose();

@@ -22,22 +22,25 @@ class HubRecorder
 public:
     HubRecorder()
     {
-        _ids.push_back({&GameEventAdapter::OnClientAuthenticated,
-                        GameEventAdapter::OnClientAuthenticated.Add([this] { events.push_back("authenticated"); })});
+        _ids.push_back(
+            {&GameEventAdapter::OnClientAuthenticated,
+             GameEventAdapter::OnClientAuthenticated.Add([this] { events.push_back("authenticated"); })});
         _ids.push_back({&GameEventAdapter::OnStartClient,
                         GameEventAdapter::OnStartClient.Add([this] { events.push_back("start client"); })});
-        _ids.push_back({&GameEventAdapter::OnAsyncSceneLoaded,
-                        GameEventAdapter::OnAsyncSceneLoaded.Add([this] { events.push_back("scene loaded"); })});
+        _ids.push_back(
+            {&GameEventAdapter::OnAsyncSceneLoaded,
+             GameEventAdapter::OnAsyncSceneLoaded.Add([this] { events.push_back("scene loaded"); })});
         _ids.push_back({&GameEventAdapter::OnNetworkError,
                         GameEventAdapter::OnNetworkError.Add([this] { events.push_back("network error"); })});
-        _ids.push_back({&GameEventAdapter::OnClientGameOver,
-                        GameEventAdapter::OnClientGameOver.Add(
-                            [this]
-                            {
-                                events.push_back("game over");
-                                gameOverAt = Engine::Time::TimeSinceStartAsDouble();
-                            })});
-        _errorId = GameEventAdapter::OnAuthResponseError.Add([this](int32_t code) { refusals.push_back(code); });
+        _ids.push_back(
+            {&GameEventAdapter::OnClientGameOver, GameEventAdapter::OnClientGameOver.Add(
+                                                      [this]
+                                                      {
+                                                          events.push_back("game over");
+                                                          gameOverAt = Engine::Time::TimeSinceStartAsDouble();
+                                                      })});
+        _errorId =
+            GameEventAdapter::OnAuthResponseError.Add([this](int32_t code) { refusals.push_back(code); });
         _dropId = GameEventAdapter::OnDisconnected.Add([this](Corvid::Network::DisconnectCause)
                                                        { events.push_back("disconnected"); });
         _levelId = GameEventAdapter::OnClientLevelCompleted.Add([this](const std::string& text)
@@ -152,22 +155,188 @@ TEST_P(OwnCharacterTest, ThePhonePlacesItsCharacterWhereTheServerSaysOnceItMayEn
         << character->GetTransform()->Position().x << "," << character->GetTransform()->Position().z;
     const ResetBehaviourBase* respawn = character->GetComponent<ResetBehaviourBase>();
     ASSERT_NE(respawn, nullptr);
-    const SavePoint* savePoint = point != nullptr ? point->GetSceneObject()->GetComponent<SavePoint>() : nullptr;
+    const SavePoint* savePoint =
+        point != nullptr ? point->GetSceneObject()->GetComponent<SavePoint>() : nullptr;
     EXPECT_EQ(respawn->CurrentSavePoint(), savePoint);
     // The server holds the phone's character too.
     const int32_t viewId = Corvid::Network::CorvidNetworkView::Get(*character->GetSceneObject())->ViewID();
     EXPECT_TRUE(PumpUntil([&] { return server->View(viewId) != nullptr; }));
     PumpFor(1.0f);
-    EXPECT_EQ(Engine::Object::FindObjectsOfType<Player>(true).size(), 2u) << "one character, and its server copy";
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<Player>(true).size(), 2u)
+        << "one character, and its server copy";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnCharacterTest,
-    ::testing::Values(CharacterCase{"IndependentServerNoAuthentication", true, 0, 1, true, 1},
-                      CharacterCase{"AuthenticatedWithCode0", false, 0, 2, true, 2},
-                      CharacterCase{"RefusedWithCode1", false, 1, 0, false, -1},
-                      CharacterCase{"StartIndexBeyondThePoints", true, 0, 7, true, -1}),
-    [](const ::testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OwnCharacterTest,
+                         ::testing::Values(CharacterCase{"IndependentServerNoAuthentication", true, 0, 1,
+                                                         true, 1},
+                                           CharacterCase{"AuthenticatedWithCode0", false, 0, 2, true, 2},
+                                           CharacterCase{"RefusedWithCode1", false, 1, 0, false, -1},
+                                           CharacterCase{"StartIndexBeyondThePoints", true, 0, 7, true, -1}),
+                         [](const ::testing::TestParamInfo<CharacterCase>& info)
+                         { return std::string(info.param.name); });
+
+// ---------------- reconnects ----------------
+
+class ReconnectTest : public BattleClientTest
+{
+protected:
+    int Tries() const
+    {
+        int count = 0;
+        for (const Engine::LogCapture::Line& line : log.Lines())
+            count += line.text.find("GameFlowController: reconnecting, try") != std::string::npos ? 1 : 0;
+        return count;
+    }
+    void Placed()
+    {
+        EnterBattle(true, 0);
+        ASSERT_TRUE(LevelIn());
+        ASSERT_TRUE(PumpUntil([&] { return Character() != nullptr; }));
+    }
+};
+
+TEST_F(ReconnectTest, TheTriesAreSharedByTheBattlesDropsAndThreeFailuresRaiseTheNetworkError)
+{
+    HubRecorder hub;
+    Placed();
+    const int32_t firstActor = PhoneActor();
+
+    // A drop, and a reconnect that works: one try used.
+    DropPhone();
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("disconnected") == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return PhoneActor() > 0 && PhoneActor() != firstActor; })) << "joined again";
+    EXPECT_EQ(Tries(), 1);
+    EXPECT_EQ(controller->RetryCount(), 1) << "a reconnect that works keeps the count";
+
+    // A second drop while the room refuses joins: two tries are left, then the network error.
+    SetRoomOpen(false);
+    DropPhone();
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("network error") == 1; }));
+    EXPECT_EQ(Tries(), 3);
+    EXPECT_EQ(controller->RetryCount(), 0) << "the error gives the tries back";
+    PumpFor(5.0f);
+    EXPECT_EQ(Tries(), 3) << "no try after the network error";
+    EXPECT_EQ(hub.Count("network error"), 1);
+}
+
+TEST_F(ReconnectTest, APhoneWhoseRoomNeverTakesItGivesUpAfterThreeTries)
+{
+    HubRecorder hub;
+    SetRoomOpen(false);
+    PhoneBattle();
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("network error") == 1; }));
+    EXPECT_EQ(Tries(), 3);
+    EXPECT_EQ(PhoneActor(), -1);
+}
+
+TEST_F(ReconnectTest, NoReconnectAfterGameOver)
+{
+    HubRecorder hub;
+    Placed();
+    SendToPhones("RpcGameOverClient");
+    ASSERT_TRUE(PumpUntil([&] { return controller->IsGameOver(); }));
+    DropPhone();
+    PumpFor(3.0f);
+    EXPECT_EQ(hub.Count("disconnected"), 0);
+    EXPECT_EQ(Tries(), 0);
+    EXPECT_EQ(PhoneActor(), -1);
+}
+
+// The player leaves the battle (the front end disposes it) while a reconnect step waits: the battle is
+// not joined again.
+TEST_F(ReconnectTest, ADisposeDuringTheReconnectWaitCancelsTheTry)
+{
+    HubRecorder hub;
+    Placed();
+    DropPhone();
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("disconnected") == 1; }));
+    controller->Dispose();
+    PumpFor(4.0f);
+    EXPECT_EQ(Tries(), 0);
+    EXPECT_EQ(PhoneActor(), -1);
+    EXPECT_EQ(hub.Count("network error"), 0);
+}
+
+// ---------------- the end of the battle ----------------
+
+struct GameOverCase
+{
+    const char* name;
+    bool tutorial;
+    double delay;
+};
+
+class GameOverTest : public BattleClientTest, public ::testing::WithParamInterface<GameOverCase>
+{
+};
+
+// The phone loads the timed level, places its character, hears the level's result and the game over,
+// tells the front end, and disposes the battle 5 s later.
+TEST_P(GameOverTest, ThePhoneHearsTheResultAndTheGameOverAndDisposesFiveSecondsLater)
+{
+    const GameOverCase& c = GetParam();
+    if (c.tutorial)
+        config().relaxConfig.newGuideLevel.sceneName = "timed_level";
+    HubRecorder hub;
+    EnterBattle(true, 1);
+    ASSERT_TRUE(LevelIn());
+    ASSERT_TRUE(PumpUntil([&] { return Character() != nullptr; }));
+    PumpFor(3.0f);
+    SendToPhones("RpcLevelOverClient", MatchCalls::Args(std::string("level result")));
+    ASSERT_TRUE(PumpUntil([&] { return !hub.results.empty(); }));
+    EXPECT_EQ(hub.results, (std::vector<std::string>{"level result"}));
+    EXPECT_FALSE(controller->IsGameOver());
+
+    SendToPhones("RpcGameOverClient");
+    ASSERT_TRUE(PumpUntil([&] { return controller->IsGameOver(); }));
+    const double over = Engine::Time::TimeSinceStartAsDouble();
+    EXPECT_EQ(hub.Count("game over"), c.tutorial ? 1 : 0) << "at once only in the tutorial";
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("game over") == 1; }));
+    // Calls arrive during a frame's physics steps: times are good to a frame.
+    EXPECT_NEAR(hub.gameOverAt - over, c.delay, kFrame + 1e-3);
+    ASSERT_TRUE(PumpUntil([&] { return controller->IsDisposed(); }));
+    EXPECT_NEAR(Engine::Time::TimeSinceStartAsDouble() - over, GameFlowController::kClientDisposeDelay,
+                kFrame + 1e-3);
+    // The dispose left the room and closed the link; the battle is not rejoined.
+    ASSERT_TRUE(PumpUntil([&] { return !CorvidNetwork::InRoom(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !ServerSees(2); }));
+    PumpFor(3.0f);
+    EXPECT_EQ(hub.Count("disconnected"), 0);
+    EXPECT_FALSE(CorvidNetwork::InRoom());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameOverTest,
+                         ::testing::Values(GameOverCase{"Level", false, 0.5},
+                                           GameOverCase{"Tutorial", true, 0.0}),
+                         [](const ::testing::TestParamInfo<GameOverCase>& info)
+                         { return std::string(info.param.name); });
+
+// ---------------- the client half of a host ----------------
+
+class HostClientHalfTest : public BattleClientTest
+{
+protected:
+    bool ScriptedServer() const override { return false; }
+};
+
+// A host plays the timed level for real: its client half places the host's own character, hears the
+// level's end and the game over it sent to everyone, and disposes; the host keeps running.
+TEST_F(HostClientHalfTest, TheHostsOwnCharacterPlaysTheTimedLevelToItsEnd)
+{
+    WriteLevelWithStartPoints("timed_level",
+                              R"("countDuration": 0.0, "animationDuration": 0.0, "gameDuration": 2)");
+    HubRecorder hub;
+    Testing::CallRecorder calls;
+    Battle(RuntimeType::host);
+    UseTestCharacterTemplate();
+    ASSERT_TRUE(PumpUntil([&] { return Character() != nullptr; })) << "the host's own character";
+    EXPECT_EQ(hub.Count("authenticated"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("game over") == 1; }));
+    ASSERT_EQ(calls.Count("RpcLevelOverClient"), 1);
+    EXPECT_EQ(hub.results.size(), 1u) << "the host hears its own level result";
+    ASSERT_TRUE(PumpUntil([&] { return controller->IsDisposed(); }));
+    EXPECT_FALSE(Engine::Application::IsQuitRequested()) << "a host keeps running";
+}
 
 } // namespace
 } // namespace Wobbly

@@ -1,24 +1,41 @@
-// Headless room client: connects to a battle server's game port, joins the battle room and writes
-// what it sees. With --authenticate on it then authenticates like a phone, with the session's user id,
-// token and ticket when --uid is given (else as an unknown phone), and with --forge-basic-info on it
-// afterwards writes a profile of its own making. SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects
-// and ends the process.
+// Headless client. By default a battle client: the phone's battle controller connects to the battle
+// server's game port, joins the battle room, loads the level scene, authenticates when the server asks
+// for it (with the session of --uid, else of a numeric --user), places its own character and runs it
+// toward the goal with a scripted joystick, reconnects after a drop, and after game over writes its
+// level result and ends with 0 (3 after a network error, 4 when the server refused it, 1 at the time
+// limit). Its lines are "client <user>: <event>" (see HeadlessBattle.h), beside the room's "ROOM ..."
+// lines.
 //
-//   client --address 127.0.0.1 --port 4296 [--user 1001] [--seconds 60]
-//          [--authenticate on [--uid 10001 --token T --ticket K] [--forge-basic-info on]]
+// With --battle off it is the room probe: it joins the battle room and writes what it sees; with
+// --authenticate on (which implies --battle off) it then authenticates like a phone at once, with the
+// session's user id, token and ticket when --uid is given (else as an unknown phone), and with
+// --forge-basic-info on it afterwards writes a profile of its own making.
+//
+// SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
+//
+//   client --address 127.0.0.1 --port 4296 [--user 1001] [--seconds N] [--battle on|off]
+//          [--uid 10001 --token T --ticket K] [--authenticate on [--forge-basic-info on]]
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "apps/client/AuthClient.h"
+#include "apps/client/HeadlessBattle.h"
 #include "apps/client/RoomWatcher.h"
+#include "apps/common/BattleComponents.h"
+#include "apps/common/BattleSimulation.h"
 #include "engine/loop/Runtime.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
+#include "framework/config/AppConfig.h"
+#include "framework/time/FrameClockDriver.h"
 #include "match/GameMediator.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -27,6 +44,8 @@
 
 namespace
 {
+
+using Clock = std::chrono::steady_clock;
 
 std::atomic<bool> stopRequested{false};
 std::atomic<bool> leaveRequested{false};
@@ -41,12 +60,21 @@ void OnLeave(int)
     leaveRequested = true;
 }
 
+constexpr int kExitTimeLimit = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNetworkError = 3;
+constexpr int kExitRefused = 4;
+constexpr int kProbeSeconds = 60;
+// A battle waits for its players, then plays up to a few levels of a few minutes each.
+constexpr int kBattleSeconds = 600;
+
 struct Options
 {
     std::string address = "127.0.0.1";
     int port = 4296;
     std::string user;
-    int seconds = 60;
+    int seconds = 0;
+    std::optional<bool> battle;
     bool authenticate = false;
     bool forge = false;
     std::string uid;
@@ -66,6 +94,7 @@ bool Parse(int argc, char** argv, Options& options)
     {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
+        bool flag = false;
         if (name == "--address")
             options.address = value;
         else if (name == "--port")
@@ -74,6 +103,8 @@ bool Parse(int argc, char** argv, Options& options)
             options.user = value;
         else if (name == "--seconds")
             options.seconds = std::atoi(value.c_str());
+        else if (name == "--battle" && On(value, flag))
+            options.battle = flag;
         else if (name == "--authenticate" && On(value, options.authenticate))
             continue;
         else if (name == "--forge-basic-info" && On(value, options.forge))
@@ -87,38 +118,38 @@ bool Parse(int argc, char** argv, Options& options)
         else
             return false;
     }
+    // Authentication at the join, and the forged profile, are the room probe's.
+    const bool probeOnly = options.authenticate || options.forge;
+    if (options.battle.value_or(!probeOnly) && probeOnly)
+        return false;
+    if (!options.battle)
+        options.battle = !probeOnly;
+    if (options.seconds == 0)
+        options.seconds = *options.battle ? kBattleSeconds : kProbeSeconds;
     return options.port > 0 && options.port < 65536 && options.seconds > 0;
 }
 
-} // namespace
+// A decimal user id, or 0.
+uint64_t UserIdOf(const std::string& text)
+{
+    uint64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    return error == std::errc() && end == text.data() + text.size() ? id : 0;
+}
 
-int main(int argc, char** argv)
+// Lets the link's last reports reach the main thread before the client goes.
+void Settle(Engine::Runtime& runtime)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        runtime.Frame(0.005f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+int RunProbe(const Options& options)
 {
     using namespace Corvid::Network;
-    Options options;
-    if ((argc - 1) % 2 != 0 || !Parse(argc, argv, options))
-    {
-        std::fprintf(stderr,
-                     "usage: client --address IP --port PORT [--user ID] [--seconds N] [--authenticate on "
-                     "[--uid UID --token T --ticket K] [--forge-basic-info on]]\n");
-        return 2;
-    }
-    if (!options.uid.empty())
-    {
-        Wobbly::GameMediator::SetUserId(std::strtoull(options.uid.c_str(), nullptr, 10));
-        Wobbly::GameMediator::SetUserToken(options.token);
-        Wobbly::GameMediator::SetTicketId(options.ticket);
-        Wobbly::GameMediator::SetIsInit(true);
-    }
-    if (options.user.empty())
-    {
-        options.user =
-            "local" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000);
-    }
-    std::signal(SIGTERM, OnStop);
-    std::signal(SIGINT, OnStop);
-    std::signal(SIGUSR1, OnLeave);
-
     // The facade's room client, so that networked components (the authenticator) share it.
     NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::client;
     NetworkHandler* driver = NetworkHandler::Instance();
@@ -148,13 +179,13 @@ int main(int argc, char** argv)
     client.Connect(options.address, options.port, ServerConnection::HostGameServer);
 
     Engine::Runtime& runtime = Engine::Runtime::Get();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
-    auto last = std::chrono::steady_clock::now();
+    const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
+    auto last = Clock::now();
     bool leaving = false;
     int exitCode = 0;
     while (!stopRequested)
     {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         runtime.Frame(std::chrono::duration<float>(now - last).count());
         last = now;
         if (authentication)
@@ -174,7 +205,7 @@ int main(int argc, char** argv)
         if (now > deadline)
         {
             RoomWatcher::Line("time limit");
-            exitCode = 1;
+            exitCode = kExitTimeLimit;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -183,14 +214,116 @@ int main(int argc, char** argv)
     {
         client.Disconnect(DisconnectCause::DisconnectByClientLogic);
     }
-    // Lets the link's last reports reach the main thread before the client goes.
-    for (int i = 0; i < 20; ++i)
-    {
-        runtime.Frame(0.005f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    Settle(runtime);
     RoomWatcher::Line("done");
     authentication.reset();
     driver->SetClient(nullptr);
     return exitCode;
+}
+
+int RunBattle(const Options& options)
+{
+    using namespace Corvid::Network;
+    Wobbly::AppConfig* appConfig = Wobbly::AppConfig::Instance();
+    if (appConfig == nullptr)
+    {
+        Engine::Log::Warning("client: no application configuration asset; using the defaults");
+        Wobbly::AppConfig::SetInstance(std::make_unique<Wobbly::AppConfig>());
+    }
+    FrameWork::FrameClockDriver::Attach();
+    Wobbly::RegisterBattleComponents();
+    Wobbly::LoadBattleTables();
+    CorvidNetwork::StaticReset();
+    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
+    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
+    RoomWatcher watcher(client);
+    watcher.Attach();
+    Wobbly::BattleSimulation simulation;
+
+    Wobbly::HeadlessBattle::Options battleOptions;
+    battleOptions.name = options.user;
+    battleOptions.address = options.address;
+    battleOptions.port = options.port;
+    battleOptions.uid = UserIdOf(options.uid.empty() ? options.user : options.uid);
+    battleOptions.token = options.token;
+    battleOptions.ticket = options.ticket;
+    Wobbly::HeadlessBattle battle(battleOptions);
+    RoomWatcher::Line("connecting " + options.address + ":" + std::to_string(options.port) +
+                      " user=" + options.user);
+    battle.Start();
+
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
+    constexpr auto frame = std::chrono::microseconds(1000000 / 60);
+    auto last = Clock::now();
+    bool leaving = false;
+    int exitCode = 0;
+    while (!stopRequested)
+    {
+        const auto now = Clock::now();
+        battle.Frame();
+        runtime.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (leaveRequested && !leaving && client.InRoom())
+        {
+            leaving = true;
+            RoomWatcher::Line("leaving");
+            client.OpLeaveRoom(false);
+        }
+        if (leaving && watcher.left)
+            break;
+        const Wobbly::HeadlessBattle::Outcome outcome = battle.GetOutcome();
+        if (outcome == Wobbly::HeadlessBattle::Outcome::NetworkError ||
+            outcome == Wobbly::HeadlessBattle::Outcome::Refused)
+        {
+            exitCode = outcome == Wobbly::HeadlessBattle::Outcome::Refused ? kExitRefused : kExitNetworkError;
+            break;
+        }
+        if (outcome != Wobbly::HeadlessBattle::Outcome::Running)
+            break;
+        if (now > deadline)
+        {
+            RoomWatcher::Line("time limit");
+            exitCode = kExitTimeLimit;
+            break;
+        }
+        std::this_thread::sleep_until(now + frame);
+    }
+    battle.ReportTraffic();
+    battle.Dispose();
+    if (client.State() != ClientState::Disconnected)
+        client.Disconnect(DisconnectCause::DisconnectByClientLogic);
+    Settle(runtime);
+    RoomWatcher::Line("done");
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if ((argc - 1) % 2 != 0 || !Parse(argc, argv, options))
+    {
+        std::fprintf(stderr,
+                     "usage: client --address IP --port PORT [--user ID] [--seconds N] [--battle on|off] "
+                     "[--uid UID --token T --ticket K] [--authenticate on [--forge-basic-info on]]\n");
+        return kExitUsage;
+    }
+    if (!options.uid.empty() && !*options.battle)
+    {
+        Wobbly::GameMediator::SetUserId(std::strtoull(options.uid.c_str(), nullptr, 10));
+        Wobbly::GameMediator::SetUserToken(options.token);
+        Wobbly::GameMediator::SetTicketId(options.ticket);
+        Wobbly::GameMediator::SetIsInit(true);
+    }
+    if (options.user.empty())
+    {
+        options.user = "local" + std::to_string(Clock::now().time_since_epoch().count() % 100000);
+    }
+    Engine::Application::SetCommandLineArgs(argc, argv);
+    std::signal(SIGTERM, OnStop);
+    std::signal(SIGINT, OnStop);
+    std::signal(SIGUSR1, OnLeave);
+    return *options.battle ? RunBattle(options) : RunProbe(options);
 }

@@ -1,10 +1,12 @@
 #include "net/objects/pools/AssetPool.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/loading/AssetAddressExt.h"
 #include "framework/loading/ResourceLoader.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/pools/InactiveCopy.h"
 
 namespace Corvid::Network
 {
@@ -17,12 +19,12 @@ void AssetPool::RuntimeInit()
 Engine::SceneObject* AssetPool::Instantiate(const std::string& templateName, const Engine::Vector3& position,
                                             const Engine::Quaternion& rotation)
 {
-    Engine::SceneObject* object = FrameWork::ResourceLoader::Instantiate(templateName);
-    if (object)
-    {
-        object->GetTransform()->SetPositionAndRotation(position, rotation);
-    }
-    return object;
+    if (templateName.empty())
+        return nullptr;
+    const std::string address = FrameWork::ResourceLoader::Resolve(templateName);
+    return MakeInactiveCopy(
+        [&](Engine::Transform* parent)
+        { return FrameWork::ResourceLoader::Store().Instantiate(address, position, rotation, parent); });
 }
 
 void AssetPool::Destroy(Engine::SceneObject* object)

@@ -9,8 +9,11 @@
 namespace Corvid::Network
 {
 
-// The game's pool: templates by asset address through the framework's blocking loader; the copy
-// comes back active, as the loader made it. Removal releases it through the asset-address system.
+// The game's pool: templates by asset address through the framework's blocking loader. The copy comes
+// back inactive, like the default pool's: the facade activates it once it has given it its view ids, so
+// that the creation hooks of its components know whose object it is (a human character's input, for
+// one, decides at creation whether it reads this phone's joystick). Removal releases it through the
+// asset-address system.
 class AssetPool : public INetworkTemplatePool
 {
 public:

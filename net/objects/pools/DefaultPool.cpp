@@ -5,29 +5,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/log/LogUtils.h"
+#include "net/objects/pools/InactiveCopy.h"
 
 namespace Corvid::Network
 {
-
-namespace
-{
-// Builds a copy that is inactive before any of its components is created: under an inactive
-// holder, switched off itself, then taken out of the holder.
-Engine::SceneObject* InactiveCopy(const Engine::ObjectTemplate& templateObject,
-                                  const Engine::Vector3& position, const Engine::Quaternion& rotation)
-{
-    Engine::SceneObject* holder = Engine::SceneObject::Create("NetworkPoolHolder");
-    holder->SetActive(false);
-    Engine::SceneObject* copy = templateObject.Instantiate(position, rotation, holder->GetTransform());
-    if (copy)
-    {
-        copy->SetActive(false);
-        copy->GetTransform()->SetParent(nullptr, true);
-    }
-    Engine::Object::DestroyImmediate(holder);
-    return copy;
-}
-} // namespace
 
 Engine::SceneObject* DefaultPool::Instantiate(const std::string& templateName,
                                               const Engine::Vector3& position,
@@ -48,7 +29,9 @@ Engine::SceneObject* DefaultPool::Instantiate(const std::string& templateName,
         ++_loads;
         it = ResourceCache.emplace(templateName, std::move(loaded)).first;
     }
-    return InactiveCopy(*it->second, position, rotation);
+    const Engine::ObjectTemplate& source = *it->second;
+    return MakeInactiveCopy([&](Engine::Transform* parent)
+                            { return source.Instantiate(position, rotation, parent); });
 }
 
 void DefaultPool::Destroy(Engine::SceneObject* object)

@@ -1,0 +1,309 @@
+#include "apps/client/HeadlessBattle.h"
+
+#include "engine/loop/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "framework/config/AppConfig.h"
+#include "framework/text/StringFormat.h"
+#include "match/CorvidLobbyUserAuthenticator.h"
+#include "match/GameFlowController.h"
+#include "match/GameMediator.h"
+#include "match/NetworkStart.h"
+#include "match/common/GameEventAdapter.h"
+#include "net/objects/adaptor/CorvidNetworkManager.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/client/GameServerPeer.h"
+#include "net/room/client/NetworkingClient.h"
+#include "net/room/transport/EnetClientConnection.h"
+#include "player/character/PlayerBase.h"
+#include "player/roster/PlayerWrapper.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Wobbly
+{
+
+namespace
+{
+using Corvid::Network::CorvidNetwork;
+
+std::string Seconds(double seconds)
+{
+    return seconds >= 0.0 ? FrameWork::Format("{0:0.00} s", seconds) : std::string("-");
+}
+
+// One line: a result text from the server may carry line breaks.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+template <class Event, class Handler> std::function<void()> Listen(Event& event, Handler&& handler)
+{
+    const auto id = event.Add(std::forward<Handler>(handler));
+    return [&event, id] { event.Remove(id); };
+}
+} // namespace
+
+HeadlessBattle::HeadlessBattle(Options options, Output output)
+    : _options(std::move(options)), _output(std::move(output))
+{
+}
+
+HeadlessBattle::~HeadlessBattle()
+{
+    Unsubscribe();
+    if (Engine::SceneObject* battle = _battle.Get())
+        Engine::Object::DestroyImmediate(battle);
+}
+
+void HeadlessBattle::Line(const std::string& text) const
+{
+    const std::string line = "client " + _options.name + ": " + text;
+    if (_output)
+    {
+        _output(line);
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+GameFlowController* HeadlessBattle::Controller() const
+{
+    Engine::SceneObject* battle = _battle.Get();
+    return battle != nullptr ? battle->GetComponent<GameFlowController>() : nullptr;
+}
+
+void HeadlessBattle::Start()
+{
+    if (AppConfig::Instance() == nullptr)
+        AppConfig::SetInstance(std::make_unique<AppConfig>());
+    AppConfig& config = *AppConfig::Instance();
+    config.SetPlatform(RuntimeType::client);
+    config.Config().machine_ip = _options.address;
+    config.Config().port = static_cast<decltype(config.Config().port)>(_options.port);
+    if (_options.uid != 0)
+    {
+        GameMediator::SetUserId(_options.uid);
+        GameMediator::SetUserToken(_options.token);
+        GameMediator::SetTicketId(_options.ticket);
+        GameMediator::SetIsInit(true);
+    }
+    Subscribe();
+
+    // The phone's battle object; the controller comes last and starts the network.
+    Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
+    _battle = battle;
+    auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
+    manager->authenticator = battle->AddComponent<CorvidLobbyUserAuthenticator>();
+    battle->AddComponent<NetworkStart>();
+    battle->AddComponent<Corvid::Network::CorvidNetworkView>();
+    battle->AddComponent<GameFlowController>();
+}
+
+void HeadlessBattle::Dispose()
+{
+    _pilot.Drive(false);
+    if (GameFlowController* controller = Controller(); controller != nullptr && !controller->IsDisposed())
+        controller->Dispose();
+}
+
+void HeadlessBattle::Subscribe()
+{
+    _unsubscribe.push_back(
+        Listen(GameEventAdapter::OnAsyncSceneLoaded,
+               [this]
+               {
+                   _levelLoaded = true;
+                   _level = LevelResult{};
+                   const Engine::Scene* scene = Engine::Runtime::Get().Scenes().GetActiveScene();
+                   Line("level loaded " + (scene != nullptr ? scene->Name() : std::string()));
+               }));
+    _unsubscribe.push_back(
+        Listen(GameEventAdapter::OnClientAuthenticated, [this] { Line("authenticated"); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnAuthResponseError,
+                                  [this](int32_t code)
+                                  {
+                                      Line("authentication refused code=" + std::to_string(code));
+                                      // The server removes a refused phone from the room; it has no battle.
+                                      if (_outcome == Outcome::Running)
+                                          _outcome = Outcome::Refused;
+                                      Dispose();
+                                  }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientCount, [this] { Line("count"); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientGameStart,
+                                  [this]
+                                  {
+                                      Line("game start");
+                                      _level = LevelResult{};
+                                      _level.startedAt = Engine::Time::TimeSinceStartAsDouble();
+                                      _pilot.Drive(true);
+                                  }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientPlayerGoal, [this](IPlayer* character)
+                                  { OnGoal(character != nullptr && character->isLocalPlayer()); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientPlayerFinish,
+                                  [this](bool isWin, bool)
+                                  {
+                                      _pilot.Drive(false);
+                                      // The goal and the server's word may both tell it.
+                                      if (_level.qualified >= 0)
+                                          return;
+                                      _level.qualified = isWin ? 1 : 0;
+                                      Line(std::string("finish qualified=") + (isWin ? "yes" : "no"));
+                                  }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientLevelCompleted,
+                                  [this](const std::string& result) { OnLevelOver(result); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientGameOver, [this] { Line("game over"); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnDisconnected,
+                                  [this](Corvid::Network::DisconnectCause cause)
+                                  {
+                                      Line(std::string("disconnected cause=") + DisconnectCauseName(cause));
+                                      if (_joinedOnce && !_levelLoaded && _outcome == Outcome::Running)
+                                      {
+                                          // No battle to go back to: the server stopped first.
+                                          Line("link closed before the level loaded");
+                                          _outcome = Outcome::ClosedBeforeLevel;
+                                          Dispose();
+                                      }
+                                  }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnNetworkError,
+                                  [this]
+                                  {
+                                      Line("network error");
+                                      _pilot.Drive(false);
+                                      if (_outcome == Outcome::Running)
+                                          _outcome = Outcome::NetworkError;
+                                  }));
+}
+
+void HeadlessBattle::Unsubscribe()
+{
+    for (const std::function<void()>& remove : _unsubscribe)
+        remove();
+    _unsubscribe.clear();
+}
+
+void HeadlessBattle::OnGoal(bool own)
+{
+    ++_level.arrivals;
+    if (!own || _level.rank >= 0)
+        return;
+    _level.rank = _level.arrivals;
+    if (_level.startedAt >= 0.0)
+        _level.finish = Engine::Time::TimeSinceStartAsDouble() - _level.startedAt;
+    _pilot.Drive(false);
+    Line("goal rank=" + std::to_string(_level.rank) + " time=" + Seconds(_level.finish));
+}
+
+void HeadlessBattle::OnLevelOver(const std::string& result)
+{
+    _pilot.Drive(false);
+    ++_levels;
+    Line(result.empty() ? std::string("level over") : "level over result=" + OneLine(result));
+    const char* qualified = _level.qualified < 0 ? "-" : (_level.qualified > 0 ? "yes" : "no");
+    Line("result level=" + std::to_string(_levels) +
+         " rank=" + (_level.rank >= 0 ? std::to_string(_level.rank) : std::string("-")) +
+         " finish=" + Seconds(_level.finish) + " qualified=" + qualified + " grade=" + Grade());
+}
+
+std::string HeadlessBattle::Grade() const
+{
+    const GameFlowController* controller = Controller();
+    PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
+    if (local == nullptr || !local->PlayerWrap())
+        return "-";
+    const std::shared_ptr<PlayerBasicInfo> profile = local->PlayerWrap()->BasicInfo();
+    if (!profile)
+        return "-";
+    const std::optional<std::string>& grade = profile->GameAppraise;
+    return grade && !grade->empty() ? *grade : std::string("-");
+}
+
+void HeadlessBattle::Frame()
+{
+    _pilot.Frame(Engine::Time::TimeSinceStartAsDouble());
+    GameFlowController* controller = Controller();
+    if (controller == nullptr)
+        return;
+    WatchRoom();
+    SampleTraffic();
+    WatchCharacter();
+    if (controller->RetryCount() > _retries)
+        Line("reconnect try " + std::to_string(controller->RetryCount()) + " of " +
+             std::to_string(GameFlowController::MAX_RETRY_COUNT));
+    _retries = controller->RetryCount();
+    if (_outcome == Outcome::Running && controller->IsGameOver() && controller->IsDisposed())
+    {
+        Line("disposed");
+        _outcome = Outcome::Over;
+    }
+}
+
+void HeadlessBattle::WatchRoom()
+{
+    const bool inRoom = CorvidNetwork::InRoom();
+    if (inRoom && !_inRoom)
+    {
+        if (!_joinedOnce)
+            _firstJoin = std::chrono::steady_clock::now();
+        _joinedOnce = true;
+        Line("joined actor=" + std::to_string(CorvidNetwork::LocalActorNumber()));
+    }
+    _inRoom = inRoom;
+}
+
+void HeadlessBattle::SampleTraffic()
+{
+    Corvid::Network::NetworkingClient* client = CorvidNetwork::NetworkingClient();
+    const Corvid::Network::EnetClientConnection* link =
+        client != nullptr && client->GameServerPeer ? client->GameServerPeer->EnetConnection() : nullptr;
+    if (link == nullptr)
+        return;
+    if (link != _link)
+    {
+        _bytesDown += _linkDown;
+        _bytesUp += _linkUp;
+        _link = link;
+    }
+    const Corvid::Network::GameServerClientStats stats = link->ClientStatistics();
+    _linkDown = stats.BytesReceived;
+    _linkUp = stats.BytesSent;
+}
+
+void HeadlessBattle::ReportTraffic()
+{
+    if (!_joinedOnce)
+        return;
+    SampleTraffic();
+    const double seconds =
+        std::max(1e-3, std::chrono::duration<double>(std::chrono::steady_clock::now() - _firstJoin).count());
+    Line(FrameWork::Format("traffic down={0:0} B/s up={1:0} B/s over {2:0.0} s",
+                           static_cast<double>(_bytesDown + _linkDown) / seconds,
+                           static_cast<double>(_bytesUp + _linkUp) / seconds, seconds));
+}
+
+void HeadlessBattle::WatchCharacter()
+{
+    const GameFlowController* controller = Controller();
+    PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
+    const Corvid::Network::CorvidNetworkView* view =
+        local != nullptr ? Corvid::Network::CorvidNetworkView::Get(*local->GetSceneObject()) : nullptr;
+    const int32_t viewId = view != nullptr ? view->ViewID() : 0;
+    if (viewId == 0 || viewId == _characterView)
+        return;
+    _characterView = viewId;
+    const Engine::Vector3 at = local->GetTransform()->Position();
+    const Corvid::Network::CorvidNetworkManager* manager = Corvid::Network::CorvidNetworkManager::singleton();
+    Line("character placed start=" +
+         (manager != nullptr ? std::to_string(manager->clientStartPositionIndex) : "-") +
+         FrameWork::Format(" at {0:0.00} {1:0.00} {2:0.00}", at.x, at.y, at.z));
+}
+
+} // namespace Wobbly

@@ -1,0 +1,149 @@
+// The battle of the headless client: the phone's battle object in role client (network manager,
+// authenticator, network start, view, battle controller), which connects to the battle server, joins
+// its room, loads the level scene, authenticates when the server asks for it, places the own "Player4"
+// character at the start point the server assigned and reconnects after a drop; the scripted pilot
+// runs the character toward the goal once the level starts. What the phone hears is written as one
+// line per event, "client <name>: <event>", for people and for the multi-process tests:
+//
+//   client 1001: joined actor=3
+//   client 1001: level loaded level_1_art
+//   client 1001: authenticated                      (or: authentication refused code=1, and the end)
+//   client 1001: character placed start=2 at 0.00 1.00 -8.00
+//   client 1001: count
+//   client 1001: game start
+//   client 1001: goal rank=1 time=21.46 s           (its own arrival; the first through is rank 1)
+//   client 1001: finish qualified=yes               (qualified=no for a loser)
+//   client 1001: level over                         (with " result=<text>" when the server sent one)
+//   client 1001: result level=1 rank=1 finish=21.46 s qualified=yes grade=-
+//   client 1001: game over
+//   client 1001: disposed
+//   client 1001: disconnected cause=DisconnectByServerLogic
+//   client 1001: reconnect try 1 of 3
+//   client 1001: network error
+//   client 1001: link closed before the level loaded  (the server stopped before the battle began)
+//   client 1001: traffic down=5230 B/s up=1410 B/s over 96.2 s  (at the end: what the link counted)
+//
+// rank and finish are what the phone saw: its place among the arrivals it was told of and the time
+// from its game start; a character that did not arrive has "-". grade is its record's final grade
+// when the phone has one, else "-".
+//
+// Main thread only.
+#pragma once
+
+#include "apps/client/ScriptedPilot.h"
+#include "engine/scene/Ref.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class SceneObject;
+}
+
+namespace Wobbly
+{
+
+class GameFlowController;
+
+class HeadlessBattle
+{
+public:
+    enum class Outcome
+    {
+        // The battle goes on.
+        Running,
+        // Game over, and the battle's objects were disposed 5 s later.
+        Over,
+        // The server could not be reached again after a drop (three tries).
+        NetworkError,
+        // The server refused the authentication (and removes the phone from its room).
+        Refused,
+        // The link closed after the join but before the level scene loaded: the server stopped before
+        // the battle began for this phone.
+        ClosedBeforeLevel,
+    };
+
+    struct Options
+    {
+        // The name in the output lines.
+        std::string name;
+        std::string address = "127.0.0.1";
+        int port = 4296;
+        // The session the lobby front end would hand over (GameMediator); uid 0: none.
+        uint64_t uid = 0;
+        std::string token;
+        std::string ticket;
+    };
+
+    // Writes each line; stdout when not set.
+    using Output = std::function<void(const std::string& line)>;
+
+    explicit HeadlessBattle(Options options, Output output = {});
+    ~HeadlessBattle();
+    HeadlessBattle(const HeadlessBattle&) = delete;
+    HeadlessBattle& operator=(const HeadlessBattle&) = delete;
+
+    // The configuration (role client, the server's address and port), the session and the battle
+    // object; the controller connects once its start routine runs.
+    void Start();
+    // Once a frame, before the engine frame.
+    void Frame();
+    // Ends the battle at once (leaves the room, no reconnect).
+    void Dispose();
+    // The traffic line: the bytes the game-server link counted down and up (every link of the battle,
+    // reconnects included) per second since the first join.
+    void ReportTraffic();
+
+    Outcome GetOutcome() const { return _outcome; }
+    GameFlowController* Controller() const;
+    ScriptedPilot& Pilot() { return _pilot; }
+
+private:
+    struct LevelResult
+    {
+        int32_t arrivals = 0;
+        int32_t rank = -1;
+        double startedAt = -1.0;
+        double finish = -1.0;
+        // -1 unknown, 0 lost, 1 qualified.
+        int32_t qualified = -1;
+    };
+
+    void Line(const std::string& text) const;
+    void Subscribe();
+    void Unsubscribe();
+    void WatchRoom();
+    void SampleTraffic();
+    void WatchCharacter();
+    void OnGoal(bool own);
+    void OnLevelOver(const std::string& result);
+    std::string Grade() const;
+
+    Options _options;
+    Output _output;
+    ScriptedPilot _pilot;
+    Engine::Ref<Engine::SceneObject> _battle;
+    Outcome _outcome = Outcome::Running;
+    LevelResult _level;
+    int32_t _levels = 0;
+    bool _joinedOnce = false;
+    bool _levelLoaded = false;
+    bool _inRoom = false;
+    int32_t _retries = 0;
+    int32_t _characterView = 0;
+    std::vector<std::function<void()>> _unsubscribe;
+    // Totals of the links before the current one, the current link and its last counts.
+    uint64_t _bytesDown = 0;
+    uint64_t _bytesUp = 0;
+    const void* _link = nullptr;
+    uint64_t _linkDown = 0;
+    uint64_t _linkUp = 0;
+    std::chrono::steady_clock::time_point _firstJoin;
+};
+
+} // namespace Wobbly

@@ -1,0 +1,317 @@
+#include "apps/client/HeadlessBattle.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/common/BattleComponents.h"
+#include "apps/common/BattleSimulation.h"
+#include "engine/services/Input.h"
+#include "match/BattleClientTestSupport.h"
+#include "match/GameMediator.h"
+#include "net/room/model/Room.h"
+#include "player/walker/CharacterKeyboardInput.h"
+
+#include <filesystem>
+
+namespace Wobbly
+{
+namespace
+{
+using Corvid::Network::RpcTarget;
+
+// The headless client's battle against the in-process server peer, on the first race level of the
+// tree's content: the server peer publishes the match, answers the authentication and sends the
+// controller's and the race flow's calls; the test reads the client's lines.
+class HeadlessBattleTest : public Testing::BattleClientFixture
+{
+protected:
+    // The race flow's view id in the level scene.
+    static constexpr int32_t kFlowViewId = 2;
+
+    void SetUp() override
+    {
+        BattleClientFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterBattleComponents();
+        LoadBattleTables();
+        // The client program's simulation (physics world and tick engine) instead of the fixture's world.
+        world.reset();
+        simulation = std::make_unique<BattleSimulation>();
+        const char* source = std::getenv("CORVID_SOURCE_DIR");
+        std::filesystem::copy_file(std::string(source != nullptr ? source : ".") +
+                                       "/content/scenes/level_1_art.json",
+                                   folder.Path() / "scenes" / "level_1_art.json");
+        config().relaxConfig.relaxLevels = {RelaxLevel(1, "level_1_art", 20, 10, false)};
+        server->Run(
+            [&]
+            {
+                Engine::SceneObject* object = Engine::SceneObject::Create("ServerRaceFlow");
+                Engine::Object::KeepAcrossLoads(object);
+                flowView = object->AddComponent<Corvid::Network::CorvidNetworkView>();
+                flowView->SetViewID(kFlowViewId);
+            });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() || std::getenv("CORVID_TEST_VERBOSE") != nullptr)
+            for (const std::string& line : lines)
+                std::cerr << "  line: " << line << "\n";
+        battle.reset();
+        simulation.reset();
+        GameMediator::Reset();
+        Engine::Input::Reset();
+        BattleClientFixture::TearDown();
+    }
+
+    void StartClient(uint64_t uid = 0)
+    {
+        HeadlessBattle::Options options;
+        options.name = "1001";
+        options.address = "127.0.0.1";
+        options.port = config().port;
+        options.uid = uid;
+        battle = std::make_unique<HeadlessBattle>(options,
+                                                  [this](const std::string& line) { lines.push_back(line); });
+        battle->Start();
+        controller = battle->Controller();
+    }
+    // The server's side up to the client's entry: the match, the buffered load signal, the client's
+    // join and its start index.
+    void EnterBattle(bool independent, int32_t startIndex, uint64_t uid = 0)
+    {
+        PublishMatch(independent);
+        SendToPhones("RpcReadyToLoadGameScene", {}, RpcTarget::OthersBuffered);
+        StartClient(uid);
+        ASSERT_TRUE(Play([] { return PhoneActor() > 0; })) << "the client joins";
+        ASSERT_TRUE(Play([&] { return ServerSees(PhoneActor()); }));
+        SendTo(PhoneActor(), "RpcSyncStartPositionIndex", MatchCalls::Args(startIndex));
+    }
+    // Frames as the client's loop runs them: the client's frame, then the engine's.
+    template <class F> bool Play(F condition, int limit = 3000)
+    {
+        for (int i = 0; i < limit && !condition(); ++i)
+        {
+            battle->Frame();
+            Pump();
+        }
+        return condition();
+    }
+    void PlayFor(float seconds)
+    {
+        const double end = Engine::Time::TimeSinceStartAsDouble() + seconds - 1e-6;
+        Play([end] { return Engine::Time::TimeSinceStartAsDouble() >= end; });
+    }
+    bool Has(const std::string& line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    bool HasPrefix(const std::string& prefix) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+    // The client's lines that begin with one of the prefixes, in order, each shortened to its prefix.
+    std::vector<std::string> Sequence(const std::vector<std::string>& prefixes) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            for (const std::string& prefix : prefixes)
+                if (line.rfind(prefix, 0) == 0)
+                    found.push_back(prefix);
+        return found;
+    }
+    void SendToFlow(std::string_view method, const Corvid::Network::Value& arguments = {})
+    {
+        server->Run([&] { MatchCalls::Send(*flowView, method, RpcTarget::Others, arguments); });
+    }
+    void SendToClientFromFlow(std::string_view method, const Corvid::Network::Value& arguments)
+    {
+        const int32_t actor = PhoneActor();
+        server->Run(
+            [&]
+            {
+                Corvid::Network::Player* target =
+                    Corvid::Network::CorvidNetwork::CurrentRoom()->GetPlayer(actor);
+                ASSERT_NE(target, nullptr);
+                MatchCalls::Send(*flowView, method, *target, arguments);
+            });
+    }
+    int32_t CharacterView() const
+    {
+        PlayerBase* local = controller->LocalPlayer();
+        return local != nullptr ? Corvid::Network::CorvidNetworkView::Get(*local->GetSceneObject())->ViewID()
+                                : 0;
+    }
+    // In the battle of an independent server, with the character at start point 3.
+    void Placed()
+    {
+        EnterBattle(true, 3);
+        ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: character placed"); }));
+    }
+
+    std::vector<std::string> lines;
+    std::unique_ptr<BattleSimulation> simulation;
+    std::unique_ptr<HeadlessBattle> battle;
+    GameFlowController* controller = nullptr;
+    Corvid::Network::CorvidNetworkView* flowView = nullptr;
+};
+
+// ---------------- entry ----------------
+
+struct EntryCase
+{
+    const char* name;
+    bool independent;
+    uint8_t answer;
+    const char* verdict;
+    bool placed;
+};
+
+class HeadlessEntryTest : public HeadlessBattleTest, public ::testing::WithParamInterface<EntryCase>
+{
+};
+
+TEST_P(HeadlessEntryTest, TheClientSaysHowItEnteredTheBattleAndWhereItsCharacterStands)
+{
+    const EntryCase& c = GetParam();
+    serverAuthenticator->answer = c.answer;
+    EnterBattle(c.independent, 3, 1001);
+    ASSERT_TRUE(Play([&] { return HasPrefix(c.verdict); }));
+    EXPECT_EQ(serverAuthenticator->requests, c.independent ? 0 : 1);
+    if (!c.placed)
+    {
+        EXPECT_EQ(battle->GetOutcome(), HeadlessBattle::Outcome::Refused) << "a refused client ends";
+        PlayFor(3.0f);
+        EXPECT_FALSE(HasPrefix("client 1001: character placed"));
+        EXPECT_FALSE(HasPrefix("client 1001: reconnect try"));
+        return;
+    }
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: character placed"); }));
+    const Engine::Transform* point = Corvid::Network::CorvidNetworkManager::singleton()->GetStartPosition(3);
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(Has(FrameWork::Format("client 1001: character placed start=3 at {0:0.00} {1:0.00} {2:0.00}",
+                                      point->Position().x, point->Position().y, point->Position().z)));
+    EXPECT_EQ(Sequence({"client 1001: joined actor=", "client 1001: level loaded level_1_art",
+                        "client 1001: character placed"}),
+              (std::vector<std::string>{"client 1001: joined actor=", "client 1001: level loaded level_1_art",
+                                        "client 1001: character placed"}));
+    EXPECT_FALSE(battle->Pilot().Driving()) << "the run waits for the level's start";
+    const auto* input = controller->LocalPlayer()->GetComponent<CharacterKeyboardInput>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->CanUpdate()) << "the own character reads this client's joystick";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessEntryTest,
+    ::testing::Values(EntryCase{"IndependentServer", true, 0, "client 1001: authenticated", true},
+                      EntryCase{"AuthenticatedWithCode0", false, 0, "client 1001: authenticated", true},
+                      EntryCase{"RefusedWithCode1", false, 1, "client 1001: authentication refused code=1",
+                                false}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+// ---------------- the race, its result and the end ----------------
+
+struct RaceCase
+{
+    const char* name;
+    bool arrives;
+    const char* result;
+};
+
+class HeadlessRaceTest : public HeadlessBattleTest, public ::testing::WithParamInterface<RaceCase>
+{
+};
+
+// The client runs from the level's start until it is through the goal or out, writes what it knows of
+// its result at the level's end, and ends its battle 5 s after the game over.
+TEST_P(HeadlessRaceTest, TheClientRunsWritesItsResultAndEndsAfterTheGameOver)
+{
+    const RaceCase& c = GetParam();
+    Placed();
+    SendToFlow("RpcCountClient");
+    ASSERT_TRUE(Play([&] { return Has("client 1001: count"); }));
+    EXPECT_FALSE(battle->Pilot().Driving());
+    SendToFlow("RpcGameStartClient");
+    ASSERT_TRUE(Play([&] { return Has("client 1001: game start"); }));
+    const double start = Engine::Time::TimeSinceStartAsDouble();
+    EXPECT_TRUE(battle->Pilot().Driving());
+    EXPECT_EQ(battle->Pilot().Vertical(), 1.0f) << "full forward, toward the goal at +z";
+    const float startZ = controller->LocalPlayer()->GetTransform()->Position().z;
+    PlayFor(4.0f);
+    EXPECT_GE(battle->Pilot().Jumps(), 2) << "a jump every 1.5 s";
+    EXPECT_GT(controller->LocalPlayer()->GetTransform()->Position().z, startZ + 3.0f)
+        << "the run goes along +z";
+
+    if (c.arrives)
+    {
+        SendToFlow("RpcOnPlayerGoalClient", MatchCalls::Args(CharacterView()));
+        ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: goal rank=1 time="); }));
+        EXPECT_FALSE(battle->Pilot().Driving()) << "through the goal: the run stops";
+        const double time = Engine::Time::TimeSinceStartAsDouble() - start;
+        EXPECT_TRUE(HasPrefix(FrameWork::Format("client 1001: goal rank=1 time={0:0.0}", time)) ||
+                    HasPrefix(FrameWork::Format("client 1001: goal rank=1 time={0:0.0}", time - 0.1)));
+    }
+    SendToClientFromFlow("TargetRpcOnPlayerFinish", MatchCalls::Args(c.arrives, false));
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: finish qualified="); }));
+    EXPECT_FALSE(battle->Pilot().Driving());
+    EXPECT_EQ(Sequence({"client 1001: finish qualified="}).size(), 1u)
+        << "the goal and the server's word: one line";
+
+    SendToPhones("RpcLevelOverClient", MatchCalls::Args(std::string()));
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: result level=1 "); }));
+    const auto result =
+        std::find_if(lines.begin(), lines.end(),
+                     [](const std::string& l) { return l.rfind("client 1001: result", 0) == 0; });
+    ASSERT_NE(result, lines.end());
+    EXPECT_EQ(result->substr(0, std::string(c.result).size()), c.result) << *result;
+    EXPECT_TRUE(result->ends_with(" grade=-")) << *result;
+
+    SendToPhones("RpcGameOverClient");
+    ASSERT_TRUE(Play([&] { return battle->GetOutcome() != HeadlessBattle::Outcome::Running; }));
+    EXPECT_EQ(battle->GetOutcome(), HeadlessBattle::Outcome::Over);
+    EXPECT_EQ(Sequence({"client 1001: level over", "client 1001: result", "client 1001: game over",
+                        "client 1001: disposed"}),
+              (std::vector<std::string>{"client 1001: level over", "client 1001: result",
+                                        "client 1001: game over", "client 1001: disposed"}));
+    EXPECT_FALSE(HasPrefix("client 1001: disconnected")) << "the dispose's own leave is no drop";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessRaceTest,
+    ::testing::Values(RaceCase{"Qualified", true, "client 1001: result level=1 rank=1 finish="},
+                      RaceCase{"Out", false, "client 1001: result level=1 rank=- finish=- qualified=no"}),
+    [](const ::testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
+
+// ---------------- lost links ----------------
+
+TEST_F(HeadlessBattleTest, ADropInTheBattleIsRetriedThreeTimesThenTheClientEndsWithTheNetworkError)
+{
+    Placed();
+    SetRoomOpen(false);
+    DropPhone();
+    ASSERT_TRUE(Play([&] { return battle->GetOutcome() != HeadlessBattle::Outcome::Running; }));
+    EXPECT_EQ(battle->GetOutcome(), HeadlessBattle::Outcome::NetworkError);
+    EXPECT_EQ(Sequence({"client 1001: disconnected cause=", "client 1001: reconnect try",
+                        "client 1001: network error"}),
+              (std::vector<std::string>{"client 1001: disconnected cause=", "client 1001: reconnect try",
+                                        "client 1001: reconnect try", "client 1001: reconnect try",
+                                        "client 1001: network error"}));
+    EXPECT_TRUE(Has("client 1001: reconnect try 3 of 3"));
+}
+
+TEST_F(HeadlessBattleTest, ALinkClosedBeforeTheLevelLoadedEndsTheClientWithoutRetrying)
+{
+    PublishMatch(true);
+    StartClient();
+    ASSERT_TRUE(Play([] { return PhoneActor() > 0; }));
+    ASSERT_TRUE(Play([&] { return ServerSees(PhoneActor()); }));
+    DropPhone();
+    ASSERT_TRUE(Play([&] { return battle->GetOutcome() != HeadlessBattle::Outcome::Running; }));
+    EXPECT_EQ(battle->GetOutcome(), HeadlessBattle::Outcome::ClosedBeforeLevel);
+    PlayFor(3.0f);
+    EXPECT_FALSE(HasPrefix("client 1001: reconnect try"));
+    EXPECT_EQ(PhoneActor(), -1);
+}
+
+} // namespace
+} // namespace Wobbly
