@@ -190,7 +190,8 @@ public:
     void RpcReadyToLoadGameScene();
     void RpcSyncStartPositionIndex(int32_t index);
     void RpcSetPlayerNum(int32_t count);
-    void RpcPlayerStateChanged(uint64_t uid, int32_t state);
+    // The uid travels as a signed 64-bit number (same bits): the wire has no unsigned integers.
+    void RpcPlayerStateChanged(int64_t uid, int32_t state);
     void RpcLevelOverClient(const std::string& result);
     void RpcGameOverClient();
     void RpcBeforeLoadScene(const std::string& sceneName);
