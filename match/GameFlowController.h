@@ -186,6 +186,10 @@ public:
     };
     static inline UserGuideHooks UserGuide;
 
+    // The battle program's record of a level's end on a server or host (its process log's result
+    // table), called when the level reaches Over, before the characters are hidden; when set.
+    static inline std::function<void(const GameFlowController&)> LevelResultReport;
+
     // ---------------- remote calls ----------------
     void RpcReadyToLoadGameScene();
     void RpcSyncStartPositionIndex(int32_t index);
