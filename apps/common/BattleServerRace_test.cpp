@@ -1,31 +1,43 @@
-// The dedicated battle server's composition over the embedded game server, with the first race level and
-// bots only, from the waiting phase to the quit after game over, in simulated time.
+// The dedicated battle server's composition over the embedded game server on the first race level: with
+// bots only from the waiting phase to the quit after game over, in simulated time; and with a phone whose
+// human character takes a place beside the bots.
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/services/Application.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Random.h"
 #include "framework/config/AppConfig.h"
 #include "gear/modes/Goal.h"
+#include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GameFlowController.h"
 #include "match/GameModeController.h"
+#include "match/MatchCalls.h"
 #include "match/MatchTestSupport.h"
 #include "match/PlayerInfoGen.h"
 #include "match/logs/BattleLogger.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "player/character/CharacterComponents.h"
+#include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
+#include "player/respawn/RespawnServices.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,6 +66,14 @@ protected:
         Corvid::Network::NetworkHandler::ResetProcessState();
         PlayerInfoGen::Reset();
         Engine::Random::SetSeed(11);
+        Engine::Runtime::Get().SetTargetFrameRate(0);
+        RegisterBattleComponents();
+        LoadBattleTables();
+    }
+    // The dedicated server on race level 1 with that many places, winners and bots, as the battle server
+    // starts it.
+    void StartServer(uint16_t places, uint16_t winners, uint16_t bots)
+    {
         AppConfig::SetInstance(std::make_unique<AppConfig>());
         AppConfig::Instance()->SetPlatform(RuntimeType::server);
         AppConfigModel& model = AppConfig::Instance()->Config();
@@ -64,12 +84,9 @@ protected:
         model.gameMode = GameMode::Relax;
         model.relaxConfig.useFixLevel = true;
         model.relaxConfig.fixLevel = 1;
-        model.relaxConfig.relaxLevels = {RelaxLevel(1, "level_1_art", kPlaces, kWinners, false)};
+        model.relaxConfig.relaxLevels = {RelaxLevel(1, "level_1_art", places, winners, false)};
         model.relaxConfig.autoAddAI = true;
-        model.relaxConfig.aiNum = kPlaces;
-        Engine::Runtime::Get().SetTargetFrameRate(0);
-        RegisterBattleComponents();
-        LoadBattleTables();
+        model.relaxConfig.aiNum = bots;
         Corvid::Network::CorvidNetwork::StaticReset();
         AllowPhoneCalls(Corvid::Network::CorvidNetwork::Authority());
         services = std::make_unique<BattleServices>();
@@ -118,6 +135,7 @@ protected:
 
 TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfterGameOver)
 {
+    StartServer(kPlaces, kWinners, kPlaces);
     Testing::LogRecorder info(Engine::LogKind::Log);
     bool started = false;
     int32_t playingAtStart = 0;
@@ -139,6 +157,11 @@ TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfte
             humansAtStart = battle.roster->UserCount();
         }
         CorvidGameFlowManager_Goal* race = Race();
+        if (race != nullptr && race->State() == GameState::Gaming)
+        {
+            EXPECT_EQ(IWalkerLevel::Current(), race);
+            EXPECT_EQ(IPlayerLevelFlow::Current(), race);
+        }
         if (!levelOver && race != nullptr && race->State() == GameState::Over)
         {
             levelOver = true;
@@ -194,6 +217,117 @@ TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfte
             EXPECT_NE(finish, "-") << "a winner shows its arrival time: " << row;
         }
     }
+}
+
+// The phone's side of its human character: only the character's one view, so that the server builds the
+// whole character from the human template while the phone's copy stays inert in the shared scene.
+std::shared_ptr<const Engine::ObjectTemplate> PhoneCharacterTemplate()
+{
+    const nlohmann::json document = {{"root",
+                                      {{"id", 1},
+                                       {"name", kHumanCharacterTemplate},
+                                       {"components", {{{"type", "CorvidNetworkView"}, {"id", 2}}}}}}};
+    Engine::LoadErrors errors(kHumanCharacterTemplate);
+    return Engine::ObjectTemplate::Parse(document, kHumanCharacterTemplate, errors);
+}
+
+TEST_F(BattleServerRaceTest, APhonesHumanCharacterIsAcceptedAndTakesItsPlaceBesideTheBots)
+{
+    constexpr uint16_t kHumanPlaces = 4;
+    // One bot fewer than places: the battle waits for the phone.
+    StartServer(kHumanPlaces, 2, kHumanPlaces - 1);
+    std::vector<MatchCalls::Sent> sent;
+    MatchCalls::SetTap([&sent](const MatchCalls::Sent& call) { sent.push_back(call); });
+
+    Corvid::Network::Testing::NetworkPeer phone;
+    phone.state.runtimeType = RuntimeType::client;
+    phone.state.templatePool->RegisterTemplate(kHumanCharacterTemplate, PhoneCharacterTemplate());
+    Corvid::Network::NetworkingClient& link = phone.Client();
+    link.ServerMode = Corvid::Network::ServerMode::Client;
+    link.lastJoinType = Corvid::Network::JoinType::JoinRoom;
+    link.enterRoomParamsCache.SetRoomName(Corvid::Network::CorvidNetwork::CurrentRoom() != nullptr
+                                              ? Corvid::Network::CorvidNetwork::CurrentRoom()->Name()
+                                              : std::string("WobblyRoom"));
+    link.enterRoomParamsCache.SetUserId("2001");
+
+    Engine::SceneObject* phoneObject = nullptr;
+    CorvidLobbyUserAuthenticator* phoneAuthenticator = nullptr;
+    bool connecting = false;
+    bool authenticating = false;
+    bool authenticated = false;
+    bool instantiated = false;
+    int32_t phoneActor = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    CorvidGameFlowManager_Goal* race = nullptr;
+    while (std::chrono::steady_clock::now() < limit)
+    {
+        Engine::Runtime::Get().Frame(kFrame);
+        phone.Drain();
+        std::this_thread::yield();
+        race = Race();
+        if (!connecting && Corvid::Network::CorvidNetwork::InRoom())
+        {
+            connecting = true;
+            const uint16_t port = AppConfig::Instance()->Config().port;
+            phone.Run(
+                [&] { link.Connect("127.0.0.1", port, Corvid::Network::ServerConnection::HostGameServer); });
+        }
+        // As a phone does once its level is in: authenticate, then its character at its start point.
+        if (!authenticating && race != nullptr && phone.InRoom())
+        {
+            authenticating = true;
+            phoneActor = phone.ActorNumber();
+            phone.Run(
+                [&]
+                {
+                    // Its view ties the authenticator to the phone's network and role.
+                    phoneObject = Engine::SceneObject::Create("PhoneAuthenticator");
+                    phoneObject->AddComponent<Corvid::Network::CorvidNetworkView>();
+                    phoneAuthenticator = phoneObject->AddComponent<CorvidLobbyUserAuthenticator>();
+                    phoneAuthenticator->OnClientAuthenticated.Add([&authenticated] { authenticated = true; });
+                    phoneAuthenticator->OnClientAuthenticate();
+                });
+        }
+        if (!instantiated && authenticated)
+        {
+            instantiated = true;
+            phone.Run(
+                [&]
+                {
+                    Corvid::Network::CorvidNetwork::Instantiate(kHumanCharacterTemplate, {0.0f, 1.0f, -8.0f},
+                                                                Engine::Quaternion::Identity());
+                });
+        }
+        if (race != nullptr && race->State() >= GameState::Ready)
+            break;
+    }
+    MatchCalls::SetTap(nullptr);
+
+    ASSERT_TRUE(instantiated) << "the phone never joined and authenticated";
+    ASSERT_NE(race, nullptr);
+    ASSERT_GE(race->State(), GameState::Ready) << "the battle never started";
+    EXPECT_EQ(battle.roster->UserCount(), 1);
+    EXPECT_EQ(battle.roster->TotalPlaying(), kHumanPlaces) << "bots take the other places";
+    auto* human = dynamic_cast<Player*>(battle.roster->GetPlayingPlayer(phoneActor));
+    ASSERT_NE(human, nullptr) << "the server built the phone's human character";
+    EXPECT_EQ(human->View()->OwnerActorNr(), phoneActor);
+    const auto toPhone = [&](const MatchCalls::Sent& call)
+    { return call.method == "RpcSyncStartPositionIndex" && call.targetActor == phoneActor; };
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), toPhone)) << "the phone learnt its start point";
+    // The intro gives the human a start point on its phone, as it does the bots on the server.
+    const auto placed = [&](const MatchCalls::Sent& call)
+    {
+        const auto* array = call.arguments.Get<Corvid::Network::ObjectArray>();
+        return call.method == "RpcSetPlayerSavePointClient" && array != nullptr && !array->items.empty() &&
+               array->items[0].Get<int32_t>() != nullptr &&
+               *array->items[0].Get<int32_t>() == human->ViewId();
+    };
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), placed));
+
+    if (phone.Client().GameServerPeer)
+        phone.Client().GameServerPeer->Disconnect();
+    if (phoneObject != nullptr)
+        phone.Run([&] { Engine::Object::DestroyImmediate(phoneObject); });
 }
 
 } // namespace
