@@ -1,22 +1,93 @@
 #!/usr/bin/env bash
-# Set-up, build and run the dedicated battle server on the default configuration in content/
-# (content/config/server.json; options such as -PORT, -QueryPort, -log or -serverjson are passed on).
+# Set-up, build and play one battle: the dedicated battle server on the default configuration in
+# content/ (content/config/server.json, a relax race whose places bots fill), optionally with headless
+# clients, until the server quits after game over; then the result table from its process log.
+#
+#   bash scripts/run.sh [-level ID] [-clients N] [server options: -PORT, -QueryPort, -log, -serverjson]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+
+level=""
+clients=0
+config="content/config/server.json"
+port=7777
+logs="$root/log"
+pass=()
+while (($#)); do
+  case "$1" in
+    -level|-clients)
+      [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "run.sh: $1 needs a number" >&2; exit 2; }
+      if [[ "$1" == -level ]]; then level="$2"; else clients="$2"; fi
+      shift 2
+      continue ;;
+    -serverjson) [[ $# -ge 2 ]] && config="$2" ;;
+    -PORT|-Port) [[ $# -ge 2 ]] && port="$2" ;;
+    -log|-LogPath) [[ $# -ge 2 ]] && logs="$2" ;;
+  esac
+  pass+=("$1")
+  shift
+done
+
 bash scripts/setup.sh
 build="${BUILD_DIR:-build/release}"
 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target battle_server
+targets=(battle_server)
+((clients > 0)) && targets+=(client)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-# The process log goes to the configured folder ("./log" under the repository), or to -log/-LogPath.
-logs="$root/log"
-args=("$@")
-for ((i = 0; i + 1 < ${#args[@]}; i++)); do
-  case "${args[i]}" in
-    -log|-LogPath) logs="${args[i+1]}" ;;
-  esac
-done
-echo "battle_server: process log in $logs; stop it with Ctrl+C"
+work="$(mktemp -d)"
+server_pid=""
+client_pids=()
+cleanup() {
+  for pid in "${client_pids[@]}" $server_pid; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A chosen level: a copy of the configuration that fixes it.
+if [[ -n "$level" ]]; then
+  jq --argjson id "$level" '.relaxConfig.useFixLevel = true | .relaxConfig.fixLevel = $id' "$config" \
+    >"$work/server.json"
+  pass=(-serverjson "$work/server.json" "${pass[@]}")
+fi
+
 export CORVID_CONTENT_DIR="$root/content"
-exec "$build/apps/battle_server/battle_server" "$@"
+echo "battle_server: process log in $logs; stop it with Ctrl+C"
+"$build/apps/battle_server/battle_server" "${pass[@]}" >"$work/server.out" 2>&1 &
+server_pid=$!
+tail -n +1 -f "$work/server.out" --pid "$server_pid" &
+
+if ((clients > 0)); then
+  for _ in $(seq 600); do
+    grep -q "open to phones" "$work/server.out" && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  for ((i = 1; i <= clients; i++)); do
+    "$build/apps/client/client" --address 127.0.0.1 --port "$port" --user "$((1000 + i))" \
+      >"$work/client$i.out" 2>&1 &
+    client_pids+=($!)
+  done
+fi
+
+status=0
+wait "$server_pid" || status=$?
+server_pid=""
+for pid in "${client_pids[@]}"; do wait "$pid" || true; done
+client_pids=()
+sleep 0.2
+
+for ((i = 1; i <= clients; i++)); do
+  echo "--- client $((1000 + i))"
+  grep -E "^client " "$work/client$i.out" || tail -n 5 "$work/client$i.out"
+done
+
+# The result table the server wrote into its process log at each level over.
+log_file="$(sed -n 's/.*process log: \(.*\.log\).*/\1/p' "$work/server.out" | head -n 1)"
+if [[ -n "$log_file" && -f "$log_file" ]]; then
+  echo "--- results ($log_file)"
+  grep -A 200 "level result" "$log_file" | grep -E "level result|^ +[0-9-]+ " || echo "no level result in the log"
+fi
+exit "$status"

@@ -44,7 +44,8 @@ TEST_F(RaceTest, ArrivalsInOneFrameWithOnePlaceLeftQualifyTheFirstSettledAndEndT
     ASSERT_TRUE(UntilOver());
     // Nobody raced on: the late arrivals, the last settled first.
     EXPECT_EQ(Losers(), (std::vector<uint64_t>{Uid(d), Uid(b)}));
-    EXPECT_TRUE(controller->ModeController().WinnersInfo[0]->IsMvpOrSvp) << "the first winner of a relax battle";
+    EXPECT_TRUE(controller->ModeController().WinnersInfo[0]->IsMvpOrSvp)
+        << "the first winner of a relax battle";
     EXPECT_FALSE(controller->ModeController().WinnersInfo[1]->IsMvpOrSvp);
 }
 
@@ -60,7 +61,8 @@ TEST_F(RaceTest, OnceTheWinnersAreThroughTheRestLoseFurthestAlongFirst)
     ASSERT_TRUE(UntilOver());
     EXPECT_EQ(Winners(), (std::vector<uint64_t>{Uid(racers[0])}));
     // Equal distances keep the roster's order.
-    EXPECT_EQ(Losers(), (std::vector<uint64_t>{Uid(racers[2]), Uid(racers[4]), Uid(racers[3]), Uid(racers[1])}));
+    EXPECT_EQ(Losers(),
+              (std::vector<uint64_t>{Uid(racers[2]), Uid(racers[4]), Uid(racers[3]), Uid(racers[1])}));
     EXPECT_GT(racers[3]->PlayerWrap()->QuitTime(), 0) << "the unfinished are stamped at the end";
     EXPECT_FALSE(Race()->ReachGoalDuration(Uid(racers[3])).has_value());
 }
@@ -80,6 +82,22 @@ TEST_F(RaceTest, WhenNobodyArrivesThereAreNoWinnersAndNoMvp)
         EXPECT_FALSE(loser->IsMvpOrSvp);
     EXPECT_EQ(Race()->_realPlayerCount, 0);
     EXPECT_EQ(calls.Count("RpcLevelOverClient"), 1);
+}
+
+TEST_F(RaceTest, AFullRoomOfUnfinishedRacersKeepsTheRosterOrderAtEqualDistances)
+{
+    // Enough racers that an unstable sort would reorder equal keys (every InnerScore is 0 in a race).
+    WriteRace(40, 1, R"("gameDuration": 2)");
+    StartRace();
+    ASSERT_EQ(racers.size(), 40u);
+    for (size_t i = 0; i < racers.size(); ++i)
+        PlaceAt(racers[i], static_cast<float>(i % 4));
+    ASSERT_TRUE(UntilOver());
+    std::vector<uint64_t> expected;
+    for (int z = 3; z >= 0; --z)
+        for (size_t i = static_cast<size_t>(z); i < racers.size(); i += 4)
+            expected.push_back(Uid(racers[i]));
+    EXPECT_EQ(Losers(), expected);
 }
 
 TEST_F(RaceTest, APlayerWhoLeavesWhileRacingLosesAfterTheUnfinished)
@@ -146,7 +164,8 @@ TEST_F(RaceTest, TheIntroStopsTheBotsAndPlayStartsThemRunningWithoutTheStartBord
     ASSERT_TRUE(FramesUntil([this] { return Race()->State() == GameState::Gaming; }, kFrame));
     EXPECT_EQ(bots.states.back(), NpcState::FindPath);
     EXPECT_FALSE(border->ActiveSelf());
-    EXPECT_EQ(Race()->GetPlayerRelateResultStr(*roster->PlayingPlayerList()[0]->PlayerWrap()->BasicInfo()), "2")
+    EXPECT_EQ(Race()->GetPlayerRelateResultStr(*roster->PlayingPlayerList()[0]->PlayerWrap()->BasicInfo()),
+              "2")
         << "during play: the winners and the characters still racing";
 }
 
@@ -204,7 +223,8 @@ TEST_F(RaceFlowTest, AFinisherIsGradedByItsArrivalTimeCutAtTheLevelsDurationAndT
     // The default race ranges: SS to 59 s, S to 89, A to 119, B beyond.
     EXPECT_EQ(fast->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::SS);
     EXPECT_EQ(slow->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::A);
-    EXPECT_EQ(late->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::A) << "cut to the 100 s of the level";
+    EXPECT_EQ(late->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::A)
+        << "cut to the 100 s of the level";
     EXPECT_EQ(none->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::C);
     EXPECT_TRUE(fast->PlayerWrap()->BasicInfo()->GameAppraise.has_value());
     PlayerAppraisesConfig::DeInit();
@@ -246,8 +266,8 @@ TEST_F(RaceFlowTest, OnAPhoneAnArrivalIsShownAndTheOwnArrivalEndsTheOwnRun)
     std::vector<IPlayer*> goals;
     std::vector<std::pair<bool, bool>> finishes;
     const auto goalSub = GameEventAdapter::OnClientPlayerGoal.Add([&](IPlayer* p) { goals.push_back(p); });
-    const auto finishSub =
-        GameEventAdapter::OnClientPlayerFinish.Add([&](bool win, bool over) { finishes.emplace_back(win, over); });
+    const auto finishSub = GameEventAdapter::OnClientPlayerFinish.Add([&](bool win, bool over)
+                                                                      { finishes.emplace_back(win, over); });
     LogRecorder errors(Engine::LogKind::Error);
     const auto humanTest = Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent;
     Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = [](const Engine::SceneObject& object)

@@ -50,16 +50,19 @@ protected:
             << R"({"id": 20, "name": "StartBorder"}]})";
     }
 
-    // The battle on a dedicated server, up to the start of play (the characters with their views).
+    // The battle (on a dedicated server unless already made), up to the start of play; every character
+    // gets a view.
     void StartRace(RuntimeType role = RuntimeType::server)
     {
-        Battle(role);
+        if (controller == nullptr)
+            Battle(role);
         ASSERT_TRUE(FramesUntil([this] { return Race() != nullptr && !controller->IsWaiting(); }, kFrame));
         int32_t viewId = 500;
         for (PlayerBase* character : roster->PlayingPlayerList())
         {
             if (character->View() == nullptr)
-                character->GetSceneObject()->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(viewId);
+                character->GetSceneObject()->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(
+                    viewId);
             ++viewId;
         }
         racers = roster->PlayingPlayerList();
@@ -71,7 +74,10 @@ protected:
         return dynamic_cast<CorvidGameFlowManager_Goal*>(CorvidGameFlowManager::instance);
     }
     Goal* TheGoal() const { return Race() != nullptr ? Race()->goal.Get() : nullptr; }
-    bool UntilOver() { return FramesUntil([this] { return Race()->State() == GameState::Over; }, kFrame); }
+    bool UntilOver()
+    {
+        return FramesUntil([this] { return Race()->State() == GameState::Over; }, kFrame);
+    }
 
     static void PlaceAt(PlayerBase* character, float z) { character->GetTransform()->SetPosition({0, 0, z}); }
     static uint64_t Uid(const PlayerBase* character) { return character->PlayerWrap()->UID(); }

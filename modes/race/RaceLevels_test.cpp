@@ -1,0 +1,204 @@
+// The race levels as the battle server plays them: the authored scenes loaded from the content folder
+// with every part the game registers, the bot spawner filling the places with the bot template, and the
+// bots running the path sections that the path switches hand out until the first of them are through
+// the goal.
+#include "bots/AIProvider.h"
+#include "bots/BotComponents.h"
+#include "bots/inputs/NpcCharacterInput.h"
+#include "bots/navigation/JumpArea.h"
+#include "bots/navigation/PathSection.h"
+#include "bots/navigation/PathSwitcher.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "framework/loading/ResourceLoader.h"
+#include "gear/core/ForceArea.h"
+#include "gear/core/GearComponents.h"
+#include "gear/modes/StartPointRegister.h"
+#include "modes/race/RaceTestSupport.h"
+#include "player/character/CharacterComponents.h"
+#include "player/character/Player_AI.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/respawn/ResetTrigger.h"
+#include "player/respawn/SavePoint.h"
+#include "player/respawn/SavePointGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+class RaceLevelTest : public RaceFixture
+{
+protected:
+    static constexpr float kStep = 0.02f;
+
+    void SetUp() override
+    {
+        RaceFixture::SetUp();
+        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
+        RegisterGearComponents();
+        RegisterItemSlotAndRespawnComponents();
+        RegisterCharacterComponents();
+        RegisterBotComponents();
+        // The battle reads its scenes, templates and tuning from the game's content folder.
+        content =
+            std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
+        FrameWork::ResourceLoader::SetAssetStore(content.get());
+        scenes = std::make_unique<Engine::SceneLoader>(*content);
+        FrameWork::SceneLoaderManager::SetSceneLoader(scenes.get());
+        world = std::make_unique<Engine::PhysicsWorld>();
+    }
+    void TearDown() override
+    {
+        RaceFixture::TearDown();
+        world.reset();
+        FrameWork::ResourceLoader::SetAssetStore(nullptr);
+    }
+
+    // The battle on a dedicated server over the relax level of that id, its places filled by bots.
+    void Play(uint16_t sceneId, const std::string& sceneName, uint16_t players, uint16_t winners)
+    {
+        config().relaxConfig.fixLevel = sceneId;
+        config().relaxConfig.relaxLevels = {RelaxLevel(sceneId, sceneName, players, winners, false)};
+        config().relaxConfig.aiNum = players;
+        Battle(RuntimeType::server);
+        controller->GetSceneObject()->AddComponent<AIProvider>();
+    }
+
+    template <class T> static std::vector<T*> All() { return Engine::Object::FindObjectsOfType<T>(true); }
+
+    std::unique_ptr<Engine::AssetStore> content;
+    std::unique_ptr<Engine::SceneLoader> scenes;
+    std::unique_ptr<Engine::PhysicsWorld> world;
+};
+
+TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
+{
+    const nlohmann::json server = nlohmann::json::parse(
+        std::ifstream(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/config/server.json"));
+    std::set<int32_t> sceneIds;
+    size_t mostStartPoints = 0;
+    for (const nlohmann::json& level : server.at("relaxConfig").at("relaxLevels"))
+    {
+        const std::string sceneName = level.at("sceneName").get<std::string>();
+        SCOPED_TRACE(sceneName);
+        sceneIds.insert(level.at("levelId").get<int32_t>());
+        LogRecorder errors(Engine::LogKind::Error);
+        ASSERT_NE(scenes->LoadScene(sceneName), nullptr);
+        const std::vector<CorvidGameFlowManager_Goal*> flows = All<CorvidGameFlowManager_Goal>();
+        ASSERT_EQ(flows.size(), 1u);
+        const CorvidGameFlowManager_Goal& race = *flows[0];
+        ASSERT_NE(race.goal.Get(), nullptr);
+        EXPECT_NE(race.startBorder.Get(), nullptr);
+        EXPECT_GT(race.gameDuration, 0);
+
+        // Start points, each a save point the characters of the intro stand on.
+        size_t startPoints = 0;
+        for (StartPointRegister* point : All<StartPointRegister>())
+        {
+            ++startPoints;
+            EXPECT_NE(point->GetComponent<SavePoint>(), nullptr) << point->GetSceneObject()->GetName();
+        }
+        EXPECT_GE(startPoints, level.at("playerNum").get<size_t>()) << "a start point for every place";
+        mostStartPoints = std::max(mostStartPoints, startPoints);
+        // Save-point groups in course order, each with its points, and a reset volume below the course.
+        std::set<int32_t> groupIndices;
+        for (SavePointGroup* group : All<SavePointGroup>())
+        {
+            groupIndices.insert(group->index);
+            EXPECT_NE(group->GetSavePoint(0), nullptr) << "group " << group->index;
+        }
+        EXPECT_GE(groupIndices.size(), 2u);
+        EXPECT_FALSE(All<ResetTrigger>().empty());
+        for (ResetTrigger* reset : All<ResetTrigger>())
+            EXPECT_LT(reset->GetTransform()->Position().y, 0.0f) << "under the course";
+        // Gear, path sections handed out by switches, and hint volumes.
+        EXPECT_FALSE(All<ForceArea>().empty());
+        EXPECT_GE(All<PathSwitcher>().size(), 2u);
+        for (PathSwitcher* switcher : All<PathSwitcher>())
+            EXPECT_FALSE(switcher->childrenPath.empty()) << switcher->GetSceneObject()->GetName();
+        EXPECT_GE(All<PathSection>().size(), 2u);
+        EXPECT_FALSE(All<JumpArea>().empty());
+        EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+    }
+    // Race scenes, where the fast-arrival medal applies; one level takes 60 characters.
+    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2}));
+    EXPECT_EQ(mostStartPoints, 60u);
+}
+
+// A race on a level with that many places through the goal.
+struct PlayCase
+{
+    uint16_t sceneId;
+    const char* sceneName;
+    uint16_t players;
+    uint16_t winners;
+};
+
+class RaceLevelPlayTest : public RaceLevelTest, public ::testing::WithParamInterface<PlayCase>
+{
+};
+
+TEST_P(RaceLevelPlayTest, BotsFollowingThePathSectionsReachTheGoalAndTheFirstArrivalsWin)
+{
+    const PlayCase level = GetParam();
+    Play(level.sceneId, level.sceneName, level.players, level.winners);
+    ASSERT_TRUE(FramesUntil([this] { return Race() != nullptr && !controller->IsWaiting(); }, kStep, 5000));
+    EXPECT_EQ(All<Player_AI>().size(), level.players) << "the spawner filled every place with a bot";
+    std::vector<uint64_t> arrivals;
+    const auto subscription =
+        TheGoal()->onGoal.Add([&](PlayerBase& character) { arrivals.push_back(Uid(&character)); });
+    ASSERT_TRUE(FramesUntil([this] { return Race()->State() == GameState::Gaming; }, kStep, 5000));
+    for (Player_AI* bot : All<Player_AI>())
+    {
+        auto* input = bot->GetComponent<NpcCharacterInput>();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->GetNpcState(), NpcState::FindPath);
+        EXPECT_TRUE(input->HasPath()) << "handed a section at the start";
+    }
+    const int limit = static_cast<int>(static_cast<float>(Race()->gameDuration) / kStep) + 500;
+    float endedAt = 0.0f;
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            if (Race()->State() == GameState::Gaming)
+                endedAt = Race()->GameTimeTick();
+            return Race()->State() == GameState::Over;
+        },
+        kStep, limit));
+    TheGoal()->onGoal.Remove(subscription);
+    EXPECT_LT(endedAt, static_cast<float>(Race()->gameDuration))
+        << "the places were taken before the clock ran out";
+    EXPECT_EQ(Winners().size(), level.winners);
+    ASSERT_GE(arrivals.size(), level.winners);
+    EXPECT_EQ(Winners(), std::vector<uint64_t>(arrivals.begin(), arrivals.begin() + level.winners))
+        << "the first arrivals win, in arrival order";
+    EXPECT_EQ(Losers().size(), level.players - level.winners);
+}
+
+// The relax level as configured, and every place a winner: then every bot must make it to the goal.
+INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
+                         ::testing::Values(PlayCase{1, "level_1_art", 20, 10},
+                                           PlayCase{1, "level_1_art", 20, 20},
+                                           PlayCase{2, "level_2_art", 60, 60}),
+                         [](const ::testing::TestParamInfo<PlayCase>& info)
+                         {
+                             return std::string(info.param.sceneName) + "_" +
+                                    std::to_string(info.param.winners) + "_of_" +
+                                    std::to_string(info.param.players);
+                         });
+
+} // namespace
+} // namespace Wobbly::Testing
