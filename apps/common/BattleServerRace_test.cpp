@@ -14,8 +14,10 @@
 #include "match/CorvidLobbyUserAuthenticator.h"
 #include "match/GameFlowController.h"
 #include "match/GameModeController.h"
+#include "match/GamePrepareController.h"
 #include "match/MatchCalls.h"
 #include "match/MatchTestSupport.h"
+#include "match/NetworkStart.h"
 #include "match/PlayerInfoGen.h"
 #include "match/logs/BattleLogger.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -143,12 +146,17 @@ TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfte
     int32_t humansAtStart = -1;
     bool levelOver = false;
     std::vector<uint64_t> arrivals;
+    // The room join goes through the embedded game server's thread; the battle's time counts from it.
+    const auto joinLimit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Corvid::Network::CorvidNetwork::InRoom() && std::chrono::steady_clock::now() < joinLimit)
+    {
+        Engine::Runtime::Get().Frame(kFrame);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(Corvid::Network::CorvidNetwork::InRoom());
     for (int frame = 0; frame < kFrameLimit && !Engine::Application::IsQuitRequested(); ++frame)
     {
         Engine::Runtime::Get().Frame(kFrame);
-        // The room join goes through the embedded game server's thread.
-        if (!Corvid::Network::CorvidNetwork::InRoom())
-            std::this_thread::yield();
         if (!started && !battle.controller->IsWaiting())
         {
             started = true;
@@ -236,6 +244,8 @@ TEST_F(BattleServerRaceTest, APhonesHumanCharacterIsAcceptedAndTakesItsPlaceBesi
     constexpr uint16_t kHumanPlaces = 4;
     // One bot fewer than places: the battle waits for the phone.
     StartServer(kHumanPlaces, 2, kHumanPlaces - 1);
+    // The phone's link runs on wall time while the engine runs as fast as it can: no empty-room stop.
+    battle.start->prepareController()->uselessWaitingLimit = std::numeric_limits<int32_t>::max();
     std::vector<MatchCalls::Sent> sent;
     MatchCalls::SetTap([&sent](const MatchCalls::Sent& call) { sent.push_back(call); });
 
