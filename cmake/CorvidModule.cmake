@@ -13,8 +13,9 @@ function(corvid_module name)
   set(sources)
   set(tests)
   foreach(dir IN LISTS M_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cc)
+    # Normalised ("match/./common" would escape the EXCLUDE patterns below).
+    get_filename_component(root ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ABSOLUTE)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.cc)
     foreach(ex IN LISTS M_EXCLUDE)
       list(FILTER found EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
     endforeach()

@@ -178,5 +178,22 @@ TEST_F(JointTest, SolverIterationsGloballyAndPerJoint)
     EXPECT_NEAR(leanJoints, lean, lean * 0.05f);
 }
 
+// A world that goes before its joints leaves none of them pointing at it (each would unregister itself
+// from the freed world when destroyed).
+TEST_F(JointTest, AWorldDestroyedBeforeItsJointsLeavesEveryOneOfThem)
+{
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 4; ++i)
+    {
+        Rigidbody* rb = Block({3.0f * static_cast<float>(i), 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f);
+        rb->GetSceneObject()->AddComponent<HingeJoint>();
+        objects.push_back(rb->GetSceneObject());
+    }
+    Physics::Simulate(0.02f);
+    world.reset();
+    for (SceneObject* object : objects)
+        Object::DestroyImmediate(object);
+}
+
 } // namespace
 } // namespace Engine

@@ -116,9 +116,11 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld()
 {
     impl_->SetEventSink(nullptr);
-    for (Joint* j : joints_)
-        j->Forget();
+    // Forget unregisters the joint, so the list is walked as it was.
+    const std::vector<Joint*> joints = std::move(joints_);
     joints_.clear();
+    for (Joint* j : joints)
+        j->Forget();
     for (Collider* c : colliders_)
     {
         c->proxy_ = nullptr;

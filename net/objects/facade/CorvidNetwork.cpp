@@ -122,6 +122,8 @@ void CorvidNetwork::StaticReset()
     CorvidNetworkState& state = State();
     RPCMethodCache::Clear();
     SetOfflineMode(false);
+    // The driver leaves the previous client before it goes.
+    const std::unique_ptr<Corvid::Network::NetworkingClient> previous = std::move(state.NetworkingClient);
     state.NetworkingClient = std::make_unique<Corvid::Network::NetworkingClient>();
     state.StartupStopwatch = std::chrono::steady_clock::now();
     if (NetworkHandler* driver = NetworkHandler::Instance())

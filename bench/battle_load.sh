@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# One whole battle on the real processes: the battle server on a level (default 2, 60 start points)
+# with N headless clients (default 10) and bots in every other place. Samples the server's CPU time
+# and resident memory from /proc while it runs and prints, at its quit: the battle's wall time, the
+# server's CPU per battle-second, its peak resident memory, and each client's bytes per second down
+# and up (as the client counts them on its link).
+#
+#   bash bench/battle_load.sh [clients] [level]      (after a release build in build/release)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+clients="${1:-10}"
+level="${2:-2}"
+build="${BUILD_DIR:-build/release}"
+server="$build/apps/battle_server/battle_server"
+client="$build/apps/client/client"
+[[ -x "$server" && -x "$client" ]] || { echo "build battle_server and client in $build first" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+port=$((20000 + RANDOM % 20000))
+jq --argjson id "$level" --argjson port "$port" \
+  '.relaxConfig.useFixLevel = true | .relaxConfig.fixLevel = $id | .port = $port | .query_port = $port + 1
+   | .battleLogConfig.logPath = "'"$work"'/log"' content/config/server.json >"$work/server.json"
+
+export CORVID_CONTENT_DIR="$root/content"
+"$server" -serverjson "$work/server.json" >"$work/server.out" 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  grep -q "open to phones" "$work/server.out" && break
+  sleep 0.1
+done
+for ((i = 1; i <= clients; i++)); do
+  "$client" --address 127.0.0.1 --port "$port" --user "$((2000 + i))" >"$work/client$i.out" 2>&1 &
+done
+
+ticks="$(getconf CLK_TCK)"
+start="$(date +%s.%N)"
+cpu0="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
+cpu="$cpu0"
+peak=0
+while kill -0 "$pid" 2>/dev/null; do
+  if [[ -r "/proc/$pid/stat" ]]; then
+    cpu="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "$cpu")"
+    rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
+    ((rss > peak)) && peak="$rss"
+  fi
+  sleep 0.5
+done
+end="$(date +%s.%N)"
+wait
+
+awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$peak" -v n="$clients" 'BEGIN {
+  wall = e - s; cpu = (c1 - c0) / t
+  printf "battle: %.1f s wall, %d clients\n", wall, n
+  printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
+  printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
+grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
