@@ -96,7 +96,33 @@ float GameClock()
     return match != nullptr ? match->GameTime() : 0.0f;
 }
 
+class BotRules final : public IBotCharacterRules
+{
+public:
+    void SetRagdollMaster(Player_AI& bot) override { BotCharacter::SetRagdollMaster(bot); }
+    void CreateAvatarOnServer(Player_AI& bot) override { BotCharacter::CreateAvatarOnServer(bot); }
+    void BeCommonAttacked(Player_AI& bot, PlayerBase& attacker,
+                          AdvancedWalkerController& attackerWalker) override
+    {
+        BotCharacter::BeCommonAttacked(bot, attacker, attackerWalker);
+    }
+    void BeJumpAttacked(Player_AI& bot, PlayerBase& attacker, Vector3 push) override
+    {
+        BotCharacter::BeJumpAttacked(bot, attacker, push);
+    }
+    void OnAttackPlayer(Player_AI& bot, Engine::SceneObject& detected) override
+    {
+        BotCharacter::OnAttackPlayer(bot, &detected);
+    }
+};
+
 } // namespace
+
+IBotCharacterRules& BotCharacter::Rules()
+{
+    static BotRules rules;
+    return rules;
+}
 
 void BotCharacter::Fields(Engine::FieldVisitor& f)
 {

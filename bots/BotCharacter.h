@@ -5,8 +5,8 @@
 //
 // The component sits on the root of the bot templates beside `Player_AI` and runs the two start-ups.
 // The other rules are static functions on the character: they use only the character, its walker and
-// the character's services, and `Player_AI`'s overrides call them (`SetRagdollMaster`, `BeCommonAttacked`,
-// `BeJumpAttacked`, `OnAttackPlayer`).
+// the character's services, and `Player_AI`'s overrides call them through `Rules()` (`SetRagdollMaster`,
+// `CreateAvatarOnServer`, `BeCommonAttacked`, `BeJumpAttacked`, `OnAttackPlayer`).
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -26,6 +26,7 @@ namespace Wobbly
 {
 
 class AdvancedWalkerController;
+class IBotCharacterRules;
 class PlayerBase;
 struct PlayerBasicInfo;
 class Player_AI;
@@ -64,6 +65,9 @@ public:
     static void OnAttackPlayer(Player_AI& bot, Engine::SceneObject* detected);
     // Spawns the walker's attack effect at each position of a hitter set ({"bhsList": [...]}).
     static void BumpedIntoPlayer(Player_AI& bot, const std::string& hitterSetJson);
+
+    // The rules above as the character's overrides reach them; the bots' registration installs them.
+    static IBotCharacterRules& Rules();
 
 private:
     // The ids of the balance relays, so that a second set-up replaces them.

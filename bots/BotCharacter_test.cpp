@@ -1,5 +1,6 @@
 #include "bots/BotCharacter.h"
 
+#include "bots/BotComponents.h"
 #include "bots/BotTestSupport.h"
 #include "engine/ragdoll/RagdollBehaviour.h"
 #include "player/roster/PlayerBasicInfo.h"
@@ -75,6 +76,24 @@ TEST_F(BotCharacterTest, ABotOutOfControlOrInvincibleTakesNoHitAndOneInControlIs
     BotCharacter::BeCommonAttacked(*bot.character, *attacker.character, *attacker.walker);
     Steps(1);
     EXPECT_GT(body->Velocity().z, 5.0f);
+}
+
+TEST_F(BotCharacterTest, OnceTheBotsAreRegisteredTheCharactersOwnHooksFollowTheBotsRules)
+{
+    RegisterBotComponents();
+    ASSERT_EQ(IBotCharacterRules::Current(), &BotCharacter::Rules());
+    Bot bot = MakeBot({0.0f, kStandHeight, 0.0f});
+    Target attacker = MakeTarget({0.0f, kStandHeight, -2.0f}, 0);
+    Target victim = MakeTarget({0.0f, kStandHeight, 1.0f}, 300);
+    Steps(1);
+    // The attack window's touch, as the character's trigger area reports it.
+    bot.walker->setAttackType(AdvancedWalkerController::AttackType::CatchAttack);
+    static_cast<IWalkerCharacter&>(*bot.character).OnAttackPlayer(*victim.object);
+    EXPECT_EQ(victim.character->catches, 1);
+    // A hit through the base character's operation knocks the bot down along the attacker's forward.
+    static_cast<PlayerBase&>(*bot.character).BeCommonAttacked(*attacker.character, *attacker.walker);
+    Steps(1);
+    EXPECT_GT(bot.object->GetComponent<Engine::Rigidbody>()->Velocity().z, 5.0f);
 }
 
 TEST_F(BotCharacterTest, ABotOutOfControlDoesNotAttack)

@@ -11,6 +11,7 @@
 #include "bots/navigation/WaitArea.h"
 #include "engine/animation/WaypointPath.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "player/character/Player_AI.h"
 
 namespace Wobbly
 {
@@ -35,6 +36,8 @@ void RegisterBotComponents()
     // Path sections sit beside the engine's smooth path, which nothing else registers yet.
     if (!ComponentRegistry::Contains("WaypointPath"))
         ComponentRegistry::Register<Engine::WaypointPath>("WaypointPath");
+    // A bot character's hits, attacks, ragdoll and avatar follow the bots' rules.
+    IBotCharacterRules::SetCurrent(&BotCharacter::Rules());
 }
 
 } // namespace Wobbly

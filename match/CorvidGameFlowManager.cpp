@@ -51,6 +51,8 @@ CorvidGameFlowManager::~CorvidGameFlowManager()
         instance = nullptr;
     if (IWalkerLevel::Current() == this)
         IWalkerLevel::SetCurrent(nullptr);
+    if (IPlayerLevelFlow::Current() == this)
+        IPlayerLevelFlow::SetCurrent(nullptr);
 }
 
 // ---------------- component hooks ----------------
@@ -77,6 +79,8 @@ void CorvidGameFlowManager::OnDestroyed()
         instance = nullptr;
     if (IWalkerLevel::Current() == this)
         IWalkerLevel::SetCurrent(nullptr);
+    if (IPlayerLevelFlow::Current() == this)
+        IPlayerLevelFlow::SetCurrent(nullptr);
 }
 
 void CorvidGameFlowManager::OnCreate()
@@ -89,6 +93,7 @@ void CorvidGameFlowManager::OnCreate()
         timeline->SetActive(false);
     instance = this;
     IWalkerLevel::SetCurrent(this);
+    IPlayerLevelFlow::SetCurrent(this);
     corvidView();
     _created = true;
     if (!itemManagerTemplate.empty() &&

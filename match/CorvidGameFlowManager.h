@@ -11,12 +11,14 @@
 // A level flow is a subclass registered with the component registry under its own name, so that the
 // level scene carries it (with a network view of the scene's own id); it supplies SetPlayerGroup,
 // SettlementPlayers and Deinit, and may override every other virtual step. Its start calls Init, which
-// registers it with the battle controller on every peer. Main thread only.
+// registers it with the battle controller on every peer. While its scene lives it is the level of the
+// walker (`IWalkerLevel`) and of the respawn code and the item slot (`IPlayerLevelFlow`). Main thread only.
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Ref.h"
 #include "match/BaseGameFlow.h"
 #include "match/IAIProvider.h"
 #include "match/common/MatchEnums.h"
+#include "player/respawn/RespawnServices.h"
 #include "player/roster/BattleGroup.h"
 #include "player/walker/WalkerHooks.h"
 
@@ -51,7 +53,7 @@ class PlayerManager;
 struct BattleLevelInitRsp;
 struct PlayerBasicInfo;
 
-class CorvidGameFlowManager : public BaseGameFlow, public IWalkerLevel
+class CorvidGameFlowManager : public BaseGameFlow, public IWalkerLevel, public IPlayerLevelFlow
 {
 public:
     static constexpr const char* kNoFlowTypeMessage = "ERROR: 需要指定GameFlowType";
@@ -173,7 +175,7 @@ public:
     PlayerBase* localPlayer() const;
     bool IsGaming() const { return Wobbly::IsGaming(_state); }
     bool IsStartAndGaming() const { return Wobbly::IsStartAndGaming(_state); }
-    float GameTimeTick() const { return gameTimeTick; }
+    float GameTimeTick() const override { return gameTimeTick; }
     int32_t UserCountAtStart() const { return realUserCountAtStart; }
     Wobbly::GroupType GetGroupType() const { return GroupType; }
     bool IsAccelerated() const { return _aiAccelerated; }
@@ -182,6 +184,11 @@ public:
     bool isServerOnly() const;
     // The team rule of the level's group type, made on first use; null without a roster.
     IBattleGroup* BattleGroup();
+
+    // ---------------- IPlayerLevelFlow ----------------
+    // The wave-survival flows answer for themselves; every other flow is Other.
+    RespawnFlowKind FlowKind() const override { return RespawnFlowKind::Other; }
+    void PlayerEnterSavePoint(PlayerBase& character) override { (void)character; }
 
     // ---------------- IWalkerLevel ----------------
     GameState State() const override { return _state; }

@@ -624,7 +624,7 @@ void GameFlowController::NotifyCurrentPlayers(int32_t count, const PlayerWrapper
         return;
     SendToClients("RpcSetPlayerNum", MatchCalls::Args(count));
     SendToClients("RpcPlayerStateChanged",
-                  MatchCalls::Args(record.UID(), static_cast<int32_t>(record.State())));
+                  MatchCalls::Args(static_cast<int64_t>(record.UID()), static_cast<int32_t>(record.State())));
 }
 
 bool GameFlowController::CanAddNewPlayer() const
@@ -695,8 +695,9 @@ void GameFlowController::RpcSetPlayerNum(int32_t count)
     GameEventAdapter::OnPlayerCountChanged.Invoke(_modeController.CurrentPlayerNum);
 }
 
-void GameFlowController::RpcPlayerStateChanged(uint64_t uid, int32_t state)
+void GameFlowController::RpcPlayerStateChanged(int64_t signedUid, int32_t state)
 {
+    const uint64_t uid = static_cast<uint64_t>(signedUid);
     if (state < static_cast<int32_t>(PlayerState::Login) ||
         state > static_cast<int32_t>(PlayerState::Disconnect))
     {

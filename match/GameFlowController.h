@@ -186,11 +186,16 @@ public:
     };
     static inline UserGuideHooks UserGuide;
 
+    // The battle program's record of a level's end on a server or host (its process log's result
+    // table), called when the level reaches Over, before the characters are hidden; when set.
+    static inline std::function<void(const GameFlowController&)> LevelResultReport;
+
     // ---------------- remote calls ----------------
     void RpcReadyToLoadGameScene();
     void RpcSyncStartPositionIndex(int32_t index);
     void RpcSetPlayerNum(int32_t count);
-    void RpcPlayerStateChanged(uint64_t uid, int32_t state);
+    // The uid travels as a signed 64-bit number (same bits): the wire has no unsigned integers.
+    void RpcPlayerStateChanged(int64_t uid, int32_t state);
     void RpcLevelOverClient(const std::string& result);
     void RpcGameOverClient();
     void RpcBeforeLoadScene(const std::string& sceneName);

@@ -34,6 +34,8 @@ const AppConfigModel* Config()
 void GameFlowController::HandleGameOver()
 {
     _waitingGameFlowInit = true;
+    if (LevelResultReport && isServer())
+        LevelResultReport(*this);
     SetAllPlayersVisible(false);
     ResetPlayerGroupIndex();
     if (_modeController.GameMode == GameMode::GroupCompetition)

@@ -9,6 +9,8 @@
 #include "match/TeamResistResultData.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
+#include "net/room/protocol/TypedBytes.h"
+#include "net/room/wire/MessageWriter.h"
 
 namespace Wobbly
 {
@@ -58,6 +60,12 @@ TEST_F(BattleControllerTest, BotsFillOnePerSecondAndAJoiningHumanTakesTheLastPla
         << "every start is told to the clients";
     EXPECT_EQ(CallRecorder::Argument<int32_t>(*calls.Of("RpcPlayerStateChanged").back(), 1),
               static_cast<int32_t>(PlayerState::Playing));
+    // The uid goes as a signed 64-bit number: the wire has no unsigned integers, and a call it cannot
+    // encode is never sent.
+    const CallRecorder::Call& stateCall = *calls.Of("RpcPlayerStateChanged").back();
+    EXPECT_NE(CallRecorder::Argument<int64_t>(stateCall, 0), 0);
+    Corvid::Network::MessageWriter writer;
+    EXPECT_TRUE(Corvid::Network::TypedBytes::Write(writer, stateCall.sent.arguments));
 
     for (int32_t actor = 2; actor <= 4; ++actor)
     {

@@ -7,27 +7,24 @@
 // the process log.
 #include "match/Main.h"
 #include "apps/common/BattleComponents.h"
+#include "apps/common/BattleObject.h"
+#include "apps/common/BattleServices.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
-#include "match/CorvidLobbyUserAuthenticator.h"
-#include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
 #include "match/NetworkStart.h"
 #include "match/QueryService.h"
 #include "match/ScriptedLobbyService.h"
 #include "match/logs/BattleLogger.h"
-#include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
-#include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/server/host/ReliableUdpListener.h"
-#include "player/roster/PlayerManager.h"
 
 #include <charconv>
 #include <csignal>
@@ -157,21 +154,15 @@ int main(int argc, char** argv)
     Wobbly::RegisterBattleComponents();
     Wobbly::LoadBattleTables();
 
-    // The battle's persistent object. Its controller, added last, sets up the network start at creation
-    // and runs the match set-up, the network start and the waiting phase from its start routine.
+    // The services the battle's parts ask for, the tick engine, then the battle's persistent object. Its
+    // controller, added last, sets up the network start at creation and runs the match set-up, the
+    // network start and the waiting phase from its start routine.
     CorvidNetwork::StaticReset();
     Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
-    Engine::SceneObject* battle = Engine::SceneObject::Create("GameFlowController");
-    auto* manager = battle->AddComponent<Corvid::Network::CorvidNetworkManager>();
-    auto* authenticator = battle->AddComponent<Wobbly::CorvidLobbyUserAuthenticator>();
-    manager->authenticator = authenticator;
-    battle->AddComponent<Wobbly::PlayerManager>();
-    Wobbly::NetworkStart* start = battle->AddComponent<Wobbly::NetworkStart>();
+    auto services = std::make_unique<Wobbly::BattleServices>();
     const std::unique_ptr<Wobbly::ScriptedLobbyService> testLobby = TestLobby();
-    if (testLobby)
-        start->SetLobbyService(testLobby.get());
-    battle->AddComponent<Corvid::Network::CorvidNetworkView>();
-    battle->AddComponent<Wobbly::GameFlowController>();
+    const Wobbly::BattleObject battle = Wobbly::CreateBattleObject(testLobby.get());
+    Wobbly::NetworkStart* start = battle.start;
     ApplyTestEmptyRoomChecks(*start);
 
     RoomReport report(config.port);
@@ -196,7 +187,8 @@ int main(int argc, char** argv)
     // The network driver's quit hook has closed the link and stopped the game server.
     if (NetworkHandler::IsDestroyed() && !GamePortOpen())
         Engine::Log::Info("battle server: link closed, game server stopped");
-    Engine::Object::DestroyImmediate(battle);
+    Engine::Object::DestroyImmediate(battle.object);
+    services.reset();
     entry.GetWatchdog().Disarm();
     Engine::Log::Info("battle server stopped");
     Wobbly::BattleLogger::Instance().Shutdown();

@@ -362,11 +362,6 @@ void CorvidGameFlowManager_Goal::DoGameOver()
     if (Aclogger* log = Aclogger::instance)
         log->AcLogGoalLevelFinish(_realPlayerCount);
     CorvidGameFlowManager::DoGameOver();
-    if (isServer())
-    {
-        for (const std::string& line : ResultTable())
-            Engine::Log::Info(line);
-    }
 }
 
 void CorvidGameFlowManager_Goal::DoAppraises(GameScene scene)

@@ -87,7 +87,7 @@ public:
     // The game-clock time at which the participant arrived or left; none while it races.
     std::optional<float> ReachGoalDuration(uint64_t uid) const;
     // The level's result, one line per participant in rank order (rank, name, human or bot, finish
-    // time, grade); the server writes it into its process log at the level's end.
+    // time, grade). The process log carries the battle program's level result table instead.
     std::vector<std::string> ResultTable() const;
 
     void Fields(Engine::FieldVisitor& f);

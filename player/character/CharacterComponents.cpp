@@ -14,7 +14,6 @@
 #include "player/character/GrabArea.h"
 #include "player/character/GrabBehaviour.h"
 #include "player/character/Grabable.h"
-#include "player/character/ItemSlotStub.h"
 #include "player/character/Player.h"
 #include "player/character/Player_AI.h"
 #include "player/character/RandomCreatePlayer.h"
@@ -23,6 +22,7 @@
 #include "player/commands/PlayerCommandController.h"
 #include "player/commands/RagdollMasterCorrectionCallback.h"
 #include "player/commands/TurnTowardControllerVelocityCmd.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/walker/WalkerComponents.h"
 
 namespace Wobbly
@@ -41,6 +41,8 @@ void RegisterCharacterComponents()
     using Engine::ComponentRegistry;
     Engine::RegisterPhysicsComponents();
     RegisterWalkerComponents();
+    // The item slot and the reset behaviours of the character templates (and the level's save points).
+    RegisterItemSlotAndRespawnComponents();
     // The networked parts a character template lists.
     ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
         Corvid::Network::CorvidNetworkView::TypeName);
@@ -58,7 +60,6 @@ void RegisterCharacterComponents()
     ComponentRegistry::Register<NamePanelText>("NamePanelText");
     ComponentRegistry::Register<PointLight>("PointLight");
     ComponentRegistry::Register<CharacterAvatar>("CharacterAvatar");
-    ComponentRegistry::Register<ItemSlotStub>("ItemSlotStub");
     ComponentRegistry::Register<GrabArea>("GrabArea");
     ComponentRegistry::Register<GrabBehaviour>("GrabBehaviour");
     ComponentRegistry::Register<GrabableEgg>("GrabableEgg");

@@ -15,6 +15,25 @@ namespace Wobbly
 
 using Engine::Vector3;
 
+namespace
+{
+IBotCharacterRules*& Rules()
+{
+    static IBotCharacterRules* rules = nullptr;
+    return rules;
+}
+} // namespace
+
+IBotCharacterRules* IBotCharacterRules::Current()
+{
+    return Rules();
+}
+
+void IBotCharacterRules::SetCurrent(IBotCharacterRules* rules)
+{
+    Rules() = rules;
+}
+
 Player_AI::Player_AI() = default;
 Player_AI::~Player_AI() = default;
 
@@ -77,7 +96,40 @@ void Player_AI::PushAttack(int32_t attackType)
 
 void Player_AI::OnAttackPlayer(Engine::SceneObject& detected)
 {
-    (void)detected;
+    if (IBotCharacterRules* rules = IBotCharacterRules::Current())
+        rules->OnAttackPlayer(*this, detected);
+}
+
+void Player_AI::SetRagdollMaster()
+{
+    if (IBotCharacterRules* rules = IBotCharacterRules::Current())
+        rules->SetRagdollMaster(*this);
+    else
+        PlayerBase::SetRagdollMaster();
+}
+
+void Player_AI::CreateAvatarOnServer()
+{
+    if (IBotCharacterRules* rules = IBotCharacterRules::Current())
+        rules->CreateAvatarOnServer(*this);
+    else
+        CreateAvatar();
+}
+
+void Player_AI::BeCommonAttacked(PlayerBase& attacker, AdvancedWalkerController& attackerWalker)
+{
+    if (IBotCharacterRules* rules = IBotCharacterRules::Current())
+        rules->BeCommonAttacked(*this, attacker, attackerWalker);
+    else
+        PlayerBase::BeCommonAttacked(attacker, attackerWalker);
+}
+
+void Player_AI::BeJumpAttacked(PlayerBase& attacker, Vector3 knockBack)
+{
+    if (IBotCharacterRules* rules = IBotCharacterRules::Current())
+        rules->BeJumpAttacked(*this, attacker, knockBack);
+    else
+        PlayerBase::BeJumpAttacked(attacker, knockBack);
 }
 
 void Player_AI::RpcOnAttackPushAI()

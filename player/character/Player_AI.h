@@ -1,8 +1,10 @@
 #pragma once
 // The character of a bot, a `PlayerBase` and not a `Player`: code tells humans from bots by these two
 // types. It lives beside the human character because gear, items and modes below the bots' folder must
-// recognise a bot's character; the bots' folder adds its behaviour (start-up with a profile, inputs).
-// Here: its number, and the attack steps the walker asks of a bot on the battle server.
+// recognise a bot's character; the bots' folder adds its behaviour (start-up with a profile, inputs) and
+// installs the bot's rules of hits, attacks and ragdoll (`IBotCharacterRules`), which the overrides
+// here hand over to. Here: its number, and the attack steps the walker asks of a bot on the battle
+// server.
 #include "player/character/PlayerBase.h"
 
 #include <cstdint>
@@ -10,6 +12,25 @@
 
 namespace Wobbly
 {
+
+class Player_AI;
+
+// What a bot character does differently from a human's, supplied by the bots' folder. Without it a bot
+// takes hits, builds its ragdoll and avatar like the base character and its attack window hits nothing.
+class IBotCharacterRules
+{
+public:
+    virtual ~IBotCharacterRules() = default;
+    virtual void SetRagdollMaster(Player_AI& bot) = 0;
+    virtual void CreateAvatarOnServer(Player_AI& bot) = 0;
+    virtual void BeCommonAttacked(Player_AI& bot, PlayerBase& attacker,
+                                  AdvancedWalkerController& attackerWalker) = 0;
+    virtual void BeJumpAttacked(Player_AI& bot, PlayerBase& attacker, Engine::Vector3 push) = 0;
+    virtual void OnAttackPlayer(Player_AI& bot, Engine::SceneObject& detected) = 0;
+
+    static IBotCharacterRules* Current();
+    static void SetCurrent(IBotCharacterRules* rules);
+};
 
 class Player_AI : public PlayerBase
 {
@@ -29,8 +50,12 @@ public:
     // Battle server, when the bot is not out of control: open the attack window.
     void SpecialAttack();
     void PushAttack(int32_t attackType);
-    // What the bot's attack window does with a touched object (the bots' folder may refine it).
+    // The bots' rules when installed.
     void OnAttackPlayer(Engine::SceneObject& detected) override;
+    void SetRagdollMaster() override;
+    void CreateAvatarOnServer() override;
+    void BeCommonAttacked(PlayerBase& attacker, AdvancedWalkerController& attackerWalker) override;
+    void BeJumpAttacked(PlayerBase& attacker, Engine::Vector3 knockBack) override;
 
     // Server broadcasts of the bot's push and special attack animations.
     void RpcOnAttackPushAI();

@@ -1,0 +1,201 @@
+#include "apps/common/BattleServices.h"
+
+#include "apps/common/LevelResult.h"
+#include "bots/NpcBehaviour.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/Application.h"
+#include "engine/services/Log.h"
+#include "framework/config/AppConfig.h"
+#include "gear/core/CorvidGearBase.h"
+#include "gear/core/GearFactory.h"
+#include "gear/core/_CorvidGearBase.h"
+#include "match/CorvidGameFlowManager.h"
+#include "match/GameFlowController.h"
+#include "match/common/GameEventAdapter.h"
+#include "match/logs/AcLogConvert.h"
+#include "match/logs/Aclogger.h"
+#include "player/character/CharacterServices.h"
+#include "player/character/PlayerBase.h"
+#include "player/respawn/RespawnServices.h"
+#include "player/roster/PlayerMedal.h"
+#include "player/roster/PlayerWrapper.h"
+#include "player/walker/AdvancedWalkerController.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Wobbly
+{
+namespace
+{
+using WalkerList = std::vector<Engine::Ref<AdvancedWalkerController>>;
+
+bool Holds(const WalkerList& list, const AdvancedWalkerController& walker)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&walker](const auto& entry) { return entry.Get() == &walker; });
+}
+
+void Add(WalkerList& list, AdvancedWalkerController& walker)
+{
+    std::erase_if(list, [](const auto& entry) { return entry.Get() == nullptr; });
+    if (!Holds(list, walker))
+        list.emplace_back(&walker);
+}
+
+void Remove(WalkerList& list, const AdvancedWalkerController& walker)
+{
+    std::erase_if(list,
+                  [&walker](const auto& entry) { return entry.Get() == nullptr || entry.Get() == &walker; });
+}
+
+// The level gear the characters relay to. No level has a seesaw, a speed ball or a breakable obstacle
+// yet, so those relays find nothing; the shocked and inked walkers are kept here for the electric stone
+// and the ink area; a bot's behaviour follows its character's visibility.
+class CharacterGear final : public ICharacterGear
+{
+public:
+    bool AttackBreakable(Engine::SceneObject&, PlayerBase&) override { return false; }
+    void AttackSeesaw(int32_t, float) override {}
+    void FlyLocalPlayerBySeesaw(int32_t, float) override {}
+    void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
+    bool IsShocked(const AdvancedWalkerController& walker) const override { return Holds(_shocked, walker); }
+    void AddShocked(AdvancedWalkerController& walker) override { Add(_shocked, walker); }
+    void RemoveShocked(AdvancedWalkerController& walker) override { Remove(_shocked, walker); }
+    bool IsInked(const AdvancedWalkerController& walker) const override { return Holds(_inked, walker); }
+    void AddInked(AdvancedWalkerController& walker) override { Add(_inked, walker); }
+    void RemoveInked(AdvancedWalkerController& walker) override { Remove(_inked, walker); }
+    void ResetBotBehaviour(PlayerBase& character, bool visible) override
+    {
+        if (NpcBehaviour* behaviour = character.GetComponent<NpcBehaviour>())
+            behaviour->DoReset(visible);
+    }
+
+private:
+    WalkerList _shocked;
+    WalkerList _inked;
+};
+
+// The event hub as the characters raise it. The battle-message feed belongs to a phone's interface, which
+// has no message record on this side yet: battle messages find no listener.
+class CharacterEvents final : public ICharacterEvents
+{
+public:
+    bool HasBattleMessageListeners() const override { return false; }
+    void RaiseBattleMessage(const CharacterBattleMessage&) override {}
+    bool HasConferenceIdListeners() const override { return !GameEventAdapter::OnUpdateConferenceId.Empty(); }
+    void RaiseGroupConferenceId(uint64_t conferenceId) override
+    {
+        GameEventAdapter::OnUpdateConferenceId.Invoke(conferenceId);
+    }
+};
+
+// The battle event log's records of characters, on a dedicated server; nothing while no log runs.
+class PlayerEventLog final : public IPlayerEventLog
+{
+public:
+    void LogItemUse(const PlayerWrapper& record, Engine::Vector3 location, int32_t itemId) override
+    {
+        if (Aclogger* log = Aclogger::instance; log != nullptr && record.BasicInfo())
+            log->AcLogItemUse(ToAcLogProfile(*record.BasicInfo()), location, itemId, record.BattleGroupId());
+    }
+    void SavePlayerEnterSavePoint(const PlayerWrapper& record, int32_t groupIndex) override
+    {
+        if (Aclogger* log = Aclogger::instance; log != nullptr && record.BasicInfo())
+            log->SavePlayerEnterSavePoint(ToAcLogProfile(*record.BasicInfo()), groupIndex);
+    }
+    void LogSavePointRevive(const PlayerWrapper& record, int32_t pointIndex) override
+    {
+        if (Aclogger* log = Aclogger::instance; log != nullptr && record.BasicInfo())
+            log->AcLogSavePointRevive(ToAcLogProfile(*record.BasicInfo()), pointIndex);
+    }
+    void LogSavePoint(const PlayerWrapper& record, int32_t groupIndex) override
+    {
+        if (Aclogger* log = Aclogger::instance; log != nullptr && record.BasicInfo())
+            log->AcLogSavePoint(ToAcLogProfile(*record.BasicInfo()), groupIndex);
+    }
+    void LogLevel8Fail(const PlayerWrapper& record) override
+    {
+        if (Aclogger* log = Aclogger::instance; log != nullptr && record.BasicInfo())
+            log->AcLogLevel8Fail(ToAcLogProfile(*record.BasicInfo()));
+    }
+    void LogLevel13Fail(const PlayerWrapper& record) override
+    {
+        if (Aclogger* log = Aclogger::instance; log != nullptr && record.BasicInfo())
+            log->AcLogLevel13Fail(ToAcLogProfile(*record.BasicInfo()));
+    }
+};
+
+template <class Gear> void ResetEvery()
+{
+    for (Gear* gear : Engine::Object::FindObjectsOfType<Gear>())
+        gear->ResetGear();
+}
+
+bool DedicatedServer()
+{
+    const AppConfig* config = AppConfig::Instance();
+    return config != nullptr && config->Platform() == RuntimeType::server;
+}
+std::unique_ptr<Engine::PhysicsWorld> MakeWorld()
+{
+    const std::string layers = Engine::Application::StreamingAssetsPath() + "/layers/layers.json";
+    std::string error;
+    if (!Engine::PhysicsLayers::LoadFile(layers, &error))
+        Engine::Log::Error("battle: " + error + "; every layer collides with every other");
+    return std::make_unique<Engine::PhysicsWorld>();
+}
+
+} // namespace
+
+struct BattleServices::Relays
+{
+    CharacterGear gear;
+    CharacterEvents events;
+    PlayerEventLog eventLog;
+    bool eventLogInstalled = false;
+};
+
+BattleServices::BattleServices() : _world(MakeWorld()), _relays(std::make_unique<Relays>())
+{
+    ICharacterGear::SetCurrent(&_relays->gear);
+    ICharacterEvents::SetCurrent(&_relays->events);
+    if (DedicatedServer())
+    {
+        IPlayerEventLog::SetCurrent(&_relays->eventLog);
+        _relays->eventLogInstalled = true;
+    }
+    PlayerMedal::SetAnnouncer(
+        [](PlayerBase& winner, const Template::MedalConfiguration& row)
+        { winner.PlayerGetMedal(row.FileName(), row.MedalName(), row.BaseMapAnimation()); });
+    CorvidGameFlowManager::ResetAllGear = []
+    {
+        ResetEvery<CorvidGearBase>();
+        ResetEvery<_CorvidGearBase>();
+    };
+    CorvidGameFlowManager::ClearGearFactoryPool = [] { GearFactory::Instance()->ClearPool(); };
+    CorvidGameFlowManager::DisposeGearFactory = [] { GearFactory::Instance()->Dispose(); };
+    GameFlowController::LevelResultReport = [](const GameFlowController& controller)
+    { Engine::Log::Info(LevelResultTable(controller)); };
+}
+
+BattleServices::~BattleServices()
+{
+    GameFlowController::LevelResultReport = nullptr;
+    CorvidGameFlowManager::ResetAllGear = nullptr;
+    CorvidGameFlowManager::ClearGearFactoryPool = nullptr;
+    CorvidGameFlowManager::DisposeGearFactory = nullptr;
+    PlayerMedal::SetAnnouncer(nullptr);
+    if (_relays->eventLogInstalled && IPlayerEventLog::Current() == &_relays->eventLog)
+        IPlayerEventLog::SetCurrent(nullptr);
+    if (ICharacterEvents::Current() == &_relays->events)
+        ICharacterEvents::SetCurrent(nullptr);
+    if (ICharacterGear::Current() == &_relays->gear)
+        ICharacterGear::SetCurrent(nullptr);
+}
+
+} // namespace Wobbly

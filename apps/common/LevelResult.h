@@ -1,0 +1,21 @@
+#pragma once
+// The result table a battle server writes into its process log when a level ends: a header line
+// "level result: scene <id> <scene name>", then one line per participant in rank order (the winners in
+// the order they qualified, then the losers as the level ranked them):
+//
+//   "  <rank> <name> <human|bot> <finish time in seconds with two decimals, or -> <grade>"
+//
+// The finish time is the game-clock time of the arrival (races); a participant that left or never
+// arrived has "-". The grade is the level's appraisal as shown to players ("S+" for SS), "-" without
+// one. Blanks inside a name become "_", so the columns stay separable.
+#include <string>
+
+namespace Wobbly
+{
+
+class GameFlowController;
+
+// The table of the controller's current level, lines joined with "\n" (no final newline).
+std::string LevelResultTable(const GameFlowController& controller);
+
+} // namespace Wobbly
