@@ -9,6 +9,7 @@
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
+#include "apps/common/DevelopmentTools.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv)
     auto services = std::make_unique<Wobbly::BattleServices>();
     const std::unique_ptr<Wobbly::ScriptedLobbyService> testLobby = TestLobby();
     const Wobbly::BattleObject battle = Wobbly::CreateBattleObject(testLobby.get());
+    // Development builds only: the debug manager's tools, after the controller.
+    Wobbly::StartDevelopmentTools(appConfig->Platform());
     Wobbly::NetworkStart* start = battle.start;
     ApplyTestEmptyRoomChecks(*start);
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/common/BattleComponents.h"
-#include "apps/common/BattleSimulation.h"
+#include "apps/common/BattleServices.h"
 #include "engine/services/Input.h"
 #include "match/BattleClientTestSupport.h"
 #include "match/GameMediator.h"
@@ -34,9 +34,9 @@ protected:
             return;
         RegisterBattleComponents();
         LoadBattleTables();
-        // The client program's simulation (physics world and tick engine) instead of the fixture's world.
+        // The client program's services (physics world, tick engine, relays) instead of the fixture's world.
         world.reset();
-        simulation = std::make_unique<BattleSimulation>();
+        simulation = std::make_unique<BattleServices>();
         const char* source = std::getenv("CORVID_SOURCE_DIR");
         std::filesystem::copy_file(std::string(source != nullptr ? source : ".") +
                                        "/content/scenes/level_1_art.json",
@@ -150,7 +150,7 @@ protected:
     }
 
     std::vector<std::string> lines;
-    std::unique_ptr<BattleSimulation> simulation;
+    std::unique_ptr<BattleServices> simulation;
     std::unique_ptr<HeadlessBattle> battle;
     GameFlowController* controller = nullptr;
     Corvid::Network::CorvidNetworkView* flowView = nullptr;

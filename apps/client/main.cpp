@@ -30,7 +30,8 @@
 #include "apps/client/HeadlessBattle.h"
 #include "apps/client/RoomWatcher.h"
 #include "apps/common/BattleComponents.h"
-#include "apps/common/BattleSimulation.h"
+#include "apps/common/BattleServices.h"
+#include "apps/common/DevelopmentTools.h"
 #include "engine/loop/Runtime.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
@@ -238,7 +239,7 @@ int RunBattle(const Options& options)
     NetworkingClient& client = *CorvidNetwork::NetworkingClient();
     RoomWatcher watcher(client);
     watcher.Attach();
-    Wobbly::BattleSimulation simulation;
+    Wobbly::BattleServices services;
 
     Wobbly::HeadlessBattle::Options battleOptions;
     battleOptions.name = options.user;
@@ -251,6 +252,8 @@ int RunBattle(const Options& options)
     RoomWatcher::Line("connecting " + options.address + ":" + std::to_string(options.port) +
                       " user=" + options.user);
     battle.Start();
+    // Development builds only: the debug manager's tools, after the controller.
+    Wobbly::StartDevelopmentTools(Wobbly::RuntimeType::client);
 
     Engine::Runtime& runtime = Engine::Runtime::Get();
     const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
