@@ -366,8 +366,9 @@ void EnetClientConnection::DrainCommands()
         }
         GameServerClientStats stats;
         stats.RTT = clientPeer->roundTripTime;
-        stats.BytesReceived = clientPeer->incomingDataTotal;
-        stats.BytesSent = clientPeer->outgoingDataTotal;
+        // The host's totals: the peer's own byte counts are the bandwidth throttle's, reset every second.
+        stats.BytesReceived = clientHost->totalReceivedData;
+        stats.BytesSent = clientHost->totalSentData;
         stats.PacketsReceived = clientHost->totalReceivedPackets;
         stats.PacketsSent = clientPeer->packetsSent;
         stats.PacketsLost = clientPeer->packetsLost;

@@ -1,0 +1,224 @@
+// One whole relax race on the real processes: the battle server on race level 1 (20 places, 10 winners),
+// four headless clients and bots in the other places. Every client sees the level end and the game over
+// and exits; the winners in the server's result table are the first arrivals in order; the process log
+// and the battle event log hold the battle; the server quits by itself after its battle report.
+#include "tests/e2e/E2eProcess.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> Files(const fs::path& folder, const std::string& extension)
+{
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder))
+    {
+        for (const auto& entry : fs::directory_iterator(folder))
+        {
+            if (entry.path().extension() == extension)
+                files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+struct ResultRow
+{
+    int rank = 0;
+    std::string name;
+    std::string kind;
+    double finish = -1.0; // -1: did not arrive
+    std::string grade;
+};
+
+// The rows after "level result: scene ..." in the process log: "  <rank> <name> <human|bot> <time|->
+// <grade>".
+std::vector<ResultRow> ResultTable(const std::string& log)
+{
+    std::vector<ResultRow> rows;
+    const size_t header = log.find("level result: scene ");
+    if (header == std::string::npos)
+        return rows;
+    std::istringstream lines(log.substr(log.find('\n', header) + 1));
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0)
+    {
+        std::istringstream fields(line);
+        ResultRow row;
+        std::string finish;
+        if (!(fields >> row.rank >> row.name >> row.kind >> finish >> row.grade))
+            break;
+        row.finish = finish == "-" ? -1.0 : std::stod(finish);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class RaceProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = Env("CORVID_BATTLE_SERVER");
+        client = Env("CORVID_CLIENT");
+        source = Env("CORVID_SOURCE_DIR");
+        if (server.empty() || client.empty() || source.empty())
+            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
+        folder = E2e::Scratch("race");
+    }
+    void TearDown() override
+    {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    std::string server, client, source;
+    fs::path folder;
+};
+
+TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsReport)
+{
+    constexpr int kClients = 4;
+    constexpr int kPlaces = 20;
+    constexpr int kWinners = 10;
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
+    config["relaxConfig"]["useFixLevel"] = true;
+    config["relaxConfig"]["fixLevel"] = 1;
+    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
+    {
+        if (level["levelId"] == 1)
+        {
+            level["playerNum"] = kPlaces;
+            level["winnerNum"] = kWinners;
+        }
+    }
+    const fs::path json = folder / "server.json";
+    std::ofstream(json) << config.dump(2);
+    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
+    const fs::path logs = folder / "log";
+    const fs::path serverOut = folder / "server.txt";
+    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
+                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
+                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
+    ASSERT_TRUE(battle.Started());
+    bool open = false;
+    for (int i = 0; i < 600 && !open; ++i)
+    {
+        open = Read(serverOut).find("open to phones") != std::string::npos;
+        if (!open)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(open) << Read(serverOut);
+
+    std::vector<std::unique_ptr<E2e::Child>> phones;
+    std::vector<fs::path> outputs;
+    for (int i = 0; i < kClients; ++i)
+    {
+        outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
+        phones.push_back(std::make_unique<E2e::Child>(
+            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(port),
+                                     "--user", std::to_string(1001 + i), "--seconds", "240"},
+            std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
+        ASSERT_TRUE(phones.back()->Started());
+    }
+
+    // The whole battle: waiting, the race, the level end, the game over and the quit, in well under
+    // four minutes (about one in practice).
+    const int status = battle.Wait(240 * 20);
+    const std::string printed = Read(serverOut);
+    ASSERT_EQ(status, 0) << printed;
+    for (int i = 0; i < kClients; ++i)
+    {
+        EXPECT_EQ(phones[i]->Wait(200), 0) << Read(outputs[i]);
+        const std::string said = Read(outputs[i]);
+        const std::string who = "client " + std::to_string(1001 + i) + ": ";
+        EXPECT_NE(said.find(who + "character placed"), std::string::npos) << said;
+        const size_t levelOver = said.find(who + "level over");
+        const size_t gameOver = said.find(who + "game over");
+        ASSERT_NE(levelOver, std::string::npos) << said;
+        ASSERT_NE(gameOver, std::string::npos) << said;
+        EXPECT_LT(levelOver, gameOver) << said;
+    }
+
+    // The process log: the level's result table, the battle's end, the report, then the quit.
+    const std::vector<fs::path> logFiles = Files(logs, ".log");
+    ASSERT_EQ(logFiles.size(), 1u);
+    const std::string log = Read(logFiles[0]);
+    const std::vector<ResultRow> rows = ResultTable(log);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kPlaces)) << log;
+    int humans = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(rows[i].rank, static_cast<int>(i) + 1);
+        humans += rows[i].kind == "human" ? 1 : 0;
+    }
+    EXPECT_EQ(humans, kClients) << log;
+    // Winners are the first arrivals in order: each arrived, no later than the next, and nobody ranked
+    // below them arrived before the last of them.
+    for (int i = 0; i < kWinners; ++i)
+    {
+        ASSERT_GE(rows[i].finish, 0.0) << log;
+        if (i > 0)
+        {
+            EXPECT_LE(rows[i - 1].finish, rows[i].finish) << log;
+        }
+    }
+    for (size_t i = kWinners; i < rows.size(); ++i)
+    {
+        EXPECT_TRUE(rows[i].finish < 0.0 || rows[i].finish >= rows[kWinners - 1].finish) << log;
+    }
+    const size_t over = log.find("GameFlowController: the battle is over");
+    const size_t report = log.find("GameFlowController: the battle report was sent");
+    const size_t quit = log.find("GameFlowController: quitting after game over");
+    ASSERT_NE(over, std::string::npos) << log;
+    ASSERT_NE(report, std::string::npos) << log;
+    ASSERT_NE(quit, std::string::npos) << log;
+    EXPECT_LT(log.find("level result: scene "), over);
+    EXPECT_LT(over, report);
+    EXPECT_LT(report, quit);
+    EXPECT_NE(log.find("battle server stopped"), std::string::npos) << log;
+
+    // The battle event log: one JSON record per line, the battle's start, each human's level start
+    // and result, the level's end.
+    const std::vector<fs::path> eventFiles = Files(logs / "urt_log", ".log");
+    ASSERT_FALSE(eventFiles.empty());
+    std::map<std::string, int> events;
+    for (const fs::path& file : eventFiles)
+    {
+        std::istringstream lines(Read(file));
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_FALSE(record.is_discarded()) << line;
+            ++events[record["H"]["event"].get<std::string>()];
+        }
+    }
+    EXPECT_EQ(events["GameStart"], 1);
+    EXPECT_EQ(events["Level_start"], kClients);
+    EXPECT_EQ(events["ResultBattle"], kClients);
+    EXPECT_EQ(events["GoalLevel_finish"], 1);
+}
+
+} // namespace
