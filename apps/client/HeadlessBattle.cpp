@@ -272,9 +272,8 @@ void HeadlessBattle::SampleTraffic()
         _bytesUp += _linkUp;
         _link = link;
     }
-    const Corvid::Network::GameServerClientStats stats = link->ClientStatistics();
-    _linkDown = stats.BytesReceived;
-    _linkUp = stats.BytesSent;
+    _linkDown = link->BytesReceivedTotal();
+    _linkUp = link->BytesSentTotal();
 }
 
 void HeadlessBattle::ReportTraffic()

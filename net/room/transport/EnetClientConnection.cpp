@@ -350,6 +350,11 @@ void EnetClientConnection::Worker(ThreadParamInfo info)
         DrainOutgoing();
         ServiceEvents();
         RunTasks();
+        if (clientHost != nullptr)
+        {
+            _bytesReceived.store(clientHost->totalReceivedData, std::memory_order_relaxed);
+            _bytesSent.store(clientHost->totalSentData, std::memory_order_relaxed);
+        }
     }
     ShutdownWorker();
     _workerRunning = false;

@@ -117,6 +117,10 @@ public:
     // Main thread: keeps the last statistics record the worker sent.
     void ProcessClientPackets();
     GameServerClientStats ClientStatistics() const { return _clientStatistics; }
+    // Any thread: the bytes this link's host has received and sent so far (ENet's own totals, as the
+    // worker last saw them).
+    std::uint64_t BytesReceivedTotal() const { return _bytesReceived.load(std::memory_order_relaxed); }
+    std::uint64_t BytesSentTotal() const { return _bytesSent.load(std::memory_order_relaxed); }
 
     // Main thread: both queue a task for the worker.
     void DirectConnect(std::string targetHost, int targetPort, int connectionId, std::uint32_t secret,
@@ -171,6 +175,8 @@ private:
     ConcurrentQueue<GameServerOutgoingPacket> Outgoing;
     ConcurrentQueue<GameServerCommandPacket> Commands;
     ConcurrentQueue<GameServerClientStats> StatusUpdates;
+    std::atomic<std::uint64_t> _bytesReceived{0};
+    std::atomic<std::uint64_t> _bytesSent{0};
     GameServerClientStats _clientStatistics;
 
     std::thread WorkerThread;
