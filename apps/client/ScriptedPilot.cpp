@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +103,9 @@ void ScriptedPilot::Steer(const Engine::Vector3& at)
             dz = z;
         }
     }
+    // A far waypoint still pulls hard sideways: the character is on the route's line well before it
+    // narrows, not only as it arrives.
+    dz = std::min(dz, kSideHorizon);
     const float length = std::sqrt(dx * dx + dz * dz);
     _horizontal = dx / length;
     _vertical = dz / length;

@@ -30,6 +30,8 @@ public:
     static constexpr float kJumpInterval = 1.5f;
     // A waypoint counts as ahead once it is this far beyond the character along z.
     static constexpr float kLookAhead = 1.5f;
+    // The stick steers as if the waypoint were at most this far ahead along z.
+    static constexpr float kSideHorizon = 8.0f;
 
     // Becomes the current presentation.
     ScriptedPilot();
