@@ -93,7 +93,7 @@ void Player::OnCreated()
 
 int32_t Player::GetPlayerNr() const
 {
-    return basePlayer != nullptr ? basePlayer->ActorNumber() : -1;
+    return basePlayerNr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,8 +106,8 @@ void Player::Kick(AuthResult code)
         manager != nullptr ? manager->authenticator.Get() : nullptr;
     Engine::Log::Warning(FrameWork::Format("Refused the character of actor {0}: code {1}", GetPlayerNr(),
                                            static_cast<int32_t>(code)));
-    if (authenticator != nullptr && basePlayer != nullptr)
-        authenticator->KickUser(basePlayer, code);
+    if (authenticator != nullptr && BasePlayer() != nullptr)
+        authenticator->KickUser(BasePlayer(), code);
 }
 
 void Player::OnStartServer()
@@ -116,7 +116,8 @@ void Player::OnStartServer()
     if (GetComponent<PlayerCommandController>() != nullptr)
         isCommandPlayer = true;
     Corvid::Network::CorvidNetworkView* view = View();
-    basePlayer = view != nullptr ? view->Owner() : nullptr;
+    basePlayer = view != nullptr ? view->OwnerShared() : nullptr;
+    basePlayerNr = view != nullptr && view->Owner() != nullptr ? view->Owner()->ActorNumber() : -1;
 
     std::shared_ptr<PlayerBasicInfo> profile;
     std::shared_ptr<UserDeviceInfo> device;
@@ -126,8 +127,8 @@ void Player::OnStartServer()
         const Corvid::Network::CorvidNetworkAuthenticator* authenticator =
             manager != nullptr ? manager->authenticator.Get() : nullptr;
         // The texts the server authenticated, not what the phone may have written since.
-        const auto* kept = authenticator != nullptr && basePlayer != nullptr
-                               ? authenticator->FindAuthenticated(basePlayer->ActorNumber())
+        const auto* kept = authenticator != nullptr && BasePlayer() != nullptr
+                               ? authenticator->FindAuthenticated(BasePlayer()->ActorNumber())
                                : nullptr;
         if (kept == nullptr || kept->basicInfo.empty())
             return Kick(AuthResult::Auth_InvalideBasicInfo);
@@ -202,7 +203,8 @@ void Player::OnStartClient()
         commands != nullptr && commands->Enabled())
         isCommandPlayer = true;
     Corvid::Network::CorvidNetworkView* view = View();
-    basePlayer = view != nullptr ? view->Owner() : nullptr;
+    basePlayer = view != nullptr ? view->OwnerShared() : nullptr;
+    basePlayerNr = view != nullptr && view->Owner() != nullptr ? view->Owner()->ActorNumber() : -1;
     HandleUselessBehaviours();
 }
 
@@ -237,20 +239,20 @@ void Player::CreateAvatarOnServer()
 void Player::SendPlayerInfoToTarget(Player& target)
 {
     PlayerManager* roster = PlayerManager::Instance();
-    if (roster == nullptr || target.basePlayer == nullptr)
+    if (roster == nullptr || target.BasePlayer() == nullptr)
         return;
     for (const auto& [nr, character] : roster->NrPlayingPlayerDict())
     {
         (void)nr;
         if (character == nullptr || character == &target)
             continue;
-        character->TargetRpcSetPlayerInfo(target.basePlayer, character->PlayerWrap()->BasicInfo());
+        character->TargetRpcSetPlayerInfo(target.BasePlayer(), character->PlayerWrap()->BasicInfo());
     }
 }
 
 void Player::FillPlayerStartIndex(int32_t index)
 {
-    TargetRpc("TargetRpcFillPlayerStartIndex", basePlayer, Args(index));
+    TargetRpc("TargetRpcFillPlayerStartIndex", BasePlayer(), Args(index));
 }
 
 void Player::TargetRpcFillPlayerStartIndex(int32_t index)
@@ -886,7 +888,7 @@ void Player::BeAttackedByCatch(Engine::SceneObject& detected)
         ICharacterMatch* match = ICharacterMatch::Current();
         if ((match != nullptr && match->IsSameGroup(*this, *victim)) || !PassesRepeatGuard(*victim))
         {
-            TargetRpcPushPlayer(basePlayer);
+            TargetRpcPushPlayer(BasePlayer());
             return;
         }
         BeHitterSet record;
@@ -894,12 +896,12 @@ void Player::BeAttackedByCatch(Engine::SceneObject& detected)
         victim->InteruptAttack();
         ClientRpc("AttackedByCatch_All", Args(victim->ViewId()));
         victim->BeCatchAttacked(*this, *controller);
-        TargetRpcPushPlayerWithPos(basePlayer, record.ToText());
+        TargetRpcPushPlayerWithPos(BasePlayer(), record.ToText());
         return;
     }
     if (ICharacterGear* gear = ICharacterGear::Current())
         gear->AttackBreakable(detected, *this);
-    TargetRpcPushPlayer(basePlayer);
+    TargetRpcPushPlayer(BasePlayer());
 }
 
 void Player::BeAttackedBySpecial(Engine::SceneObject& detected)
@@ -932,7 +934,7 @@ void Player::BeAttackedBySpecial(Engine::SceneObject& detected)
     hits.bhsList.push_back(victim->GetTransform()->Position());
     victim->InteruptAttack();
     victim->BeCommonAttacked(*this, *controller);
-    TargetRpcBumpedIntoPlayer(basePlayer, hits.ToText());
+    TargetRpcBumpedIntoPlayer(BasePlayer(), hits.ToText());
     ClientRpc("AttackedBySpecial_All", Args(victim->ViewId()));
 }
 
@@ -963,7 +965,7 @@ void Player::JumpAttackOnServer()
             gear->AttackBreakable(*object, *this);
         }
     }
-    TargetRpcJumpAttack(basePlayer);
+    TargetRpcJumpAttack(BasePlayer());
 }
 
 void Player::TargetRpcPushPlayer(Corvid::Network::Player* participant)
@@ -991,7 +993,7 @@ void Player::BeJumpAttacked(PlayerBase& attacker, Vector3 knockBack)
     PlayerBase::BeJumpAttacked(attacker, knockBack);
     if (IsCommandEnabled())
         ApplyBeJumpAttacked(knockBack);
-    TargetRpc("TargetRpcBeJumpAttacked", basePlayer, Args(knockBack));
+    TargetRpc("TargetRpcBeJumpAttacked", BasePlayer(), Args(knockBack));
 }
 
 void Player::BeCommonAttacked(PlayerBase& attacker, AdvancedWalkerController& attackerWalker)
@@ -1000,7 +1002,7 @@ void Player::BeCommonAttacked(PlayerBase& attacker, AdvancedWalkerController& at
     const Vector3 forward = attackerWalker.getForward();
     if (IsCommandEnabled())
         ApplyBePushed(forward);
-    TargetRpc("TargetRpcBePushedTarget", basePlayer, Args(forward));
+    TargetRpc("TargetRpcBePushedTarget", BasePlayer(), Args(forward));
 }
 
 void Player::BeCatchAttacked(PlayerBase& attacker, AdvancedWalkerController& attackerWalker)
@@ -1009,7 +1011,7 @@ void Player::BeCatchAttacked(PlayerBase& attacker, AdvancedWalkerController& att
     const Vector3 forward = attackerWalker.getForward();
     if (IsCommandEnabled())
         ApplyBePushed(forward);
-    TargetRpc("TargetRpcBePushedTarget", basePlayer, Args(forward));
+    TargetRpc("TargetRpcBePushedTarget", BasePlayer(), Args(forward));
 }
 
 void Player::ApplyBePushed(Vector3 attackerForward)

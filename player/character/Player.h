@@ -49,7 +49,7 @@ public:
     // True while a predicted-command controller drives this character (written by that controller).
     bool IsCommandEnabled() const override { return isCommandEnabled; }
     void SetIsCommandEnabled(bool value) { isCommandEnabled = value; }
-    Corvid::Network::Player* BasePlayer() const { return basePlayer; }
+    Corvid::Network::Player* BasePlayer() const { return basePlayer.lock().get(); }
 
     // Server: the profiles of everyone already playing, to the target's participant.
     void SendPlayerInfoToTarget(Player& target);
@@ -224,7 +224,10 @@ private:
 
     bool isCommandPlayer = false;
     bool isCommandEnabled = false;
-    Corvid::Network::Player* basePlayer = nullptr;
+    // The owner's room record goes when the phone leaves, possibly before this character: held weakly,
+    // with its actor number kept for the roster's leave.
+    std::weak_ptr<Corvid::Network::Player> basePlayer;
+    int32_t basePlayerNr = -1;
     std::deque<Engine::Vector3> posRecord;
     Engine::RoutineHandle positionRecordRoutine;
     Engine::RoutineHandle attackButtonRoutine;

@@ -118,6 +118,7 @@ public:
     bool AmOwner() const { return amOwner; }
     void SetAmOwner(bool value) { amOwner = value; }
     Player* Owner() const { return owner.lock().get(); }
+    std::shared_ptr<Player> OwnerShared() const { return owner.lock(); }
     void SetOwner(std::shared_ptr<Player> value) { owner = std::move(value); }
     Player* Controller() const { return controller.lock().get(); }
     void SetController(std::shared_ptr<Player> value) { controller = std::move(value); }
