@@ -232,6 +232,8 @@ void HeadlessBattle::Frame()
     GameFlowController* controller = Controller();
     if (controller == nullptr)
         return;
+    if (PlayerBase* local = controller->LocalPlayer(); local != nullptr)
+        _pilot.Steer(local->GetTransform()->Position());
     WatchRoom();
     SampleTraffic();
     WatchCharacter();

@@ -10,6 +10,7 @@
 #include "net/room/model/Room.h"
 #include "player/walker/CharacterKeyboardInput.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace Wobbly
@@ -281,6 +282,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RaceCase{"Qualified", true, "client 1001: result level=1 rank=1 finish="},
                       RaceCase{"Out", false, "client 1001: result level=1 rank=- finish=- qualified=no"}),
     [](const ::testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
+
+// From the course's outer start point the run follows the route onto the narrow bridge instead of
+// running straight off the floor's end beside it.
+TEST_F(HeadlessBattleTest, FromAnOuterStartPointTheRunSteersOntoTheBridge)
+{
+    EnterBattle(true, 0);
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: character placed start=0"); }));
+    SendToFlow("RpcGameStartClient");
+    ASSERT_TRUE(Play([&] { return Has("client 1001: game start"); }));
+    const Engine::Transform* character = controller->LocalPlayer()->GetTransform();
+    // The lanes' floor ends at z 58; the bridge beyond it is 6 m wide around x 0.
+    ASSERT_TRUE(
+        Play([&] { return character->Position().z > 62.0f || character->Position().y < -1.0f; }, 4000))
+        << "z=" << character->Position().z;
+    EXPECT_GT(character->Position().z, 62.0f);
+    EXPECT_LT(std::abs(character->Position().x), 3.0f);
+    PlayFor(1.0f);
+    EXPECT_GT(character->Position().y, 0.0f) << "on the bridge, not fallen beside it";
+    const float stick = std::hypot(battle->Pilot().Horizontal(), battle->Pilot().Vertical());
+    EXPECT_NEAR(stick, 1.0f, 1e-4f) << "the stick stays fully pushed";
+}
 
 // ---------------- lost links ----------------
 
