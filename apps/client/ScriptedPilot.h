@@ -24,7 +24,7 @@ class SceneObject;
 namespace Wobbly
 {
 
-class ScriptedPilot final : public IJoystick, public IWalkerPresentation
+class ScriptedPilot final : public IJoystick, public HeadlessWalkerPresentation
 {
 public:
     static constexpr float kJumpInterval = 1.5f;
@@ -55,21 +55,9 @@ public:
     float GetHorizontalAxisRaw() const override { return Horizontal(); }
     float GetVerticalAxisRaw() const override { return Vertical(); }
 
-    // ---- IWalkerPresentation ----
+    // ---- the walker's presentation ----
     Engine::Transform* MainCameraTransform() override;
     IJoystick* Joystick() override { return this; }
-    bool HasFollowCamera() override { return false; }
-    void SetCameraControllable(bool) override {}
-    void EnableFollowCamera() override {}
-    void FollowWithWorldUp() override {}
-    void DeadZoneOut() override {}
-    void DeadZoneIn() override {}
-    void SetAttackCD(float) override {}
-    void PlayJumpAttackCD(float) override {}
-    void HideInkOverlay() override {}
-    void PlaySound(WalkerSound, Engine::Transform*) override {}
-    void PlaySoundAt(WalkerSound, Engine::Vector3) override {}
-    void PlaySound(std::string_view, Engine::Transform*) override {}
 
 private:
     void ReadCourse();

@@ -147,7 +147,7 @@ public:
 };
 
 // The phone's joystick and the little of a presentation the walker reads; scripted by the caller.
-class ScriptedJoystick final : public IJoystick, public IWalkerPresentation
+class ScriptedJoystick final : public IJoystick, public HeadlessWalkerPresentation
 {
 public:
     float horizontal = 0.0f;
@@ -160,18 +160,6 @@ public:
 
     Engine::Transform* MainCameraTransform() override { return nullptr; }
     IJoystick* Joystick() override { return this; }
-    bool HasFollowCamera() override { return false; }
-    void SetCameraControllable(bool) override {}
-    void EnableFollowCamera() override {}
-    void FollowWithWorldUp() override {}
-    void DeadZoneOut() override {}
-    void DeadZoneIn() override {}
-    void SetAttackCD(float) override {}
-    void PlayJumpAttackCD(float) override {}
-    void HideInkOverlay() override {}
-    void PlaySound(WalkerSound, Engine::Transform*) override {}
-    void PlaySoundAt(WalkerSound, Engine::Vector3) override {}
-    void PlaySound(std::string_view, Engine::Transform*) override {}
 };
 
 // The human character that counts what the walker raises while a correction replays ticks (remote calls

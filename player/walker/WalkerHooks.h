@@ -210,4 +210,23 @@ public:
     static void SetCurrent(IWalkerPresentation* presentation);
 };
 
+// A presentation without camera, interface or sound (headless phones, scripted drivers): only the
+// camera transform and the joystick remain to give.
+class HeadlessWalkerPresentation : public IWalkerPresentation
+{
+public:
+    bool HasFollowCamera() override { return false; }
+    void SetCameraControllable(bool) override {}
+    void EnableFollowCamera() override {}
+    void FollowWithWorldUp() override {}
+    void DeadZoneOut() override {}
+    void DeadZoneIn() override {}
+    void SetAttackCD(float) override {}
+    void PlayJumpAttackCD(float) override {}
+    void HideInkOverlay() override {}
+    void PlaySound(WalkerSound, Engine::Transform*) override {}
+    void PlaySoundAt(WalkerSound, Engine::Vector3) override {}
+    void PlaySound(std::string_view, Engine::Transform*) override {}
+};
+
 } // namespace Wobbly
