@@ -80,7 +80,6 @@ protected:
         Engine::ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
         RegisterWalkerComponents();
         RegisterItemSlotAndRespawnComponents();
-        IItemRules::SetCurrent(&rules);
         IItemSlotWorld::SetCurrent(&world);
         IItemSlotPresentation::SetCurrent(&effects);
         world.templates.insert(kInvincible);
@@ -108,7 +107,6 @@ protected:
     void TearDown() override
     {
         GameEventAdapter::OnGetItem.Remove(shown);
-        IItemRules::SetCurrent(nullptr);
         IItemSlotWorld::SetCurrent(nullptr);
         IItemSlotPresentation::SetCurrent(nullptr);
         NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
@@ -146,7 +144,6 @@ protected:
             ->Enabled();
     }
 
-    FakeItemRules rules;
     FakeItemWorld world;
     FakeItemPresentation effects;
     std::vector<ItemBase*> shownItems;
