@@ -158,13 +158,21 @@ protected:
         GearCharacter c;
         PlayerItemBehaviour* slot = nullptr;
     };
-    // A character with an item slot.
-    Holder Character(const std::string& name, Who who, Engine::Vector3 position = {})
+    // A character with an item slot; a bot uses what it gets only when `botUses`.
+    Holder Character(const std::string& name, Who who, Engine::Vector3 position = {}, bool botUses = false)
     {
         Holder h;
         h.c = MakeCharacter(name, who, position);
         h.slot = h.c.object->AddComponent<PlayerItemBehaviour>();
+        h.slot->useItemAI = botUses;
         return h;
+    }
+    // A networked object (level gear that the server removes over the network carries a view).
+    Corvid::Network::CorvidNetworkView* GiveView(Engine::SceneObject& object)
+    {
+        auto* view = object.AddComponent<Corvid::Network::CorvidNetworkView>();
+        view->SetViewID(nextViewId++);
+        return view;
     }
 
     ItemLevel level;
