@@ -11,6 +11,7 @@
 #include "framework/audio/GameSoundPlayer.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/items/ItemSlotServices.h"
+#include "player/items/PlayerItemBehaviour.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 namespace Wobbly
@@ -99,12 +100,27 @@ void Invincible::DoClean()
     if (walker == nullptr)
         return;
     RevokeWalkerHere();
-    walker->isInvincible = false;
+    // An overriding invincibility is used before this one's removal completes: it keeps the flag.
+    walker->isInvincible = AnotherOneActive(*walker);
     if (liveTime - currentLiveTime > kEffectKeepTime)
     {
         if (IItemSlotPresentation* presentation = IItemSlotPresentation::Current())
             presentation->DestroyInvincibleEffect(*walker->GetSceneObject());
     }
+}
+
+bool Invincible::AnotherOneActive(AdvancedWalkerController& walker) const
+{
+    const PlayerItemBehaviour* slot = walker.GetComponent<PlayerItemBehaviour>();
+    if (slot == nullptr)
+        return false;
+    for (const ItemRef& entry : slot->currentItems)
+    {
+        const auto* other = entry ? dynamic_cast<const Invincible*>(entry->AsItemBase()) : nullptr;
+        if (other != nullptr && other != this && !other->Cleaned())
+            return true;
+    }
+    return false;
 }
 
 void Invincible::OnContactEnter(const Engine::Contact& contact)

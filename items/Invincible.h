@@ -35,6 +35,8 @@ public:
     float currentLiveTime = 0.0f;
 
 protected:
+    // Another invincibility of the same owner is active.
+    bool AnotherOneActive(AdvancedWalkerController& walker) const;
     void UseWalker(AdvancedWalkerController& walker) override;
     void CleanWalker(AdvancedWalkerController& walker) override;
 };
