@@ -8,11 +8,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+
 #include "framework/audio/GameSoundPlayer.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/items/ItemSlotServices.h"
-#include "player/items/PlayerItemBehaviour.h"
 #include "player/walker/AdvancedWalkerController.h"
+#include <vector>
 
 namespace Wobbly
 {
@@ -100,7 +101,6 @@ void Invincible::DoClean()
     if (walker == nullptr)
         return;
     RevokeWalkerHere();
-    // An overriding invincibility is used before this one's removal completes: it keeps the flag.
     walker->isInvincible = AnotherOneActive(*walker);
     if (liveTime - currentLiveTime > kEffectKeepTime)
     {
@@ -109,15 +109,30 @@ void Invincible::DoClean()
     }
 }
 
+namespace
+{
+std::vector<Invincible*>& LiveInvincibles()
+{
+    static std::vector<Invincible*> live;
+    return live;
+}
+} // namespace
+
+Invincible::Invincible()
+{
+    LiveInvincibles().push_back(this);
+}
+
+Invincible::~Invincible()
+{
+    std::erase(LiveInvincibles(), this);
+}
+
 bool Invincible::AnotherOneActive(AdvancedWalkerController& walker) const
 {
-    const PlayerItemBehaviour* slot = walker.GetComponent<PlayerItemBehaviour>();
-    if (slot == nullptr)
-        return false;
-    for (const ItemRef& entry : slot->currentItems)
+    for (const Invincible* other : LiveInvincibles())
     {
-        const auto* other = entry ? dynamic_cast<const Invincible*>(entry->AsItemBase()) : nullptr;
-        if (other != nullptr && other != this && !other->Cleaned())
+        if (other != this && !other->Cleaned() && !other->IsDestroyed() && other->Owner.Get() == &walker)
             return true;
     }
     return false;

@@ -19,6 +19,9 @@ public:
     // An effect with more than this left when the buff ends early is removed at once.
     static constexpr float kEffectKeepTime = 0.5f;
 
+    Invincible();
+    ~Invincible() override;
+
     void OnUsed() override;
     void OnFrame() override;
     void Use() override;
@@ -35,7 +38,8 @@ public:
     float currentLiveTime = 0.0f;
 
 protected:
-    // Another invincibility of the same owner is active.
+    // Another invincibility of the same owner is alive on this peer (an override's removal may come
+    // after the new one's start): the flag stays.
     bool AnotherOneActive(AdvancedWalkerController& walker) const;
     void UseWalker(AdvancedWalkerController& walker) override;
     void CleanWalker(AdvancedWalkerController& walker) override;

@@ -92,7 +92,10 @@ void ItemBase::SetPlayer(int32_t viewId, bool isAI)
     CorvidNetworkView* own = corvidView();
     if (own != nullptr && character->GetComponent<Player>() != nullptr &&
         own->OwnerActorNr() != view->OwnerActorNr())
+    {
+        const Corvid::Network::ViewStateScope scope(own);
         own->TransferOwnership(view->OwnerActorNr());
+    }
 }
 
 void ItemBase::RpcSetPlayerNr(int32_t viewId)
@@ -140,6 +143,7 @@ Engine::Routine ItemBase::WaitToDestroy()
 {
     while (LevelIsWaiting())
         co_await Engine::NextFrame{};
+    const Corvid::Network::ViewStateScope scope(corvidView());
     CorvidNetwork::Destroy(GetSceneObject());
 }
 

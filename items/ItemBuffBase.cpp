@@ -59,7 +59,10 @@ Engine::Routine ItemBuffBase::WaitToClean()
     if (!isServer())
         co_return;
     co_await Engine::WaitForSeconds(liveTime);
-    Corvid::Network::CorvidNetwork::Destroy(GetSceneObject());
+    {
+        const Corvid::Network::ViewStateScope scope(corvidView());
+        Corvid::Network::CorvidNetwork::Destroy(GetSceneObject());
+    }
     co_await Engine::NextFrame{};
 }
 

@@ -95,6 +95,7 @@ Engine::Routine ItemObjectBase::WaitToDestroy()
             break;
         co_await Engine::NextFrame{};
     }
+    const Corvid::Network::ViewStateScope scope(corvidView());
     CorvidNetwork::Destroy(GetSceneObject());
 }
 

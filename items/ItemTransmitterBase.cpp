@@ -45,6 +45,7 @@ bool ItemTransmitterBase::SetItemControllerEuler(Engine::Vector3 euler, float ya
 
 ItemObjectBase* ItemTransmitterBase::Release(const std::string& templateName, Engine::Quaternion rotation)
 {
+    const Corvid::Network::ViewStateScope scope(corvidView());
     ItemObjectBase* released = nullptr;
     if (OwnerWalker() != nullptr && OwnerPlayer)
     {

@@ -162,7 +162,10 @@ Engine::Routine _AirItemBox::Dissolve()
         {
             justEnable = false;
             if (isServer())
+            {
+                const Corvid::Network::ViewStateScope scope(corvidView());
                 Corvid::Network::CorvidNetwork::Destroy(GetSceneObject());
+            }
             co_return;
         }
         dissipationValue -= kDissolveStep / dissipationTime;

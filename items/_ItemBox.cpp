@@ -149,6 +149,7 @@ void ItemBoxOnce::TriggerStay(Engine::Collider& collider)
         return;
     handedOut = true;
     ItemBoxHandOut::HandOut(characters, *GetSceneObject(), ItemBoxHandOut::Roll::Manager, false);
+    const Corvid::Network::ViewStateScope scope(corvidView());
     Corvid::Network::CorvidNetwork::Destroy(GetSceneObject());
 }
 

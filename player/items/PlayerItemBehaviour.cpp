@@ -343,7 +343,10 @@ Engine::Routine PlayerItemBehaviour::WaitToUse()
     CorvidNetworkView* itemView = CorvidNetworkView::Get(item->ItemComponent());
     Corvid::Network::Player* server = ServerPlayer();
     if (itemView != nullptr && server != nullptr && itemView->OwnerActorNr() != server->ActorNumber())
+    {
+        const Corvid::Network::ViewStateScope scope(itemView);
         itemView->TransferOwnership(server->ActorNumber());
+    }
     CommandRpc("CmdUseItemCommand",
                Value(ObjectArray{{Value(angle), Value(Corvid::Network::ToCorvidVector3(position))}}));
     GameEventAdapter::OnGetItem.Invoke(nullptr);
@@ -377,6 +380,7 @@ void PlayerItemBehaviour::GenerateItem()
     const std::string objectName = world->ObjectNameOf(itemId);
     if (objectName.empty())
         return;
+    const Corvid::Network::ViewStateScope scope(corvidView());
     Engine::SceneObject* object =
         CorvidNetwork::Instantiate(objectName, Vector3::Zero(), Engine::Quaternion::Identity(), 0, Value());
     if (object == nullptr)
@@ -515,10 +519,15 @@ void PlayerItemBehaviour::CmdUseItemCommand(float angle, Vector3 position)
 
 void PlayerItemBehaviour::TakeItemViewBack(IPlayerItem& item)
 {
+    // An instant item is used on the phone before the binding's hand-over reaches it, so the phone
+    // cannot be relied on to give the view back: the server takes it.
     CorvidNetworkView* itemView = CorvidNetworkView::Get(item.ItemComponent());
     Corvid::Network::Player* server = ServerPlayer();
     if (itemView != nullptr && server != nullptr && itemView->OwnerActorNr() != server->ActorNumber())
-        itemView->TransferOwnership(server->ActorNumber());
+    {
+        const Corvid::Network::ViewStateScope scope(itemView);
+        itemView->RequestOwnership();
+    }
 }
 
 void PlayerItemBehaviour::DestroyRefused(IPlayerItem& item)
@@ -639,7 +648,10 @@ void PlayerItemBehaviour::NetworkDestroy(IPlayerItem* item)
     if (item == nullptr)
         return;
     if (Engine::SceneObject* object = item->ItemComponent().GetSceneObject())
+    {
+        const Corvid::Network::ViewStateScope scope(corvidView());
         CorvidNetwork::Destroy(object);
+    }
 }
 
 void PlayerItemBehaviour::DestroyActiveItems(int32_t onlyType)
