@@ -40,8 +40,8 @@
 #include "player/walker/WalkerHooks.h"
 
 #include <chrono>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -59,7 +59,10 @@ class Level : public Wobbly::IWalkerLevel
 public:
     Wobbly::GameState State() const override { return Wobbly::GameState::Gaming; }
     bool Is2DGame() const override { return false; }
-    std::shared_ptr<const Wobbly::PlayerConfigData> FallbackPlayerConfigData() const override { return nullptr; }
+    std::shared_ptr<const Wobbly::PlayerConfigData> FallbackPlayerConfigData() const override
+    {
+        return nullptr;
+    }
     void StartVibrations(int32_t) override {}
     int32_t SceneId() const override { return 1; }
     void AddNumOfCollision(Wobbly::IWalkerCharacter&) override {}
@@ -136,7 +139,8 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
             state.SkipWithError("the server peer did not enter the room");
             return;
         }
-        harness->PumpUntil([&] { return server.Run([] { return NetworkBehaviorAdapter::ServerPlayer() != nullptr; }); });
+        harness->PumpUntil(
+            [&] { return server.Run([] { return NetworkBehaviorAdapter::ServerPlayer() != nullptr; }); });
         Wobbly::ItemBox* box = nullptr;
         std::vector<Wobbly::PlayerItemBehaviour*> slots;
         std::vector<Wobbly::AdvancedWalkerController*> walkers;
