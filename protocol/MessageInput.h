@@ -63,7 +63,15 @@ public:
     bool Fail(ParseError error);
 
 private:
-    int Left() const { return _stream.BytesUntilLimit(); }
+    // Bytes until the current limit: over one buffer the stream clamps its buffer to the limit, so
+    // this is the buffer's rest, read inline.
+    int Left()
+    {
+        const void* data = nullptr;
+        int size = 0;
+        _stream.GetDirectBufferPointerInline(&data, &size);
+        return size;
+    }
     bool ReadLength(uint32_t& length);
     bool FailVarint(int start, ParseError otherwise = ParseError::MalformedVarint);
     bool SkipGroup(uint32_t fieldNumber);

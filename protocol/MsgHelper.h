@@ -23,7 +23,7 @@ using Quillo::Google::Protobuf::MsgPtr;
 class MsgPool
 {
 public:
-    static constexpr size_t kMaxFreePerType = 4096;
+    static constexpr size_t kMaxFreePerType = 4096; // a power of two, as the rings are
 
     template <typename T> static MsgPtr<T> Acquire()
     {
@@ -31,7 +31,7 @@ public:
         if (queue.count == 0)
             return MsgPtr<T>(new T());
         MsgPtr<T> message = std::move(queue.slots[queue.head]);
-        queue.head = (queue.head + 1) % queue.slots.size();
+        queue.head = (queue.head + 1) & (queue.slots.size() - 1);
         --queue.count;
         return message;
     }
@@ -42,14 +42,15 @@ public:
         Queue<T>& queue = QueueOf<T>();
         if (queue.count == queue.slots.size() && !Grow(queue))
             return; // full: the handle frees the message
-        queue.slots[(queue.head + queue.count) % queue.slots.size()] = std::move(message);
+        queue.slots[(queue.head + queue.count) & (queue.slots.size() - 1)] = std::move(message);
         ++queue.count;
     }
 
     template <typename T> static size_t FreeCount() { return QueueOf<T>().count; }
 
 private:
-    // A ring that grows by doubling up to the bound, so steady use allocates nothing.
+    // A ring of a power-of-two size that grows by doubling up to the bound, so steady use allocates
+    // nothing.
     template <typename T> struct Queue
     {
         std::vector<MsgPtr<T>> slots;
@@ -72,7 +73,7 @@ private:
         std::vector<MsgPtr<T>> slots(queue.slots.empty() ? 16
                                                          : std::min(queue.slots.size() * 2, kMaxFreePerType));
         for (size_t i = 0; i < queue.count; ++i)
-            slots[i] = std::move(queue.slots[(queue.head + i) % queue.slots.size()]);
+            slots[i] = std::move(queue.slots[(queue.head + i) & (queue.slots.size() - 1)]);
         queue.slots = std::move(slots);
         queue.head = 0;
         return true;

@@ -104,6 +104,20 @@ TEST(MsgHelper, EachTypeKeepsABoundedNumberOfFreeMessages)
     Drain<Bag::AddClothesRsp>();
 }
 
+TEST(MsgHelper, APooledMessageLetsTheMemoryOfLongStringsAndListsGo)
+{
+    Drain<Battle::BattleCamp>();
+    Drain<Bag::GetBagInfoRsp>();
+    auto camp = MsgHelper::Acquire<Battle::BattleCamp>();
+    camp->Uids().assign(10000, 7);
+    MsgHelper::Release(std::move(camp));
+    auto reply = MsgHelper::Acquire<Bag::GetBagInfoRsp>();
+    reply->SetErrMsg(std::string(100000, 'x'));
+    MsgHelper::Release(std::move(reply));
+    EXPECT_LE(MsgHelper::Acquire<Battle::BattleCamp>()->Uids().capacity(), 64u);
+    EXPECT_LE(MsgHelper::Acquire<Bag::GetBagInfoRsp>()->ErrMsg().capacity(), 256u);
+}
+
 std::unique_ptr<Battle::BattleInitRsp> ReplyOfSize(size_t bytes)
 {
     auto reply = std::make_unique<Battle::BattleInitRsp>();

@@ -53,6 +53,27 @@ inline size_t MessageSize(const IMessage* message)
     return LengthDelimitedSize(message ? static_cast<size_t>(message->CalculateSize()) : 0);
 }
 
+// Clearing keeps small buffers for the next decode but lets large ones go, so that pooled messages
+// never hold on to the memory of one long string or list.
+constexpr size_t kKeptStringCapacity = 256;
+constexpr size_t kKeptListCapacity = 64;
+
+inline void ClearString(std::string& value)
+{
+    if (value.capacity() > kKeptStringCapacity)
+        std::string().swap(value);
+    else
+        value.clear();
+}
+
+template <typename T> void ClearList(std::vector<T>& values)
+{
+    if (values.capacity() > kKeptListCapacity)
+        std::vector<T>().swap(values);
+    else
+        values.clear();
+}
+
 inline void WriteTag(CodedOutputStream& output, const char* tag, int tagSize)
 {
     output.WriteRaw(tag, tagSize);

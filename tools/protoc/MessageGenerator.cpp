@@ -672,10 +672,12 @@ void WriteClear(Writer& w, const std::string& name, const std::vector<Field>& fi
         {
         case Kind::String:
         case Kind::Bytes:
+            w.Line(kWire + "::ClearString(" + m + ");");
+            break;
         case Kind::PackedUInt32:
         case Kind::PackedUInt64:
         case Kind::RepeatedString:
-            w.Line(m + ".clear();");
+            w.Line(kWire + "::ClearList(" + m + ");");
             break;
         case Kind::Message:
             w.Line(kHelper + "::Release(std::move(" + m + "));");
@@ -684,7 +686,7 @@ void WriteClear(Writer& w, const std::string& name, const std::vector<Field>& fi
         case Kind::RepeatedMessage:
             w.Line("for (auto& element : " + m + ")");
             w.Line("    " + kHelper + "::Release(std::move(element));");
-            w.Line(m + ".clear();");
+            w.Line(kWire + "::ClearList(" + m + ");");
             break;
         case Kind::Enum:
             w.Line(m + " = {};");
