@@ -83,26 +83,23 @@ std::vector<int32_t> Trap_SectorController::GetRandomDoorId()
     count = std::max(count, 0);
     std::vector<int32_t> chosen(static_cast<size_t>(count), -1);
     const int32_t doors = static_cast<int32_t>(trapDoorList.size());
-    size_t found = 0;
     for (int32_t& entry : chosen)
     {
-        int32_t pick = -1;
-        for (int32_t draw = 0; draw < kMaxDraws && pick < 0; ++draw)
+        for (int32_t draw = 0; draw < kMaxDraws && entry < 0; ++draw)
         {
             const int32_t value = Engine::Random::Range(0, doors - 1);
             if (Allowed(chosen, value))
-                pick = value;
+                entry = value;
         }
-        // Unlucky draws: the first allowed pair in ring order.
-        for (int32_t value = 0; value + 1 < doors && pick < 0; value += 2)
-            if (Allowed(chosen, value))
-                pick = value;
-        if (pick < 0)
-            break;
-        entry = pick;
-        ++found;
+        if (entry >= 0)
+            continue;
+        // The draws ran into a corner (or ran out): every second pair from the first pick, which always
+        // fits a count within the cap.
+        const int32_t base = chosen.front() >= 0 ? chosen.front() : 0;
+        for (size_t k = 0; k < chosen.size(); ++k)
+            chosen[k] = GetDoorIndex(base + 4 * static_cast<int32_t>(k));
+        break;
     }
-    chosen.resize(found);
     return chosen;
 }
 
