@@ -209,6 +209,7 @@ TEST_F(SectorTest, PicksAreNonAdjacentPairsAndTooLargeACountIsCappedToWhatTheRin
 
 TEST_F(SectorTest, TheMaskStartsAtAMultipleOfSixtySpinsStopsAndThenThePickedDoorsSwing)
 {
+    Steps(1);
     std::set<int> yaws;
     for (int i = 0; i < 60; ++i)
     {
@@ -219,10 +220,13 @@ TEST_F(SectorTest, TheMaskStartsAtAMultipleOfSixtySpinsStopsAndThenThePickedDoor
     EXPECT_GT(yaws.size(), 3u);
     mask->Stop = true;
     for (Trap_Sector* door : doors)
+    {
+        ASSERT_TRUE(door->rotateBehaviour);
         EXPECT_FALSE(door->rotateBehaviour->Enabled()) << "waiting for the controller";
+    }
 
     // Start delay 0: the first pick comes right after it.
-    Steps(3);
+    Steps(2);
     ASSERT_TRUE(controller->waitForDoorOpen);
     const std::vector<int32_t> picked = controller->doorToOpenList;
     ASSERT_EQ(picked.size(), 2u);
