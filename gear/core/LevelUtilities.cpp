@@ -152,7 +152,9 @@ void PointGroup::RefreshLayout()
             return pa.z > pb.z;
         });
     for (const Engine::Ref<Engine::SceneObject>& point : group)
-        point->GetTransform()->SetAsLastSibling();
+        point->GetTransform()->SetParent(nullptr, true);
+    for (const Engine::Ref<Engine::SceneObject>& point : group)
+        point->GetTransform()->SetParent(own, true);
 }
 
 void PointGroup::Fields(Engine::FieldVisitor& f)

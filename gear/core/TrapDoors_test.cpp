@@ -281,6 +281,7 @@ TEST_F(UtilityTest, ASqueezeAreaPushesOnlyOnceItsPusherHasReachedItsDepth)
         EXPECT_EQ(area->DepthReached(), c.pushed) << c.z;
     }
     area->forwardInverse = true;
+    pusher->GetTransform()->SetLocalPosition({0, 0, 2.1f});
     EXPECT_FALSE(area->DepthReached()) << "an inverse pusher pushes at or below its depth";
     pusher->GetTransform()->SetLocalPosition({0, 0, 2.0f});
     EXPECT_TRUE(area->DepthReached());
