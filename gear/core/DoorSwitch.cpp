@@ -158,7 +158,9 @@ Engine::Routine DoorSwitch::ResumeTrigger()
 
 Engine::Routine DoorSwitch::WaitToRotate(int32_t multiplier)
 {
-    co_await Engine::WaitUntil([this] { return canTrigger; });
+    // A clear cool-down tilts in the frame of the pad event.
+    if (!canTrigger)
+        co_await Engine::WaitUntil([this] { return canTrigger; });
     if (currentState == multiplier)
         co_return;
     canTrigger = false;
