@@ -98,7 +98,8 @@ TEST_F(SwitchDoorFastTest, TheServersGateWaitsItsStartDelayThenOpensAndShowsItsP
 
     For(3.0f);
     EXPECT_FALSE(gate->isOpen) << "closing after the open stay";
-    EXPECT_TRUE(gate->doorTransformList[0]->GetSceneObject()->ActiveSelf()) << "on again in the first closing frame";
+    EXPECT_TRUE(gate->doorTransformList[0]->GetSceneObject()->ActiveSelf())
+        << "on again in the first closing frame";
     EXPECT_TRUE(gate->squzzeAreaRefList[0]->isForward);
 }
 
@@ -111,7 +112,8 @@ TEST_F(SwitchDoorFastTest, IsWaitingHoldsOnlyStrictlyBetweenItsBounds)
         float scale;
         bool waiting;
     };
-    for (const Case c : {Case{0.2f, false}, Case{0.21f, true}, Case{0.5f, true}, Case{0.8f, false}, Case{1.0f, false}})
+    for (const Case c :
+         {Case{0.2f, false}, Case{0.21f, true}, Case{0.5f, true}, Case{0.8f, false}, Case{1.0f, false}})
     {
         gate->doorTransformList.front()->SetLocalScale({1, c.scale, 1});
         EXPECT_EQ(gate->IsWaiting(0.2f, 0.8f), c.waiting) << c.scale;
