@@ -87,6 +87,8 @@ public:
     void RpcSyncStatusCompressed(uint8_t index);
     void RpcSyncStatus(int32_t index);
 
+    MoveBehaviour* Mover() const { return moveBehaviour.Get(); }
+
     void Fields(Engine::FieldVisitor& f);
 
     SwitchDoorType doorType = SwitchDoorType::Downward;
@@ -119,7 +121,6 @@ protected:
     // The mover's two waypoints in the door's order.
     std::vector<TransformStruct> WayPoints() const;
     virtual bool CloseFirst() const { return true; }
-    MoveBehaviour* Mover() const { return moveBehaviour.Get(); }
 
     uint64_t endListener = 0;
     bool listening = false;

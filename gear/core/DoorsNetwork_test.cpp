@@ -1,0 +1,320 @@
+// Doors and traps between a server peer and phones of the in-process harness: the calls each change
+// sends, what the phones make of them, and a hostile phone sending the gear calls itself.
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/loop/EngineTest.h"
+#include "engine/rendering/Renderer.h"
+#include "framework/audio/SoundTestSupport.h"
+#include "gear/core/DoorSwitch.h"
+#include "gear/core/DoorTestSupport.h"
+#include "gear/core/PolarityDoors.h"
+#include "gear/core/SectorTrap.h"
+#include "gear/core/SwitchDoor.h"
+#include "gear/core/SwitchDoorFast.h"
+#include "gear/core/TrapDoors.h"
+#include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/room/transport/TransportTestSupport.h"
+#include "player/character/CharacterArgs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+using Corvid::Network::AuthorityRefusal;
+using Corvid::Network::CorvidNetwork;
+using Corvid::Network::NetworkBehaviorAdapter;
+using Corvid::Network::RpcTarget;
+using Corvid::Network::Value;
+using Corvid::Network::Server::RoomRefusal;
+using Corvid::Network::Testing::NetworkPeer;
+using Corvid::Network::Testing::NetworkPeerHarness;
+
+constexpr int32_t kLever = 107;
+constexpr int32_t kMinusPanel = 101;
+constexpr int32_t kGate = 201;
+constexpr int32_t kRing = 401;
+constexpr int32_t kMoverDoor = 402;
+constexpr int32_t kHeldDoor = 403;
+
+class DoorRoomTest : public Engine::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        CorvidNetwork::ResetProcessState();
+        RegisterDoorSceneComponents();
+        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
+        Engine::Tweens::Reset();
+        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
+        Engine::MaterialLibrary::Clear();
+        world = std::make_unique<Engine::PhysicsWorld>();
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
+        server = &harness->StartServer();
+        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
+        ASSERT_TRUE(harness->MarkServerPlayer());
+        // Each peer's objects keep their peer's role whichever peer runs the frame.
+        server->state.runtimeType = RuntimeType::server;
+        phone = Join("1001");
+        other = Join("1002");
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+        NetworkBehaviorAdapter::ClearServerPlayer();
+        Engine::Tweens::Reset();
+        Engine::Runtime::Reset();
+        world.reset();
+        Engine::MainThreadQueue::Main().Clear();
+        CorvidNetwork::ResetProcessState();
+        EngineTest::TearDown();
+    }
+    NetworkPeer* Join(const char* user)
+    {
+        NetworkPeer* peer = &harness->AddClient(user);
+        peer->state.runtimeType = RuntimeType::client;
+        EXPECT_TRUE(harness->PumpUntil(
+            [&]
+            {
+                return peer->InRoom() &&
+                       peer->Run([] { return CorvidNetwork::ServerPlayerNr(); }) == server->ActorNumber();
+            }));
+        return peer;
+    }
+    RuntimeType RoleOf(NetworkPeer* peer) const
+    {
+        return peer == server ? RuntimeType::server : RuntimeType::client;
+    }
+    // The scene on every peer, each copy started in its peer's role.
+    void LoadEverywhere(std::string_view scene)
+    {
+        for (auto& peer : harness->peers)
+        {
+            NetworkBehaviorAdapter::RuntimeType = RoleOf(peer.get());
+            peer->Run([&] { ASSERT_NE(LoadDoorScene(scene), nullptr); });
+            Frame(peer.get());
+        }
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    }
+    void Frame(NetworkPeer* peer)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
+        peer->Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    }
+    void Drain()
+    {
+        for (auto& each : harness->peers)
+        {
+            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
+            each->Drain();
+        }
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    }
+    void Step()
+    {
+        Frame(server);
+        Drain();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Step();
+    }
+    bool StepUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Step();
+            if (condition())
+                return true;
+        }
+        return condition();
+    }
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    template <class T> T* On(NetworkPeer* peer, int32_t viewId)
+    {
+        Corvid::Network::CorvidNetworkView* view = peer->View(viewId);
+        return view != nullptr ? view->GetComponent<T>() : nullptr;
+    }
+
+    std::unique_ptr<Engine::PhysicsWorld> world;
+    std::unique_ptr<NetworkPeerHarness> harness;
+    NetworkPeer* server = nullptr;
+    NetworkPeer* phone = nullptr;
+    NetworkPeer* other = nullptr;
+    RecordingSoundOutput sounds;
+};
+
+TEST_F(DoorRoomTest, APhoneFollowsTheLeversTiltAndWarningsAndItsPadEventsSendNothing)
+{
+    LoadEverywhere("doors_lever");
+    DoorSwitch* lever = On<DoorSwitch>(server, kLever);
+    DoorSwitch* copy = On<DoorSwitch>(phone, kLever);
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(lever, copy);
+    Settle();
+    const size_t sent = harness->Tapped(20).size();
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    phone->Run([&] { copy->TriggerMinusEnter(); });
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    Settle();
+    EXPECT_EQ(harness->Tapped(20).size(), sent) << "a phone without authority over the lever sends nothing";
+    EXPECT_EQ(lever->minusHC, 0);
+
+    server->Run([&] { lever->TriggerMinusEnter(); });
+    ASSERT_TRUE(StepUntil([&] { return copy->savedMeshRenderer.Get() == copy->minusMesh.Get(); }));
+    EXPECT_NEAR(copy->GetTransform()->LocalEulerAngles().z, 350.0f, 1e-3f);
+    EXPECT_EQ(copy->minusMesh->GetSharedMaterial()->name, "Highlight");
+    Trap_Rectangle* panel = On<Trap_Rectangle>(phone, kMinusPanel);
+    ASSERT_TRUE(StepUntil([&] { return panel->rotateBehaviour->Index() == 0; }))
+        << "the panel's swing reached the phone";
+    // The server's own tilt plays into the same recorder here; a battle server has no output.
+    EXPECT_EQ(sounds.Count(SoundType::Button_Push), 3u) << "one per peer";
+}
+
+TEST_F(DoorRoomTest, RingSoundsOncePerOpeningAndMoverDoorsReportEverySegment)
+{
+    LoadEverywhere("doors_ring");
+    Trap_Ring* ring = On<Trap_Ring>(server, kRing);
+    SwitchDoor* door = On<SwitchDoor>(server, kMoverDoor);
+    SwitchDoor* doorCopy = On<SwitchDoor>(phone, kMoverDoor);
+    SwitchDoor* held = On<SwitchDoor>(server, kHeldDoor);
+    SwitchDoor* heldCopy = On<SwitchDoor>(phone, kHeldDoor);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(doorCopy, nullptr);
+    std::vector<int32_t> serverEnds, phoneEnds;
+    door->Mover()->onEndMove.Add([&](int32_t i) { serverEnds.push_back(i); });
+    doorCopy->Mover()->onEndMove.Add([&](int32_t i) { phoneEnds.push_back(i); });
+    const Engine::Vector3 heldAt = held->PY_root->GetTransform()->Position();
+
+    int openings = 0;
+    bool wasOpen = false;
+    for (int frame = 0; frame < 420; ++frame)
+    {
+        Step();
+        openings += ring->isOpen && !wasOpen;
+        wasOpen = ring->isOpen;
+    }
+    Settle();
+    EXPECT_EQ(openings, 2);
+    // Each phone plays one sound per opening.
+    EXPECT_EQ(sounds.Count(SoundType::Trap), 2u * 2u);
+    ASSERT_GE(serverEnds.size(), 5u);
+    for (size_t i = 0; i < serverEnds.size(); ++i)
+        EXPECT_EQ(serverEnds[i], static_cast<int32_t>(i % 2));
+    EXPECT_GE(phoneEnds.size(), serverEnds.size() - 1);
+    for (size_t i = 0; i < phoneEnds.size(); ++i)
+        EXPECT_EQ(phoneEnds[i], serverEnds[i]) << "the phone ran the server's segments";
+    EXPECT_EQ(held->PY_root->GetTransform()->Position(), heldAt) << "held until the game starts";
+    EXPECT_EQ(heldCopy->PY_root->GetTransform()->Position(), heldAt);
+
+    for (auto& peer : harness->peers)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer.get());
+        peer->Run([&] { On<SwitchDoor>(peer.get(), kHeldDoor)->ResetGear(); });
+    }
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    Steps(30);
+    EXPECT_LT(held->PY_root->GetTransform()->Position().y, heldAt.y - 1.0f) << "moving after the game start";
+    EXPECT_LT(heldCopy->PY_root->GetTransform()->Position().y, heldAt.y - 1.0f);
+}
+
+// Every gear call a phone might send itself: none may change anything on any peer.
+TEST_F(DoorRoomTest, AHostilePhonesGearCallsChangeNothingAndEachIsRefusedAndCounted)
+{
+    LoadEverywhere("doors_lever");
+    LoadEverywhere("doors_gates");
+    LoadEverywhere("doors_ring");
+    Settle();
+    DoorSwitch* lever = On<DoorSwitch>(server, kLever);
+    SwitchDoorFast* gateCopy = On<SwitchDoorFast>(other, kGate);
+    Trap_Rectangle* panelCopy = On<Trap_Rectangle>(other, kMinusPanel);
+    DoorSwitch* leverCopy = On<DoorSwitch>(other, kLever);
+    SwitchDoor* doorCopy = On<SwitchDoor>(other, kMoverDoor);
+    ASSERT_NE(gateCopy, nullptr);
+    for (auto& peer : harness->peers)
+        On<Trap_Ring>(peer.get(), kRing)->SetEnabled(false);
+    const bool gateWas = gateCopy->isOpen;
+    const int32_t panelIndex = panelCopy->rotateBehaviour->Index();
+    const int32_t doorIndex = doorCopy->Mover()->Index();
+    sounds.played.clear();
+
+    struct Call
+    {
+        int32_t view;
+        const char* method;
+        Value arguments;
+    };
+    const std::vector<Call> toEveryone = {
+        {kGate, "RpcInit", Args(!gateWas)},
+        {kMinusPanel, "RpcMoveNext", Args(0)},
+        {kMinusPanel, "RpcInit", Args(Engine::Quaternion::Euler(0, 0, 90))},
+        {kMoverDoor, "RpcSyncStatusCompressed", Args(static_cast<uint8_t>(1))},
+        {kMoverDoor, "RpcSyncStatus", Args(1)},
+        {kRing, "RpcOpenDoorSound", Value()},
+        {kLever, "RpcRotateClient", Args(1)},
+        {kLever, "RpcWarningClient", Args(true, true)},
+    };
+    const std::vector<Call> toServer = {
+        {kLever, "CmdMinusEnterCommand", Value()},
+        {kLever, "CmdMinusExitCommand", Value()},
+        {kLever, "CmdPlusEnterCommand", Value()},
+        {kLever, "CmdPlusExitCommand", Value()},
+    };
+    const uint64_t relayBefore = harness->RoomPlugin()->RefusalCount(RoomRefusal::ServerCallFromClient);
+    const uint64_t commandsBefore = server->Authority().Count(AuthorityRefusal::CommandNotFromOwner);
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    phone->Run(
+        [&]
+        {
+            for (const Call& call : toEveryone)
+                phone->View(call.view)->RPC(call.method, RpcTarget::Others, call.arguments);
+            Corvid::Network::Player* host = CorvidNetwork::CurrentRoom()->GetPlayer(server->ActorNumber());
+            for (const Call& call : toServer)
+                phone->View(call.view)->RPC(call.method, host, call.arguments);
+        });
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    ASSERT_TRUE(harness->PumpUntil(
+        [&]
+        {
+            Drain();
+            return harness->RoomPlugin()->RefusalCount(RoomRefusal::ServerCallFromClient) >=
+                       relayBefore + toEveryone.size() &&
+                   server->Authority().Count(AuthorityRefusal::CommandNotFromOwner) >=
+                       commandsBefore + toServer.size();
+        }));
+    Settle();
+    EXPECT_EQ(harness->RoomPlugin()->RefusalCount(RoomRefusal::ServerCallFromClient),
+              relayBefore + toEveryone.size());
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::CommandNotFromOwner),
+              commandsBefore + toServer.size());
+    EXPECT_EQ(lever->minusHC + lever->plusHC, 0);
+    EXPECT_EQ(lever->state, DoorSwitch::SwitchState::Normal);
+    EXPECT_EQ(gateCopy->isOpen, gateWas);
+    EXPECT_EQ(panelCopy->rotateBehaviour->Index(), panelIndex);
+    EXPECT_EQ(doorCopy->Mover()->Index(), doorIndex);
+    EXPECT_EQ(leverCopy->savedMeshRenderer.Get(), nullptr);
+    EXPECT_EQ(sounds.Count(SoundType::Trap), 0u);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
