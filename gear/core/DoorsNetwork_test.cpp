@@ -40,6 +40,12 @@ constexpr int32_t kGate = 201;
 constexpr int32_t kRing = 401;
 constexpr int32_t kMoverDoor = 402;
 constexpr int32_t kHeldDoor = 403;
+constexpr int32_t kFastOriginal = 404;
+constexpr int32_t kScaleDoor = 405;
+constexpr int32_t kTurnDoor = 406;
+constexpr int32_t kHandle = 407;
+constexpr int32_t kFirstSector = 501;
+constexpr int32_t kMask = 513;
 
 class DoorRoomTest : public Engine::EngineTest
 {
@@ -238,12 +244,56 @@ TEST_F(DoorRoomTest, RingSoundsOncePerOpeningAndMoverDoorsReportEverySegment)
     EXPECT_LT(heldCopy->PY_root->GetTransform()->Position().y, heldAt.y - 1.0f);
 }
 
+TEST_F(DoorRoomTest, TheOtherDoorsKeepTheirPhonesInStepAndAStrikeReachesThePhonesStick)
+{
+    LoadEverywhere("doors_ring");
+    SwitchDoorByScale* scale = On<SwitchDoorByScale>(server, kScaleDoor);
+    SwitchDoorByScale* scaleCopy = On<SwitchDoorByScale>(phone, kScaleDoor);
+    SwitchDoorFastOriginal* fast = On<SwitchDoorFastOriginal>(server, kFastOriginal);
+    SwitchDoorFastOriginal* fastCopy = On<SwitchDoorFastOriginal>(phone, kFastOriginal);
+    RotatingSwitchDoor* turnCopy = On<RotatingSwitchDoor>(phone, kTurnDoor);
+    ASSERT_NE(scaleCopy, nullptr);
+    ASSERT_NE(fastCopy, nullptr);
+    ASSERT_NE(turnCopy, nullptr);
+    EXPECT_EQ(scale->maxScale, Engine::Vector3(2, 3, 1));
+    EXPECT_EQ(scale->scaleBehaviour->Index(), 1) << "placed open: it starts flat and grows first";
+    std::vector<int32_t> scaleEnds, fastEnds, fastCopyEnds;
+    scaleCopy->scaleBehaviour->onEndScale.Add([&](int32_t i) { scaleEnds.push_back(i); });
+    fast->Mover()->onEndMove.Add([&](int32_t i) { fastEnds.push_back(i); });
+    fastCopy->Mover()->onEndMove.Add([&](int32_t i) { fastCopyEnds.push_back(i); });
+    Steps(150);
+    Settle();
+    ASSERT_GE(scaleEnds.size(), 2u);
+    EXPECT_EQ(scaleEnds[0], 1);
+    EXPECT_EQ(scaleEnds[1], 0);
+    // The phone's presentation root follows its physics root's scale.
+    EXPECT_EQ(scaleCopy->PR_root->GetTransform()->LocalScale(),
+              scaleCopy->PY_root->GetTransform()->LocalScale());
+    ASSERT_GE(fastEnds.size(), 3u);
+    for (size_t i = 0; i < fastCopyEnds.size(); ++i)
+        EXPECT_EQ(fastCopyEnds[i], fastEnds[i]);
+    EXPECT_GE(fastCopyEnds.size(), fastEnds.size() - 1);
+    EXPECT_FLOAT_EQ(fast->openingTime, 0.5f) << "its speed-up runs from the game start only";
+    EXPECT_GT(
+        Engine::Quaternion::Angle(turnCopy->PY_root->GetTransform()->Rotation(), turnCopy->originRotation),
+        1.0f)
+        << "each peer's rotator turns by itself";
+
+    PolarityDoorsHandle* handle = On<PolarityDoorsHandle>(server, kHandle);
+    PolarityDoorsHandle* handleCopy = On<PolarityDoorsHandle>(phone, kHandle);
+    server->Run([&] { handle->Attacked(); });
+    ASSERT_TRUE(StepUntil([&] { return !handleCopy->IsPositive; }));
+    EXPECT_NEAR(handleCopy->stick->GetTransform()->EulerAngles().z, 330.0f, 1e-3f);
+    EXPECT_FALSE(handleCopy->_grabbedReady) << "the phone's cool-down restarts too";
+}
+
 // Every gear call a phone might send itself: none may change anything on any peer.
 TEST_F(DoorRoomTest, AHostilePhonesGearCallsChangeNothingAndEachIsRefusedAndCounted)
 {
     LoadEverywhere("doors_lever");
     LoadEverywhere("doors_gates");
     LoadEverywhere("doors_ring");
+    LoadEverywhere("doors_sector");
     Settle();
     DoorSwitch* lever = On<DoorSwitch>(server, kLever);
     SwitchDoorFast* gateCopy = On<SwitchDoorFast>(other, kGate);
@@ -273,6 +323,12 @@ TEST_F(DoorRoomTest, AHostilePhonesGearCallsChangeNothingAndEachIsRefusedAndCoun
         {kRing, "RpcOpenDoorSound", Value()},
         {kLever, "RpcRotateClient", Args(1)},
         {kLever, "RpcWarningClient", Args(true, true)},
+        {kFastOriginal, "RpcSyncPos", Args(1)},
+        {kHandle, "RpcTransform", Args(false)},
+        {kFirstSector, "RpcStartGear", Value()},
+        {kMask, "RpcUpdateTrapDoorColor",
+         Value(Corvid::Network::ObjectArray{{Value(std::vector<int32_t>{0, 4})}})},
+        {kMask, "RpcResumeTrapState", Value()},
     };
     const std::vector<Call> toServer = {
         {kLever, "CmdMinusEnterCommand", Value()},
@@ -314,6 +370,10 @@ TEST_F(DoorRoomTest, AHostilePhonesGearCallsChangeNothingAndEachIsRefusedAndCoun
     EXPECT_EQ(doorCopy->Mover()->Index(), doorIndex);
     EXPECT_EQ(leverCopy->savedMeshRenderer.Get(), nullptr);
     EXPECT_EQ(sounds.Count(SoundType::Trap), 0u);
+    EXPECT_TRUE(On<PolarityDoorsHandle>(other, kHandle)->IsPositive);
+    EXPECT_FALSE(On<Trap_Sector>(other, kFirstSector)->rotateBehaviour->Enabled());
+    EXPECT_TRUE(On<Trap_SectorMask>(other, kMask)->openDoorList.empty());
+    EXPECT_TRUE(On<Trap_SectorMask>(other, kMask)->openDoorList.empty());
 }
 
 } // namespace
