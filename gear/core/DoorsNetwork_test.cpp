@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Random.h"
 #include "framework/audio/SoundTestSupport.h"
 #include "gear/core/DoorSwitch.h"
 #include "gear/core/DoorTestSupport.h"
@@ -374,6 +376,101 @@ TEST_F(DoorRoomTest, AHostilePhonesGearCallsChangeNothingAndEachIsRefusedAndCoun
     EXPECT_FALSE(On<Trap_Sector>(other, kFirstSector)->rotateBehaviour->Enabled());
     EXPECT_TRUE(On<Trap_SectorMask>(other, kMask)->openDoorList.empty());
     EXPECT_TRUE(On<Trap_SectorMask>(other, kMask)->openDoorList.empty());
+}
+
+// A scripted 30 s level of every door scene: pad events, strikes and the game start at fixed frames.
+class DoorLevelRun : public DoorRoomTest
+{
+protected:
+    static constexpr size_t kStampStart = 8;
+    static constexpr size_t kStampEnd = 12;
+    struct Outcome
+    {
+        std::vector<float> poses;
+        std::vector<std::vector<uint8_t>> calls;
+    };
+    static void Record(const Engine::Transform& t, std::vector<float>& out)
+    {
+        const Engine::Vector3 p = t.Position();
+        const Engine::Quaternion q = t.Rotation();
+        const Engine::Vector3 s = t.LocalScale();
+        out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+        for (const Engine::Transform* child : t.Children())
+            Record(*child, out);
+    }
+    Outcome Run(uint32_t seed)
+    {
+        Engine::Random::SetSeed(seed);
+        std::vector<Engine::Scene*> scenes;
+        server->Run(
+            [&]
+            {
+                for (const char* name : {"doors_lever", "doors_gates", "doors_ring", "doors_sector"})
+                    scenes.push_back(LoadDoorScene(name));
+            });
+        DoorSwitch* lever = On<DoorSwitch>(server, kLever);
+        PolarityDoorsHandle* handle = On<PolarityDoorsHandle>(server, kHandle);
+        const size_t callsBefore = harness->Tapped(20).size();
+        for (int frame = 0; frame < 1500; ++frame)
+        {
+            server->Run(
+                [&]
+                {
+                    if (frame == 100)
+                        for (int32_t id : {kLever, kGate, kGate + 1, kRing, kMoverDoor, kHeldDoor,
+                                           kFastOriginal, kScaleDoor, kTurnDoor, kMinusPanel, kFirstSector})
+                        {
+                            if (auto* gear = On<_CorvidGearBase>(server, id))
+                                gear->ResetGear();
+                            if (auto* gear = On<CorvidGearBase>(server, id))
+                                gear->ResetGear();
+                        }
+                    if (frame % 200 == 20)
+                        lever->TriggerMinusEnter();
+                    if (frame % 200 == 90)
+                        lever->TriggerMinusExit();
+                    if (frame % 300 == 150)
+                        lever->TriggerPlusEnter();
+                    if (frame % 300 == 170)
+                        lever->TriggerPlusExit();
+                    if (frame % 250 == 40)
+                        handle->Attacked();
+                });
+            Step();
+        }
+        Settle();
+        Outcome outcome;
+        for (Engine::Scene* scene : scenes)
+            for (Engine::SceneObject* root : scene->GetRootObjects())
+                Record(*root->GetTransform(), outcome.poses);
+        const auto tapped = harness->Tapped(20);
+        for (size_t i = callsBefore; i < tapped.size(); ++i)
+        {
+            // View, sender, then the wall-clock stamp of the send, which no run repeats.
+            std::vector<uint8_t> body = tapped[i].body;
+            if (body.size() >= kStampEnd)
+                std::fill(body.begin() + kStampStart, body.begin() + kStampEnd, 0);
+            outcome.calls.push_back(std::move(body));
+        }
+        return outcome;
+    }
+};
+
+TEST_F(DoorLevelRun, TwoRunsWithOneSeedGiveTheSamePosesAndCalls)
+{
+    const Outcome first = Run(20261228);
+    TearDown();
+    SetUp();
+    const Outcome second = Run(20261228);
+    ASSERT_FALSE(first.calls.empty());
+    EXPECT_GT(first.calls.size(), 100u);
+    EXPECT_EQ(first.poses.size(), second.poses.size());
+    EXPECT_EQ(first.poses, second.poses);
+    EXPECT_EQ(first.calls.size(), second.calls.size());
+    EXPECT_TRUE(first.calls == second.calls);
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(Run(7).calls == first.calls) << "the seed drives the picks";
 }
 
 } // namespace
