@@ -77,6 +77,21 @@ void DoorSwitch::TriggerPlusExit()
         CommandRpc("CmdPlusExitCommand");
 }
 
+bool DoorSwitch::OnSignal(std::string_view signalName)
+{
+    if (signalName == "TriggerMinusEnter")
+        TriggerMinusEnter();
+    else if (signalName == "TriggerMinusExit")
+        TriggerMinusExit();
+    else if (signalName == "TriggerPlusEnter")
+        TriggerPlusEnter();
+    else if (signalName == "TriggerPlusExit")
+        TriggerPlusExit();
+    else
+        return false;
+    return true;
+}
+
 void DoorSwitch::MinusEnter()
 {
     Enter(SwitchState::Minus);

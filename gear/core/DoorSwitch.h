@@ -5,7 +5,9 @@
 // lever returns to the middle and every panel closes. Clients show the tilt, the highlighted pad and
 // the warning colour from two calls. Pad trigger events, bound in level data, call the four Trigger...
 // entry points; on a peer that is not the server they become commands, which the server takes only
-// from the lever view's owner.
+// from the lever view's owner. Level events reach the entry points by name (a pad's TriggerComponent
+// naming the lever and "TriggerMinusEnter", for example).
+#include "engine/animation/SignalReceiver.h"
 #include "engine/rendering/Material.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
@@ -27,7 +29,7 @@ namespace Wobbly
 
 class Trap_Rectangle;
 
-class DoorSwitch : public _CorvidGearBase
+class DoorSwitch : public _CorvidGearBase, public Engine::SignalReceiver
 {
 public:
     enum class SwitchState : int32_t
@@ -45,6 +47,7 @@ public:
     void TriggerMinusExit();
     void TriggerPlusEnter();
     void TriggerPlusExit();
+    bool OnSignal(std::string_view signalName) override;
 
     // Server.
     void MinusEnter();

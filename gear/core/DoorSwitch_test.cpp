@@ -6,6 +6,7 @@
 #include "framework/audio/SoundTestSupport.h"
 #include "gear/core/DoorTestSupport.h"
 #include "gear/core/TrapDoors.h"
+#include "gear/core/TriggerComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,18 @@ TEST_F(DoorSwitchTest, ReEnteringTheActiveSideReopensItsPanelsWithoutANewTilt)
     For(0.22f);
     EXPECT_TRUE(Opened(lever->minusTraps));
     EXPECT_EQ(sounds.Count(SoundType::Button_Push), clicks);
+}
+
+TEST_F(DoorSwitchTest, ThePadsLevelEventsReachTheLeverByName)
+{
+    auto* pad = Find<TriggerComponent>("MinusPad");
+    ASSERT_NE(pad, nullptr);
+    pad->triggerEnter.Invoke();
+    EXPECT_EQ(lever->minusHC, 1);
+    EXPECT_NEAR(Tilt(), -10.0f, 1e-3f);
+    pad->triggerExit.Invoke();
+    EXPECT_EQ(lever->minusHC, 0);
+    EXPECT_FALSE(lever->OnSignal("Rotate")) << "only the four entry points";
 }
 
 } // namespace
