@@ -137,9 +137,11 @@ TEST_F(DoorLeafTest, ARandomPairWithCertainRollsSwitchesOnEveryRoll)
     }
     // Each half cycle: a roll, a one-frame move and a wait of 0.5 s.
     EXPECT_GE(switches, 9);
-    EXPECT_FALSE(pair->GetRandomBool() && pair->switchProbability < 0.0f);
     pair->switchProbability = 0.0f;
-    EXPECT_FALSE(pair->GetRandomBool() && Engine::Random::Value() > 0.0f);
+    int rolls = 0;
+    for (int i = 0; i < 1000; ++i)
+        rolls += pair->GetRandomBool();
+    EXPECT_EQ(rolls, 0) << "only a roll of exactly 0 passes";
 }
 
 class PolarityTest : public GearTest
