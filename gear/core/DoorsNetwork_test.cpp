@@ -14,7 +14,10 @@
 #include "gear/core/SwitchDoorFast.h"
 #include "gear/core/TrapDoors.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/facade/RPCMethodCache.h"
+#include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "net/room/wire/MessageReader.h"
 #include "player/character/CharacterArgs.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +55,21 @@ constexpr int32_t kMask = 513;
 class DoorRoomTest : public Engine::EngineTest
 {
 protected:
+    // The calls the server sent on a view with a method name.
+    size_t SentCalls(int32_t viewId, const char* method)
+    {
+        const int32_t hash = Corvid::Network::RPCMethodCache::GetStableHashCode(method);
+        size_t count = 0;
+        for (const auto& message : harness->Tapped(20))
+        {
+            Corvid::Network::NetworkRpcEvent call;
+            Corvid::Network::MessageReader reader(message.body);
+            if (!call.ReadRoute(reader) || call.ViewId != viewId)
+                continue;
+            count += reader.ReadInt32() == hash && reader.Ok();
+        }
+        return count;
+    }
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -232,6 +250,10 @@ TEST_F(DoorRoomTest, RingSoundsOncePerOpeningAndMoverDoorsReportEverySegment)
     EXPECT_GE(phoneEnds.size(), serverEnds.size() - 1);
     for (size_t i = 0; i < phoneEnds.size(); ++i)
         EXPECT_EQ(phoneEnds[i], serverEnds[i]) << "the phone ran the server's segments";
+    EXPECT_EQ(SentCalls(kMoverDoor, "RpcSyncStatusCompressed"), serverEnds.size())
+        << "indices 0 and 1 in one byte";
+    EXPECT_EQ(SentCalls(kMoverDoor, "RpcSyncStatus"), 0u);
+    EXPECT_EQ(SentCalls(kRing, "RpcOpenDoorSound"), 2u);
     EXPECT_EQ(held->PY_root->GetTransform()->Position(), heldAt) << "held until the game starts";
     EXPECT_EQ(heldCopy->PY_root->GetTransform()->Position(), heldAt);
 
