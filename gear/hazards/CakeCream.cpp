@@ -99,7 +99,9 @@ void CakeCream::UpdateStatus(PlayerBase* character)
 {
     if (character == nullptr || !character->PlayerWrap())
         return;
-    AdvancedWalkerController* walker = character->GetController();
+    AdvancedWalkerController* walker = character->GetController() != nullptr
+                                           ? character->GetController()
+                                           : character->GetComponent<AdvancedWalkerController>();
     if (walker == nullptr)
         return;
     const Engine::Transform* centre = _center.Get() != nullptr ? _center.Get() : GetTransform();

@@ -97,6 +97,8 @@ protected:
         c.walker->SetupPlayerConfigData(std::make_shared<PlayerConfigData>());
         c.walker->EnableSimulate(false);
         c.walker->GetMover()->isGrounded = true;
+        // Made one by one here, the character found no walker when it was created.
+        c.object->GetComponent<PlayerBase>()->controller = c.walker;
         return c;
     }
     static void SetAirborne(const GearCharacter& c, bool airborne) { c.walker->GetMover()->isGrounded = !airborne; }
