@@ -130,7 +130,8 @@ void CakeCream::UpdateStatus(PlayerBase* character)
         return;
     TargetRpc("PlayerConfigChanged", view->Controller(),
               Corvid::Network::Value(Corvid::Network::ObjectArray{
-                  {Corvid::Network::Value(view->ViewID()), Corvid::Network::Value(static_cast<int32_t>(band->Status))}}));
+                  {Corvid::Network::Value(view->ViewID()),
+                   Corvid::Network::Value(static_cast<int32_t>(band->Status))}}));
 }
 
 void CakeCream::PlayerConfigChanged(int32_t viewId, int32_t status)
@@ -148,7 +149,8 @@ void CakeCream::PlayerConfigChanged(int32_t viewId, int32_t status)
     if (!view->IsMine())
     {
         ++refusedStatuses;
-        Engine::Log::Warning("cake cream: status for view " + std::to_string(viewId) + " that is not this phone's");
+        Engine::Log::Warning("cake cream: status for view " + std::to_string(viewId) +
+                             " that is not this phone's");
         return;
     }
     if (AdvancedWalkerController* walker = view->GetComponent<AdvancedWalkerController>())

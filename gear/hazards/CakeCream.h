@@ -56,8 +56,8 @@ public:
 
     void Fields(Engine::FieldVisitor& f);
 
-    std::vector<CakeCreamData> disConfigList; // level data
-    Engine::Ref<Engine::Transform> _center;    // level data; own transform when unset
+    std::vector<CakeCreamData> disConfigList;               // level data
+    Engine::Ref<Engine::Transform> _center;                 // level data; own transform when unset
     std::map<int32_t, PlayerConfigStatus> _playerConfigDic; // by the character object's instance id
     bool _init = false;
     CakeCreamData _tempData;

@@ -157,7 +157,8 @@ Engine::Routine ElasticArea::WaitForBorder()
         if (MoveBehaviour* mover = borders != nullptr ? borders->BorderMover(*GetSceneObject()) : nullptr)
         {
             moveBehaviour = mover;
-            subscription = mover->onStartMove.Add([this](int32_t index) { MoveBehaviour_onStartMove(index); });
+            subscription =
+                mover->onStartMove.Add([this](int32_t index) { MoveBehaviour_onStartMove(index); });
             co_return;
         }
         co_await Engine::NextFrame();
@@ -227,7 +228,8 @@ void FountainGear::SelfExit(Engine::SceneObject& characterObject)
     if (!canTrigger)
         return;
     if (AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>())
-        walker->SetVelocity(walker->GetVelocity() + Outward(characterObject.GetTransform()->Position()) * force);
+        walker->SetVelocity(walker->GetVelocity() +
+                            Outward(characterObject.GetTransform()->Position()) * force);
 }
 
 void FountainGear::OtherEnter(Engine::SceneObject& object)
@@ -238,8 +240,9 @@ void FountainGear::OtherEnter(Engine::SceneObject& object)
     Engine::SceneObject* peel = peels->PeelOf(object);
     if (peel == nullptr)
         return;
-    const bool riding = std::any_of(bananaPeels.begin(), bananaPeels.end(),
-                                    [peel](const Engine::Ref<Engine::SceneObject>& e) { return e.Get() == peel; });
+    const bool riding =
+        std::any_of(bananaPeels.begin(), bananaPeels.end(),
+                    [peel](const Engine::Ref<Engine::SceneObject>& e) { return e.Get() == peel; });
     if (riding)
         return;
     bananaPeels.emplace_back(peel);
@@ -255,8 +258,9 @@ void FountainGear::OtherExit(Engine::SceneObject& object)
     Engine::SceneObject* peel = peels->PeelOf(object);
     if (peel == nullptr)
         return;
-    const auto it = std::find_if(bananaPeels.begin(), bananaPeels.end(),
-                                 [peel](const Engine::Ref<Engine::SceneObject>& e) { return e.Get() == peel; });
+    const auto it =
+        std::find_if(bananaPeels.begin(), bananaPeels.end(),
+                     [peel](const Engine::Ref<Engine::SceneObject>& e) { return e.Get() == peel; });
     if (it == bananaPeels.end())
         return;
     bananaPeels.erase(it);
@@ -282,8 +286,9 @@ void SpeedBump::SelfEnter(Engine::SceneObject& characterObject)
     AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>();
     if (walker == nullptr)
         return;
-    const bool listed = std::any_of(effectPlayers.begin(), effectPlayers.end(),
-                                    [walker](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == walker; });
+    const bool listed =
+        std::any_of(effectPlayers.begin(), effectPlayers.end(),
+                    [walker](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == walker; });
     if (listed)
         return;
     effectPlayers.emplace_back(walker);
@@ -302,8 +307,9 @@ void SpeedBump::EffectEnd(AdvancedWalkerController* walker)
 {
     if (walker == nullptr)
         return;
-    const auto it = std::find_if(effectPlayers.begin(), effectPlayers.end(),
-                                 [walker](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == walker; });
+    const auto it =
+        std::find_if(effectPlayers.begin(), effectPlayers.end(),
+                     [walker](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == walker; });
     // Only a walker this bump slowed gets factors revoked.
     if (it == effectPlayers.end())
         return;

@@ -1,10 +1,10 @@
 // Elastic walls, the elastic area on its border, the fountain, the speed bump and the accelerator box,
 // on the elastic scene, on the server for bots.
-#include "gear/hazards/ElasticGear.h"
+#include "framework/audio/SoundTestSupport.h"
 #include "gear/core/MoveBehaviour.h"
+#include "gear/hazards/ElasticGear.h"
 #include "gear/hazards/StatusGearLinks.h"
 #include "gear/hazards/StatusTestSupport.h"
-#include "framework/audio/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,10 @@ protected:
         IBorderMover::SetCurrent(nullptr);
         StatusGearTest::TearDown();
     }
-    static float Bounce(const GearCharacter& c) { return Queued(c, Engine::ForceMode::VelocityChange).Magnitude(); }
+    static float Bounce(const GearCharacter& c)
+    {
+        return Queued(c, Engine::ForceMode::VelocityChange).Magnitude();
+    }
 
     BorderDouble borders;
     PeelDouble peels;

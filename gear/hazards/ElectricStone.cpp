@@ -59,7 +59,8 @@ void ElectricShock::Freeze(AdvancedWalkerController& walker) const
     }
 }
 
-Engine::Routine ElectricShock::Push(Engine::Ref<AdvancedWalkerController> walker, Engine::Vector3 d, float moveSpeed)
+Engine::Routine ElectricShock::Push(Engine::Ref<AdvancedWalkerController> walker, Engine::Vector3 d,
+                                    float moveSpeed)
 {
     AdvancedWalkerController* start = walker.Get();
     if (start == nullptr)
@@ -109,7 +110,8 @@ bool ElectricStone::IsReadyToTrigger(float)
 AdvancedWalkerController* ElectricStone::GetCharacter(Engine::SceneObject& object)
 {
     AdvancedWalkerController* walker = GearCommon::PlayerWalker(object);
-    if (walker == nullptr || !walker->Enabled() || walker->IsInvincible() || GearCommon::IsLocalPlayer(*walker) != 1)
+    if (walker == nullptr || !walker->Enabled() || walker->IsInvincible() ||
+        GearCommon::IsLocalPlayer(*walker) != 1)
         return nullptr;
     return walker;
 }
@@ -118,7 +120,8 @@ bool ElectricStone::IsHit(const AdvancedWalkerController& walker)
 {
     const double now = Engine::Time::TimeSinceStartAsDouble();
     std::erase_if(hitPlayers, [now](const Entry& e) { return e.walker.Get() == nullptr || e.freeAt <= now; });
-    return std::any_of(hitPlayers.begin(), hitPlayers.end(), [&walker](const Entry& e) { return e.walker.Get() == &walker; });
+    return std::any_of(hitPlayers.begin(), hitPlayers.end(),
+                       [&walker](const Entry& e) { return e.walker.Get() == &walker; });
 }
 
 void ElectricStone::AddMovementToChar(PlayerInfo& record, float)
@@ -131,7 +134,8 @@ void ElectricStone::AddMovementToChar(PlayerInfo& record, float)
                           Engine::Time::TimeSinceStartAsDouble() + shock.effectTime + shock.immuneTime});
     shock.Freeze(*walker);
     _advancedWalker = walker;
-    const Engine::Vector3 d = shock.PushDistance(walker->GetTransform()->Position(), ElectricShock::CapsuleReach(*walker));
+    const Engine::Vector3 d =
+        shock.PushDistance(walker->GetTransform()->Position(), ElectricShock::CapsuleReach(*walker));
     StartRoutine(ElectricShock::Push(Engine::Ref<AdvancedWalkerController>(walker), d, shock.moveSpeed));
     walker->StartRoutine(walker->WaitRestoreInput(shock.effectTime, shock.immuneTime, shock.animationSpeed));
 }
@@ -172,9 +176,11 @@ void ElectricStonePlain::OnBegin()
 
 bool ElectricStonePlain::IsShocked(const AdvancedWalkerController& walker)
 {
-    std::erase_if(hitPlayers, [](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == nullptr; });
+    std::erase_if(hitPlayers,
+                  [](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == nullptr; });
     return std::any_of(hitPlayers.begin(), hitPlayers.end(),
-                       [&walker](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == &walker; });
+                       [&walker](const Engine::Ref<AdvancedWalkerController>& e)
+                       { return e.Get() == &walker; });
 }
 
 void ElectricStonePlain::AddShocked(AdvancedWalkerController& walker)
@@ -191,14 +197,16 @@ void ElectricStonePlain::RemoveShocked(const AdvancedWalkerController& walker)
 
 size_t ElectricStonePlain::ShockedCount()
 {
-    std::erase_if(hitPlayers, [](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == nullptr; });
+    std::erase_if(hitPlayers,
+                  [](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == nullptr; });
     return hitPlayers.size();
 }
 
 AdvancedWalkerController* ElectricStonePlain::GetCharacter(Engine::SceneObject& object) const
 {
     AdvancedWalkerController* walker = object.GetComponent<AdvancedWalkerController>();
-    if (walker == nullptr || !walker->Enabled() || walker->IsInvincible() || object.GetComponent<PlayerBase>() == nullptr)
+    if (walker == nullptr || !walker->Enabled() || walker->IsInvincible() ||
+        object.GetComponent<PlayerBase>() == nullptr)
         return nullptr;
     const bool own = GearCommon::IsOwnPlayer(object);
     const bool serverBot = GearCommon::IsServer() && object.GetComponent<Player_AI>() != nullptr;
@@ -223,7 +231,8 @@ void ElectricStonePlain::AddMovementToChar(AdvancedWalkerController& walker)
     if (PlayerItemBehaviour* slot = walker.GetSceneObject()->GetComponent<PlayerItemBehaviour>())
         slot->SpawnElectricShockAll(shock.effectTime);
     _advancedWalker = &walker;
-    const Engine::Vector3 d = shock.PushDistance(walker.GetTransform()->Position(), ElectricShock::CapsuleReach(walker));
+    const Engine::Vector3 d =
+        shock.PushDistance(walker.GetTransform()->Position(), ElectricShock::CapsuleReach(walker));
     StartRoutine(ElectricShock::Push(Engine::Ref<AdvancedWalkerController>(&walker), d, shock.moveSpeed));
     walker.StartRoutine(walker.WaitRestoreInput(shock.effectTime, shock.immuneTime, shock.animationSpeed));
 }

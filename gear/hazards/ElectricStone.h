@@ -43,7 +43,8 @@ struct ElectricShock
     // Input lock, forced run, animation factor, frozen kinematic body.
     void Freeze(AdvancedWalkerController& walker) const;
     // Per frame, moves the walker by normalised D x moveSpeed until it has covered |D|.
-    static Engine::Routine Push(Engine::Ref<AdvancedWalkerController> walker, Engine::Vector3 d, float moveSpeed);
+    static Engine::Routine Push(Engine::Ref<AdvancedWalkerController> walker, Engine::Vector3 d,
+                                float moveSpeed);
     // (2 x radius + height) x world scale y of the walker's capsule; 0 without one.
     static float CapsuleReach(const AdvancedWalkerController& walker);
 };

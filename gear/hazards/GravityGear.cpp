@@ -77,8 +77,8 @@ void BalanceCubeMath::Carry(const Engine::Transform& cube, GearPlayerInfo& recor
         return;
     const Engine::Vector3 p = record.character->GetTransform()->Position();
     const Engine::Quaternion now = cube.Rotation();
-    const Engine::Quaternion q = Engine::Quaternion::FromToRotation(record.preGearQuaternion * Engine::Vector3::Forward(),
-                                                                    now * Engine::Vector3::Forward());
+    const Engine::Quaternion q = Engine::Quaternion::FromToRotation(
+        record.preGearQuaternion * Engine::Vector3::Forward(), now * Engine::Vector3::Forward());
     const Engine::Vector3 moved = cube.Position() + q * (p - cube.Position());
     walker->addMovement(moved - p);
     record.preGearQuaternion = now;
@@ -128,7 +128,8 @@ void BalanceCube::UpdateGearOrientation(float deltaTime)
     Engine::Transform& cube = *Cube();
     const float sum = BalanceCubeMath::TiltSum(cube, characters, true);
     const float rate = std::clamp(sum * rotateSpeed, -maxRotateSpeed, maxRotateSpeed);
-    _targetQuaternion = _targetQuaternion * Engine::Quaternion::AngleAxis(rate * deltaTime, Engine::Vector3::Right());
+    _targetQuaternion =
+        _targetQuaternion * Engine::Quaternion::AngleAxis(rate * deltaTime, Engine::Vector3::Right());
     if (characters.empty() && _isPlayerLeft)
     {
         _randomRecoveryDeltaTime += deltaTime;
@@ -210,7 +211,8 @@ void _BalanceCube::OnPhysicsStep()
     const float t = Engine::Time::FixedDeltaTime();
     Engine::Transform& cube = *Cube();
     const float sum = BalanceCubeMath::TiltSum(cube, characters, false);
-    _targetQuaternion = _targetQuaternion * Engine::Quaternion::AngleAxis(sum * rotateSpeed * t, Engine::Vector3::Right());
+    _targetQuaternion =
+        _targetQuaternion * Engine::Quaternion::AngleAxis(sum * rotateSpeed * t, Engine::Vector3::Right());
     if (characters.empty() && _isPlayerLeft)
     {
         _randomRecoveryDeltaTime += t;
@@ -267,7 +269,8 @@ void Planet::AddMovementToChar(PlayerInfo& record, float)
     Engine::SceneObject* character = record.character.Get();
     if (walker == nullptr || character == nullptr)
         return;
-    const Engine::Vector3 g = (GetTransform()->Position() - character->GetTransform()->Position()).Normalized();
+    const Engine::Vector3 g =
+        (GetTransform()->Position() - character->GetTransform()->Position()).Normalized();
     walker->gravityDirection = g;
     Engine::SceneObject* target = cameraTargetObj.Get();
     if (target == nullptr)
@@ -321,8 +324,9 @@ void Planet::OnDestroyed()
 
 void SphereGravity::EnableRigidbodySphereGravity(Engine::Rigidbody& body)
 {
-    const bool listed = std::any_of(rigidbodyList.begin(), rigidbodyList.end(),
-                                    [&body](const Engine::Ref<Engine::Rigidbody>& e) { return e.Get() == &body; });
+    const bool listed =
+        std::any_of(rigidbodyList.begin(), rigidbodyList.end(),
+                    [&body](const Engine::Ref<Engine::Rigidbody>& e) { return e.Get() == &body; });
     if (!listed)
         rigidbodyList.emplace_back(&body);
     body.SetUseGravity(false);

@@ -1,8 +1,8 @@
 // Balance cubes on the server, the planet on the local player's phone and the sphere-gravity volume,
 // on the status gravity scenes.
-#include "gear/hazards/GravityGear.h"
 #include "engine/physics/SphereCollider.h"
 #include "gear/core/GearPresentation.h"
+#include "gear/hazards/GravityGear.h"
 #include "gear/hazards/StatusTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +191,8 @@ TEST_F(PlanetTest, TheUpAxisClosesATwentiethOfTheAnglePerStepAndLeavingRestoresG
     EXPECT_EQ(camera.worldUp, planet->cameraTargetObj->GetTransform());
 
     Steps(1); // the enabling edge applied one step at once; this step skips
-    const Engine::Vector3 outward = (own.object->GetTransform()->Position() - planet->GetTransform()->Position()).Normalized();
+    const Engine::Vector3 outward =
+        (own.object->GetTransform()->Position() - planet->GetTransform()->Position()).Normalized();
     float angle = Engine::Vector3::Angle(own.object->GetTransform()->Up(), outward);
     ASSERT_GT(angle, 10.0f);
     for (int step = 0; step < 10; ++step)

@@ -100,9 +100,8 @@ void IceMaker::GenerateIce()
     const int model = Engine::Random::Range(0, static_cast<int>(iceModel.size()));
     const Engine::Vector3 position = posList[static_cast<size_t>(point)]->Position();
     posList.erase(posList.begin() + point);
-    Engine::SceneObject* block =
-        GearFactory::Instance()->Generate(iceModel[static_cast<size_t>(model)], position,
-                                          Engine::Quaternion::Identity());
+    Engine::SceneObject* block = GearFactory::Instance()->Generate(iceModel[static_cast<size_t>(model)],
+                                                                   position, Engine::Quaternion::Identity());
     if (block == nullptr)
         return;
     iceObj = block;
@@ -171,8 +170,8 @@ void IceObject::AddForceToChar(PlayerInfo& record, float deltaTime)
     if (allowAddForce)
     {
         z = std::abs(body->Velocity().z);
-        const Engine::Vector3 d = (record.character->GetTransform()->Position() - Engine::Vector3{0.0f, 0.5f, 0.0f} -
-                                   GetTransform()->Position())
+        const Engine::Vector3 d = (record.character->GetTransform()->Position() -
+                                   Engine::Vector3{0.0f, 0.5f, 0.0f} - GetTransform()->Position())
                                       .Normalized();
         const Engine::Vector3 force = d * z * Impactforce;
         switch (forceType)
@@ -284,7 +283,8 @@ Engine::Vector3 SimulatedTrajectory::CurveDirection(Engine::Vector3 p) const
 void SimulatedTrajectory::PushOnce(Engine::SceneObject& object)
 {
     Engine::Rigidbody* body = FirstBodyUnder(object);
-    if (body == nullptr || body->Velocity().Magnitude() >= maxSlideVelocity || bezier.controlPoints.size() < 2)
+    if (body == nullptr || body->Velocity().Magnitude() >= maxSlideVelocity ||
+        bezier.controlPoints.size() < 2)
         return;
     if (bezier.GetPointCount() == 0)
         bezier.UpdateBezier();
@@ -371,8 +371,8 @@ void IceObstacle::RpcGenerateEffectClient()
         Engine::AssetStore::Main().LoadTemplate(IceBrokenEffect);
     if (!effectTemplate)
         return;
-    effect = GearFactory::Instance()->GenerateEffect(effectTemplate.get(), Objpos, Engine::Quaternion::Identity(),
-                                                     nullptr);
+    effect = GearFactory::Instance()->GenerateEffect(effectTemplate.get(), Objpos,
+                                                     Engine::Quaternion::Identity(), nullptr);
 }
 
 void IceObstacle::RpcDestoryEffectClient()

@@ -54,7 +54,7 @@ public:
     Engine::Ref<Engine::SceneObject> iceObj;
     float startTime = 0.0f; // level data
     float nowTime = 0.0f;
-    IceState iceState = IceState::IceState_linear;         // level data
+    IceState iceState = IceState::IceState_linear;              // level data
     std::vector<Engine::Ref<Engine::Transform>> generateIcePos; // level data
     std::vector<Engine::Ref<Engine::Transform>> posList;
     float IceInitialVelocity = 0.0f; // level data
@@ -130,11 +130,11 @@ public:
 
     void Fields(Engine::FieldVisitor& f);
 
-    float ForwardSpeed = 0.5f;    // level data, not read
-    float DownAccelerator = 10.0f; // level data, not read
-    float maxSlideVelocity = 0.0f; // level data
-    bool useCurve = false;         // level data
-    BezierController bezier;       // level data
+    float ForwardSpeed = 0.5f;                              // level data, not read
+    float DownAccelerator = 10.0f;                          // level data, not read
+    float maxSlideVelocity = 0.0f;                          // level data
+    bool useCurve = false;                                  // level data
+    BezierController bezier;                                // level data
     std::vector<Engine::Ref<Engine::Transform>> controlPts; // editor handles
 
     CORVID_RPC_CLASS(SimulatedTrajectory, CorvidGearBase)
@@ -173,7 +173,7 @@ public:
 
     void Fields(Engine::FieldVisitor& f);
 
-    Engine::Vector3 Objpos; // synchronised
+    Engine::Vector3 Objpos;      // synchronised
     std::string IceBrokenEffect; // level data: effect template
     Engine::Ref<Engine::SceneObject> effect;
 

@@ -120,7 +120,8 @@ TEST_F(IceGearTest, ABlockTurnsTowardBackWithinOneFrameAndNeverKeepsRising)
     {
         Engine::Vector3 velocity;
     };
-    const Case cases[] = {{{0.0f, 0.0f, 4.0f}}, {{1.0f, 3.0f, 2.0f}}, {{-2.0f, 5.0f, -3.0f}}, {{0.0f, -1.0f, 0.0f}}};
+    const Case cases[] = {
+        {{0.0f, 0.0f, 4.0f}}, {{1.0f, 3.0f, 2.0f}}, {{-2.0f, 5.0f, -3.0f}}, {{0.0f, -1.0f, 0.0f}}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.velocity.x << "," << c.velocity.y << "," << c.velocity.z);
@@ -191,9 +192,10 @@ TEST_F(IceGearTest, EachForceTypeFillsItsOwnAccumulator)
         IceObject::ForceType type;
         Engine::ForceMode mode;
     };
-    for (const Case& c : {Case{IceObject::ForceType::addForceUseMass, Engine::ForceMode::Force},
-                          Case{IceObject::ForceType::addForceUseMassQuickly, Engine::ForceMode::Impulse},
-                          Case{IceObject::ForceType::addVelocityChangeIgnoreMass, Engine::ForceMode::VelocityChange}})
+    for (const Case& c :
+         {Case{IceObject::ForceType::addForceUseMass, Engine::ForceMode::Force},
+          Case{IceObject::ForceType::addForceUseMassQuickly, Engine::ForceMode::Impulse},
+          Case{IceObject::ForceType::addVelocityChangeIgnoreMass, Engine::ForceMode::VelocityChange}})
     {
         SCOPED_TRACE(static_cast<int>(c.type));
         block->forceType = c.type;

@@ -33,8 +33,8 @@ size_t IceSurface::IceNumberEntries()
 bool IceSurface::AnyServerTableLists(const AdvancedWalkerController& walker)
 {
     const int32_t key = walker.GetInstanceId();
-    return std::any_of(surfaces.begin(), surfaces.end(), [key](const IceSurface* s)
-                       { return s->serverAppliedCharacters.count(key) != 0; });
+    return std::any_of(surfaces.begin(), surfaces.end(),
+                       [key](const IceSurface* s) { return s->serverAppliedCharacters.count(key) != 0; });
 }
 
 void IceSurface::SelfEnter(Engine::SceneObject& characterObject)
@@ -71,7 +71,8 @@ void IceSurface::Enter(AdvancedWalkerController& walker)
 void IceSurface::Exit(const AdvancedWalkerController& walker)
 {
     const auto mine = std::find_if(counted.begin(), counted.end(),
-                                   [&walker](const Engine::Ref<AdvancedWalkerController>& e) { return e.Get() == &walker; });
+                                   [&walker](const Engine::Ref<AdvancedWalkerController>& e)
+                                   { return e.Get() == &walker; });
     if (mine != counted.end())
         counted.erase(mine);
     auto it = IceNumber.find(walker.GetInstanceId());
@@ -153,7 +154,8 @@ void IceSurface::OnDestroyed()
     std::map<int32_t, Engine::Ref<AdvancedWalkerController>> applied;
     applied.swap(serverAppliedCharacters);
     for (const auto& [id, entry] : applied)
-        if (AdvancedWalkerController* walker = entry.Get(); walker != nullptr && !AnyServerTableLists(*walker))
+        if (AdvancedWalkerController* walker = entry.Get();
+            walker != nullptr && !AnyServerTableLists(*walker))
             walker->StartApplyPlayerConfigStatus(PlayerConfigStatus::Normal);
     DropDestroyed();
     _CorvidGearBase::OnDestroyed();

@@ -37,7 +37,10 @@ public:
     void AttackSeesaw(int32_t, float) override {}
     void FlyLocalPlayerBySeesaw(int32_t, float) override {}
     void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
-    bool IsShocked(const AdvancedWalkerController& w) const override { return ElectricStonePlain::IsShocked(w); }
+    bool IsShocked(const AdvancedWalkerController& w) const override
+    {
+        return ElectricStonePlain::IsShocked(w);
+    }
     void AddShocked(AdvancedWalkerController& w) override { ElectricStonePlain::AddShocked(w); }
     void RemoveShocked(AdvancedWalkerController& w) override { ElectricStonePlain::RemoveShocked(w); }
     bool IsInked(const AdvancedWalkerController&) const override { return false; }
@@ -101,9 +104,15 @@ protected:
         c.object->GetComponent<PlayerBase>()->controller = c.walker;
         return c;
     }
-    static void SetAirborne(const GearCharacter& c, bool airborne) { c.walker->GetMover()->isGrounded = !airborne; }
+    static void SetAirborne(const GearCharacter& c, bool airborne)
+    {
+        c.walker->GetMover()->isGrounded = !airborne;
+    }
     static PlayerConfigStatus Status(const GearCharacter& c) { return c.walker->curActiveStatus; }
-    static Engine::Vector3 Queued(const GearCharacter& c, Engine::ForceMode mode) { return c.walker->GetForce(mode); }
+    static Engine::Vector3 Queued(const GearCharacter& c, Engine::ForceMode mode)
+    {
+        return c.walker->GetForce(mode);
+    }
     static void ClearQueued(const GearCharacter& c)
     {
         for (Engine::ForceMode mode : {Engine::ForceMode::Force, Engine::ForceMode::Impulse,
