@@ -223,7 +223,9 @@ TEST_P(HostilePhone, StatusAndIceEffectCallsFromAPhoneChangeNothingOnAnyPeer)
     }
     // Receivers name the refused call in their log (the relay refuses by the call's hash).
     if (!GetParam())
+    {
         EXPECT_TRUE(log.Contains("PlayerConfigChanged"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RelayFilter, HostilePhone, ::testing::Bool());
