@@ -33,7 +33,13 @@ void CakeCream::OnActivated()
     InitAreaConfig();
     if (!_subscribed)
     {
-        _gameStartSubscription = GameEventAdapter::OnServerGameStart.Add([this] { Init(); });
+        // The event is process-wide: a handle, not this, so a cream that went without its hooks is skipped.
+        _gameStartSubscription = GameEventAdapter::OnServerGameStart.Add(
+            [self = Engine::Ref<CakeCream>(this)]
+            {
+                if (CakeCream* cream = self.Get())
+                    cream->Init();
+            });
         _subscribed = true;
     }
 }
@@ -46,6 +52,16 @@ void CakeCream::OnDeactivated()
         _subscribed = false;
     }
     NetworkBehaviorAdapter::OnDeactivated();
+}
+
+void CakeCream::OnDestroyed()
+{
+    if (_subscribed)
+    {
+        GameEventAdapter::OnServerGameStart.Remove(_gameStartSubscription);
+        _subscribed = false;
+    }
+    NetworkBehaviorAdapter::OnDestroyed();
 }
 
 void CakeCream::InitAreaConfig()

@@ -42,6 +42,7 @@ class CakeCream : public Corvid::Network::NetworkBehaviorAdapter
 public:
     void OnActivated() override;
     void OnDeactivated() override;
+    void OnDestroyed() override;
     void OnFrame() override;
 
     // Sorts the bands by radius and squares the radii, once for the cream's life.

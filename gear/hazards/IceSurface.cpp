@@ -11,7 +11,7 @@ namespace Wobbly
 {
 
 std::map<int32_t, IceSurface::Entry> IceSurface::IceNumber;
-std::vector<IceSurface*> IceSurface::surfaces;
+std::vector<Engine::Ref<IceSurface>> IceSurface::surfaces;
 
 void IceSurface::DropDestroyed()
 {
@@ -34,7 +34,8 @@ bool IceSurface::AnyServerTableLists(const AdvancedWalkerController& walker)
 {
     const int32_t key = walker.GetInstanceId();
     return std::any_of(surfaces.begin(), surfaces.end(),
-                       [key](const IceSurface* s) { return s->serverAppliedCharacters.count(key) != 0; });
+                       [key](const Engine::Ref<IceSurface>& s)
+                       { return s.Get() != nullptr && s->serverAppliedCharacters.count(key) != 0; });
 }
 
 void IceSurface::SelfEnter(Engine::SceneObject& characterObject)
@@ -105,7 +106,8 @@ void IceSurface::ServerCheckPlayers()
 {
     if (!registered)
     {
-        surfaces.push_back(this);
+        std::erase_if(surfaces, [](const Engine::Ref<IceSurface>& s) { return s.Get() == nullptr; });
+        surfaces.emplace_back(this);
         registered = true;
     }
     std::erase_if(serverAppliedCharacters, [](const auto& e) { return e.second.Get() == nullptr; });
@@ -149,7 +151,8 @@ void IceSurface::OnDestroyed()
         if (AdvancedWalkerController* walker = entry.Get())
             Exit(*walker);
     counted.clear();
-    std::erase(surfaces, this);
+    std::erase_if(surfaces,
+                  [this](const Engine::Ref<IceSurface>& s) { return s.Get() == nullptr || s.Get() == this; });
     registered = false;
     std::map<int32_t, Engine::Ref<AdvancedWalkerController>> applied;
     applied.swap(serverAppliedCharacters);

@@ -56,7 +56,8 @@ private:
 
     // Walkers this surface counted in IceNumber by its self hooks (undone if it goes first).
     std::vector<Engine::Ref<AdvancedWalkerController>> counted;
-    static std::vector<IceSurface*> surfaces;
+    // The surfaces whose server tables count (handles: a surface may go without its hooks).
+    static std::vector<Engine::Ref<IceSurface>> surfaces;
     bool registered = false;
 };
 
