@@ -177,10 +177,14 @@ struct Level
         Corvid::Network::CorvidNetwork::ResetProcessState();
     }
 
-    void Step()
+    // moving: the bots circle through the cream's bands and change ice surface every 0.2 s; otherwise
+    // they hold still, so no status changes and only the gear's own per-frame work remains.
+    void Step(bool moving = true)
     {
         const float t = static_cast<float>(frame) * kStep;
-        for (int i = 0; i < kCharacters; ++i)
+        for (int i = 0; i < kCharacters && !moving; ++i)
+            walls[static_cast<size_t>(i) % kWalls]->CollisionStay(contacts[static_cast<size_t>(i)]);
+        for (int i = 0; i < kCharacters && moving; ++i)
         {
             const size_t k = static_cast<size_t>(i);
             const float a = t + static_cast<float>(i);
@@ -205,11 +209,14 @@ struct Level
 void BM_StatusGearServerFrame(benchmark::State& state)
 {
     Level level;
+    const bool moving = state.range(0) != 0;
+    for (int warm = 0; warm < 50; ++warm)
+        level.Step(moving);
     const size_t before = Bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state)
     {
-        level.Step();
+        level.Step(moving);
         ++frames;
     }
     state.counters["frames_per_second"] =
@@ -217,7 +224,7 @@ void BM_StatusGearServerFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] =
         static_cast<double>(Bench::Allocations() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_StatusGearServerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatusGearServerFrame)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The blocks' packed state per frame to one client: each block against what that client last received.
 void BM_IceBlockStateFrame(benchmark::State& state)
