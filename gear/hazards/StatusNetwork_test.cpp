@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace Wobbly::Testing
 {
 namespace
@@ -172,10 +174,13 @@ TEST_P(HostilePhone, StatusAndIceEffectCallsFromAPhoneChangeNothingOnAnyPeer)
     ASSERT_TRUE(PumpUntilCopies(a, {server, &hostile, &victim}));
     ASSERT_TRUE(PumpUntilCopies(b, {server, &hostile, &victim}));
     Tune(b, {server, &hostile, &victim});
+    std::map<NetworkPeer*, IceObstacle*> obstacles;
     for (NetworkPeer* p : {server, &hostile, &victim})
     {
         Cream(*p);
-        SceneGear<IceObstacle>(*p, kObstacleView, [](IceObstacle& o) { o.IceBrokenEffect = "IceBlock"; });
+        obstacles[p] = SceneGear<IceObstacle>(
+            *p, kObstacleView,
+            [](IceObstacle& o) { o.IceBrokenEffect = "gear_test/templates/status_ice_broken"; });
     }
     harness->Settle(10);
     const auto serverRefusals = [&]
