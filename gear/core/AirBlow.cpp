@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "gear/core/AirBlowBehaviour.h"
+#include "gear/core/FloorGearLinks.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/room/wire/Value.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -33,8 +34,9 @@ void AirBlow::ServerGameStart()
         endHandler = timing->AddOnEnd(
             [this](bool open)
             {
-                ClientRpc("RpcSyncAirBlow", Corvid::Network::Value(Corvid::Network::ObjectArray{
-                                                {Corvid::Network::Value(open)}}));
+                FloorGear::ClientRpc(
+                    *this, "RpcSyncAirBlow",
+                    Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(open)}}));
             });
     timing->Init();
     timing->SetInServer(true);

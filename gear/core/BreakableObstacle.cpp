@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
+#include "gear/core/FloorGearLinks.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
 
@@ -37,7 +38,7 @@ void BreakableObstacle::BeAttack(PlayerBase*)
     if (!isServer() || isBreaking)
         return;
     isBreaking = true;
-    ClientRpc("RPCBreak");
+    FloorGear::ClientRpc(*this, "RPCBreak");
     // Without its animation the obstacle neither breaks nor goes, as on the clients.
     if (ani)
         Invoke("DelayDestroy", delayDestroyTime, [this] { DelayDestroy(); });

@@ -30,8 +30,9 @@ void BrokenDoor::CharacterEnter()
 
 void BrokenDoor::OpenDoor(int32_t viewID)
 {
-    ClientRpc("RpcOpenDoor",
-              Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(viewID)}}));
+    FloorGear::ClientRpc(
+        *this, "RpcOpenDoor",
+        Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(viewID)}}));
 }
 
 void BrokenDoor::RpcOpenDoor(int32_t viewID)

@@ -45,17 +45,18 @@ void BrokenFloor::UpdateGearOrientation(float deltaTime)
         return;
     onBreak.Invoke();
     SetRoots(false);
-    ClientRpc("RpcSetActive");
-    ClientRpc("RpcGenerateIceBoom");
+    FloorGear::ClientRpc(*this, "RpcSetActive");
+    FloorGear::ClientRpc(*this, "RpcGenerateIceBoom");
     alreadyTriggerTimes = 0;
     crushingLeadNowTime = 0.0f;
-    Invoke("DestoryBrokenFloorOnClient", kEffectLifetime, [this] { ClientRpc("RpcDestoryBrokenFloor"); });
+    Invoke("DestoryBrokenFloorOnClient", kEffectLifetime,
+           [this] { FloorGear::ClientRpc(*this, "RpcDestoryBrokenFloor"); });
     if (resetTime > 0.0f)
         Invoke("ReGenerateFloor", resetTime,
                [this]
                {
                    ReGenerateFloor();
-                   ClientRpc("RpcReGenerateFloor");
+                   FloorGear::ClientRpc(*this, "RpcReGenerateFloor");
                });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
+#include "gear/core/FloorGearLinks.h"
 #include "net/room/wire/Value.h"
 
 namespace Wobbly
@@ -77,7 +78,7 @@ void BrokenFloorSeveral::CharacterEnter()
     if (!isServer() || alreadyBrokenTimes >= brokenTimes)
         return;
     ++alreadyBrokenTimes;
-    ClientRpc("RpcChangeColorClient", Value(ObjectArray{{Value(alreadyBrokenTimes)}}));
+    FloorGear::ClientRpc(*this, "RpcChangeColorClient", Value(ObjectArray{{Value(alreadyBrokenTimes)}}));
     if (alreadyBrokenTimes >= brokenTimes)
         StartRoutine(WaitToBreak());
     else if (!waitToTriggerCo.IsRunning())
@@ -93,7 +94,7 @@ Engine::Routine BrokenFloorSeveral::WaitToTrigger()
         if (headCount == 0)
             break;
         ++alreadyBrokenTimes;
-        ClientRpc("RpcChangeColorClient", Value(ObjectArray{{Value(alreadyBrokenTimes)}}));
+        FloorGear::ClientRpc(*this, "RpcChangeColorClient", Value(ObjectArray{{Value(alreadyBrokenTimes)}}));
         if (alreadyBrokenTimes >= brokenTimes)
             StartRoutine(WaitToBreak());
     }
@@ -104,11 +105,11 @@ Engine::Routine BrokenFloorSeveral::WaitToBreak()
 {
     co_await Engine::WaitForSeconds(beforeBrokenTime);
     SetActive(false);
-    ClientRpc("RpcSetActiveClient", Value(ObjectArray{{Value(false)}}));
+    FloorGear::ClientRpc(*this, "RpcSetActiveClient", Value(ObjectArray{{Value(false)}}));
     co_await Engine::WaitForSeconds(resetTime);
     alreadyBrokenTimes = 0;
     SetActive(true);
-    ClientRpc("RpcSetActiveClient", Value(ObjectArray{{Value(true)}}));
+    FloorGear::ClientRpc(*this, "RpcSetActiveClient", Value(ObjectArray{{Value(true)}}));
 }
 
 void BrokenFloorSeveral::RpcChangeColorClient(int32_t round)

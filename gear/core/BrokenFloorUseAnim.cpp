@@ -31,7 +31,7 @@ void BrokenFloorUseAnim::SelfStayOnServer(const Engine::Contact& contact)
             manager->AddFloor(character, storey->CurrentFloor, 1);
         }
     }
-    ClientRpc("RpcAnimationPlay");
+    FloorGear::ClientRpc(*this, "RpcAnimationPlay");
     if (isServerOnly())
         RpcAnimationPlayOnClient();
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
+#include "gear/core/FloorGearLinks.h"
 #include "gear/core/ForceArea.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/room/wire/Value.h"
@@ -108,7 +109,7 @@ void FanButton::SendForce()
 {
     const float force = index >= 0 ? rounds[static_cast<size_t>(index)] : 0.0f;
     const int32_t level = index >= 0 ? index + 1 : 0;
-    ClientRpc("RpcSetForce", Value(ObjectArray{{Value(force), Value(level)}}));
+    FloorGear::ClientRpc(*this, "RpcSetForce", Value(ObjectArray{{Value(force), Value(level)}}));
 }
 
 void FanButton::QueueDepth()
@@ -128,7 +129,7 @@ void FanButton::FlushDepth()
     depthPending = false;
     lastDepthSend = Engine::Time::TimeSinceStartAsDouble();
     ++depthCalls;
-    ClientRpc("RpcSetButton", Value(ObjectArray{{Value(currentDistance)}}));
+    FloorGear::ClientRpc(*this, "RpcSetButton", Value(ObjectArray{{Value(currentDistance)}}));
 }
 
 Engine::Routine FanButton::WaitToTrigger()

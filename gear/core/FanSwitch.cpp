@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
+#include "gear/core/FloorGearLinks.h"
 #include "net/room/wire/Value.h"
 
 #include <algorithm>
@@ -124,8 +125,9 @@ Engine::Routine FanSwitch::WaitToRotate(int32_t target)
     if (currentState == target)
         co_return;
     canTrigger = false;
-    ClientRpc("RpcRotate",
-              Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(target)}}));
+    FloorGear::ClientRpc(
+        *this, "RpcRotate",
+        Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(target)}}));
     Invoke("CoolDown", CDTime, [this] { canTrigger = true; });
     currentState = target;
 }

@@ -1,13 +1,39 @@
 #include "gear/core/FloorGearLinks.h"
 
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerMedal.h"
 #include "player/roster/PlayerWrapper.h"
 #include "player/walker/WalkerHooks.h"
 
-namespace Wobbly::FloorGear
+namespace Wobbly
 {
+namespace
+{
+IFloorCallSink* gSink = nullptr;
+}
+
+IFloorCallSink* IFloorCallSink::Current()
+{
+    return gSink;
+}
+
+void IFloorCallSink::SetCurrent(IFloorCallSink* sink)
+{
+    gSink = sink;
+}
+
+namespace FloorGear
+{
+
+void ClientRpc(Corvid::Network::NetworkBehaviorAdapter& gear, std::string_view method,
+               const Corvid::Network::Value& arguments)
+{
+    if (gSink != nullptr && gear.isServer())
+        gSink->Sent(gear, method, arguments);
+    gear.ClientRpc(method, arguments);
+}
 
 bool AwardMedal(PlayerBase& character, uint32_t medalId)
 {
@@ -30,4 +56,5 @@ int32_t LevelSceneId()
     return level != nullptr ? level->SceneId() : 0;
 }
 
-} // namespace Wobbly::FloorGear
+} // namespace FloorGear
+} // namespace Wobbly

@@ -4,14 +4,21 @@
 // the tutorial's capture bulbs and rooms, the red-light doll's light changes, the one-way doors the
 // stage clock times, and the medals both tower floors and level-19 doors award.
 #include "match/common/GameEventAdapter.h"
+#include "net/room/wire/Value.h"
 
 #include <cstdint>
 #include <string_view>
 
+namespace Corvid::Network
+{
+class NetworkBehaviorAdapter;
+}
+
 namespace Engine
 {
+class Component;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace Wobbly
 {
@@ -56,8 +63,25 @@ struct WoodenManLight
     static inline GameEvent<int32_t> OnLightChange{"OnLightChange"};
 };
 
+// Where the server's calls of this gear are recorded besides being sent: tests and benchmarks install
+// one; a battle has none.
+class IFloorCallSink
+{
+public:
+    virtual ~IFloorCallSink() = default;
+    virtual void Sent(const Engine::Component& gear, std::string_view method,
+                      const Corvid::Network::Value& arguments) = 0;
+
+    static IFloorCallSink* Current();
+    static void SetCurrent(IFloorCallSink* sink);
+};
+
 namespace FloorGear
 {
+// The gear's call to every client (the adapter's ClientRpc), recorded on the server when a sink is
+// installed.
+void ClientRpc(Corvid::Network::NetworkBehaviorAdapter& gear, std::string_view method,
+               const Corvid::Network::Value& arguments = Corvid::Network::Value());
 // Server: medal `medalId` for the character's player in the active level scene; false without a
 // profile or when the medal record refuses it.
 bool AwardMedal(PlayerBase& character, uint32_t medalId);

@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "gear/core/FloorGearLinks.h"
 #include "match/common/GameEventAdapter.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void InitiationDoorOpen::OnDestroyed()
 void InitiationDoorOpen::StartDoorOpen()
 {
     Slide();
-    ClientRpc("RpcDoorOpen");
+    FloorGear::ClientRpc(*this, "RpcDoorOpen");
 }
 
 void InitiationDoorOpen::RpcDoorOpen()

@@ -4,6 +4,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/Transform.h"
 #include "framework/audio/GameSoundPlayer.h"
+#include "gear/core/FloorGearLinks.h"
 #include "net/room/wire/Value.h"
 
 namespace Wobbly
@@ -38,8 +39,9 @@ void SimpleButton::CharacterEnter()
 
 void SimpleButton::SetButton(bool enable)
 {
-    ClientRpc("RpcSetButton",
-              Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(enable)}}));
+    FloorGear::ClientRpc(
+        *this, "RpcSetButton",
+        Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(enable)}}));
 }
 
 void SimpleButton::RpcSetButton(bool enable)
