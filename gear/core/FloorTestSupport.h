@@ -108,6 +108,7 @@ protected:
         Engine::MaterialLibrary::Clear();
         Engine::Random::SetSeed(7);
         IWalkerLevel::SetCurrent(&level);
+        ClearEvents();
     }
     void TearDown() override
     {
@@ -116,6 +117,13 @@ protected:
         FrameWork::ResourceLoader::SetAssetStore(nullptr);
         Engine::MaterialLibrary::Clear();
         GearTest::TearDown();
+        // The engine's reset runs no destruction hook: nothing may keep a handler of a gone component.
+        ClearEvents();
+    }
+    static void ClearEvents()
+    {
+        GameEventAdapter::Dispose();
+        WoodenManLight::OnLightChange.Clear();
     }
 
     Engine::Scene* Load(std::string_view name)

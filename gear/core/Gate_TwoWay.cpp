@@ -157,6 +157,13 @@ void Gate_TwoWay::SetRotation(float d)
                            target, kPoseTweenTime);
 }
 
+void Gate_TwoWay::OnDestroyed()
+{
+    if (tween.IsActive())
+        tween.Kill();
+    CorvidGearBase::OnDestroyed();
+}
+
 void Gate_TwoWay::UpdateGearPresentation(float)
 {
     Engine::SceneObject* look = PR_root.Get();

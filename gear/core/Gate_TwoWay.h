@@ -25,6 +25,7 @@ public:
     bool IsWaiting(float min, float max) override;
     bool IsReadyToTrigger(float deltaTime) override;
     void SelfEnter(Engine::SceneObject& characterObject) override;
+    void OnDestroyed() override;
     virtual void ChangeState(float deltaTime);
 
     DoorState GetDoorState() const { return doorState; }
