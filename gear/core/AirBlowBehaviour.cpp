@@ -15,11 +15,10 @@ void AirBlowBehaviour::Init()
     if (Engine::SceneObject* look = Air.Get())
         if (Engine::MeshRenderer* mesh = look->GetComponentInChildren<Engine::MeshRenderer>(true))
             material = mesh->GetMaterial();
+    // A host starts both sides; the second start must not take a faded force as the full one.
     if (!start)
         tempForce = force;
     start = true;
-    isComplete = false;
-    timer = 0.0f;
     SetPower(isOpen ? 1.0f : 0.0f);
 }
 

@@ -262,10 +262,17 @@ TEST_F(FloorRoomTest, ABrokenObstacleIsGoneOnEveryPeerAniTimeAfterTheFirstHit)
     auto* onServer = copies[0]->GetComponent<BreakableObstacle>();
     server->Run([&] { onServer->BeAttack(nullptr); });
     server->Run([&] { onServer->BeAttack(nullptr); });
+    // Counted in frames of game time from the hit, however long the calls take to land.
+    int frames = 0;
     ASSERT_TRUE(StepUntil(
         [&]
-        { return copies[1]->GetComponent<BreakableObstacle>()->ani->GetCurrentStateName(0) == "break"; }));
-    Seconds(1.3f);
+        {
+            ++frames;
+            return copies[1]->GetComponent<BreakableObstacle>()->ani->GetCurrentStateName(0) == "break";
+        }));
+    ASSERT_LT(frames, 60) << "the break reached the phones well before the removal";
+    for (; frames < 65; ++frames)
+        Step();
     for (const auto& copy : copies)
         EXPECT_TRUE(copy) << "still there before aniTime";
     ASSERT_TRUE(StepUntil([&] { return !copies[0] && !copies[1] && !copies[2]; })) << "gone on every peer";

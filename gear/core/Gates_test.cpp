@@ -145,6 +145,7 @@ TEST_F(GateTest, TheStartGateSlidesAwayAfterTheGameStart)
             goneAt = t;
     }
     ASSERT_GE(slidAt, 0.0f);
+    EXPECT_NEAR(slidAt, 0.02f, 0.03f) << "startTime after the game start";
     EXPECT_NEAR(goneAt - slidAt, 0.39f, 0.03f);
     EXPECT_EQ(calls.Count("RpcDoorOpen"), 1);
     EXPECT_NEAR(pose->Position().y, -4.0f, 0.11f) << "it stops once below the floor";
