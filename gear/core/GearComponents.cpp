@@ -13,6 +13,7 @@
 #include "gear/core/CorvidGearTriggerArea.h"
 #include "gear/core/CorvidGearTriggerAreaWrap.h"
 #include "gear/core/DoorComponents.h"
+#include "gear/core/FloorComponents.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/ForceBehaviour.h"
 #include "gear/core/GearTriggerArea.h"
@@ -76,6 +77,7 @@ void RegisterGearComponents()
     ComponentRegistry::Register<ObstacleGroup>("ObstacleGroup");
     ComponentRegistry::Register<LogPoint>("LogPoint");
     RegisterDoorComponents();
+    RegisterFloorComponents();
 }
 
 } // namespace Wobbly
