@@ -26,6 +26,7 @@
 #include "gear/core/SelfTrigger.h"
 #include "gear/core/SetPositionOnce.h"
 #include "gear/core/SetTransformOnce.h"
+#include "gear/core/SlideCameraVolumes.h"
 #include "gear/core/StrikeBehaviour.h"
 #include "gear/core/TriggerBehaviour.h"
 #include "gear/core/TriggerComponent.h"
@@ -74,6 +75,7 @@ void RegisterGearComponents()
     ComponentRegistry::Register<AnimEvents>("AnimEvents");
     ComponentRegistry::Register<ObstacleGroup>("ObstacleGroup");
     ComponentRegistry::Register<LogPoint>("LogPoint");
+    RegisterSlideCameraComponents();
 }
 
 } // namespace Wobbly
