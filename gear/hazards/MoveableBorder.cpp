@@ -547,7 +547,12 @@ void TrainMove::InitGearServer()
     SetUpServer();
     if (!subscribedServer)
     {
-        gameStartSubscription = GameEventAdapter::OnServerGameStart.Add([this] { HandleGameStart(); });
+        gameStartSubscription = GameEventAdapter::OnServerGameStart.Add(
+            [self = Engine::Ref<Engine::Component>(this), this]
+            {
+                if (self)
+                    HandleGameStart();
+            });
         subscribedServer = true;
     }
 }
@@ -564,7 +569,12 @@ void TrainMove::InitGearClient()
     {
         // A host listens to the server's event only: one start per game.
         if (!subscribedServer)
-            gameStartSubscription = GameEventAdapter::OnClientGameStart.Add([this] { HandleGameStart(); });
+            gameStartSubscription = GameEventAdapter::OnClientGameStart.Add(
+                [self = Engine::Ref<Engine::Component>(this), this]
+                {
+                    if (self)
+                        HandleGameStart();
+                });
         subscribedClient = true;
     }
     SetUpClient();

@@ -27,7 +27,12 @@ void SameFrequency::OnStartServer()
 {
     if (!subscribed)
     {
-        subscription = GameEventAdapter::OnServerGameStart.Add([this] { Init(); });
+        subscription = GameEventAdapter::OnServerGameStart.Add(
+            [self = Engine::Ref<Engine::Component>(this), this]
+            {
+                if (self)
+                    Init();
+            });
         subscribed = true;
     }
 }

@@ -99,7 +99,12 @@ void MoveWall::OnStartServer()
     CorvidGearBase::OnStartServer();
     if (subscribed == 0)
     {
-        subscription = GameEventAdapter::OnServerGameStart.Add([this] { StartMove(); });
+        subscription = GameEventAdapter::OnServerGameStart.Add(
+            [self = Engine::Ref<Engine::Component>(this), this]
+            {
+                if (self)
+                    StartMove();
+            });
         subscribed = 1;
     }
 }
@@ -109,7 +114,12 @@ void MoveWall::OnStartClient()
     CorvidGearBase::OnStartClient();
     if (subscribed == 0)
     {
-        subscription = GameEventAdapter::OnClientGameStart.Add([this] { StartMove(); });
+        subscription = GameEventAdapter::OnClientGameStart.Add(
+            [self = Engine::Ref<Engine::Component>(this), this]
+            {
+                if (self)
+                    StartMove();
+            });
         subscribed = 2;
     }
 }
@@ -192,7 +202,12 @@ void PushStone::InitGearServer()
 {
     if (!subscribed)
     {
-        subscription = GameEventAdapter::OnServerGameStart.Add([this] { Init(); });
+        subscription = GameEventAdapter::OnServerGameStart.Add(
+            [self = Engine::Ref<Engine::Component>(this), this]
+            {
+                if (self)
+                    Init();
+            });
         subscribed = true;
     }
 }
