@@ -68,6 +68,12 @@ protected:
         belt->GetTransform()->SetParent(c.object->GetTransform(), false);
         return belt;
     }
+    template <class F> static bool StepsUntil(F condition, int most)
+    {
+        for (int i = 0; i < most && !condition(); ++i)
+            Steps(1);
+        return condition();
+    }
     static Engine::Vector3 At(const GearCharacter& c) { return c.object->GetTransform()->Position(); }
 };
 
