@@ -218,3 +218,33 @@ TEST_F(BorderTest, ATrainStartsWithTheGameAndAStatueGoesTwelveSecondsAfterItsDes
 
 } // namespace
 } // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+TEST_F(BorderTest, AClientOneSegmentBehindWaitsAtItsEndUntilItsOwnIndexComesRound)
+{
+    As(RuntimeType::client);
+    auto* border = MakeRootedGear<MoveableBorder>("Border");
+    border->wayPointList = {Point({0, 0, 1}), Point({0, 0, 0})};
+    Activate(border);
+    MoveBehaviour* mover = border->Mover();
+    ASSERT_FALSE(mover->isOnServer);
+    ASSERT_TRUE(StepsUntil([&] { return mover->Index() == 0 && !mover->isMoving; }, 100));
+    // The server is already a segment further: its call names segment 1.
+    border->RpcSyncStatusClient(1);
+    Steps(60);
+    EXPECT_EQ(mover->Index(), 0);
+    EXPECT_FALSE(mover->isMoving);
+    EXPECT_NEAR(PhysicsRoot(border)->GetTransform()->Position().z, 1.0f, 1e-4f);
+    // A loop later the server finishes segment 0 again.
+    border->RpcSyncStatusClient(0);
+    Steps(2);
+    EXPECT_EQ(mover->Index(), 1);
+    EXPECT_TRUE(mover->isMoving);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
