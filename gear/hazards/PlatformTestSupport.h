@@ -34,6 +34,9 @@ private:
 
 class PlatformTest : public GearTest
 {
+public:
+    static void StepOnce() { Steps(1); }
+
 protected:
     // A gear object with a trigger box and the two roots; the component is added inactive so that its
     // level data can be set before it starts (Activate).
