@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -299,6 +300,58 @@ TEST_F(HostPlatformTest, AHostsPlateWaitsAtEachStepForItsOwnCallAndKeepsTurning)
     plate->rotateBehaviour->onEndRotate.Add([&](int32_t index) { ends.push_back(index); });
     ASSERT_TRUE(StepUntil([&] { return ends.size() >= 3; }));
     EXPECT_NEAR(std::fmod(Root(plate)->EulerAngles().y + 360.0f, 90.0f), 0.0f, 2.0f);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+template <class X> void RoundTrip(const X& sender, X& receiver)
+{
+    using Pack = Corvid::Network::Packer<X>;
+    Corvid::Network::PackFrameOf<X> previous;
+    Pack::Capture(receiver, previous);
+    std::array<uint8_t, 96> buffer{};
+    Corvid::Network::FastBitMask128 mask(Pack::FieldCount);
+    int32_t offset = 0, position = 0;
+    Pack::Pack(sender, previous, mask, offset, buffer, position, 3,
+               Corvid::Network::SerializationFlags::None);
+    Corvid::Network::PackFrameOf<X> received;
+    received.mask = mask;
+    int32_t readOffset = 0, readPosition = 0;
+    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
+                 Corvid::Network::SerializationFlags::None);
+    int32_t applyOffset = 0;
+    Pack::Apply(received, receiver, received.mask, applyOffset);
+}
+
+TEST(PlatformStateTables, OriginsRotationsAndSpeedTravelBeforeTheBasesFields)
+{
+    MoveableBorder border;
+    border.originPos = {1, 2, 3};
+    border.liveTime = 4.0f;
+    MoveableBorder borderCopy;
+    RoundTrip(border, borderCopy);
+    EXPECT_EQ(borderCopy.originPos, Vector3(1, 2, 3));
+    EXPECT_EQ(borderCopy.liveTime, 4.0f);
+
+    SpinningWheelArea plate;
+    plate.originRotation = Quaternion::Euler(0, 90, 0);
+    SpinningWheelArea plateCopy;
+    RoundTrip(plate, plateCopy);
+    EXPECT_LT(Quaternion::Angle(plateCopy.originRotation, plate.originRotation), 0.5f);
+
+    SameFrequency platform;
+    platform.planeMoveSpeed = 2.5f;
+    SameFrequency platformCopy;
+    RoundTrip(platform, platformCopy);
+    EXPECT_EQ(platformCopy.planeMoveSpeed, 2.5f);
+    EXPECT_EQ(Corvid::Network::Packer<SameFrequency>::FieldCount, 3);
+    EXPECT_EQ(Corvid::Network::Packer<MovingPlatform>::FieldCount, 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // a wheel waiting for the game, belt timing and speed, statues on a belt, and the slide's speed rule
 // with its volumes.
 #include "bots/inputs/NpcCharacterInput.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/ragdoll/RagdollBuilder.h"
 #include "engine/ragdoll/RagdollMaster.h"
 #include "gear/core/GearPresentation.h"
@@ -465,6 +466,43 @@ TEST_F(SlideTest, AnExitPushesTwentyUnitsATenthAfterEntryAndEndsTheSlideHalfASec
     Steps(3);
     EXPECT_FALSE(PlayerOf(bot)->inSlider);
     EXPECT_TRUE(slide->playerInSlider.empty());
+}
+
+} // namespace
+} // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+TEST_F(RotatorTest, AHostKeepsTheCrossesBodyAndHingeAndAPhoneMirrorsTheAngleOnly)
+{
+    struct Case
+    {
+        RuntimeType role;
+        bool kept;
+    };
+    for (const Case& c : {Case{RuntimeType::host, true}, Case{RuntimeType::client, false}})
+    {
+        As(c.role);
+        auto* cross = MakeRootedGear<_SpinningCrossManual>("Cross");
+        Engine::SceneObject* root = PhysicsRoot(cross);
+        Engine::Rigidbody* body = root->AddComponent<Engine::Rigidbody>();
+        root->AddComponent<Engine::HingeJoint>();
+        cross->rigid = body;
+        Activate(cross);
+        Steps(1);
+        EXPECT_EQ(root->GetComponent<Engine::Rigidbody>() != nullptr, c.kept) << static_cast<int>(c.role);
+        EXPECT_EQ(root->GetComponent<Engine::HingeJoint>() != nullptr, c.kept);
+        if (!c.kept)
+        {
+            cross->rotateAngle = {10, 40, 10};
+            Frames(200, 0.02f);
+            EXPECT_NEAR(root->GetTransform()->EulerAngles().y, 40.0f, 1.0f)
+                << "it follows the received angle";
+        }
+    }
 }
 
 } // namespace
