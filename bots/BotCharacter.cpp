@@ -1,5 +1,7 @@
 #include "bots/BotCharacter.h"
 
+#include "bots/inputs/NpcCharacterInput.h"
+
 #include "bots/AIProvider.h"
 #include "bots/BotServices.h"
 #include "engine/assets/FieldVisitor.h"
@@ -113,6 +115,11 @@ public:
     void OnAttackPlayer(Player_AI& bot, Engine::SceneObject& detected) override
     {
         BotCharacter::OnAttackPlayer(bot, &detected);
+    }
+    void SetRandomMoveLocker(Player_AI& bot, bool locked) override
+    {
+        if (NpcCharacterInput* input = bot.GetComponent<NpcCharacterInput>())
+            input->randomMoveLocker = locked;
     }
 };
 

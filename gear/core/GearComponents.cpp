@@ -28,6 +28,7 @@
 #include "gear/core/SelfTrigger.h"
 #include "gear/core/SetPositionOnce.h"
 #include "gear/core/SetTransformOnce.h"
+#include "gear/core/SlideCameraVolumes.h"
 #include "gear/core/StrikeBehaviour.h"
 #include "gear/core/TriggerBehaviour.h"
 #include "gear/core/TriggerComponent.h"
@@ -78,6 +79,7 @@ void RegisterGearComponents()
     ComponentRegistry::Register<LogPoint>("LogPoint");
     RegisterDoorComponents();
     RegisterFloorComponents();
+    RegisterSlideCameraComponents();
 }
 
 } // namespace Wobbly

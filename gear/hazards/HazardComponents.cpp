@@ -2,6 +2,7 @@
 
 #include "gear/core/GearComponents.h"
 #include "gear/hazards/StatusComponents.h"
+#include "gear/hazards/PlatformComponents.h"
 
 namespace Wobbly
 {
@@ -11,6 +12,7 @@ void RegisterHazardComponents()
     RegisterGearComponents();
     // Each family of hazards registers its own types here, one call per family.
     RegisterStatusComponents();
+    RegisterPlatformComponents();
 }
 
 } // namespace Wobbly

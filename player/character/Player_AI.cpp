@@ -100,6 +100,12 @@ void Player_AI::OnAttackPlayer(Engine::SceneObject& detected)
         rules->OnAttackPlayer(*this, detected);
 }
 
+void Player_AI::SetRandomMoveLocker(bool locked)
+{
+    if (IBotCharacterRules* rules = IBotCharacterRules::Current())
+        rules->SetRandomMoveLocker(*this, locked);
+}
+
 void Player_AI::SetRagdollMaster()
 {
     if (IBotCharacterRules* rules = IBotCharacterRules::Current())

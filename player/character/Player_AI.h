@@ -27,6 +27,8 @@ public:
                                   AdvancedWalkerController& attackerWalker) = 0;
     virtual void BeJumpAttacked(Player_AI& bot, PlayerBase& attacker, Engine::Vector3 push) = 0;
     virtual void OnAttackPlayer(Player_AI& bot, Engine::SceneObject& detected) = 0;
+    // Gear that carries a bot stops its random wandering while it rides.
+    virtual void SetRandomMoveLocker(Player_AI& bot, bool locked) = 0;
 
     static IBotCharacterRules* Current();
     static void SetCurrent(IBotCharacterRules* rules);
@@ -56,6 +58,7 @@ public:
     void CreateAvatarOnServer() override;
     void BeCommonAttacked(PlayerBase& attacker, AdvancedWalkerController& attackerWalker) override;
     void BeJumpAttacked(PlayerBase& attacker, Engine::Vector3 knockBack) override;
+    void SetRandomMoveLocker(bool locked);
 
     // Server broadcasts of the bot's push and special attack animations.
     void RpcOnAttackPushAI();
