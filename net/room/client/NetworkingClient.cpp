@@ -8,6 +8,7 @@
 
 #include "framework/log/LogUtils.h"
 #include "net/room/client/IMasterServerLink.h"
+#include "net/room/master/MasterServerClient.h"
 #include "net/room/client/IPunchManager.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/RoomFacadeServices.h"
@@ -137,6 +138,9 @@ NetworkingClient::NetworkingClient()
     _actorsToSendTo.reserve(64);
     _reusable.reserve(64);
     GameServerPeer = std::make_unique<Corvid::Network::GameServerPeer>(*this);
+    _ownMasterServer = std::make_unique<MasterServerClient>();
+    _ownMasterServer->AddCallbackTarget(this);
+    MasterServerPeer = _ownMasterServer.get();
     LocalPlayer = CreatePlayer("", -1, true, nullptr);
     state = ClientState::PeerCreated;
     CustomTypesVectors::Register();
@@ -144,8 +148,9 @@ NetworkingClient::NetworkingClient()
 
 NetworkingClient::~NetworkingClient()
 {
-    // The link's threads call into this client until the link is gone.
+    // The links' threads call into this client until the links are gone.
     GameServerPeer.reset();
+    _ownMasterServer.reset();
 }
 
 const std::shared_ptr<DispatchQueues>& NetworkingClient::Queues()
@@ -441,7 +446,11 @@ void NetworkingClient::OnStatusChanged(StatusCode statusCode)
         SetState(ClientState::Disconnecting);
         return;
     case StatusCode::EncryptionEstablished:
-        if (MasterServerPeer && MasterServerPeer->SendAuthenticate())
+        if (!AuthValues || AuthValues->Token.IsNull())
+        {
+            LogUtils::Log(std::string("Authenticate Token is null, State: ") + ClientStateName(State()));
+        }
+        if (MasterServerPeer && MasterServerPeer->SendAuthenticate(AuthValues.get()))
         {
             SetState(ClientState::Authenticating);
         }
