@@ -362,6 +362,8 @@ void MasterServerClient::ClientConnect(const std::string& address)
     ignoreDataPackets = false;
     // Every attempt ends in one disconnect report, also one that fails before the first pump.
     wasDisconnected = false;
+    // The start discards the requests queued so far; nothing will answer them.
+    _outstanding.clear();
     _worker.StartThread();
 }
 
@@ -524,16 +526,20 @@ void MasterServerClient::ExpireAnswers()
     }
     const Clock::time_point now = Clock::now();
     std::vector<Outstanding> expired;
-    std::erase_if(_outstanding,
-                  [&](const Outstanding& o)
-                  {
-                      if (o.deadline > now)
-                      {
-                          return false;
-                      }
-                      expired.push_back(o);
-                      return true;
-                  });
+    for (auto it = _outstanding.begin(); it != _outstanding.end();)
+    {
+        if (it->second.deadline <= now)
+        {
+            expired.push_back(it->second);
+            it = _outstanding.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    std::sort(expired.begin(), expired.end(),
+              [](const Outstanding& a, const Outstanding& b) { return a.deadline < b.deadline; });
     for (const Outstanding& o : expired)
     {
         LogUtils::Warning("Master server did not answer request {0} (operation {1}) in time", o.requestNr,
@@ -558,9 +564,8 @@ std::uint16_t MasterServerClient::SendRequest(std::uint16_t operation, const R& 
     Send(0, bytes);
     const auto wait = std::chrono::duration<double>(std::max(0.0, AnswerTimeoutSeconds + extraSeconds));
     // A number that wrapped round replaces the request that had it.
-    std::erase_if(_outstanding, [&](const Outstanding& o) { return o.requestNr == number; });
-    _outstanding.push_back(
-        Outstanding{operation, number, Clock::now() + std::chrono::duration_cast<Clock::duration>(wait)});
+    _outstanding[number] =
+        Outstanding{operation, number, Clock::now() + std::chrono::duration_cast<Clock::duration>(wait)};
     return number;
 }
 
@@ -715,8 +720,7 @@ void MasterServerClient::Deliver(std::uint16_t operation, std::uint16_t requestN
                           operation, error);
         return;
     }
-    std::erase_if(_outstanding,
-                  [&](const Outstanding& o) { return o.requestNr == requestNr && o.operation == operation; });
+    _outstanding.erase(requestNr);
     (_targets.*callback)(&record, requestNr, nullptr);
 }
 
@@ -737,10 +741,9 @@ void MasterServerClient::Dispatch(std::span<const std::uint8_t> bytes)
         return;
     }
     // Room lists come unasked; every other answer must answer a request still waiting for it.
+    const auto waiting = _outstanding.find(requestNr);
     if (operation != MasterServerOperation::UpdateRoomList &&
-        std::none_of(_outstanding.begin(), _outstanding.end(),
-                     [&](const Outstanding& o)
-                     { return o.requestNr == requestNr && o.operation == operation; }))
+        (waiting == _outstanding.end() || waiting->second.operation != operation))
     {
         LogUtils::Warning(
             "Ignored a master-server answer (operation {0}) to request {1}, which nothing waits for",
@@ -750,8 +753,7 @@ void MasterServerClient::Dispatch(std::span<const std::uint8_t> bytes)
     const std::span<const std::uint8_t> body = bytes.subspan(kResponseHeader);
     if (bytes[4] != 0)
     {
-        std::erase_if(_outstanding, [&](const Outstanding& o)
-                      { return o.requestNr == requestNr && o.operation == operation; });
+        _outstanding.erase(requestNr);
         Fail(operation, requestNr,
              MasterServerError{std::string(reinterpret_cast<const char*>(body.data()), body.size()), false});
         return;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "net/room/client/IMasterServerLink.h"
@@ -246,7 +247,7 @@ private:
     double statusUpdateTimer = 0;
     Clock::time_point _lastPump = Clock::now();
     std::vector<std::uint8_t> _receiveBuffer;
-    std::vector<Outstanding> _outstanding;
+    std::unordered_map<std::uint16_t, Outstanding> _outstanding;
     MasterServerCallbackContainer _targets;
     MasterServerClientInternal _worker;
 };
