@@ -1,18 +1,17 @@
 #include "net/room/client/NetworkingClient.h"
 
-#include <arpa/inet.h>
-
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
 
 #include "framework/log/LogUtils.h"
 #include "net/room/client/IMasterServerLink.h"
-#include "net/room/master/MasterServerClient.h"
 #include "net/room/client/IPunchManager.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/RoomFacadeServices.h"
 #include "net/room/facade/CorvidNetworkServices.h"
+#include "net/room/http/IpAddressUtils.h"
+#include "net/room/master/MasterServerClient.h"
 #include "net/room/model/Extensions.h"
 #include "net/room/monitor/MonitorMessageInfo.h"
 #include "net/room/monitor/MonitorRecords.h"
@@ -114,13 +113,6 @@ ReceivedSlots& TheReceivedSlots()
     // Never destroyed: a link thread may still hand over a message while statics go at exit.
     static ReceivedSlots* slots = new ReceivedSlots();
     return *slots;
-}
-
-bool IsValidIpAddress(const std::string& text)
-{
-    unsigned char buffer[16];
-    return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 ||
-           ::inet_pton(AF_INET6, text.c_str(), buffer) == 1;
 }
 
 std::string PlayerText(const Player* player)
@@ -879,7 +871,7 @@ void NetworkingClient::HandleJoinRoomEvent(const Message& message)
     if (answer.externalIp && answer.externalPort)
     {
         std::optional<std::string> address;
-        if (IsValidIpAddress(*answer.externalIp))
+        if (IpAddressUtils::IsIpLiteral(*answer.externalIp))
         {
             address = *answer.externalIp;
         }

@@ -381,6 +381,12 @@ TEST_F(MasterRoadTest, RoomRequestChecksAndTwoRequestsInARow)
     random.ExpectedMaxPlayers = 3;
     EXPECT_FALSE(client.OpJoinRandomOrCreateRoom(&random, &entry));
     EXPECT_EQ(client.State(), State::ConnectedToMasterServer);
+    // Refused before anything was queued: nothing reaches the master server.
+    for (int i = 0; i < 20; ++i)
+    {
+        Pump();
+    }
+    EXPECT_TRUE(peer.Requests().empty());
 
     // The first answer carries a number that is no longer the last request's.
     peer.Script(4, Peer::Reply::Answer(Allocation("r1", "a", "127.0.0.1", std::to_string(gamePort)), 100));
