@@ -168,7 +168,9 @@ public:
     MasterServerLogType LogType = MasterServerLogType::Standard;
     std::int32_t clientMaxNativeWaitTime = 3;
     std::int32_t clientStatusUpdateInterval = -1;
-    std::vector<MasterServerChannelTypes> Channels;
+    // Channel 0 reliable, channel 1 unreliable; a setting that changes them is put back with a warning.
+    std::vector<MasterServerChannelTypes> Channels{MasterServerChannelTypes::Reliable,
+                                                   MasterServerChannelTypes::Unreliable};
     std::int32_t PacketBufferCapacity = 4096;
     std::int32_t MaxAllowedPacketSize = MaxPacketSizeLimit;
     std::int32_t MaxQueuedPackets = 1024;
