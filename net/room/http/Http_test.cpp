@@ -190,7 +190,7 @@ TEST_F(HttpTest, FailuresReachTheCallbackAsClientExceptions)
     ASSERT_TRUE(Wait(file));
     ASSERT_TRUE(file.error);
     EXPECT_FALSE(file.answer);
-    EXPECT_THROW(Http(std::nullopt), std::invalid_argument);
+    EXPECT_THROW({ const Http http(std::nullopt); }, std::invalid_argument);
 }
 
 TEST_F(HttpTest, EscapingMatchesTheStandardFormDecoder)
