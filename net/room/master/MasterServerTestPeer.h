@@ -213,7 +213,10 @@ private:
     static void SendBytes(Server::ServerConnection& connection, const std::vector<std::uint8_t>& bytes)
     {
         MessageBufferPtr buffer = MessageBuffer::Create(bytes.size());
-        std::memcpy(buffer->Buffer(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+        {
+            std::memcpy(buffer->Buffer(), bytes.data(), bytes.size());
+        }
         buffer->SetRange(0, bytes.size());
         connection.SendMessageReliable(std::move(buffer));
     }
