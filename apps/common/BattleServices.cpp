@@ -13,6 +13,7 @@
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/GearFactory.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/ElectricStone.h"
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
 #include "match/common/GameEventAdapter.h"
@@ -54,8 +55,8 @@ void Remove(WalkerList& list, const AdvancedWalkerController& walker)
 }
 
 // The level gear the characters relay to. No level has a seesaw, a speed ball or a breakable obstacle
-// yet, so those relays find nothing; the shocked and inked walkers are kept here for the electric stone
-// and the ink area; a bot's behaviour follows its character's visibility.
+// yet, so those relays find nothing; the shocked walkers are the plain electric stone's list and the
+// inked walkers are kept here for the ink area; a bot's behaviour follows its character's visibility.
 class CharacterGear final : public ICharacterGear
 {
 public:
@@ -63,9 +64,16 @@ public:
     void AttackSeesaw(int32_t, float) override {}
     void FlyLocalPlayerBySeesaw(int32_t, float) override {}
     void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
-    bool IsShocked(const AdvancedWalkerController& walker) const override { return Holds(_shocked, walker); }
-    void AddShocked(AdvancedWalkerController& walker) override { Add(_shocked, walker); }
-    void RemoveShocked(AdvancedWalkerController& walker) override { Remove(_shocked, walker); }
+    // The shocked walkers are the plain electric stone's class-wide list.
+    bool IsShocked(const AdvancedWalkerController& walker) const override
+    {
+        return ElectricStonePlain::IsShocked(walker);
+    }
+    void AddShocked(AdvancedWalkerController& walker) override { ElectricStonePlain::AddShocked(walker); }
+    void RemoveShocked(AdvancedWalkerController& walker) override
+    {
+        ElectricStonePlain::RemoveShocked(walker);
+    }
     bool IsInked(const AdvancedWalkerController& walker) const override { return Holds(_inked, walker); }
     void AddInked(AdvancedWalkerController& walker) override { Add(_inked, walker); }
     void RemoveInked(AdvancedWalkerController& walker) override { Remove(_inked, walker); }
@@ -76,7 +84,6 @@ public:
     }
 
 private:
-    WalkerList _shocked;
     WalkerList _inked;
 };
 

@@ -12,6 +12,7 @@
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/CorvidGearTriggerArea.h"
 #include "gear/core/CorvidGearTriggerAreaWrap.h"
+#include "gear/core/DoorComponents.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/ForceBehaviour.h"
 #include "gear/core/GearTriggerArea.h"
@@ -74,6 +75,7 @@ void RegisterGearComponents()
     ComponentRegistry::Register<AnimEvents>("AnimEvents");
     ComponentRegistry::Register<ObstacleGroup>("ObstacleGroup");
     ComponentRegistry::Register<LogPoint>("LogPoint");
+    RegisterDoorComponents();
 }
 
 } // namespace Wobbly

@@ -1,5 +1,7 @@
 #include "gear/core/ScaleBehaviour.h"
 
+#include <utility>
+
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -21,6 +23,7 @@ void ScaleBehaviour::Init(int32_t startIndex)
 {
     tween.Kill(false);
     isMoving = false;
+    advanceWhenDone = false;
     _index = startIndex - 1;
     isFirstime = true;
     MoveToNext();
@@ -35,8 +38,15 @@ int32_t ScaleBehaviour::preIndex() const
 
 void ScaleBehaviour::MoveToNextIf(int32_t preIndexValue)
 {
-    if (_index == preIndexValue)
-        MoveToNext();
+    if (_index != preIndexValue)
+        return;
+    // Still running the step the server finished: go on when it ends here, not beside it.
+    if (tween.IsActive() && !tween.IsComplete())
+    {
+        advanceWhenDone = true;
+        return;
+    }
+    MoveToNext();
 }
 
 void ScaleBehaviour::MoveToNext()
@@ -75,7 +85,8 @@ void ScaleBehaviour::OnStepEnd()
 {
     isMoving = false;
     onEndScale.Invoke(_index);
-    if (isOnServer)
+    const bool reported = std::exchange(advanceWhenDone, false);
+    if (isOnServer || reported)
         MoveToNext();
 }
 

@@ -59,6 +59,9 @@ public:
 private:
     void MoveToNext();
     void OnStepEnd();
+
+    // The server reported the running step finished: go on when it ends here.
+    bool advanceWhenDone = false;
 };
 
 } // namespace Wobbly

@@ -1,6 +1,7 @@
 #include "gear/hazards/HazardComponents.h"
 
 #include "gear/core/GearComponents.h"
+#include "gear/hazards/StatusComponents.h"
 
 namespace Wobbly
 {
@@ -9,6 +10,7 @@ void RegisterHazardComponents()
 {
     RegisterGearComponents();
     // Each family of hazards registers its own types here, one call per family.
+    RegisterStatusComponents();
 }
 
 } // namespace Wobbly
