@@ -282,7 +282,6 @@ private:
                                      const Utilities::Hashtable* roomProperties);
     // The error of a room entry that is not on a ready master-server link; false.
     static bool EntryRefused(const char* prefix, const char* notReady);
-    static bool NoMasterServerRequest(const std::string& operation);
     static bool StartLevelLoad(std::int32_t levelNumber, const std::optional<std::string>& levelName);
     // The running LoadLevel is finished without activating its scene; false when none runs.
     static bool CancelLevelLoad();

@@ -135,15 +135,6 @@ std::string StrippedWithError(const std::string& what, const std::string& text)
 }
 } // namespace
 
-// The master-server requests (room creation and matching, lobbies, stop-matchmaking) have no
-// bodies in this code base; rooms are entered with QuickConnectAndJoin.
-bool CorvidNetwork::NoMasterServerRequest(const std::string& operation)
-{
-    LogUtils::Error(operation + " failed. This client has no master-server requests; enter rooms with "
-                                "QuickConnectAndJoin.");
-    return false;
-}
-
 // --- accessors of the room client ---
 
 std::uint16_t CorvidNetwork::ID()
@@ -349,7 +340,7 @@ bool CorvidNetwork::CreateRoom(const EnterRoomParams& parameters)
     }
     if (OnReadyMasterServer())
     {
-        return NoMasterServerRequest("CreateRoom");
+        return client->OpCreateRoom(&parameters);
     }
     return EntryRefused("CreateRoom failed. Client is on ", kNotReady);
 }
@@ -387,13 +378,18 @@ bool CorvidNetwork::JoinRoom(const std::string& roomName, const std::string& use
     }
     if (OnReadyMasterServer())
     {
-        (void)isSpectator;
-        return NoMasterServerRequest("JoinRoom");
+        EnterRoomParams entry;
+        entry.SetRoomName(name);
+        entry.SetUserId(user);
+        entry.SetPassword(password);
+        entry.PlayerProperties.emplace();
+        entry.PlayerProperties->Set(Value("IsSpectator"), Value(isSpectator));
+        return client->OpJoinRoom(&entry);
     }
     return EntryRefused("JoinRoom failed. Client is on ", kNotReady);
 }
 
-bool CorvidNetwork::JoinRandomOrCreateRoom(const OpJoinRandomRoomParams*,
+bool CorvidNetwork::JoinRandomOrCreateRoom(const OpJoinRandomRoomParams* randomParameters,
                                            const EnterRoomParams* createParameters)
 {
     Corvid::Network::NetworkingClient* client = NetworkingClient();
@@ -413,7 +409,7 @@ bool CorvidNetwork::JoinRandomOrCreateRoom(const OpJoinRandomRoomParams*,
     }
     if (OnReadyMasterServer())
     {
-        return NoMasterServerRequest("JoinRandomOrCreateRoom");
+        return client->OpJoinRandomOrCreateRoom(randomParameters, createParameters);
     }
     return EntryRefused("JoinRandomRoom failed. Client is on ", kNotReadyRandom);
 }
@@ -436,7 +432,7 @@ bool CorvidNetwork::SetMasterClient(Player* player)
 
 // --- lobbies and matchmaking ---
 
-bool CorvidNetwork::JoinLobby(const std::string& gameId, const TypedLobby*)
+bool CorvidNetwork::JoinLobby(const std::string& gameId, const TypedLobby* lobby)
 {
     if (gameId.empty())
     {
@@ -448,7 +444,7 @@ bool CorvidNetwork::JoinLobby(const std::string& gameId, const TypedLobby*)
         LogUtils::Error("Only in master server can join lobby");
         return false;
     }
-    return NoMasterServerRequest("JoinLobby");
+    return NetworkingClient()->OpJoinLobby(gameId, lobby);
 }
 
 bool CorvidNetwork::LeaveLobby()
@@ -457,12 +453,13 @@ bool CorvidNetwork::LeaveLobby()
     {
         return false;
     }
-    return NoMasterServerRequest("LeaveLobby");
+    return NetworkingClient()->OpLeaveLobby();
 }
 
 bool CorvidNetwork::TryCancelJoinRoom()
 {
-    return NoMasterServerRequest("TryCancelJoinRoom");
+    Corvid::Network::NetworkingClient* client = NetworkingClient();
+    return client && client->OpStopMatchMaking();
 }
 
 // --- callback targets ---

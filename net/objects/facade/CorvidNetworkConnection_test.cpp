@@ -15,6 +15,7 @@
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/client/RoomClientTestSupport.h"
+#include "net/room/master/MasterServerClient.h"
 #include "net/room/model/OpJoinRandomRoomParams.h"
 #include "net/room/model/Room.h"
 #include "net/room/monitor/NetworkMonitor.h"
@@ -38,8 +39,29 @@ public:
     bool IsConnected() const override { return false; }
     void ProcessPackets() override {}
     void EstablishEncryption() override {}
-    bool SendAuthenticate() override { return false; }
+    bool SendAuthenticate(const AuthenticationValues*) override { return false; }
+    std::uint16_t JoinLobby(const Models::JoinLobbyRequest& r) override { return Sent(r, "JoinLobby"); }
+    std::uint16_t LeaveLobby(const Models::LeaveLobbyRequest& r) override { return Sent(r, "LeaveLobby"); }
+    std::uint16_t CreateGame(const Models::CreateGameRequest& r) override { return Sent(r, "CreateGame"); }
+    std::uint16_t RoomJoinGame(const Models::RoomJoinGameRequest& r) override
+    {
+        return Sent(r, "RoomJoinGame");
+    }
+    std::uint16_t CreateTicketAndJoinGame(const Models::CreateTicketRequest& r) override
+    {
+        return Sent(r, "CreateTicketAndJoinGame");
+    }
+    std::uint16_t StopMatchMaking(const Models::StopMatchMakingRequest& r) override
+    {
+        return Sent(r, "StopMatchMaking");
+    }
+    template <class R> std::uint16_t Sent(const R& request, const char* name)
+    {
+        requests.push_back(std::string(name) + " " + Models::Serialize(request));
+        return static_cast<std::uint16_t>(requests.size());
+    }
     std::vector<std::string> connects;
+    std::vector<std::string> requests;
 };
 
 class OwnershipAndEventTarget final : public INetworkOwnershipCallbacks, public IOnCustomEventCallback
@@ -249,36 +271,66 @@ TEST_F(FacadeConnectionTest, LeavingOfflineModeLeavesTheRoomClientDisconnectedNo
     EXPECT_FALSE(CorvidNetwork::IsConnected());
 }
 
-TEST_F(FacadeConnectionTest, ConnectToMasterWithoutAMasterLinkFailsInsteadOfWaitingForever)
+TEST_F(FacadeConnectionTest, TheRoomClientMakesItsOwnMasterLink)
 {
-    EXPECT_FALSE(CorvidNetwork::ConnectToMaster("127.0.0.1", 7001, "", false));
-    EXPECT_TRUE(log.Contains(Engine::LogKind::Error, "no master-server link"));
-    EXPECT_EQ(Client().State(), ClientState::PeerCreated);
+    EXPECT_EQ(Client().MasterServerPeer, &Client().OwnMasterServer());
+    ASSERT_TRUE(CorvidNetwork::ConnectToMaster("127.0.0.1", 7001, "", false));
+    EXPECT_EQ(Client().State(), ClientState::ConnectingToMasterServer);
+    EXPECT_EQ(Client().OwnMasterServer().ClientState, MasterServerClient::ConnectionState::Connecting);
 }
 
-TEST_F(FacadeConnectionTest, MasterServerRequestsWithoutBodiesFailClearly)
+TEST_F(FacadeConnectionTest, MasterServerRequestsGoOutOnTheMasterLink)
 {
     RecordingMasterLink link;
     Client().MasterServerPeer = &link;
     ASSERT_TRUE(CorvidNetwork::ConnectToMaster("127.0.0.1", 7001, "", false));
     Client().OnStatusChanged(StatusCode::Connect);
     ASSERT_EQ(Client().State(), ClientState::ConnectedToMasterServer);
-    log.Clear();
-    EXPECT_FALSE(CorvidNetwork::CreateRoom(EnterRoomParams()));
-    EXPECT_FALSE(CorvidNetwork::JoinRoom("room", "user", ""));
-    EXPECT_FALSE(CorvidNetwork::JoinRandomOrCreateRoom(nullptr, nullptr));
-    EXPECT_FALSE(CorvidNetwork::JoinLobby("game"));
-    EXPECT_FALSE(CorvidNetwork::LeaveLobby());
-    EXPECT_FALSE(CorvidNetwork::TryCancelJoinRoom());
-    for (const char* operation :
-         {"CreateRoom", "JoinRoom", "JoinRandomOrCreateRoom", "JoinLobby", "LeaveLobby", "TryCancelJoinRoom"})
+    auto drain = []
     {
-        EXPECT_TRUE(
-            log.Contains(Engine::LogKind::Error,
-                         std::string(operation) + " failed. This client has no master-server requests"))
-            << operation;
-    }
-    EXPECT_EQ(Client().State(), ClientState::ConnectedToMasterServer);
+        DispatchQueues::Task task;
+        while (Client().Queues()->dispatchOfflineTaskQueue.TryDequeue(task))
+        {
+            task();
+        }
+    };
+    auto atMaster = [] { Client().SetState(ClientState::ConnectedToMasterServer); };
+
+    EnterRoomParams create;
+    create.SetRoomName("room");
+    create.RoomOptions.GameId = "g";
+    EXPECT_TRUE(CorvidNetwork::CreateRoom(create));
+    EXPECT_EQ(Client().State(), ClientState::Joining);
+    drain();
+    atMaster();
+    EXPECT_TRUE(CorvidNetwork::JoinRoom("room", "user", "pw", true));
+    drain();
+    EXPECT_TRUE(Client().enterRoomParamsCache.PlayerProperties->Find(Value("IsSpectator"))->Get<bool>());
+    atMaster();
+    OpJoinRandomRoomParams random;
+    random.ExpectedGameId = "g";
+    EXPECT_TRUE(CorvidNetwork::JoinRandomOrCreateRoom(&random, &create));
+    drain();
+    atMaster();
+    EXPECT_TRUE(CorvidNetwork::JoinLobby("g"));
+    EXPECT_EQ(Client().State(), ClientState::JoiningLobby);
+    Client().SetState(ClientState::JoinedLobby);
+    EXPECT_TRUE(CorvidNetwork::LeaveLobby());
+    EXPECT_TRUE(CorvidNetwork::TryCancelJoinRoom());
+    EXPECT_EQ(
+        link.requests,
+        (std::vector<std::string>{
+            R"(CreateGame {"userId":null,"gameId":"g","gameVersion":null,"gameScene":null,"roomName":"room",)"
+            R"("slug":null,"lobbyName":"","lobbyType":0})",
+            R"(RoomJoinGame {"roomName":"room","roomPassword":"pw","userId":"user","gameId":null,)"
+            R"("gameVersion":null,"gameScene":null})",
+            R"(CreateTicketAndJoinGame {"maxPlayers":0,"minPlayers":0,"stringArgs":null,"scope":null,)"
+            R"("userId":null,"gameId":"g","gameScene":null,"extensions":null,"secondsToWait":30,)"
+            R"("lobbyName":"","lobbyType":0})",
+            R"(JoinLobby {"gameId":"g","name":"","type":0})", "LeaveLobby {}",
+            R"(StopMatchMaking {"mmTicketId":"ANY"})"}));
+    // The request numbers the link returned are the ones the answers must carry.
+    EXPECT_EQ(Client().masterServelRequestNr, 3);
 }
 
 TEST_F(FacadeConnectionTest, ReconnectAndRejoinLeavesOfflineModeAndRestartsTheQueue)

@@ -35,7 +35,13 @@ public:
     bool IsConnected() const override { return false; }
     void ProcessPackets() override { ++pumps; }
     void EstablishEncryption() override {}
-    bool SendAuthenticate() override { return false; }
+    bool SendAuthenticate(const AuthenticationValues*) override { return false; }
+    std::uint16_t JoinLobby(const Models::JoinLobbyRequest&) override { return 0; }
+    std::uint16_t LeaveLobby(const Models::LeaveLobbyRequest&) override { return 0; }
+    std::uint16_t CreateGame(const Models::CreateGameRequest&) override { return 0; }
+    std::uint16_t RoomJoinGame(const Models::RoomJoinGameRequest&) override { return 0; }
+    std::uint16_t CreateTicketAndJoinGame(const Models::CreateTicketRequest&) override { return 0; }
+    std::uint16_t StopMatchMaking(const Models::StopMatchMakingRequest&) override { return 0; }
     int pumps = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "net/room/client/NetworkingClient.h"
 
-#include <arpa/inet.h>
-
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
@@ -12,6 +10,8 @@
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/RoomFacadeServices.h"
 #include "net/room/facade/CorvidNetworkServices.h"
+#include "net/room/http/IpAddressUtils.h"
+#include "net/room/master/MasterServerClient.h"
 #include "net/room/model/Extensions.h"
 #include "net/room/monitor/MonitorMessageInfo.h"
 #include "net/room/monitor/MonitorRecords.h"
@@ -115,13 +115,6 @@ ReceivedSlots& TheReceivedSlots()
     return *slots;
 }
 
-bool IsValidIpAddress(const std::string& text)
-{
-    unsigned char buffer[16];
-    return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 ||
-           ::inet_pton(AF_INET6, text.c_str(), buffer) == 1;
-}
-
 std::string PlayerText(const Player* player)
 {
     if (!player)
@@ -137,6 +130,9 @@ NetworkingClient::NetworkingClient()
     _actorsToSendTo.reserve(64);
     _reusable.reserve(64);
     GameServerPeer = std::make_unique<Corvid::Network::GameServerPeer>(*this);
+    _ownMasterServer = std::make_unique<MasterServerClient>();
+    _ownMasterServer->AddCallbackTarget(this);
+    MasterServerPeer = _ownMasterServer.get();
     LocalPlayer = CreatePlayer("", -1, true, nullptr);
     state = ClientState::PeerCreated;
     CustomTypesVectors::Register();
@@ -144,8 +140,9 @@ NetworkingClient::NetworkingClient()
 
 NetworkingClient::~NetworkingClient()
 {
-    // The link's threads call into this client until the link is gone.
+    // The links' threads call into this client until the links are gone.
     GameServerPeer.reset();
+    _ownMasterServer.reset();
 }
 
 const std::shared_ptr<DispatchQueues>& NetworkingClient::Queues()
@@ -441,7 +438,11 @@ void NetworkingClient::OnStatusChanged(StatusCode statusCode)
         SetState(ClientState::Disconnecting);
         return;
     case StatusCode::EncryptionEstablished:
-        if (MasterServerPeer && MasterServerPeer->SendAuthenticate())
+        if (!AuthValues || AuthValues->Token.IsNull())
+        {
+            LogUtils::Log(std::string("Authenticate Token is null, State: ") + ClientStateName(State()));
+        }
+        if (MasterServerPeer && MasterServerPeer->SendAuthenticate(AuthValues.get()))
         {
             SetState(ClientState::Authenticating);
         }
@@ -870,7 +871,7 @@ void NetworkingClient::HandleJoinRoomEvent(const Message& message)
     if (answer.externalIp && answer.externalPort)
     {
         std::optional<std::string> address;
-        if (IsValidIpAddress(*answer.externalIp))
+        if (IpAddressUtils::IsIpLiteral(*answer.externalIp))
         {
             address = *answer.externalIp;
         }

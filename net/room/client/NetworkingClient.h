@@ -12,8 +12,10 @@
 #include "net/room/client/AuthenticationValues.h"
 #include "net/room/client/ClientState.h"
 #include "net/room/client/GameServerPeer.h"
+#include "net/room/master/IMasterServerCallbacks.h"
 #include "net/room/model/EnterRoomParams.h"
 #include "net/room/model/IRoomClient.h"
+#include "net/room/model/OpJoinRandomRoomParams.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/model/TypedLobby.h"
@@ -28,6 +30,7 @@ namespace Corvid::Network
 
 class CloseConnectionEvent;
 class IMasterServerLink;
+class MasterServerClient;
 class IPunchManager;
 class InstantiateEvent;
 class OwnershipEvent;
@@ -38,13 +41,14 @@ struct TokenUserInfo
 {
     std::string userName;
     std::string fullName;
-    std::int32_t gender = 0;
+    std::string gender;
 };
 
 // The one room client of a process: the connection state machine, the entry into the room, the
 // hand-over of received messages to the main thread and their dispatch, and the in-room sends.
-// Everything but the link's event handlers runs on the main thread; it holds no locks.
-class NetworkingClient : public IRoomClient
+// Everything but the link's event handlers runs on the main thread; it holds no locks. It is also
+// the target of its master-server link's answers (the lobby and matchmaking road).
+class NetworkingClient : public IRoomClient, public IMasterServerCallbacks
 {
 public:
     using StateChangedHandler = std::function<void(ClientState previous, ClientState next)>;
@@ -57,6 +61,7 @@ public:
     NetworkingClient& operator=(const NetworkingClient&) = delete;
 
     std::unique_ptr<Corvid::Network::GameServerPeer> GameServerPeer;
+    // The own master-server link unless a test puts another in its place.
     IMasterServerLink* MasterServerPeer = nullptr;
     IPunchManager* PunchManager = nullptr;
     Corvid::Network::ServerMode ServerMode = Corvid::Network::ServerMode::Client;
@@ -156,6 +161,46 @@ public:
     bool OpSetPropertiesOfActor(std::int32_t actorNr, const Utilities::Hashtable& properties,
                                 const Utilities::Hashtable* expectedProperties) override;
 
+    // --- the master-server road (main thread) ---
+    // The link this client made at construction.
+    MasterServerClient& OwnMasterServer() { return *_ownMasterServer; }
+    bool OpJoinLobby(const std::string& gameId, const TypedLobby* lobby);
+    bool OpLeaveLobby();
+    bool OpGetRoomList(const TypedLobby& lobby, const std::string& sqlFilter);
+    bool OpCreateRoom(const EnterRoomParams* entryParameters);
+    bool OpJoinRoom(const EnterRoomParams* entryParameters);
+    bool OpJoinRandomOrCreateRoom(const OpJoinRandomRoomParams* randomParameters,
+                                  const EnterRoomParams* createParameters);
+    // Asks the master server to stop matchmaking (every ticket).
+    bool OpStopMatchMaking();
+
+    void OnMasterServerConnected() override;
+    void OnMasterServerDisconnected(std::uint8_t cause) override;
+    void OnAuthenticateResp(const Models::TokenUserInfo* response, std::uint16_t requestNr,
+                            const MasterServerError* error) override;
+    void OnEstablishEncryptionResp(const Models::EstablishEncryptionResp* response, std::uint16_t requestNr,
+                                   const MasterServerError* error) override;
+    void OnTicketJoinGameResp(const Models::RoomAllocationExtended* response, std::uint16_t requestNr,
+                              const MasterServerError* error) override;
+    void OnRoomJoinGameResp(const Models::RoomAllocationExtended* response, std::uint16_t requestNr,
+                            const MasterServerError* error) override;
+    void OnCreateGameResp(const Models::RoomAllocationExtended* response, std::uint16_t requestNr,
+                          const MasterServerError* error) override;
+    void OnGetTicketResp(const Models::Ticket* response, std::uint16_t requestNr,
+                         const MasterServerError* error) override;
+    void OnCreateTicketResp(const Models::Ticket* response, std::uint16_t requestNr,
+                            const MasterServerError* error) override;
+    void OnCreateTicketAndJoinGameResp(const Models::RoomAllocationExtended* response,
+                                       std::uint16_t requestNr, const MasterServerError* error) override;
+    void OnStopMatchMakingResp(const Models::StopMatchMakingResponse* response, std::uint16_t requestNr,
+                               const MasterServerError* error) override;
+    void OnJoinedLobbyResp(const Models::JoinLobbyResponse* response, std::uint16_t requestNr,
+                           const MasterServerError* error) override;
+    void OnLeftLobbyResp(const Models::LeaveLobbyResponse* response, std::uint16_t requestNr,
+                         const MasterServerError* error) override;
+    void OnUpdateRoomListResp(const Models::RoomInfoListResponse* response, std::uint16_t requestNr,
+                              const MasterServerError* error) override;
+
     // Where a driver-less process (a test) queues the link's tasks; the driver's when unset.
     void SetDispatchQueues(std::shared_ptr<DispatchQueues> queues) { _queues = std::move(queues); }
     const std::shared_ptr<DispatchQueues>& Queues();
@@ -166,6 +211,12 @@ public:
 
 private:
     void QueueTask(std::function<void()> task);
+    void QueueOfflineTask(std::function<void()> task);
+    // The lobby a room request names: the parameters', else the joined one; stored back.
+    void ResolveLobby(EnterRoomParams& parameters, std::string& name, std::uint8_t& type) const;
+    void OnRoomAllocation(const char* operation, const Models::RoomAllocationExtended* response,
+                          std::uint16_t requestNr, const MasterServerError* error);
+    void RoomRequestFailed(const std::string& message);
     void SubscribeLinkEvents();
     void PreparePlayerPropertiesAndEnter();
     void ReportFailedRoomEntry();
@@ -189,6 +240,7 @@ private:
     ClientState state = ClientState::PeerCreated;
     ServerConnection server = ServerConnection::MasterServer;
     CallbackTargetRegistry _callbacks;
+    std::unique_ptr<MasterServerClient> _ownMasterServer;
     std::vector<std::int32_t> _actorsToSendTo;
     std::vector<std::int32_t> _reusable;
     // Connection id to actor number of the players seen entering the current room.

@@ -60,7 +60,10 @@ public:
         events.push_back("OnJoinRoomFailed " + std::to_string(code) + " '" + message + "'");
     }
     void OnLeftRoom() override { events.push_back("OnLeftRoom"); }
-    void OnJoinRoomCancelled(std::int16_t, const std::string&) override {}
+    void OnJoinRoomCancelled(std::int16_t code, const std::string& message) override
+    {
+        events.push_back("OnJoinRoomCancelled " + std::to_string(code) + " '" + message + "'");
+    }
     void OnBackfill(std::int32_t slots) override { events.push_back("OnBackfill " + std::to_string(slots)); }
     void OnBackfillFailed(const std::string& error) override
     {
@@ -104,7 +107,10 @@ public:
     {
         events.push_back(std::string("OnDisconnected ") + DisconnectCauseName(cause));
     }
-    void OnCustomAuthenticationFailed(const std::string&) override {}
+    void OnCustomAuthenticationFailed(const std::string& message) override
+    {
+        events.push_back("OnCustomAuthenticationFailed '" + message + "'");
+    }
 };
 
 // A fresh engine and network layer per test.
