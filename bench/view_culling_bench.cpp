@@ -136,8 +136,8 @@ std::vector<Totals> Sample(NetworkPeerHarness& harness, const std::vector<Networ
         EnetClientConnection* link = LinkOf(*phone);
         link->ProcessClientPackets();
         const GameServerClientStats stats = link->ClientStatistics();
-        out.push_back(
-            {link->BytesReceivedTotal(), link->BytesSentTotal(), stats.PacketsReceived, stats.PacketsSent});
+        // The host's packet total (the peer's own counters restart every few seconds).
+        out.push_back({link->BytesReceivedTotal(), link->BytesSentTotal(), stats.PacketsReceived});
     }
     return out;
 }
