@@ -9,7 +9,7 @@
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/interest/CullRegion.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/objects/views/ObservableClock.h"
+#include "net/objects/views/ViewStateScope.h"
 
 namespace Corvid::Network
 {

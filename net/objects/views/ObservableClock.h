@@ -7,21 +7,6 @@ namespace Corvid::Network
 {
 
 class CorvidNetworkView;
-class CorvidNetworkState;
-
-// Makes the facade state of the peer that made a view current while no state is (engine hooks of
-// in-process peers in tests); a state made current by the caller stays.
-class ViewStateScope
-{
-public:
-    explicit ViewStateScope(const CorvidNetworkView* view);
-    ~ViewStateScope();
-    ViewStateScope(const ViewStateScope&) = delete;
-    ViewStateScope& operator=(const ViewStateScope&) = delete;
-
-private:
-    CorvidNetworkState* own;
-};
 
 // The server time, in milliseconds, that a ready-made observable goes by: the facade's, under its
 // view's state. Tests set `serverTime` to drive it by hand.

@@ -7,6 +7,7 @@
 #include "framework/log/LogUtils.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/objects/views/ViewStateScope.h"
 
 namespace Corvid::Network
 {

@@ -2,7 +2,7 @@
 
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/objects/views/ObservableClock.h"
+#include "net/objects/views/ViewStateScope.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
