@@ -10,7 +10,17 @@
 // second each phone received, the passes made per second, and the server's packets sent per second
 // (what all phones received, on loopback).
 // CORVID_CULLING_SECONDS sets the measured window (30 s by default).
+// A second benchmark times one pass of the ready-made observables of one object (both transform
+// views and the animator view: write, encode, read on a copy, the copies' frame step) and counts its
+// heap allocations once warm.
 #include <benchmark/benchmark.h>
+
+// The counting operator new ends in malloc and its delete in free; GCC cannot see that they pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include "bench/AllocationCounter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonFieldReader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
@@ -30,7 +42,10 @@
 #include "net/objects/interest/AOIHandle.h"
 #include "net/objects/interest/CullRegion.h"
 #include "net/objects/interest/ReadyMadeObservables.h"
+#include "net/objects/views/CorvidAnimatorView.h"
+#include "net/objects/views/CorvidMessageInfo.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/objects/views/CorvidPredictingTransformView.h"
 #include "net/objects/views/CorvidStream.h"
 #include "net/objects/views/CorvidTransformView.h"
 #include "net/objects/views/ICorvidObservable.h"
@@ -335,6 +350,105 @@ void BM_ViewCulling(benchmark::State& state)
     CorvidNetwork::ResetProcessState();
     Engine::Runtime::Reset();
 }
+
+// An object with both transform views and an animator view of four parameters, controlled or a copy.
+Engine::SceneObject* Observed(bool controlled,
+                              const std::shared_ptr<const Engine::AnimatorController>& controller)
+{
+    Engine::SceneObject* object = Engine::SceneObject::Create(controlled ? "Mine" : "Copy");
+    auto* view = object->AddComponent<CorvidNetworkView>();
+    view->SetIsMine(controlled);
+    object->AddComponent<Engine::Animator>()->SetController(controller);
+    view->ObservedComponents.emplace_back(object->AddComponent<CorvidTransformView>());
+    view->ObservedComponents.emplace_back(object->AddComponent<CorvidPredictingTransformView>());
+    auto* animatorView = object->AddComponent<CorvidAnimatorView>();
+    animatorView->RuntimeAutoSetup();
+    view->ObservedComponents.emplace_back(animatorView);
+    return object;
+}
+
+void BM_ObservablePass(benchmark::State& state)
+{
+    Engine::Log::SetEchoToStderr(false);
+    Engine::Runtime::Reset();
+    CorvidNetwork::ResetProcessState();
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    const std::pair<const char*, Engine::AnimatorControllerParameterType> parameters[] = {
+        {"speed", Engine::AnimatorControllerParameterType::Float},
+        {"count", Engine::AnimatorControllerParameterType::Int},
+        {"grounded", Engine::AnimatorControllerParameterType::Bool},
+        {"jump", Engine::AnimatorControllerParameterType::Trigger}};
+    for (const auto& [name, type] : parameters)
+    {
+        Engine::AnimatorControllerParameter& parameter = controller->parameters.emplace_back();
+        parameter.name = name;
+        parameter.type = type;
+    }
+    Engine::AnimatorControllerLayer& layer = controller->layers.emplace_back();
+    layer.name = "Base";
+    layer.defaultState = "Idle";
+    layer.states.emplace_back().name = "Idle";
+    Engine::LoadErrors errors("bench");
+    controller->Prepare(errors);
+
+    Engine::SceneObject* mine = Observed(true, controller);
+    Engine::SceneObject* copy = Observed(false, controller);
+    std::vector<Engine::Component*> writers;
+    std::vector<Engine::Component*> readers;
+    for (const auto& entry : mine->GetComponent<CorvidNetworkView>()->ObservedComponents)
+    {
+        writers.push_back(entry.Get());
+    }
+    for (const auto& entry : copy->GetComponent<CorvidNetworkView>()->ObservedComponents)
+    {
+        readers.push_back(entry.Get());
+    }
+    std::vector<Value> values;
+    values.reserve(64);
+    MessageWriter body;
+    Engine::Animator* animator = mine->GetComponent<Engine::Animator>();
+    float x = 0.0f;
+    const auto pass = [&]
+    {
+        x += 0.5f;
+        mine->GetTransform()->SetPosition({x, 0.0f, std::sin(x)});
+        animator->SetFloat("speed", x);
+        values.clear();
+        CorvidWriter writer(values);
+        for (Engine::Component* c : writers)
+        {
+            dynamic_cast<ICorvidObservable*>(c)->OnCorvidSerializeView(writer, CorvidMessageInfo{});
+        }
+        body.Clear();
+        CorvidWriter::DrainToMessageWriter(values, body, 0, values.size());
+        MessageReader message(body.Bytes());
+        CorvidReader reader(message);
+        for (Engine::Component* c : readers)
+        {
+            dynamic_cast<ICorvidObservable*>(c)->OnCorvidDeserializeView(reader, CorvidMessageInfo{});
+        }
+        for (Engine::Component* c : readers)
+        {
+            c->OnFrame();
+        }
+    };
+    for (int i = 0; i < 100; ++i)
+    {
+        pass();
+    }
+    const std::size_t before = Bench::Allocations();
+    for (auto _ : state)
+    {
+        pass();
+    }
+    state.counters["allocs_per_pass"] =
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["bytes_per_pass"] = static_cast<double>(body.Length());
+    CorvidNetwork::ResetProcessState();
+    Engine::Runtime::Reset();
+}
+
+BENCHMARK(BM_ObservablePass)->Unit(benchmark::kNanosecond);
 
 BENCHMARK(BM_ViewCulling)
     ->ArgName("run")
