@@ -1,5 +1,8 @@
 #include "net/objects/adaptor/legacy/LegacyNetworkBehaviorAdapter.h"
 
+#include <exception>
+
+#include "framework/log/LogUtils.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/objects/views/ViewStateScope.h"
@@ -23,6 +26,19 @@ ServerPlayerCache& Cache()
 {
     static ServerPlayerCache cache;
     return cache;
+}
+
+// A hook that throws inside a room notice is logged; the room client's dispatch goes on.
+template <class F> void Guarded(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const std::exception& e)
+    {
+        FrameWork::LogUtils::LogException(e);
+    }
 }
 } // namespace
 
@@ -121,6 +137,11 @@ void NetworkBehaviorAdapter::OnBegin()
 void NetworkBehaviorAdapter::OnJoinedRoom()
 {
     NetworkViewBehaviourCallbacks::OnJoinedRoom();
+    Guarded([this] { JoinedRoom(); });
+}
+
+void NetworkBehaviorAdapter::JoinedRoom()
+{
     if (!started && ServerPlayer())
     {
         StartUp();
@@ -151,16 +172,20 @@ void NetworkBehaviorAdapter::OnJoinedRoom()
 void NetworkBehaviorAdapter::OnLeftRoom()
 {
     NetworkViewBehaviourCallbacks::OnLeftRoom();
-    if (isServer())
-    {
-        OnStopServer();
-    }
-    if (isClient())
-    {
-        OnStopClient();
-    }
     // The next room has its own server participant.
     ClearServerPlayer();
+    Guarded(
+        [this]
+        {
+            if (isServer())
+            {
+                OnStopServer();
+            }
+            if (isClient())
+            {
+                OnStopClient();
+            }
+        });
 }
 
 } // namespace Corvid::Network::LegacyAdaptor

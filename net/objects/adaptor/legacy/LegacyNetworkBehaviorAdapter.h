@@ -45,6 +45,7 @@ public:
 
 private:
     void StartUp();
+    void JoinedRoom();
 
     bool started = false;
 };
