@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/rendering/Renderer.h"
 #include "framework/loading/ResourceLoader.h"
 #include "net/objects/commands/CommandPhysicsController.h"
 #include "net/objects/facade/FacadeTestSupport.h"
@@ -60,7 +61,7 @@ protected:
         ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
         ComponentRegistry::Register<Corvid::Network::CommandPhysicsController>("CommandPhysicsController");
         ComponentRegistry::Register<Player_AI>("Player_AI");
-        ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+        ComponentRegistry::Register<Engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
         RegisterItemSlotAndRespawnComponents();
         for (const char* name : {"CharacterAvatar", "NamePanelText", "AdvancedWalkerControllerCmd",
                                  "TurnTowardControllerVelocityCmd", "RagdollMasterCorrectionCallback"})

@@ -238,8 +238,8 @@ TEST_P(HeadlessRaceTest, TheClientRunsWritesItsResultAndEndsAfterTheGameOver)
     EXPECT_TRUE(battle->Pilot().Driving());
     EXPECT_EQ(battle->Pilot().Vertical(), 1.0f) << "full forward, toward the goal at +z";
     const float startZ = controller->LocalPlayer()->GetTransform()->Position().z;
-    PlayFor(4.0f);
-    EXPECT_GE(battle->Pilot().Jumps(), 2) << "a jump every 1.5 s";
+    PlayFor(ScriptedPilot::kJumpInterval + 0.5f);
+    EXPECT_GE(battle->Pilot().Jumps(), 1) << "a jump now and then";
     EXPECT_GT(controller->LocalPlayer()->GetTransform()->Position().z, startZ + 3.0f)
         << "the run goes along +z";
 

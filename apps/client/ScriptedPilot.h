@@ -27,7 +27,9 @@ namespace Wobbly
 class ScriptedPilot final : public IJoystick, public HeadlessWalkerPresentation
 {
 public:
-    static constexpr float kJumpInterval = 1.5f;
+    // Now and then a jump, so the run exercises it; each landing costs the walker a moment, so a
+    // jump every second step would leave the phone's runner far behind the bots.
+    static constexpr float kJumpInterval = 6.0f;
     // A waypoint counts as ahead once it is this far beyond the character along z.
     static constexpr float kLookAhead = 1.5f;
     // The stick steers as if the waypoint were at most this far ahead along z.

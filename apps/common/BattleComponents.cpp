@@ -2,6 +2,7 @@
 #include "bots/BotComponents.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "gear/core/GearComponents.h"
+#include "gear/hazards/HazardComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -18,6 +19,7 @@ namespace Wobbly
 void RegisterBattleComponents()
 {
     RegisterGearComponents();
+    RegisterHazardComponents();
     RegisterGearModesComponents();
     RegisterModesComponents();
     RegisterItemSlotAndRespawnComponents();

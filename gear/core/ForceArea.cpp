@@ -18,11 +18,13 @@ namespace Wobbly
 void ForceArea::SetIndex(int32_t level)
 {
     const float shown = static_cast<float>(std::max(level, 0));
+    // The material state exists on every peer; only the sound needs a presentation.
+    if (Engine::Renderer* visual = fanEffect.Get())
+        if (std::shared_ptr<Engine::Material> material = visual->GetMaterial())
+            material->SetVector(kTilingProperty, {shown, 1.0f, 0.0f, 0.0f});
     IGearPresentation* presentation = IGearPresentation::Current();
     if (presentation == nullptr)
         return;
-    if (Engine::Component* visual = fanEffect.Get())
-        presentation->SetMaterialVector(*visual, kTilingProperty, {shown, 1.0f, 0.0f, 0.0f});
     if (Engine::Component* sound = audioEffect.Get())
         presentation->SetVolume(*sound, shown * kVolumePerLevel);
 }

@@ -3,6 +3,7 @@
 // `force` (per step, not scaled by the step's length). Each peer moves only the characters it
 // simulates: its own player, and on the server the bots. A fan button sets the strength (Force) and
 // shows the fan's level (Index) on the fan's visual and sound.
+#include "engine/rendering/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -38,7 +39,7 @@ public:
 
     // Level data: the fan's sound (an audio source) and visual (a mesh renderer).
     Engine::Ref<Engine::Component> audioEffect;
-    Engine::Ref<Engine::Component> fanEffect;
+    Engine::Ref<Engine::Renderer> fanEffect;
     float force = 0.0f;
     // A character listed once per collider of it that is inside.
     std::vector<Engine::Ref<AdvancedWalkerController>> hitPlayers;

@@ -1,6 +1,7 @@
 #include "gear/core/GearComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/rendering/Renderer.h"
 #include "gear/core/AnimEvents.h"
 #include "gear/core/AnimationAgent.h"
 #include "gear/core/AnimatorEvent.h"
@@ -40,6 +41,7 @@ namespace Wobbly
 void RegisterGearComponents()
 {
     using Engine::ComponentRegistry;
+    Engine::RegisterRenderingComponents();
     // Touch relays and the animation-event relay of the gear bases.
     ComponentRegistry::Register<CorvidGearTriggerArea>("CorvidGearTriggerArea");
     ComponentRegistry::Register<CorvidGearTriggerAreaWrap>("CorvidGearTriggerAreaWrap");

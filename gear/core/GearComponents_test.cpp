@@ -38,7 +38,7 @@ TEST_F(GearComponentsTest, LevelFilesBuildGearWithTheLevelDesignersFields)
                {"OutofBalanceRate", 0.25},
                {"liveTime", 3.0},
                {"disableColliderList", {{{"ref", 9}}}}}}},
-            {{"type", "ForceArea"}, {"id", 3}, {"fields", {{"force", 0.3}, {"fanEffect", {{"ref", 9}}}}}},
+            {{"type", "ForceArea"}, {"id", 3}, {"fields", {{"force", 0.3}, {"fanEffect", {{"ref", 11}}}}}},
             {{"type", "MoveBehaviour"},
              {"id", 4},
              {"fields",
@@ -56,7 +56,8 @@ TEST_F(GearComponentsTest, LevelFilesBuildGearWithTheLevelDesignersFields)
              {"name", "Blade"},
              {"components",
               {{{"type", "BoxCollider"}, {"id", 9}},
-               {{"type", "CorvidGearTriggerArea"}, {"id", 10}, {"fields", {{"gear", {{"ref", 2}}}}}}}}}}}}}};
+               {{"type", "CorvidGearTriggerArea"}, {"id", 10}, {"fields", {{"gear", {{"ref", 2}}}}}},
+               {{"type", "MeshRenderer"}, {"id", 11}, {"fields", {{"materials", {"fan_blade"}}}}}}}}}}}}};
     Engine::LoadErrors errors("Fan");
     auto fan = Engine::ObjectTemplate::Parse(document, "Fan", errors);
     ASSERT_NE(fan, nullptr);
@@ -76,7 +77,9 @@ TEST_F(GearComponentsTest, LevelFilesBuildGearWithTheLevelDesignersFields)
 
     auto* area = object->GetComponent<ForceArea>();
     EXPECT_EQ(area->force, 0.3f);
-    EXPECT_EQ(area->fanEffect.Get(), blade->GetComponent<Engine::Collider>());
+    EXPECT_EQ(area->fanEffect.Get(), blade->GetComponent<Engine::MeshRenderer>());
+    ASSERT_NE(area->fanEffect->GetSharedMaterial(), nullptr);
+    EXPECT_EQ(area->fanEffect->GetSharedMaterial()->name, "fan_blade");
 
     auto* mover = object->GetComponent<MoveBehaviour>();
     EXPECT_TRUE(mover->isLoop);

@@ -9,6 +9,11 @@ IGearPresentation*& Registered()
     static IGearPresentation* presentation = nullptr;
     return presentation;
 }
+ICameraBinding*& Camera()
+{
+    static ICameraBinding* camera = nullptr;
+    return camera;
+}
 } // namespace
 
 IGearPresentation* IGearPresentation::Current()
@@ -19,6 +24,16 @@ IGearPresentation* IGearPresentation::Current()
 void IGearPresentation::SetCurrent(IGearPresentation* presentation)
 {
     Registered() = presentation;
+}
+
+ICameraBinding* ICameraBinding::instance()
+{
+    return Camera();
+}
+
+void ICameraBinding::SetInstance(ICameraBinding* camera)
+{
+    Camera() = camera;
 }
 
 } // namespace Wobbly

@@ -1,6 +1,7 @@
 // Attackable gear, trigger utilities, push areas and the small level utilities, on one peer.
 #include "engine/animation/Animator.h"
 #include "engine/animation/SignalReceiver.h"
+#include "engine/rendering/Renderer.h"
 #include "gear/core/AnimEvents.h"
 #include "gear/core/Attackable.h"
 #include "gear/core/AttackableGearRecorder.h"
@@ -188,13 +189,7 @@ TEST_F(GearUtilitiesTest, SelfTriggersAndCollidersAnswerOnlyThisPeersOwnPlayer)
 class RecordingPresentation : public IGearPresentation
 {
 public:
-    std::vector<Engine::Vector4> tilings;
     std::vector<float> volumes;
-    void SetMaterialVector(Engine::Component&, std::string_view property, Engine::Vector4 value) override
-    {
-        if (property == "_Tilling")
-            tilings.push_back(value);
-    }
     void SetVolume(Engine::Component&, float volume) override { volumes.push_back(volume); }
 };
 
@@ -204,13 +199,16 @@ TEST_F(GearUtilitiesTest, AFanShowsItsLevelOnItsVisualAndSound)
     IGearPresentation::SetCurrent(&presentation);
     Engine::SceneObject* fan = Engine::SceneObject::Create("Fan");
     auto* area = fan->AddComponent<ForceArea>();
-    area->fanEffect = fan->AddComponent<Engine::BoxCollider>(); // stands in for the renderer
-    area->audioEffect = fan->AddComponent<KeepPosition>();      // and for the audio source
+    auto* visual = fan->AddComponent<Engine::MeshRenderer>();
+    auto shared = std::make_shared<Engine::Material>("fan");
+    visual->SetSharedMaterial(shared);
+    area->fanEffect = visual;
+    area->audioEffect = fan->AddComponent<KeepPosition>(); // stands in for the audio source
     area->SetIndex(-1);
+    EXPECT_EQ(visual->GetMaterial()->GetVector("_Tilling"), Engine::Vector4(0, 1, 0, 0));
     area->SetIndex(3);
-    ASSERT_EQ(presentation.tilings.size(), 2u);
-    EXPECT_EQ(presentation.tilings[0], Engine::Vector4(0, 1, 0, 0));
-    EXPECT_EQ(presentation.tilings[1], Engine::Vector4(3, 1, 0, 0));
+    EXPECT_EQ(visual->GetMaterial()->GetVector("_Tilling"), Engine::Vector4(3, 1, 0, 0));
+    EXPECT_FALSE(shared->HasProperty("_Tilling")) << "the fan writes its own instance";
     ASSERT_EQ(presentation.volumes.size(), 2u);
     EXPECT_EQ(presentation.volumes[0], 0.0f);
     EXPECT_NEAR(presentation.volumes[1], 0.9f, 1e-6f);
@@ -218,7 +216,8 @@ TEST_F(GearUtilitiesTest, AFanShowsItsLevelOnItsVisualAndSound)
     area->SetIndex(1);
     EXPECT_EQ(presentation.volumes.size(), 2u) << "no sound, no volume";
     IGearPresentation::SetCurrent(nullptr);
-    area->SetIndex(2); // a battle server shows nothing
+    area->SetIndex(2); // a battle server has no sound but keeps the material state
+    EXPECT_EQ(visual->GetMaterial()->GetVector("_Tilling"), Engine::Vector4(2, 1, 0, 0));
 }
 
 TEST_F(GearUtilitiesTest, AFanMovesOnlyTheCharactersThisPeerSimulates)

@@ -2,6 +2,7 @@
 
 #include "engine/ragdoll/RagdollBuilder.h"
 #include "engine/ragdoll/RagdollMaster.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/tables/ConfigManager.h"
@@ -31,8 +32,8 @@ void CharacterAvatar::GenerateCustomAvatar(uint32_t roleId, const std::vector<ui
     walker->SetRagdollMaster(ragdoll.Get());
     walker->InitiateRagdollMaster();
     std::vector<Engine::Ref<Engine::Component>> renderers;
-    for (SkinnedMeshRenderer* renderer :
-         root->GetSceneObject()->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    for (Engine::SkinnedMeshRenderer* renderer :
+         root->GetSceneObject()->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true))
         renderers.emplace_back(renderer);
     walker->SetSkinnedMeshRendererList(std::move(renderers));
     for (TriggerArea* area : root->GetSceneObject()->GetComponentsInChildren<TriggerArea>(true))

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "net/objects/commands/CommandPhysicsController.h"
 #include "net/objects/facade/RpcAuthority.h"
@@ -56,7 +57,7 @@ void RegisterCharacterComponents()
     ComponentRegistry::Register<CharacterInputCommand>("CharacterInputCommand");
     ComponentRegistry::Register<PlayerCommandController>("PlayerCommandController");
     ComponentRegistry::Register<RagdollMasterCorrectionCallback>("RagdollMasterCorrectionCallback");
-    ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    Engine::RegisterRenderingComponents();
     ComponentRegistry::Register<NamePanelText>("NamePanelText");
     ComponentRegistry::Register<PointLight>("PointLight");
     ComponentRegistry::Register<CharacterAvatar>("CharacterAvatar");

@@ -199,8 +199,8 @@ protected:
         Player* player = nullptr;
         AdvancedWalkerControllerCmd* walker = nullptr;
         PlayerCommandController* commands = nullptr;
-        SkinnedMeshRenderer* body_ = nullptr;
-        SkinnedMeshRenderer* suit = nullptr;
+        Engine::SkinnedMeshRenderer* body_ = nullptr;
+        Engine::SkinnedMeshRenderer* suit = nullptr;
     };
 
     // A human character in the order the template lists its parts; `mine` makes its view this
@@ -239,15 +239,15 @@ protected:
         return c;
     }
 
-    static SkinnedMeshRenderer* Renderer(Engine::SceneObject* parent, const char* name, const char* material)
+    static Engine::SkinnedMeshRenderer* Renderer(Engine::SceneObject* parent, const char* name,
+                                                 const char* material)
     {
         Engine::SceneObject* o = Engine::SceneObject::Create(name);
         o->GetTransform()->SetParent(parent->GetTransform(), false);
-        auto* r = o->AddComponent<SkinnedMeshRenderer>();
-        auto m = std::make_shared<CharacterMaterial>();
-        m->name = material;
-        m->baseMap = std::string(material) + "_base";
-        r->materials.push_back(m);
+        auto* r = o->AddComponent<Engine::SkinnedMeshRenderer>();
+        auto m = std::make_shared<Engine::Material>(material);
+        m->SetTexture(CharacterAssets::kBaseMap, std::string(material) + "_base");
+        r->SetSharedMaterial(m);
         return r;
     }
 

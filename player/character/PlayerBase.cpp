@@ -996,13 +996,13 @@ void PlayerBase::RpcSetTurnDegreeClient(float degree)
 // ---------------------------------------------------------------------------------------------
 // Team colours, materials and markers
 
-std::vector<SkinnedMeshRenderer*> PlayerBase::SkinnedMeshes() const
+std::vector<Engine::SkinnedMeshRenderer*> PlayerBase::SkinnedMeshes() const
 {
-    std::vector<SkinnedMeshRenderer*> out;
+    std::vector<Engine::SkinnedMeshRenderer*> out;
     if (controller == nullptr)
         return out;
     for (const auto& mesh : controller->skinnedMeshList())
-        if (auto* renderer = dynamic_cast<SkinnedMeshRenderer*>(mesh.Get()))
+        if (auto* renderer = dynamic_cast<Engine::SkinnedMeshRenderer*>(mesh.Get()))
             out.push_back(renderer);
     return out;
 }
@@ -1027,15 +1027,15 @@ void PlayerBase::SetTeamColorOnClient(std::string_view colorName)
     if (!found)
         return;
     const std::string model = skinType == "duckling" ? "duck" : skinType;
-    for (SkinnedMeshRenderer* renderer : SkinnedMeshes())
+    for (Engine::SkinnedMeshRenderer* renderer : SkinnedMeshes())
     {
-        const std::shared_ptr<CharacterMaterial> material = renderer->material();
+        const std::shared_ptr<Engine::Material> material = renderer->GetMaterial();
         if (!material)
             continue;
         const std::string& name = renderer->GetSceneObject()->GetName();
         if (name == model + "_lod1" || name == "Temp" || name == model + "_lod2" || name == model + "_lod3")
         {
-            material->baseMap = texture;
+            material->SetTexture(CharacterAssets::kBaseMap, texture);
         }
         else if (name.find("suit") != std::string::npos || name.find("equipment") != std::string::npos)
         {
@@ -1090,34 +1090,33 @@ void PlayerBase::RpcGenerateGroupArrow(const std::string& arrowName, int32_t tea
 void PlayerBase::CacheMaterials()
 {
     if (!_materialCaches)
-        _materialCaches = std::make_shared<std::map<std::string, std::shared_ptr<CharacterMaterial>>>();
+        _materialCaches = std::make_shared<std::map<std::string, std::shared_ptr<Engine::Material>>>();
     if (!_textureCaches)
         _textureCaches = std::make_shared<std::map<std::string, std::string>>();
-    for (SkinnedMeshRenderer* renderer : GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    for (Engine::SkinnedMeshRenderer* renderer : GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true))
     {
         const std::string& name = renderer->GetSceneObject()->GetName();
-        AddMaterialCache(name, renderer->materials);
+        AddMaterialCache(name, renderer->GetMaterial());
         if (name.find("_lod") != std::string::npos)
-            AddMaterialCache("Temp", renderer->materials);
+            AddMaterialCache("Temp", renderer->GetMaterial());
     }
 }
 
-void PlayerBase::AddMaterialCache(const std::string& name,
-                                  const std::vector<std::shared_ptr<CharacterMaterial>>& materials)
+void PlayerBase::AddMaterialCache(const std::string& name, const std::shared_ptr<Engine::Material>& material)
 {
-    if (!_materialCaches || !_textureCaches || _materialCaches->count(name) != 0 || materials.empty() ||
-        !materials[0] || !materials[0]->HasProperty(CharacterMaterial::kBaseMap))
+    if (!_materialCaches || !_textureCaches || _materialCaches->count(name) != 0 || !material ||
+        !material->HasProperty(CharacterAssets::kBaseMap))
         return;
     // The material as built: later recolouring changes the renderer's instance, not the cache.
-    (*_materialCaches)[name] = std::make_shared<CharacterMaterial>(*materials[0]);
-    (*_textureCaches)[name] = materials[0]->baseMap;
+    (*_materialCaches)[name] = std::make_shared<Engine::Material>(*material);
+    (*_textureCaches)[name] = std::string(material->GetTexture(CharacterAssets::kBaseMap));
 }
 
 void PlayerBase::ResetMaterials()
 {
     if (!_materialCaches || !_textureCaches)
         return;
-    for (SkinnedMeshRenderer* renderer : GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    for (Engine::SkinnedMeshRenderer* renderer : GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true))
     {
         const std::string& name = renderer->GetSceneObject()->GetName();
         auto cached = _materialCaches->find(name);
@@ -1125,8 +1124,8 @@ void PlayerBase::ResetMaterials()
             continue;
         for (const char* trigger : kTriggerSwitches)
             cached->second->SetInt(trigger, 0);
-        auto material = std::make_shared<CharacterMaterial>(*cached->second);
-        material->baseMap = (*_textureCaches)[name];
+        auto material = std::make_shared<Engine::Material>(*cached->second);
+        material->SetTexture(CharacterAssets::kBaseMap, (*_textureCaches)[name]);
         renderer->SetMaterial(std::move(material));
     }
 }
@@ -1143,16 +1142,17 @@ void PlayerBase::RpcSetMatClient(const std::string& materialName)
         ResetMaterials();
         return;
     }
-    const std::vector<SkinnedMeshRenderer*> renderers = GetComponentsInChildren<SkinnedMeshRenderer>(true);
+    const std::vector<Engine::SkinnedMeshRenderer*> renderers =
+        GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true);
     if (renderers.empty())
         return;
-    const std::shared_ptr<CharacterMaterial> material = CharacterAssets::FindMaterial(materialName);
+    const std::shared_ptr<Engine::Material> material = CharacterAssets::FindMaterial(materialName);
     if (IAvatarBuilder* builder = GetComponentInChildren<IAvatarBuilder>(true))
         builder->AddCacheAsset(materialName, material != nullptr);
     if (!material)
         return;
-    for (SkinnedMeshRenderer* renderer : renderers)
-        renderer->SetMaterial(std::make_shared<CharacterMaterial>(*material));
+    for (Engine::SkinnedMeshRenderer* renderer : renderers)
+        renderer->SetMaterial(std::make_shared<Engine::Material>(*material));
 }
 
 void PlayerBase::RpcAddPointLightToGhost(const Corvid::Network::CustomObject& color, float intensity,
@@ -1333,7 +1333,7 @@ void PlayerBase::InnerEnableSimulate(bool visible)
     if (controller != nullptr)
         controller->UpdatePlayerConfigStatus(PlayerConfigStatus::Normal);
     if (controller != nullptr)
-        for (Engine::Component* c : controller->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+        for (Engine::Component* c : controller->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true))
             c->SetEnabled(true);
 }
 
@@ -1497,16 +1497,17 @@ Engine::Routine PlayerBase::DoHitByInkBottle(float darkTime, float cleanTime)
     if (!self)
         co_return;
     savedMaterias.clear();
-    std::shared_ptr<CharacterMaterial> ink;
+    std::shared_ptr<Engine::Material> ink;
     if (ICharacterPresentation* p = ICharacterPresentation::Current())
         ink = CharacterAssets::FindMaterial(p->InkSkinMaterial());
-    for (SkinnedMeshRenderer* renderer : GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    for (Engine::SkinnedMeshRenderer* renderer : GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true))
     {
-        if (!renderer->Enabled() || renderer->materials.empty())
+        if (!renderer->Enabled() || renderer->MaterialCount() == 0)
             continue;
-        savedMaterias.emplace_back(Engine::Ref<SkinnedMeshRenderer>(renderer), renderer->material());
+        savedMaterias.emplace_back(Engine::Ref<Engine::SkinnedMeshRenderer>(renderer),
+                                   renderer->GetMaterial());
         if (ink)
-            renderer->SetMaterial(std::make_shared<CharacterMaterial>(*ink));
+            renderer->SetMaterial(std::make_shared<Engine::Material>(*ink));
     }
     co_await Engine::WaitForSeconds(darkTime);
     if (presentation != nullptr && ICharacterPresentation::Current() == presentation)
@@ -1524,8 +1525,8 @@ void PlayerBase::ResetSkin()
 {
     for (const auto& [renderer, material] : savedMaterias)
     {
-        SkinnedMeshRenderer* r = renderer.Get();
-        if (r != nullptr && r->Enabled() && !r->materials.empty())
+        Engine::SkinnedMeshRenderer* r = renderer.Get();
+        if (r != nullptr && r->Enabled() && r->MaterialCount() != 0)
             r->SetMaterial(material);
     }
 }

@@ -9,6 +9,7 @@
 // this class; the remote calls it receives are all listed in its table below (and in `Player`'s).
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "match/common/GamePlayerInfoStruct.h"
@@ -46,11 +47,9 @@ namespace Wobbly
 
 class AdvancedWalkerController;
 class AnimationControl;
-class CharacterMaterial;
 class NamePanelText;
 struct PlayerBasicInfo;
 class PlayerWrapper;
-class SkinnedMeshRenderer;
 
 // What events of the battle's event hub carry of a character, human or bot.
 class IPlayer
@@ -248,8 +247,7 @@ public:
     void GenerateGroupArrow(std::string_view arrowName);
     void RpcGenerateGroupArrow(const std::string& arrowName, int32_t teamColor);
     void CacheMaterials();
-    void AddMaterialCache(const std::string& name,
-                          const std::vector<std::shared_ptr<CharacterMaterial>>& materials);
+    void AddMaterialCache(const std::string& name, const std::shared_ptr<Engine::Material>& material);
     void ResetMaterials();
     void SetMat(const std::string& materialName);
     void RpcSetMatClient(const std::string& materialName);
@@ -370,13 +368,13 @@ protected:
     void StopSharedRoutine(Engine::RoutineHandle& handle);
     Engine::Routine EnableAttackTriggerThenResume();
     Engine::Routine DoHitByInkBottle(float darkTime, float cleanTime);
-    std::vector<SkinnedMeshRenderer*> SkinnedMeshes() const;
+    std::vector<Engine::SkinnedMeshRenderer*> SkinnedMeshes() const;
 
     std::shared_ptr<PlayerWrapper> _playerWrap;
-    std::shared_ptr<std::map<std::string, std::shared_ptr<CharacterMaterial>>> _materialCaches;
+    std::shared_ptr<std::map<std::string, std::shared_ptr<Engine::Material>>> _materialCaches;
     std::shared_ptr<std::map<std::string, std::string>> _textureCaches;
     Engine::Ref<Engine::SceneObject> _unLtdShield;
-    std::vector<std::pair<Engine::Ref<SkinnedMeshRenderer>, std::shared_ptr<CharacterMaterial>>>
+    std::vector<std::pair<Engine::Ref<Engine::SkinnedMeshRenderer>, std::shared_ptr<Engine::Material>>>
         savedMaterias;
     int sceneLoadedHandler = 0;
     int getUpListener = 0;

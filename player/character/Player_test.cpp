@@ -1,5 +1,6 @@
 #include "player/character/Player.h"
 
+#include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/time/Time.h"
 #include "framework/routine/RoutineManager.h"
@@ -104,19 +105,19 @@ TEST_F(PlayerTest, GroupArrowNameDecidesTheArtAndTheReceivedColourIsStored)
     c.player->skinType = "dinosaur";
     c.walker->SetSkinnedMeshRendererList({c.body_, c.suit});
     CharacterAssets::RegisterTexture("dinosaur_diffuse_01");
-    c.suit->material()->SetInt("_TriggerRed", 1);
+    c.suit->GetMaterial()->SetInt("_TriggerRed", 1);
 
     c.player->RpcGenerateGroupArrow("arrowsGroup1", 6);
-    EXPECT_EQ(c.body_->material()->baseMap, "dinosaur_diffuse_01");
-    EXPECT_EQ(c.suit->material()->GetInt("_TriggerBlue"), 1);
-    EXPECT_EQ(c.suit->material()->GetInt("_TriggerRed"), 0);
+    EXPECT_EQ(c.body_->GetMaterial()->GetTexture(CharacterAssets::kBaseMap), "dinosaur_diffuse_01");
+    EXPECT_EQ(c.suit->GetMaterial()->GetInt("_TriggerBlue"), 1);
+    EXPECT_EQ(c.suit->GetMaterial()->GetInt("_TriggerRed"), 0);
     EXPECT_EQ(c.player->TeamColorType(), PlayerBase::TeamColor::Yellow);
     ASSERT_FALSE(match.groupColors.empty());
     EXPECT_EQ(match.groupColors.back(), (std::pair<uint64_t, int32_t>{42, 6}));
 
     // A name outside the table leaves the art; the received colour still decides; an undefined one is Black.
     c.player->RpcGenerateGroupArrow("arrowsGroup9", 3);
-    EXPECT_EQ(c.body_->material()->baseMap, "dinosaur_diffuse_01");
+    EXPECT_EQ(c.body_->GetMaterial()->GetTexture(CharacterAssets::kBaseMap), "dinosaur_diffuse_01");
     EXPECT_EQ(c.player->TeamColorType(), PlayerBase::TeamColor::Blue);
     c.player->RpcGenerateGroupArrow("arrowsGroup9", 0);
     EXPECT_EQ(c.player->TeamColorType(), PlayerBase::TeamColor::Black);
@@ -126,22 +127,22 @@ TEST_F(PlayerTest, TheBodyOfADucklingIsNamedDuckAndAnEmptyMaterialNameRestoresTh
 {
     Character c = MakeCharacter({0.0f, 0.75f, 0.0f});
     Engine::SceneObject* model = c.body_->GetSceneObject()->GetTransform()->GetParent()->GetSceneObject();
-    SkinnedMeshRenderer* duck = Renderer(model, "duck_lod2", "duck_body");
-    SkinnedMeshRenderer* other = Renderer(model, "duckling_lod2", "other");
+    Engine::SkinnedMeshRenderer* duck = Renderer(model, "duck_lod2", "duck_body");
+    Engine::SkinnedMeshRenderer* other = Renderer(model, "duckling_lod2", "other");
     c.player->skinType = "duckling";
     c.walker->SetSkinnedMeshRendererList({duck, other, c.suit});
     c.player->CacheMaterials();
     CharacterAssets::RegisterTexture("duckling_diffuse_03");
     c.player->SetTeamColorOnClient("Red");
-    EXPECT_EQ(duck->material()->baseMap, "duckling_diffuse_03");
-    EXPECT_EQ(other->material()->baseMap, "other_base");
-    EXPECT_EQ(c.suit->material()->GetInt("_TriggerRed"), 1);
+    EXPECT_EQ(duck->GetMaterial()->GetTexture(CharacterAssets::kBaseMap), "duckling_diffuse_03");
+    EXPECT_EQ(other->GetMaterial()->GetTexture(CharacterAssets::kBaseMap), "other_base");
+    EXPECT_EQ(c.suit->GetMaterial()->GetInt("_TriggerRed"), 1);
     c.player->SetTeamColorOnClient("Pink");
     EXPECT_TRUE(log.Contains("Could not parse Pink"));
 
     c.player->RpcSetMatClient("");
-    EXPECT_EQ(duck->material()->baseMap, "duck_body_base");
-    EXPECT_EQ(c.suit->material()->GetInt("_TriggerRed"), 0);
+    EXPECT_EQ(duck->GetMaterial()->GetTexture(CharacterAssets::kBaseMap), "duck_body_base");
+    EXPECT_EQ(c.suit->GetMaterial()->GetInt("_TriggerRed"), 0);
 }
 
 TEST_F(PlayerTest, HidingOnAClientDeactivatesAfterTheNextSceneLoadAndShowingKeepsTheHandler)
@@ -288,15 +289,15 @@ TEST_F(PlayerTest, AnInkHitOnAnotherPhonesCharacterChangesTheSkinButShowsNoInkIm
 {
     Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
     Character c = MakeCharacter({0.0f, 0.75f, 0.0f}, false);
-    auto ink = std::make_shared<CharacterMaterial>();
+    auto ink = std::make_shared<Engine::Material>();
     ink->name = "ink";
     CharacterAssets::RegisterMaterial(ink);
     FrameWork::RoutineManager::Instance();
     c.player->RpcHitByInkBottleClient(1.0f, 1.0f);
     Wait(0.5f);
-    EXPECT_EQ(c.body_->material()->name, "ink");
+    EXPECT_EQ(c.body_->GetMaterial()->name, "ink");
     Wait(2.0f);
-    EXPECT_EQ(c.body_->material()->name, "dinosaur_body");
+    EXPECT_EQ(c.body_->GetMaterial()->name, "dinosaur_body");
     EXPECT_TRUE(presentation.calls.empty());
 }
 

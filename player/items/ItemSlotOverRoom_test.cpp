@@ -3,6 +3,7 @@
 // server peer owns no character and the phone owns its own.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/EngineTest.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/services/MainThreadQueue.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -77,7 +78,7 @@ protected:
         NetworkBehaviorAdapter::RuntimeType = RuntimeType::host;
         Engine::ComponentRegistry::Register<CorvidNetworkView>(CorvidNetworkView::TypeName);
         Engine::ComponentRegistry::Register<TestItem>("TestItem");
-        Engine::ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+        Engine::ComponentRegistry::Register<Engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
         RegisterWalkerComponents();
         RegisterItemSlotAndRespawnComponents();
         IItemRules::SetCurrent(&rules);
@@ -142,7 +143,7 @@ protected:
     {
         return peer.View(characterView)
             ->GetSceneObject()
-            ->GetComponentInChildren<SkinnedMeshRenderer>(true)
+            ->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true)
             ->Enabled();
     }
 

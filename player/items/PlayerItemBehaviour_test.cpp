@@ -397,7 +397,7 @@ TEST_F(PlayerItemClientTest, EffectRelaysNameOnlyTheirOwnCharacter)
 {
     SlotCharacter other = Holder({10.0f, kStandHeight, 0.0f}, false);
     Steps(1);
-    auto* skin = own.c->object->GetComponentInChildren<SkinnedMeshRenderer>();
+    auto* skin = own.c->object->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
     own.c->walker->SetSkinnedMeshRendererList({Engine::Ref<Engine::Component>(skin)});
 
     own.slot->RpcSpawnElectricShockClient(other.viewId, 1.0f);

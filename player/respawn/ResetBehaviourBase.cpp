@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "net/objects/sync/SyncTransform.h"
@@ -155,8 +156,8 @@ void ResetBehaviourBase::SetRenderersVisible(bool visible)
 {
     // Hiding takes the shown renderers, showing every one, inactive ones included. The behaviour sits on
     // the character's object, as the walker does.
-    for (SkinnedMeshRenderer* renderer :
-         GetSceneObject()->GetComponentsInChildren<SkinnedMeshRenderer>(visible))
+    for (Engine::SkinnedMeshRenderer* renderer :
+         GetSceneObject()->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(visible))
         renderer->SetEnabled(visible);
     if (AdvancedWalkerController* walker = Controller())
         walker->ControlSMRShow(visible);

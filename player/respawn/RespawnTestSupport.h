@@ -2,6 +2,7 @@
 // Test support for the respawn code and the item slot: recording doubles of the level flow, the event
 // log and the presentation, a start point, and a walker scene whose characters carry a network view.
 #include "engine/physics/BoxCollider.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Random.h"
 #include "match/common/IGameFlowController.h"
@@ -128,14 +129,15 @@ protected:
         view->SetIsMine(mine);
         Engine::SceneObject* skin = Engine::SceneObject::Create("Body");
         skin->GetTransform()->SetParent(c->object->GetTransform(), false);
-        skin->AddComponent<SkinnedMeshRenderer>();
+        skin->AddComponent<Engine::SkinnedMeshRenderer>();
         *behaviour = c->object->AddComponent<Behaviour>();
         return c;
     }
 
     static bool Visible(const Character& c)
     {
-        for (SkinnedMeshRenderer* r : c.object->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+        for (Engine::SkinnedMeshRenderer* r :
+             c.object->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true))
         {
             if (!r->Enabled())
                 return false;

@@ -18,6 +18,7 @@
 //
 //         CORVID_RPC_SERVER_ONLY(AttackedByCatch_All)        sent only by the server
 //         CORVID_RPC_COMMAND(RequestQuitEliminateDataServer) a client request for the view's owner
+//         CORVID_RPC_TARGET_ONLY(PlayerConfigChanged)         sent only by the server, to one client
 //
 // Every receiver and the room plug-in's relay honour the declaration.
 #include <initializer_list>
@@ -83,6 +84,8 @@ struct RpcNoBase
 #define CORVID_RPC(Name) ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name)
 #define CORVID_RPC_SERVER_ONLY(Name)                                                                         \
     ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name, ::Corvid::Network::RpcDirection::ClientRpc)
+#define CORVID_RPC_TARGET_ONLY(Name)                                                                         \
+    ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name, ::Corvid::Network::RpcDirection::TargetRpc)
 #define CORVID_RPC_COMMAND(Name)                                                                             \
     ::Corvid::Network::RpcMethod::Of<&CorvidRpcSelf::Name>(#Name, ::Corvid::Network::RpcDirection::Command)
 #define CORVID_RPC_OVERLOAD(Name, Arguments)                                                                 \

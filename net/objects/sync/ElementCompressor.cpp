@@ -1,6 +1,9 @@
 #include "net/objects/sync/ElementCompressor.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "net/objects/sync/ArraySerializeExt.h"
+
+#include <algorithm>
 
 namespace Corvid::Compression
 {
@@ -48,6 +51,23 @@ ElementCompressor ElementCompressor::Disabled(TRSType trsType)
     e.enabled = false;
     e.Initialize();
     return e;
+}
+
+void ElementCompressor::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("trsType", _trsType);
+    f.Field("local", local);
+    f.Field("uniform", uniform);
+    f.Field("enabled", enabled);
+    f.Field("x", _xcompressor);
+    f.Field("y", _ycompressor);
+    f.Field("z", _zcompressor);
+    f.Field("u", _ucompressor);
+    int32_t quaternionBits = _qcompressor.Bits();
+    f.Field("quaternionBits", quaternionBits);
+    if (quaternionBits != _qcompressor.Bits())
+        _qcompressor.SetBits(std::clamp(quaternionBits, QuatCompressor::kMinBits, QuatCompressor::kMaxBits));
+    Initialize();
 }
 
 void ElementCompressor::Initialize()

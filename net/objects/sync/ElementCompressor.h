@@ -58,6 +58,9 @@ public:
 
     // Caches the per-axis bit counts; call after changing the configuration.
     void Initialize();
+    // The configuration as template data: "trsType", "local", "uniform", "enabled", the channels "x",
+    // "y", "z", "u" and the rotation's "quaternionBits".
+    void Fields(Engine::FieldVisitor& f);
 
     int32_t TotalBits(BitCullingLevel level = BitCullingLevel::NoCulling) const
     {

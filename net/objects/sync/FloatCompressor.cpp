@@ -1,10 +1,12 @@
 #include "net/objects/sync/FloatCompressor.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "net/objects/sync/HalfUtilities.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace Corvid::Compression
 {
@@ -79,6 +81,41 @@ int32_t FloatCompressor::BitsFor(int32_t level) const
         break;
     }
     return std::clamp(_bits[static_cast<size_t>(level)], 0, 32);
+}
+
+void FloatCompressor::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("axis", axis);
+    f.Field("enabled", enabled);
+    f.Field("accurateCenter", accurateCenter);
+    f.Field("outOfBoundsHandling", outOfBoundsHandling);
+    f.Field("bitsDeterminedBy", _bitsDeterminedBy);
+    std::vector<int32_t> levels(_bits.begin(), _bits.end());
+    f.Field("bits", levels);
+    // One count stands for every culling level.
+    for (size_t i = 0; i < _bits.size() && !levels.empty(); ++i)
+        _bits[i] = std::clamp(levels[std::min(i, levels.size() - 1)], 0, 32);
+    float min = _min;
+    float max = _max;
+    f.Field("min", min);
+    f.Field("max", max);
+    if (std::isfinite(min) && std::isfinite(max))
+    {
+        _min = min;
+        _max = max;
+    }
+    float resolution = _resolution;
+    float precision = _precision;
+    f.Field("resolution", resolution);
+    f.Field("precision", precision);
+    if (std::isfinite(resolution) && resolution >= 0.0f)
+        _resolution = resolution;
+    if (std::isfinite(precision) && precision >= 0.0f)
+        _precision = precision;
+    f.Field("trsType", _trsType);
+    f.Field("limitRange", _limitRange);
+    f.Field("useHalfRangeX", _useHalfRangeX);
+    Initialize();
 }
 
 void FloatCompressor::Initialize()

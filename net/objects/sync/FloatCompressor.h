@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Engine
+{
+class FieldVisitor;
+}
+
 namespace Corvid::Compression
 {
 
@@ -85,6 +90,8 @@ public:
 
     // Derives the values below from the configuration.
     void Initialize();
+    // The configuration as template data ("bitsDeterminedBy", "bits", "min", "max", ...); derives the rest.
+    void Fields(Engine::FieldVisitor& f);
 
     int32_t Bits(BitCullingLevel level = BitCullingLevel::NoCulling) const
     {

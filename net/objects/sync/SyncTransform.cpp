@@ -1,5 +1,6 @@
 #include "net/objects/sync/SyncTransform.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "net/objects/sync/ArraySerializeExt.h"
@@ -67,6 +68,19 @@ void SyncTransformFrame::Clear()
 SyncTransform::SyncTransform()
 {
     _applyOrder = ApplyOrderConstants::TRANSFORM;
+}
+
+void SyncTransform::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("interpolation", interpolation);
+    f.Field("extrapolateRatio", extrapolateRatio);
+    f.Field("teleportThreshold", teleportThreshold);
+    f.Field("teleportReliable", teleportReliable);
+    f.Field("transformCompressor", transformCompressor);
+    if (!std::isfinite(extrapolateRatio))
+        extrapolateRatio = 0.5f;
+    if (!std::isfinite(teleportThreshold))
+        teleportThreshold = 5.0f;
 }
 
 void SyncTransform::OnNetCreated()

@@ -17,8 +17,9 @@
 
 namespace Engine
 {
+class FieldVisitor;
 class Rigidbody;
-}
+} // namespace Engine
 
 namespace Corvid::Network
 {
@@ -68,6 +69,8 @@ public:
     float teleportThreshold = 5.0f;
     bool teleportReliable = false;
     Compression::TransformCompressor transformCompressor;
+    // The settings as template data; both ends of a connection read the same template.
+    void Fields(Engine::FieldVisitor& f);
 
     // Only on the controller: the transform before the jump is kept (once per capture) and the next
     // frame carries the jump as a teleport.

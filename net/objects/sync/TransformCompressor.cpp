@@ -1,5 +1,6 @@
 #include "net/objects/sync/TransformCompressor.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 
@@ -26,6 +27,14 @@ TransformCompressor::TransformCompressor(ElementCompressor position, ElementComp
                                          ElementCompressor scale)
     : posCompressor(position), rotCompressor(rotation), sclCompressor(scale)
 {
+    Initialize();
+}
+
+void TransformCompressor::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("position", posCompressor);
+    f.Field("rotation", rotCompressor);
+    f.Field("scale", sclCompressor);
     Initialize();
 }
 

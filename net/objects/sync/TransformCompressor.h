@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class FieldVisitor;
 class Rigidbody;
 class Transform;
 } // namespace Engine
@@ -48,6 +49,8 @@ public:
 
     // Re-reads the bit counts of the elements; call after changing their configuration.
     void Initialize();
+    // The configuration as template data: "position", "rotation", "scale".
+    void Fields(Engine::FieldVisitor& f);
     int32_t TotalBits(BitCullingLevel level = BitCullingLevel::NoCulling) const;
 
     CompressedTransform Compress(const TransformValues& values) const;

@@ -1,8 +1,10 @@
 #include "net/objects/sync/TransformCompressor.h"
 
+#include "engine/assets/JsonFieldReader.h"
 #include "net/objects/sync/ArraySerializeExt.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
@@ -154,3 +156,33 @@ TEST(TransformCompressor, RangedPositionAndUniformScale)
 }
 
 } // namespace
+
+// A template configures the compressor; the character's ranged position and narrower rotation.
+TEST(TransformCompressor, ATemplateConfiguresTheElementsAndBadValuesAreKeptInBounds)
+{
+    const nlohmann::json fields = {
+        {"position",
+         {{"x", {{"bitsDeterminedBy", -1}, {"bits", {15}}, {"min", -256}, {"max", 256}}},
+          {"y", {{"bitsDeterminedBy", -1}, {"bits", {14}}, {"min", -64}, {"max", 192}}},
+          {"z", {{"bitsDeterminedBy", -1}, {"bits", {99}}, {"min", -256}, {"max", 768}}}}},
+        {"rotation", {{"quaternionBits", 30}}}};
+    Engine::LoadErrors errors("SyncTransform");
+    TransformCompressor c;
+    Engine::JsonFieldReader reader(fields, "transformCompressor", errors);
+    c.Fields(reader);
+    EXPECT_EQ(c.posCompressor._xcompressor.Bits(), 15);
+    EXPECT_EQ(c.posCompressor._ycompressor.Bits(), 14);
+    EXPECT_EQ(c.posCompressor._zcompressor.Bits(), 32) << "more than 32 bits is 32";
+    EXPECT_EQ(c.rotCompressor._qcompressor.Bits(), 30);
+    EXPECT_EQ(c.TotalBits(), 15 + 14 + 32 + 30);
+
+    TransformValues v;
+    v.position = {-100.3f, 12.25f, 300.0f};
+    v.rotation = Engine::Quaternion::Euler(0, 73, 0);
+    const TransformValues back = c.Decompress(c.Compress(v));
+    EXPECT_NEAR(back.position.x, v.position.x, 512.0f / 32767);
+    EXPECT_NEAR(back.position.y, v.position.y, 256.0f / 16383);
+    EXPECT_LT(Engine::Quaternion::Angle(back.rotation, v.rotation), 0.5f);
+    v.position.x = 1000.0f;
+    EXPECT_EQ(c.Decompress(c.Compress(v)).position.x, 256.0f) << "outside the range clamps";
+}
