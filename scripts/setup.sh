@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang-14 clang libclang-rt-14-dev cmake ninja-build ccache pkg-config
-  libenet-dev libprotobuf-dev protobuf-compiler zlib1g-dev libbullet-dev librecast-dev
+  libenet-dev libprotobuf-dev libprotoc-dev protobuf-compiler zlib1g-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 qstat jq

@@ -4,6 +4,7 @@
 #include "gear/core/GearComponents.h"
 #include "gear/hazards/HazardComponents.h"
 #include "gear/modes/GearModesComponents.h"
+#include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -21,6 +22,7 @@ void RegisterBattleComponents()
     RegisterGearComponents();
     RegisterHazardComponents();
     RegisterGearModesComponents();
+    RegisterItemComponents();
     RegisterModesComponents();
     RegisterItemSlotAndRespawnComponents();
     Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(

@@ -19,12 +19,16 @@ enum class SoundType : int32_t
 {
     None = 0,
     Bombard = 8,
+    Cake = 11,
     Catapult_Throw = 12,
+    Prop = 18,
     Victory = 21,
     Button_Push = 28,
     Catapult_Charge = 31,
     Pipeline = 46,
     Trap = 48,
+    Invincible = 55,
+    Refresh = 56,
     Collide = 2002,
 };
 

@@ -15,6 +15,7 @@
 #include "gear/core/ForceArea.h"
 #include "gear/core/GearComponents.h"
 #include "gear/modes/StartPointRegister.h"
+#include "items/ItemComponents.h"
 #include "modes/race/RaceTestSupport.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
@@ -52,6 +53,7 @@ protected:
         RegisterItemSlotAndRespawnComponents();
         RegisterCharacterComponents();
         RegisterBotComponents();
+        RegisterItemComponents();
         // The battle reads its scenes, templates and tuning from the game's content folder.
         content =
             std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");

@@ -33,6 +33,15 @@ enum class GearItemType : int32_t
     UnLtdAcceleratedShoe = 1021,
 };
 
+// The category of an item template for the rank-aware roll.
+enum class GearItemMainType : int32_t
+{
+    defencial = 1,
+    ofencial = 2,
+    revival = 3,
+    vehicle = 4,
+};
+
 // What happens when an item is used while another one is still active on the same character.
 enum class GearItemMixType : int32_t
 {

@@ -81,7 +81,6 @@ protected:
         Engine::ComponentRegistry::Register<Engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
         RegisterWalkerComponents();
         RegisterItemSlotAndRespawnComponents();
-        IItemRules::SetCurrent(&rules);
         IItemSlotWorld::SetCurrent(&world);
         IItemSlotPresentation::SetCurrent(&effects);
         world.templates.insert(kInvincible);
@@ -109,7 +108,6 @@ protected:
     void TearDown() override
     {
         GameEventAdapter::OnGetItem.Remove(shown);
-        IItemRules::SetCurrent(nullptr);
         IItemSlotWorld::SetCurrent(nullptr);
         IItemSlotPresentation::SetCurrent(nullptr);
         NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
@@ -147,7 +145,6 @@ protected:
             ->Enabled();
     }
 
-    FakeItemRules rules;
     FakeItemWorld world;
     FakeItemPresentation effects;
     std::vector<ItemBase*> shownItems;

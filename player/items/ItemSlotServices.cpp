@@ -4,20 +4,9 @@ namespace Wobbly
 {
 namespace
 {
-IItemRules* gRules = nullptr;
 IItemSlotWorld* gWorld = nullptr;
 IItemSlotPresentation* gPresentation = nullptr;
 } // namespace
-
-IItemRules* IItemRules::Current()
-{
-    return gRules;
-}
-
-void IItemRules::SetCurrent(IItemRules* rules)
-{
-    gRules = rules;
-}
 
 IItemSlotWorld* IItemSlotWorld::Current()
 {

@@ -1,12 +1,12 @@
 #pragma once
 // What the item slot asks of the items and of the layers above `player/`, as small interfaces: the
-// item objects, the item catalogue and the rules on item ids belong to the items, the pick-up effect
+// item objects and the item catalogue belong to the items (the rules on item ids sit below, in
+// GearItemRules.h), the pick-up effect
 // and the other effects on the character to the battle presentation. Each side installs its part when
 // it exists; an absent part skips its calls (a dedicated server has no presentation, a test may have no
 // items).
 //
 // - IPlayerItem: an item object (the items' base class implements it on the item's component).
-// - IItemRules: the tests on item ids (instant, buff) and the mix rule.
 // - IItemSlotWorld: the level's item catalogue and the gear factory's removal.
 // - IItemSlotPresentation: effects on the character, the item button's cancel spot and the camera of
 //   the tank cannon.
@@ -51,6 +51,8 @@ public:
     virtual bool UnLimited() const = 0;
     // Bound to an owner.
     virtual bool HasOwner() const = 0;
+    // Seconds between two uses of an item that comes back after each use; 0 for none.
+    virtual float CoolDown() const { return 0.0f; }
 
     // Server: the item's effect starts.
     virtual void OnUsed() = 0;
@@ -104,24 +106,6 @@ public:
 private:
     Engine::Ref<Engine::Component> component;
     IPlayerItem* item = nullptr;
-};
-
-// The tests on item ids (static operations of the items' base class).
-class IItemRules
-{
-public:
-    virtual ~IItemRules() = default;
-    // Used at once on a press, without aiming.
-    virtual bool IsInstant(int32_t id) const = 0;
-    // Acts on its own user for a time.
-    virtual bool IsBuff(int32_t id) const = 0;
-    // A newly used item `current` against one still active on the same character, `previous`.
-    virtual GearItemMixType GetGearItemMixType(int32_t previous, int32_t current) const = 0;
-
-    // Null until the items install theirs: no id is instant or a buff, and every pair is
-    // Superposition.
-    static IItemRules* Current();
-    static void SetCurrent(IItemRules* rules);
 };
 
 // The level's item catalogue (the item manager) and the gear factory, as the slot uses them.

@@ -1,5 +1,5 @@
 #pragma once
-// Test support for the item slot: an item object double, the item rules and catalogue as doubles, a
+// Test support for the item slot: an item object double, the item catalogue as a double, a
 // recording presentation, and a walker scene in the facade's offline room, where item templates can be
 // instantiated.
 #include "engine/assets/ComponentRegistry.h"
@@ -93,29 +93,6 @@ public:
     }
 };
 
-// Instant and buff by the ids' table; the mix answers a test sets, Superposition otherwise.
-class FakeItemRules : public IItemRules
-{
-public:
-    std::map<std::pair<int32_t, int32_t>, GearItemMixType> mix;
-
-    bool IsInstant(int32_t id) const override
-    {
-        const int32_t k = id - 1001;
-        return k >= 0 && k <= 18 && ((0x62B61 >> k) & 1) != 0;
-    }
-    bool IsBuff(int32_t id) const override
-    {
-        const int32_t k = id - 1001;
-        return k >= 0 && k <= 13 && ((0x2B61 >> k) & 1) != 0;
-    }
-    GearItemMixType GetGearItemMixType(int32_t previous, int32_t current) const override
-    {
-        auto it = mix.find({previous, current});
-        return it == mix.end() ? GearItemMixType::Superposition : it->second;
-    }
-};
-
 // A catalogue of item templates "Item<id>", and the gear factory's removals.
 class FakeItemWorld : public IItemSlotWorld
 {
@@ -175,7 +152,6 @@ protected:
         Engine::ComponentRegistry::Register<TestItem>("TestItem");
         Corvid::Network::CorvidNetwork::SetOfflineMode(true);
         ASSERT_TRUE(Corvid::Network::CorvidNetwork::CreateRoom(Corvid::Network::EnterRoomParams{}));
-        IItemRules::SetCurrent(&rules);
         IItemSlotWorld::SetCurrent(&world);
         IItemSlotPresentation::SetCurrent(&itemPresentation);
         getItem = GameEventAdapter::OnGetItem.Add([this](ItemBase* item) { shownItems.push_back(item); });
@@ -184,7 +160,6 @@ protected:
     void TearDown() override
     {
         GameEventAdapter::OnGetItem.Remove(getItem);
-        IItemRules::SetCurrent(nullptr);
         IItemSlotWorld::SetCurrent(nullptr);
         IItemSlotPresentation::SetCurrent(nullptr);
         Corvid::Network::CorvidNetwork::SetOfflineMode(false);
@@ -233,7 +208,6 @@ protected:
 
     static TestItem* Held(PlayerItemBehaviour& slot) { return dynamic_cast<TestItem*>(slot.Item.Get()); }
 
-    FakeItemRules rules;
     FakeItemWorld world;
     FakeItemPresentation itemPresentation;
     std::vector<ItemBase*> shownItems;

@@ -15,12 +15,14 @@
 #include "net/room/model/CorvidVectorConversion.h"
 #include "net/room/model/Player.h"
 #include "player/character/PlayerBase.h"
+#include "player/items/GearItemRules.h"
 #include "player/respawn/RespawnServices.h"
 #include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterInput.h"
 #include "player/walker/WalkerHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -67,6 +69,10 @@ const char* RefusalName(ItemRequestRefusal reason)
         return "out of reach";
     case ItemRequestRefusal::NotOwnCharacter:
         return "names another character";
+    case ItemRequestRefusal::NotBound:
+        return "item object not bound";
+    case ItemRequestRefusal::CoolingDown:
+        return "still cooling down";
     case ItemRequestRefusal::Count:
         break;
     }
@@ -168,14 +174,12 @@ ItemBase* PlayerItemBehaviour::TemplateOf(int32_t id) const
 
 bool PlayerItemBehaviour::IsInstant(int32_t id) const
 {
-    const IItemRules* rules = IItemRules::Current();
-    return rules != nullptr && rules->IsInstant(id);
+    return GearItemRules::IsInstant(id);
 }
 
 bool PlayerItemBehaviour::IsBuff(int32_t id) const
 {
-    const IItemRules* rules = IItemRules::Current();
-    return rules != nullptr && rules->IsBuff(id);
+    return GearItemRules::IsBuff(id);
 }
 
 bool PlayerItemBehaviour::UsingItem()
@@ -339,7 +343,10 @@ Engine::Routine PlayerItemBehaviour::WaitToUse()
     CorvidNetworkView* itemView = CorvidNetworkView::Get(item->ItemComponent());
     Corvid::Network::Player* server = ServerPlayer();
     if (itemView != nullptr && server != nullptr && itemView->OwnerActorNr() != server->ActorNumber())
+    {
+        const Corvid::Network::ViewStateScope scope(itemView);
         itemView->TransferOwnership(server->ActorNumber());
+    }
     CommandRpc("CmdUseItemCommand",
                Value(ObjectArray{{Value(angle), Value(Corvid::Network::ToCorvidVector3(position))}}));
     GameEventAdapter::OnGetItem.Invoke(nullptr);
@@ -373,6 +380,7 @@ void PlayerItemBehaviour::GenerateItem()
     const std::string objectName = world->ObjectNameOf(itemId);
     if (objectName.empty())
         return;
+    const Corvid::Network::ViewStateScope scope(corvidView());
     Engine::SceneObject* object =
         CorvidNetwork::Instantiate(objectName, Vector3::Zero(), Engine::Quaternion::Identity(), 0, Value());
     if (object == nullptr)
@@ -397,9 +405,8 @@ void PlayerItemBehaviour::CmdGenItemCommand(int32_t viewId)
         return Refuse(ItemRequestRefusal::NotOwnView, "CmdGenItemCommand");
     if (itemId < 0)
         return Refuse(ItemRequestRefusal::NoItemHeld, "CmdGenItemCommand");
-    // One object per press: an unused object of the held item waits for its use (or its cancel).
-    if (Item && !lastUsedItem.Is(Item.Get()) && Item->ItemType() == itemId &&
-        itemId != Id(GearItemType::UnLtdBomb))
+    // One object per press: an unused object of the slot waits for its use (or its cancel).
+    if (Item && !lastUsedItem.Is(Item.Get()) && itemId != Id(GearItemType::UnLtdBomb))
         return Refuse(ItemRequestRefusal::ItemPending, "CmdGenItemCommand");
     const double now = Engine::Time::TimeSinceStartAsDouble();
     if (lastGenRequest >= 0.0 && now - lastGenRequest < kMinItemRequestInterval)
@@ -411,13 +418,11 @@ void PlayerItemBehaviour::CmdGenItemCommand(int32_t viewId)
 
 bool PlayerItemBehaviour::MixScan(int32_t newType, std::vector<IPlayerItem*>& overridden)
 {
-    const IItemRules* rules = IItemRules::Current();
     bool refused = false;
     std::erase_if(currentItems, [](const ItemRef& entry) { return !entry; });
     for (const ItemRef& entry : currentItems)
     {
-        const GearItemMixType mix = rules != nullptr ? rules->GetGearItemMixType(entry->ItemType(), newType)
-                                                     : GearItemMixType::Superposition;
+        const GearItemMixType mix = GearItemRules::GetGearItemMixType(entry->ItemType(), newType);
         if (mix == GearItemMixType::Override)
             overridden.push_back(entry.Get());
         else if (mix == GearItemMixType::Immune)
@@ -462,6 +467,25 @@ void PlayerItemBehaviour::CmdUseItemCommand(float angle, Vector3 position)
         return Refuse(ItemRequestRefusal::NoItemObject, "CmdUseItemCommand");
     if (lastUsedItem.Is(item))
         return Refuse(ItemRequestRefusal::AlreadyUsed, "CmdUseItemCommand");
+    if (!item->HasOwner())
+    {
+        DestroyRefused(*item);
+        return Refuse(ItemRequestRefusal::NotBound, "CmdUseItemCommand");
+    }
+    TakeItemViewBack(*item);
+    const float coolDown = item->CoolDown();
+    const double now = Engine::Time::TimeSinceStartAsDouble();
+    if (coolDown > 0.0f)
+    {
+        auto last = std::find_if(lastCooledUse.begin(), lastCooledUse.end(),
+                                 [&](const auto& entry) { return entry.first == item->ItemType(); });
+        if (last != lastCooledUse.end() && now - last->second < coolDown - kCoolDownTolerance)
+        {
+            // The id stays: the honest phone holds it too, behind its cool-down.
+            DestroyRefused(*item);
+            return Refuse(ItemRequestRefusal::CoolingDown, "CmdUseItemCommand");
+        }
+    }
     angle = Engine::Mathf::Clamp(angle, -kMaxAimAngle, kMaxAimAngle);
     const Vector3 own = GetTransform()->Position();
     position = own + Vector3::ClampMagnitude(position - own, kMaxAimReach);
@@ -470,12 +494,47 @@ void PlayerItemBehaviour::CmdUseItemCommand(float angle, Vector3 position)
     AdvancedWalkerController* walker = Controller();
     const bool inked = walker != nullptr && walker->IsInked();
     if (inked && (type == Id(GearItemType::SeeThrough) || type == Id(GearItemType::Hide)))
+    {
+        DestroyRefused(*item);
         return ClearSlot();
+    }
     if (!ApplyUse(*item, angle, position, true))
+    {
+        DestroyRefused(*item);
         return ClearSlot();
+    }
+    if (coolDown > 0.0f)
+    {
+        auto last = std::find_if(lastCooledUse.begin(), lastCooledUse.end(),
+                                 [&](const auto& entry) { return entry.first == type; });
+        if (last == lastCooledUse.end())
+            lastCooledUse.emplace_back(type, now);
+        else
+            last->second = now;
+    }
     if (itemId == Id(GearItemType::UnLtdBomb) || item->UnLimited())
         return;
     ClearSlot();
+}
+
+void PlayerItemBehaviour::TakeItemViewBack(IPlayerItem& item)
+{
+    // An instant item is used on the phone before the binding's hand-over reaches it, so the phone
+    // cannot be relied on to give the view back: the server takes it.
+    CorvidNetworkView* itemView = CorvidNetworkView::Get(item.ItemComponent());
+    Corvid::Network::Player* server = ServerPlayer();
+    if (itemView != nullptr && server != nullptr && itemView->OwnerActorNr() != server->ActorNumber())
+    {
+        const Corvid::Network::ViewStateScope scope(itemView);
+        itemView->RequestOwnership();
+    }
+}
+
+void PlayerItemBehaviour::DestroyRefused(IPlayerItem& item)
+{
+    if (Item.Is(&item))
+        Item.Reset();
+    NetworkDestroy(&item);
 }
 
 void PlayerItemBehaviour::ClearSlot()
@@ -506,8 +565,10 @@ bool PlayerItemBehaviour::NpcUseItem(float ratio)
     CountItemUse();
     const float angle = item->GetItemAngle(ratio);
     const Vector3 position = item->GetItemPosition(ratio);
-    // A refused item ends the use at once: nothing is listed and the slot is not cleared.
-    if (ApplyUse(*item, angle, position, false) && itemId != Id(GearItemType::UnLtdBomb))
+    // A refused item ends the use at once: nothing is listed and its object goes.
+    if (!ApplyUse(*item, angle, position, false))
+        DestroyRefused(*item);
+    else if (itemId != Id(GearItemType::UnLtdBomb))
         ClearSlot();
     if (itemId != Id(GearItemType::UnLtdBomb))
         itemId = -1;
@@ -587,7 +648,10 @@ void PlayerItemBehaviour::NetworkDestroy(IPlayerItem* item)
     if (item == nullptr)
         return;
     if (Engine::SceneObject* object = item->ItemComponent().GetSceneObject())
+    {
+        const Corvid::Network::ViewStateScope scope(corvidView());
         CorvidNetwork::Destroy(object);
+    }
 }
 
 void PlayerItemBehaviour::DestroyActiveItems(int32_t onlyType)

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -53,6 +54,8 @@ enum class ItemRequestRefusal : int32_t
     NotACharacter,   // an aim target that is no character
     OutOfReach,      // a banana peel far from the character
     NotOwnCharacter, // an effect relay that names another character's view
+    NotBound,        // a use of an item object bound to no character
+    CoolingDown,     // a use of a cooled-down item before its cool-down is over
     Count,
 };
 
@@ -71,6 +74,8 @@ public:
     static constexpr float kBananaPeelReach = 8.0f;
     // Effect times of the relays are clamped to 0..this (seconds).
     static constexpr float kMaxEffectSeconds = 30.0f;
+    // A cooled-down item's use may arrive this much early (send jitter of an honest phone).
+    static constexpr float kCoolDownTolerance = 0.2f;
     static constexpr const char* kWaitToUseRoutine = "WaitToUse";
     static constexpr const char* kShootWhenFallRoutine = "ShootWhenFall";
 
@@ -220,6 +225,13 @@ private:
 
     // The item object of the last accepted use: a second use of it is refused.
     ItemRef lastUsedItem;
+    // Game time of the last accepted use of each cooled-down item id (the phone's cool-down is only
+    // shown there).
+    std::vector<std::pair<int32_t, double>> lastCooledUse;
+    // The server takes the item view back (the phone should have handed it over before the use).
+    void TakeItemViewBack(IPlayerItem& item);
+    // A use the server refused: the object would otherwise stay for the level.
+    void DestroyRefused(IPlayerItem& item);
     double lastGenRequest = -1.0;
     Engine::RoutineHandle electricShockRoutine;
     bool electricShockShown = false;

@@ -132,8 +132,6 @@ TEST_F(PlayerItemTest, UseAppliesTheMixRuleToTheActiveItems)
 {
     for (int32_t id : {kInvincible, kHeliCap, kSticky, kHide})
         ItemTemplate(id);
-    rules.mix[{kInvincible, kHide}] = GearItemMixType::Override;
-    rules.mix[{kHeliCap, kSticky}] = GearItemMixType::Immune;
     SlotCharacter h = Holder({0.0f, kStandHeight, 0.0f}, false);
     Steps(1);
 
@@ -148,10 +146,15 @@ TEST_F(PlayerItemTest, UseAppliesTheMixRuleToTheActiveItems)
     h.slot->SetItem(kHeliCap);
     GenerateAndUse(h);
     h.slot->SetItem(kSticky);
-    TestItem* sticky = GenerateAndUse(h);
+    h.slot->CmdGenItemCommand(h.viewId);
+    TestItem* sticky = Held(*h.slot);
+    const Engine::Ref<Engine::Component> refused(sticky);
+    h.slot->CmdUseItemCommand(0.0f, Vector3::Zero());
     EXPECT_EQ(sticky->used, 0) << "Sticky is refused while HeliCap is active";
     EXPECT_EQ(h.slot->ItemID(), -1) << "the human's slot still empties";
-    EXPECT_EQ(h.slot->currentItems.size(), 2u) << "Hide and HeliCap stay listed";
+    Steps(1);
+    EXPECT_FALSE(refused) << "the server removes the refused object";
+    EXPECT_EQ(h.slot->currentItems.size(), 1u) << "HeliCap overrode Hide and stays listed";
 
     h.slot->DisableAllBuff();
     Steps(1);
@@ -165,10 +168,15 @@ TEST_F(PlayerItemTest, AnInkedCharacterUsesSeeThroughWithoutEffect)
     Steps(1);
     h.c->walker->SetInked(true);
     h.slot->SetItem(kSeeThrough);
-    TestItem* item = GenerateAndUse(h);
+    h.slot->CmdGenItemCommand(h.viewId);
+    TestItem* item = Held(*h.slot);
+    const Engine::Ref<Engine::Component> refused(item);
+    h.slot->CmdUseItemCommand(0.0f, Vector3::Zero());
     EXPECT_EQ(item->used, 0);
     EXPECT_EQ(h.slot->ItemID(), -1);
     EXPECT_FALSE(h.slot->UsingItem());
+    Steps(1);
+    EXPECT_FALSE(refused) << "the server removes the refused object";
 }
 
 TEST_F(PlayerItemTest, BotsUseABuffAtOnceWaitWhileKnockedDownAndKeepOtherItems)
@@ -241,9 +249,13 @@ TEST_F(PlayerItemTest, AimReportsCountOnlyForTheHeldItem)
     h.slot->SetItem(kCannon);
     Steps(6);
     h.slot->CmdGenItemCommand(h.viewId);
+    EXPECT_EQ(h.slot->Refused(ItemRequestRefusal::ItemPending), 1u) << "the boomerang is still unused";
+    Corvid::Network::CorvidNetwork::Destroy(boomerang->GetSceneObject());
+    Steps(6);
+    h.slot->CmdGenItemCommand(h.viewId);
     TestItem* cannon = Held(*h.slot);
-    ASSERT_NE(cannon, boomerang);
-    h.slot->CmdSyncVarAimTransform(viewOf(cannon), viewOf(boomerang));
+    ASSERT_NE(cannon, nullptr);
+    h.slot->CmdSyncVarAimTransform(viewOf(cannon), viewOf(foreign));
     EXPECT_EQ(h.slot->Refused(ItemRequestRefusal::NotACharacter), 1u);
     EXPECT_FALSE(cannon->aimSet);
     h.slot->CmdSyncVarAimTransform(viewOf(cannon), target.viewId);

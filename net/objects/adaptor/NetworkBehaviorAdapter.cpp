@@ -82,39 +82,25 @@ Player* NetworkBehaviorAdapter::ServerPlayer()
     return found.get();
 }
 
+ViewStateScope::ViewStateScope(const CorvidNetworkView* view)
+    : own(view != nullptr && CorvidNetwork::ExplicitState() == nullptr ? view->Network() : nullptr)
+{
+    if (own != nullptr)
+        CorvidNetwork::UseState(own);
+}
+
+ViewStateScope::~ViewStateScope()
+{
+    if (own != nullptr)
+        CorvidNetwork::UseState(nullptr);
+}
+
 void NetworkBehaviorAdapter::SetServerPlayer(const std::shared_ptr<Player>& player)
 {
     ServerPlayerCache& cache = Cache();
     cache.player = player;
     cache.state = player ? &CorvidNetwork::State() : nullptr;
 }
-
-namespace
-{
-// Makes the state of the peer that made a view current while no peer's state is (engine hooks of
-// in-process peers in tests); a state made current by its caller stays, and in a process of one peer
-// the view's state is the process state anyway.
-class ViewStateScope
-{
-public:
-    explicit ViewStateScope(const CorvidNetworkView* view)
-        : own(view != nullptr && CorvidNetwork::ExplicitState() == nullptr ? view->Network() : nullptr)
-    {
-        if (own != nullptr)
-            CorvidNetwork::UseState(own);
-    }
-    ~ViewStateScope()
-    {
-        if (own != nullptr)
-            CorvidNetwork::UseState(nullptr);
-    }
-    ViewStateScope(const ViewStateScope&) = delete;
-    ViewStateScope& operator=(const ViewStateScope&) = delete;
-
-private:
-    CorvidNetworkState* own;
-};
-} // namespace
 
 Wobbly::RuntimeType NetworkBehaviorAdapter::Role() const
 {

@@ -17,6 +17,22 @@ namespace Corvid::Network
 {
 
 class CorvidNetworkState;
+class CorvidNetworkView;
+
+// Makes the state of the peer that made a view current while no peer's state is (engine hooks of
+// in-process peers in tests); a state made current by its caller stays, and in a process of one peer
+// the view's state is the process state anyway.
+class ViewStateScope
+{
+public:
+    explicit ViewStateScope(const CorvidNetworkView* view);
+    ~ViewStateScope();
+    ViewStateScope(const ViewStateScope&) = delete;
+    ViewStateScope& operator=(const ViewStateScope&) = delete;
+
+private:
+    CorvidNetworkState* own;
+};
 
 // The base of every networked game class: the process role and its tests, the server participant,
 // one start-up per object with a hook per role once the server participant is known, and the three

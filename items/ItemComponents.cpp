@@ -1,0 +1,67 @@
+#include "items/ItemComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "gear/core/GearFactory.h"
+#include "items/AcceleratedShoe.h"
+#include "items/Invincible.h"
+#include "items/ItemBox.h"
+#include "items/ItemBoxGroup.h"
+#include "items/ItemManager.h"
+#include "items/ItemObjectBase.h"
+#include "items/ItemTriggerArea.h"
+#include "items/_AirItemBox.h"
+#include "items/_ItemBox.h"
+#include "player/items/ItemSlotServices.h"
+
+namespace Wobbly
+{
+
+namespace
+{
+
+// The item slot's view of the level's catalogue and of the gear factory.
+class ItemSlotWorld final : public IItemSlotWorld
+{
+public:
+    ItemBase* GetItem(int32_t id) override
+    {
+        ItemManager* manager = ItemManager::instance();
+        return manager != nullptr ? manager->GetItem(id) : nullptr;
+    }
+    std::string ObjectNameOf(int32_t id) override
+    {
+        ItemManager* manager = ItemManager::instance();
+        return manager != nullptr ? manager->ObjectNameOf(id) : std::string();
+    }
+    void DestroyGear(Engine::SceneObject& object) override { GearFactory::Instance()->Destroy(&object); }
+};
+
+template <class T> void RegisterItem(const char* name)
+{
+    Engine::ComponentRegistry::Register<T>(name);
+    ItemManager::RegisterItemClass(name);
+}
+
+} // namespace
+
+void RegisterItemComponents()
+{
+    using Engine::ComponentRegistry;
+    RegisterItem<Invincible>("Invincible");
+    RegisterItem<AcceleratedShoe>("AcceleratedShoe");
+    RegisterItem<UnLtdAcceleratedShoe>("UnLtdAcceleratedShoe");
+    ComponentRegistry::Register<ItemManager>("ItemManager");
+    ComponentRegistry::Register<ItemManagerRank>("ItemManagerRank");
+    ComponentRegistry::Register<ItemBoxGroup>("ItemBoxGroup");
+    ComponentRegistry::Register<ItemBox>("ItemBox");
+    ComponentRegistry::Register<ItemBoxAssigned>("ItemBoxAssigned");
+    ComponentRegistry::Register<_ItemBox>("_ItemBox");
+    ComponentRegistry::Register<_AirItemBox>("_AirItemBox");
+    ComponentRegistry::Register<ItemBoxOnce>("ItemBoxOnce");
+    ComponentRegistry::Register<ItemTriggerArea>("ItemTriggerArea");
+    ComponentRegistry::Register<WallType>("WallType");
+    static ItemSlotWorld world;
+    IItemSlotWorld::SetCurrent(&world);
+}
+
+} // namespace Wobbly
