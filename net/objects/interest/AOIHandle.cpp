@@ -6,10 +6,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "framework/log/LogUtils.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/interest/CullRegion.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/objects/views/ViewStateScope.h"
 
 namespace Corvid::Network
 {

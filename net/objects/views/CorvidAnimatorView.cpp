@@ -8,10 +8,10 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/log/LogUtils.h"
 #include "framework/text/StringFormat.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/objects/views/CorvidStream.h"
-#include "net/objects/views/ViewStateScope.h"
 
 namespace Corvid::Network
 {

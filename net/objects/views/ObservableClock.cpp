@@ -1,8 +1,8 @@
 #include "net/objects/views/ObservableClock.h"
 
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/objects/views/ViewStateScope.h"
 
 namespace Corvid::Network
 {

@@ -5,9 +5,9 @@
 
 #include "engine/scene/Transform.h"
 #include "framework/log/LogUtils.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/objects/views/ViewStateScope.h"
 
 namespace Corvid::Network
 {

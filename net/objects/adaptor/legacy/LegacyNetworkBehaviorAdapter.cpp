@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "framework/log/LogUtils.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/objects/views/ViewStateScope.h"
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
