@@ -92,6 +92,8 @@ public:
 
     bool HasValue() const { return _reader->Position() < _reader->Length(); }
     bool Ok() const { return _reader->Ok(); }
+    // Fails the message: the facade stops it with its deserialisation error.
+    void Refuse() { _reader->Refuse(); }
     MessageReader& Reader() { return *_reader; }
 
 private:

@@ -29,6 +29,8 @@ const char* MessageReader::ErrorText() const
         return "Elements exceeded bounds";
     case ReadError::InvalidText:
         return "Invalid UTF-16 text";
+    case ReadError::InvalidValue:
+        return "Invalid value";
     }
     return "";
 }

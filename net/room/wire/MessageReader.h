@@ -19,6 +19,7 @@ enum class ReadError : std::uint8_t
     LengthExceeded,   // a length prefix that is not complete
     ElementsExceeded, // a declared length past the end, or negative
     InvalidText,      // UTF-16 with an odd byte count or an unpaired surrogate
+    InvalidValue,     // a value its reader refused (out of range, inconsistent with the rest)
 };
 
 // Reads a message body. Reads never throw: the first failure sticks, every later read returns a
@@ -70,6 +71,8 @@ public:
     bool Ok() const { return _error == ReadError::None; }
     ReadError Error() const { return _error; }
     const char* ErrorText() const;
+    // A reader that found a value it cannot take fails the message like a short body.
+    void Refuse() { Fail(ReadError::InvalidValue); }
 
 private:
     std::uint64_t ReadBig(std::size_t size);
