@@ -1,7 +1,9 @@
 #include "items/ItemComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "gear/core/GearFactory.h"
+#include "gear/hazards/CarriedItems.h"
 #include "items/AcceleratedShoe.h"
 #include "items/Invincible.h"
 #include "items/ItemBox.h"
@@ -36,6 +38,18 @@ public:
     void DestroyGear(Engine::SceneObject& object) override { GearFactory::Instance()->Destroy(&object); }
 };
 
+// What belts, borders and fountains carry: flying item boxes (peels come with the placed items).
+class CarriedItems final : public ICarriedItems
+{
+public:
+    Engine::SceneObject* FindBananaPeel(Engine::SceneObject&) override { return nullptr; }
+    Engine::SceneObject* FindAirItemBox(Engine::SceneObject& object) override
+    {
+        _AirItemBox* box = object.GetComponentInParent<_AirItemBox>(true);
+        return box != nullptr ? box->GetSceneObject() : nullptr;
+    }
+};
+
 template <class T> void RegisterItem(const char* name)
 {
     Engine::ComponentRegistry::Register<T>(name);
@@ -62,6 +76,8 @@ void RegisterItemComponents()
     ComponentRegistry::Register<WallType>("WallType");
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
+    static CarriedItems carried;
+    ICarriedItems::SetCurrent(&carried);
 }
 
 } // namespace Wobbly

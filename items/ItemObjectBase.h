@@ -15,6 +15,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
+#include "gear/core/FloorGearLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -28,11 +29,14 @@ class Rigidbody;
 namespace Wobbly
 {
 
-class ItemObjectBase : public CorvidGearBase
+class ItemObjectBase : public CorvidGearBase, public IItemWorldObject
 {
 public:
     ItemObjectBase();
     ~ItemObjectBase() override;
+
+    // What floors that count item hits read (an ice tile counts bombs and boomerangs).
+    int32_t WorldItemType() const override { return ItemType; }
 
     // ---------------- gear hooks ----------------
     void InitGearServer() override;

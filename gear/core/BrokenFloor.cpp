@@ -31,7 +31,7 @@ void BrokenFloor::OtherEnter(Engine::SceneObject& object)
     const IItemWorldObject* item = parent->GetSceneObject()->GetComponent<IItemWorldObject>();
     if (item == nullptr)
         return;
-    const int32_t type = item->ItemType();
+    const int32_t type = item->WorldItemType();
     if (type == ItemIdOf(GearItemType::Bomb) || type == ItemIdOf(GearItemType::Boomerang))
         ++alreadyTriggerTimes;
 }

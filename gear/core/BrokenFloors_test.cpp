@@ -26,7 +26,7 @@ class ItemDouble : public Engine::Component, public IItemWorldObject
 {
 public:
     int32_t type = 0;
-    int32_t ItemType() const override { return type; }
+    int32_t WorldItemType() const override { return type; }
 };
 
 class FlowDouble : public IGameFlowController

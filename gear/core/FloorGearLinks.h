@@ -30,7 +30,8 @@ class IItemWorldObject
 {
 public:
     virtual ~IItemWorldObject() = default;
-    virtual int32_t ItemType() const = 0;
+    // The item id of the world object (the gear base's `ItemType`).
+    virtual int32_t WorldItemType() const = 0;
 };
 
 // A capture bulb of the tutorial.

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
+#include "gear/core/FloorGearLinks.h"
 #include "match/common/GameEventAdapter.h"
 
 #include <vector>
@@ -22,7 +23,8 @@ namespace Wobbly
 
 class PlayerBase;
 
-class SingleWayDoor : public CorvidGearBase
+// The stage clock finds the door through its one-way mark.
+class SingleWayDoor : public CorvidGearBase, public IOneWayDoor
 {
 public:
     using CharacterEnterEvent = GameEvent<>;

@@ -1,5 +1,7 @@
 #include "gear/hazards/ElasticGear.h"
 
+#include "gear/hazards/CarriedItems.h"
+
 #include "engine/assets/FieldVisitor.h"
 #include "engine/ragdoll/RagdollMaster.h"
 #include "engine/scene/SceneObject.h"
@@ -234,10 +236,10 @@ void FountainGear::SelfExit(Engine::SceneObject& characterObject)
 
 void FountainGear::OtherEnter(Engine::SceneObject& object)
 {
-    IBananaPeels* peels = IBananaPeels::Current();
-    if (!canTrigger || peels == nullptr)
+    ICarriedItems* items = ICarriedItems::Current();
+    if (!canTrigger || items == nullptr)
         return;
-    Engine::SceneObject* peel = peels->PeelOf(object);
+    Engine::SceneObject* peel = items->FindBananaPeel(object);
     if (peel == nullptr)
         return;
     const bool riding =
@@ -252,10 +254,10 @@ void FountainGear::OtherEnter(Engine::SceneObject& object)
 
 void FountainGear::OtherExit(Engine::SceneObject& object)
 {
-    IBananaPeels* peels = IBananaPeels::Current();
-    if (!canTrigger || peels == nullptr)
+    ICarriedItems* items = ICarriedItems::Current();
+    if (!canTrigger || items == nullptr)
         return;
-    Engine::SceneObject* peel = peels->PeelOf(object);
+    Engine::SceneObject* peel = items->FindBananaPeel(object);
     if (peel == nullptr)
         return;
     const auto it =

@@ -2,6 +2,7 @@
 // on the elastic scene, on the server for bots.
 #include "framework/audio/SoundTestSupport.h"
 #include "gear/core/MoveBehaviour.h"
+#include "gear/hazards/CarriedItems.h"
 #include "gear/hazards/ElasticGear.h"
 #include "gear/hazards/StatusGearLinks.h"
 #include "gear/hazards/StatusTestSupport.h"
@@ -29,10 +30,11 @@ public:
 };
 
 // Peels are objects named "BananaPeel", or their children.
-class PeelDouble : public IBananaPeels
+class PeelDouble : public ICarriedItems
 {
 public:
-    Engine::SceneObject* PeelOf(Engine::SceneObject& touching) override
+    Engine::SceneObject* FindAirItemBox(Engine::SceneObject&) override { return nullptr; }
+    Engine::SceneObject* FindBananaPeel(Engine::SceneObject& touching) override
     {
         for (Engine::Transform* t = touching.GetTransform(); t != nullptr; t = t->GetParent())
             if (t->GetSceneObject()->GetName() == "BananaPeel")
@@ -48,12 +50,12 @@ protected:
     {
         StatusGearTest::SetUp();
         IBorderMover::SetCurrent(&borders);
-        IBananaPeels::SetCurrent(&peels);
+        ICarriedItems::SetCurrent(&peels);
         Load("status_elastic");
     }
     void TearDown() override
     {
-        IBananaPeels::SetCurrent(nullptr);
+        ICarriedItems::SetCurrent(nullptr);
         IBorderMover::SetCurrent(nullptr);
         StatusGearTest::TearDown();
     }

@@ -5,19 +5,8 @@ namespace Wobbly
 
 namespace
 {
-IBananaPeels* gPeels = nullptr;
 IBorderMover* gBorders = nullptr;
 } // namespace
-
-IBananaPeels* IBananaPeels::Current()
-{
-    return gPeels;
-}
-
-void IBananaPeels::SetCurrent(IBananaPeels* peels)
-{
-    gPeels = peels;
-}
 
 IBorderMover* IBorderMover::Current()
 {

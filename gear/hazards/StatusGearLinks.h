@@ -1,8 +1,7 @@
 #pragma once
-// What the movement-status gear needs from gear built elsewhere, as small interfaces that the program
-// registers (absent: the gear finds nothing):
-//   - IBananaPeels: the banana peel items that ride a fountain (the thrown and placed items);
-//   - IBorderMover: the waypoint mover of the moveable border an elastic area sits on.
+// The waypoint mover of the moveable border an elastic area sits on, as a small interface that the
+// hazards register (absent: the area finds no border). Peels riding a fountain come through
+// ICarriedItems.
 namespace Engine
 {
 class SceneObject;
@@ -12,18 +11,6 @@ namespace Wobbly
 {
 
 class MoveBehaviour;
-
-class IBananaPeels
-{
-public:
-    virtual ~IBananaPeels() = default;
-    // The object carrying the banana peel component, found on the touching object or a parent; null
-    // for anything else.
-    virtual Engine::SceneObject* PeelOf(Engine::SceneObject& touching) = 0;
-
-    static IBananaPeels* Current();
-    static void SetCurrent(IBananaPeels* peels);
-};
 
 class IBorderMover
 {
