@@ -12,15 +12,14 @@ namespace Wobbly::GearItemRules
 // Used at once on a press, without aiming.
 constexpr bool IsInstant(int32_t id)
 {
-    const int32_t k = id - 1001;
-    return k >= 0 && k <= 18 && ((0x62B61 >> k) & 1) != 0;
+    // Range first: an id off the wire may be any integer.
+    return id >= 1001 && id <= 1019 && ((0x62B61 >> (id - 1001)) & 1) != 0;
 }
 
 // Acts on its own user for a time.
 constexpr bool IsBuff(int32_t id)
 {
-    const int32_t k = id - 1001;
-    return k >= 0 && k <= 13 && ((0x2B61 >> k) & 1) != 0;
+    return id >= 1001 && id <= 1014 && ((0x2B61 >> (id - 1001)) & 1) != 0;
 }
 
 // `previous` is still active on the character, `current` is being used now. Not symmetric.
