@@ -1,6 +1,6 @@
 // The test backend as a program for process tests. Reads a scenario file (JSON, see below), starts,
 // prints "port <n>" and "ca <file>" on stdout, then one line "request <method> <path>" per request it
-// receives, and runs until SIGINT, SIGTERM or the end of stdin.
+// receives, and runs until SIGINT or SIGTERM.
 //
 // {"conferenceId": 7001, "bots": [{"uid": 1, "nickname": "bot", "roleId": 1, "clothes": [3]}],
 //  "tokens": {"<token>": {"uid": 10001, "nickname": "phone", "roleId": 1}},
@@ -9,9 +9,6 @@
 #include "tests/backend/TestBackend.h"
 
 #include "engine/services/MainThreadQueue.h"
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -58,9 +55,11 @@ bool ReadScenario(const std::string& path, TestBackend& backend, std::string& er
     }
     TestBackend::Scenario& s = backend.scenario;
     s.conferenceId = json.value("conferenceId", s.conferenceId);
-    for (const nlohmann::json& bot : json.value("bots", nlohmann::json::array()))
+    const nlohmann::json bots = json.value("bots", nlohmann::json::array());
+    for (const nlohmann::json& bot : bots)
         s.bots.push_back(ReadUser(bot));
-    for (const auto& [token, user] : json.value("tokens", nlohmann::json::object()).items())
+    const nlohmann::json tokens = json.value("tokens", nlohmann::json::object());
+    for (const auto& [token, user] : tokens.items())
         s.tokens[token] = ReadUser(user);
     s.accessKey = json.value("accessKey", s.accessKey);
     s.secretKey = json.value("secretKey", s.secretKey);
@@ -74,7 +73,8 @@ bool ReadScenario(const std::string& path, TestBackend& backend, std::string& er
         {"Empty200", TestBackend::Fault::Empty200},
         {"CloseMidReply", TestBackend::Fault::CloseMidReply},
         {"Oversized", TestBackend::Fault::Oversized}};
-    for (const auto& [where, name] : json.value("faults", nlohmann::json::object()).items())
+    const nlohmann::json faults = json.value("faults", nlohmann::json::object());
+    for (const auto& [where, name] : faults.items())
     {
         const auto fault = names.find(name.is_string() ? name.get<std::string>() : "");
         if (fault == names.end())
@@ -113,13 +113,7 @@ int main(int argc, char** argv)
         for (; reported < requests.size(); ++reported)
             std::cout << "request " << requests[reported].method << " " << requests[reported].path
                       << std::endl;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 5) > 0 && (input.revents & (POLLHUP | POLLIN)) != 0)
-        {
-            char byte = 0;
-            if (read(STDIN_FILENO, &byte, 1) <= 0)
-                break;
-        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     backend.Stop();
     return 0;
