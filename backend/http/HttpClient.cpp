@@ -125,6 +125,17 @@ bool HttpClient::FinishCallsInFlight(double limitSeconds)
     return ActiveCount() == 0;
 }
 
+void HttpClient::SendRequest(HttpRequest request, std::function<void(HttpResponse response)> done)
+{
+    auto active = std::make_shared<ActiveCall>();
+    HttpTransport::Instance().Start(std::move(request),
+                                    [active, done = std::move(done)](HttpResponse response)
+                                    {
+                                        if (done)
+                                            done(std::move(response));
+                                    });
+}
+
 HttpRequest HttpClient::Request(std::string body, const std::string& url, int32_t timeout, const char* type)
 {
     HttpRequest request;

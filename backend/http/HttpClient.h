@@ -90,6 +90,10 @@ public:
                          DataCallback callback);
     void PostFormOnce(const WWWForm& form, const std::string& url, int32_t timeout, FormCallback callback);
 
+    // One request as it is given (any method, headers and body), for the matchmaker's calls; counted
+    // among the active calls. `done` runs on the main thread.
+    static void SendRequest(HttpRequest request, std::function<void(HttpResponse response)> done);
+
     // Calls started and not yet called back.
     static int32_t ActiveCalls();
     // At a process stop: runs frames on the real clock until every call has ended or the limit has
