@@ -17,8 +17,10 @@
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
+#include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
 #include "match/LobbyService.h"
+#include "match/MatchMaking.h"
 #include "match/NetworkStart.h"
 #include "match/QueryService.h"
 #include "match/ScriptedLobbyService.h"
@@ -177,6 +179,19 @@ int main(int argc, char** argv)
         lobby = backendLobby.get();
     }
     const Wobbly::BattleObject battle = Wobbly::CreateBattleObject(lobby);
+    // With matchmaking on, the battle takes its match and its backfill from the cloud matchmaker.
+    if (config.matchMakingConfig.enableMatchMaking && battle.controller != nullptr)
+    {
+        Wobbly::MatchMaking* matchMaking = Wobbly::MatchMaking::Instance();
+        matchMaking->Configure(config,
+                               []() -> Wobbly::GameModeController*
+                               {
+                                   Wobbly::GameFlowController* controller =
+                                       Wobbly::GameFlowController::Instance();
+                                   return controller != nullptr ? &controller->ModeController() : nullptr;
+                               });
+        battle.controller->SetMatchMaking(matchMaking);
+    }
     // Development builds only: the debug manager's tools, after the controller.
     Wobbly::StartDevelopmentTools(appConfig->Platform());
     Wobbly::NetworkStart* start = battle.start;
@@ -204,7 +219,8 @@ int main(int argc, char** argv)
     // Reports still being posted (leaves, the result) end within their own tries before the process goes.
     if (!FrameworkHotfix::HttpClient::FinishCallsInFlight(kBackendPostsBound))
         Engine::Log::Error("battle server: backend posts still unanswered after " +
-                           std::to_string(static_cast<int>(kBackendPostsBound)) + " s; quitting without them");
+                           std::to_string(static_cast<int>(kBackendPostsBound)) +
+                           " s; quitting without them");
 
     // The network driver's quit hook has closed the link and stopped the game server.
     if (NetworkHandler::IsDestroyed() && !GamePortOpen())

@@ -166,6 +166,70 @@ TEST(BackendProcess, TheServerTakesItsBotsFromTheBackendAndChecksEveryPhone)
     fs::remove_all(folder);
 }
 
+TEST(BackendProcess, WithMatchmakingTheServerTakesItsMatchFromTheSessionStoreAndBackfills)
+{
+    const std::string server = Env("CORVID_BATTLE_SERVER");
+    ASSERT_TRUE(fs::exists(server));
+    const fs::path folder = E2e::Scratch("backend_matchmaking");
+    const std::string project = "5d2a9c47-31fe-4b80-a6d3-9e17c0f25b84";
+    const std::string access = "0123456789abcdef0123456789abcdef";
+    const std::string secret = "fedcba9876543210fedcba9876543210";
+    std::string bots;
+    for (int i = 0; i < 40; ++i)
+        bots += (i == 0 ? "" : ", ") + std::string("{\"uid\": ") + std::to_string(900 + i) +
+                ", \"nickname\": \"bot" + std::to_string(i) + "\", \"roleId\": 1}";
+    Backend backend(folder, R"({"bots": [)" + bots + R"(], "accessKey": ")" + access +
+                                R"(", "secretKey": ")" + secret + R"(", "issuedToken": "mm-token-3141",
+        "matchProperties": {"GameMode": 1, "Level": 3, "BasisPoint": 1234, "PlayersCount": 1}})");
+    ASSERT_TRUE(backend.Ready()) << Read(backend.out);
+    const std::string base = backend.Base();
+    std::string json = ServerJson(base);
+    json.pop_back();
+    json +=
+        R"(, "hosting_uuid": "alloc-e2e", "relaxConfig": {"useFixLevel": false}, "matchMakingConfig": {"enableMatchMaking": true,
+        "enableSessionStore": true, "backfill_timeout": 60, "HostingAuthUrl": ")" +
+        base + "/auth/v1/projects/" + project + R"(/token", "MatchmakerBackFillUrl": ")" + base + "/" +
+        project + R"(/matchmaker/v1/backfill", "SessionStoreUrl": ")" + base + R"(/v1/session"}})";
+    std::ofstream(folder / "server.json") << json;
+    const fs::path out = folder / "server.txt";
+    const uint16_t queryPort = E2e::FreePort(SOCK_DGRAM);
+    E2e::Child battle({server, "-serverjson", (folder / "server.json").string(), "-PORT",
+                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-QueryPort", std::to_string(queryPort),
+                       "-log", (folder / "log").string()},
+                      {"CORVID_CONTENT_DIR=" + Env("CORVID_SOURCE_DIR") + "/content",
+                       "CORVID_BACKEND_CA_FILE=" + backend.ca, "CORVID_MATCHMAKING_ACCESS_KEY=" + access,
+                       "CORVID_MATCHMAKING_SECRET_KEY=" + secret},
+                      out.string());
+    ASSERT_TRUE(battle.Started());
+    ASSERT_TRUE(WaitFor(out, "open to phones")) << Read(out) << Read(backend.out);
+    const std::string backfill = "/" + project + "/matchmaker/v1/backfill";
+    EXPECT_TRUE(WaitFor(backend.out, "request POST " + backfill + "/ticket-1/approvals"))
+        << Read(backend.out);
+    const std::string requests = Read(backend.out);
+    EXPECT_NE(requests.find("request GET /auth/v1/projects/" + project + "/token"), std::string::npos);
+    EXPECT_NE(requests.find("request GET /v1/session/alloc-e2e"), std::string::npos);
+    EXPECT_NE(requests.find("request POST " + Prefix + "init"), std::string::npos);
+    // The server answers queries with the session store's level.
+    std::string query;
+    for (int attempt = 0; attempt < 50 && query.find("level_3_art") == std::string::npos; ++attempt)
+    {
+        query = E2e::Output("quakestat -raw , -a2s 127.0.0.1:" + std::to_string(queryPort) + " 2>&1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(query.find("Wobbly,level_3_art,"), std::string::npos) << query;
+
+    // A stop while waiting closes the open ticket.
+    battle.Signal(SIGTERM);
+    EXPECT_EQ(battle.Wait(800), 0) << Read(out);
+    EXPECT_TRUE(WaitFor(backend.out, "request DELETE " + backfill + "/ticket-1")) << Read(backend.out);
+    const std::string everything = Read(out) + LogText(folder / "log");
+    for (const std::string& hidden : {secret, std::string("mm-token-3141")})
+        EXPECT_EQ(everything.find(hidden), std::string::npos) << hidden;
+    backend.child->Signal(SIGTERM);
+    backend.child->Wait(200);
+    fs::remove_all(folder);
+}
+
 TEST(BackendProcess, AServerWhoseBackendIsDownStopsWithTheCauseAfterFiveTries)
 {
     const std::string server = Env("CORVID_BATTLE_SERVER");
