@@ -5,7 +5,8 @@
 // {"conferenceId": 7001, "bots": [{"uid": 1, "nickname": "bot", "roleId": 1, "clothes": [3]}],
 //  "tokens": {"<token>": {"uid": 10001, "nickname": "phone", "roleId": 1}},
 //  "accessKey": "..", "secretKey": "..", "issuedToken": "..", "matchProperties": {..},
-//  "ticketId": "..", "faults": {"/path": "Silence" | "Html500" | "Empty200" | "CloseMidReply" | "Oversized"}}
+//  "ticketId": "..", "faults": {"/path": "Silence" | "Html500" | "Empty200" | "CloseMidReply" | "Oversized" |
+//  "Delay:<seconds>"}}
 #include "tests/backend/TestBackend.h"
 
 #include "engine/services/MainThreadQueue.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -76,7 +78,14 @@ bool ReadScenario(const std::string& path, TestBackend& backend, std::string& er
     const nlohmann::json faults = json.value("faults", nlohmann::json::object());
     for (const auto& [where, name] : faults.items())
     {
-        const auto fault = names.find(name.is_string() ? name.get<std::string>() : "");
+        const std::string text = name.is_string() ? name.get<std::string>() : "";
+        // "Delay:<seconds>" answers after that long.
+        if (text.rfind("Delay:", 0) == 0)
+        {
+            backend.SetFault(where, TestBackend::Fault::Delay, std::atof(text.c_str() + 6));
+            continue;
+        }
+        const auto fault = names.find(text);
         if (fault == names.end())
         {
             error = path + ": unknown fault for " + where;

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace
@@ -225,6 +226,84 @@ TEST(BackendProcess, WithMatchmakingTheServerTakesItsMatchFromTheSessionStoreAnd
     const std::string everything = Read(out) + LogText(folder / "log");
     for (const std::string& hidden : {secret, std::string("mm-token-3141")})
         EXPECT_EQ(everything.find(hidden), std::string::npos) << hidden;
+    backend.child->Signal(SIGTERM);
+    backend.child->Wait(200);
+    fs::remove_all(folder);
+}
+
+// A whole race with the backend: the result is posted at game over (the backend takes 8 s to answer) and
+// the server quits only once that post has ended.
+TEST(BackendProcess, TheServerPostsTheResultAtGameOverAndQuitsOnlyAfterThePostEnded)
+{
+    const std::string server = Env("CORVID_BATTLE_SERVER");
+    const std::string client = Env("CORVID_CLIENT");
+    const std::string source = Env("CORVID_SOURCE_DIR");
+    ASSERT_TRUE(fs::exists(server));
+    ASSERT_TRUE(fs::exists(client));
+    const fs::path folder = E2e::Scratch("backend_race");
+    constexpr int kPlaces = 20;
+    std::string bots;
+    for (int i = 0; i < kPlaces; ++i)
+        bots += (i == 0 ? "" : ", ") + std::string("{\"uid\": ") + std::to_string(900 + i) +
+                ", \"nickname\": \"bot" + std::to_string(i) + "\", \"roleId\": 1}";
+    Backend backend(folder, R"({"bots": [)" + bots + R"(],
+        "tokens": {"tok-race-a1": {"uid": 10001, "nickname": "Ann", "roleId": 1},
+                   "tok-race-b2": {"uid": 10002, "nickname": "Ben", "roleId": 1}},
+        "faults": {")" + Prefix +
+                                R"(finish": "Delay:8"}})");
+    ASSERT_TRUE(backend.Ready()) << Read(backend.out);
+
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
+    config.update(nlohmann::json::parse(ServerJson(backend.Base())));
+    config["relaxConfig"]["useFixLevel"] = true;
+    config["relaxConfig"]["fixLevel"] = 1;
+    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
+    {
+        if (level["levelId"] == 1)
+        {
+            level["playerNum"] = kPlaces;
+            level["winnerNum"] = 10;
+        }
+    }
+    std::ofstream(folder / "server.json") << config.dump(2);
+    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
+    const fs::path logs = folder / "log";
+    const fs::path out = folder / "server.txt";
+    E2e::Child battle(
+        {server, "-serverjson", (folder / "server.json").string(), "-PORT", std::to_string(port),
+         "-QueryPort", std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
+        {"CORVID_CONTENT_DIR=" + source + "/content", "CORVID_BACKEND_CA_FILE=" + backend.ca}, out.string());
+    ASSERT_TRUE(battle.Started());
+    ASSERT_TRUE(WaitFor(out, "open to phones", 600)) << Read(out) << Read(backend.out);
+    std::vector<std::unique_ptr<E2e::Child>> phones;
+    for (const auto& [uid, token] :
+         std::vector<std::pair<std::string, std::string>>{{"10001", "tok-race-a1"}, {"10002", "tok-race-b2"}})
+        phones.push_back(std::make_unique<E2e::Child>(
+            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(port),
+                                     "--uid", uid, "--token", token, "--seconds", "240"},
+            std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"},
+            (folder / ("client" + uid + ".txt")).string()));
+
+    ASSERT_EQ(battle.Wait(240 * 20), 0) << Read(out);
+    for (auto& phone : phones)
+        phone->Wait(200);
+    const std::string log = LogText(logs);
+    const size_t over = log.find("GameFlowController: the battle is over");
+    const size_t report = log.find("GameFlowController: the battle report was sent");
+    const size_t quit = log.find("GameFlowController: quitting after game over");
+    ASSERT_NE(over, std::string::npos) << log;
+    ASSERT_NE(report, std::string::npos) << log;
+    ASSERT_NE(quit, std::string::npos) << log;
+    EXPECT_LT(over, report);
+    EXPECT_LT(report, quit);
+    const std::string requests = Read(backend.out);
+    EXPECT_NE(requests.find("request POST " + Prefix + "join"), std::string::npos) << requests;
+    EXPECT_NE(requests.find("request POST " + Prefix + "leave"), std::string::npos) << requests;
+    const size_t first = requests.find("request POST " + Prefix + "finish");
+    ASSERT_NE(first, std::string::npos) << requests;
+    EXPECT_EQ(requests.find("request POST " + Prefix + "finish", first + 1), std::string::npos) << requests;
+    for (const char* secret : {"tok-race-a1", "tok-race-b2"})
+        EXPECT_EQ((Read(out) + log).find(secret), std::string::npos) << secret;
     backend.child->Signal(SIGTERM);
     backend.child->Wait(200);
     fs::remove_all(folder);
