@@ -1,6 +1,7 @@
 // Moving gear between a server, a client and a host of the in-process harness: the clients snap to
 // the server's rotation at each step, a hostile phone's segment and rotation calls move nothing on
 // any peer, and a host's spinning plate starts each step by its own call.
+#include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/GearTestSupport.h"
 #include "gear/hazards/MoveableBorder.h"
 #include "gear/hazards/PlatformStateTables.h"
@@ -35,80 +36,13 @@ constexpr int32_t kArmId = 12;
 constexpr int32_t kPlateId = 13;
 constexpr int32_t kWheelId = 14;
 
-class PlatformRoomTest : public Engine::EngineTest
+class PlatformRoomTest : public GearRoomFixture
 {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        Engine::Tweens::Reset();
-        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
-        world = std::make_unique<Engine::PhysicsWorld>();
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
-        client = &harness->AddClient("1001");
-        ASSERT_TRUE(harness->PumpUntil(
-            [&]
-            {
-                return client->InRoom() &&
-                       client->Run([] { return CorvidNetwork::ServerPlayerNr(); }) == server->ActorNumber();
-            }));
-    }
-    void TearDown() override
-    {
-        harness.reset();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::Tweens::Reset();
-        Engine::Runtime::Reset();
-        world.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
-    }
-    RuntimeType RoleOf(NetworkPeer* peer) const { return peer == server ? serverRole : RuntimeType::client; }
-    void Step(NetworkPeer* frameOf = nullptr)
-    {
-        NetworkPeer& peer = frameOf != nullptr ? *frameOf : *server;
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(&peer);
-        peer.Run([] { Engine::Runtime::Get().Frame(0.02f); });
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-            each->Drain();
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    bool StepUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Step();
-            if (condition())
-                return true;
-        }
-        return condition();
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            for (auto& each : harness->peers)
-            {
-                NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-                each->Drain();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        StartRoom(1, serverRole);
     }
 
     // A gear object with its view, the two roots and a mover of `M` on the physics root.
@@ -155,11 +89,6 @@ protected:
     }
     static Engine::Transform* Root(Engine::Component* gear) { return gear->GetTransform()->Find("PY_root"); }
 
-    RuntimeType serverRole = RuntimeType::server;
-    std::unique_ptr<Engine::PhysicsWorld> world;
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
-    NetworkPeer* client = nullptr;
     Engine::LogCapture log;
 };
 
