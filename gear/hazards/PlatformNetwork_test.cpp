@@ -7,6 +7,7 @@
 #include "gear/hazards/PlatformStateTables.h"
 #include "gear/hazards/Rotators.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/sync/PackRoundTrip.h"
 #include "net/room/transport/TransportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -239,24 +240,7 @@ namespace Wobbly::Testing
 namespace
 {
 
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    using Pack = Corvid::Network::Packer<X>;
-    Corvid::Network::PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 96> buffer{};
-    Corvid::Network::FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3,
-               Corvid::Network::SerializationFlags::None);
-    Corvid::Network::PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 Corvid::Network::SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST(PlatformStateTables, OriginsRotationsAndSpeedTravelBeforeTheBasesFields)
 {
@@ -264,20 +248,20 @@ TEST(PlatformStateTables, OriginsRotationsAndSpeedTravelBeforeTheBasesFields)
     border.originPos = {1, 2, 3};
     border.liveTime = 4.0f;
     MoveableBorder borderCopy;
-    RoundTrip(border, borderCopy);
+    PackRoundTrip(border, borderCopy);
     EXPECT_EQ(borderCopy.originPos, Vector3(1, 2, 3));
     EXPECT_EQ(borderCopy.liveTime, 4.0f);
 
     SpinningWheelArea plate;
     plate.originRotation = Quaternion::Euler(0, 90, 0);
     SpinningWheelArea plateCopy;
-    RoundTrip(plate, plateCopy);
+    PackRoundTrip(plate, plateCopy);
     EXPECT_LT(Quaternion::Angle(plateCopy.originRotation, plate.originRotation), 0.5f);
 
     SameFrequency platform;
     platform.planeMoveSpeed = 2.5f;
     SameFrequency platformCopy;
-    RoundTrip(platform, platformCopy);
+    PackRoundTrip(platform, platformCopy);
     EXPECT_EQ(platformCopy.planeMoveSpeed, 2.5f);
     EXPECT_EQ(Corvid::Network::Packer<SameFrequency>::FieldCount, 3);
     EXPECT_EQ(Corvid::Network::Packer<MovingPlatform>::FieldCount, 2);
