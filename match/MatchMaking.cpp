@@ -282,7 +282,10 @@ Engine::Routine MatchMaking::BackFillJob(int32_t playerNeed, std::function<void(
     _ticketOpen = true;
     while (!_isBackFillStoped)
     {
-        const std::shared_ptr<TryState> approvals = Send(Bearer("POST", ticketUrl + "/approvals"));
+        HttpRequest approve = Bearer("POST", ticketUrl + "/approvals");
+        // The transport's own default bound: approvals are asked once a second anyway.
+        approve.timeoutSeconds = 0.0;
+        const std::shared_ptr<TryState> approvals = Send(std::move(approve));
         co_await Engine::WaitUntil(&TryState::IsDone, approvals);
         if (approvals->response.Is2xx())
             _assignedTickets = Wobbly::TicketRollResponse::Parse(approvals->response.body);
@@ -344,7 +347,7 @@ Engine::Routine MatchMaking::BackFillJob(int32_t playerNeed, std::function<void(
                 co_await Engine::WaitForSeconds(AttemptPause);
             const std::shared_ptr<TryState> state = Send(remove);
             co_await Engine::WaitUntil(&TryState::IsDone, state);
-            deleted = state->response.IsFinished();
+            deleted = state->response.Is2xx();
         }
     }
     _ticketOpen = false;
@@ -392,7 +395,7 @@ Engine::Routine MatchMaking::PollTicket(std::string ticket, std::string token)
         request.headers = {{"Authorization", "Bearer " + token}};
         const std::shared_ptr<TryState> state = Send(std::move(request));
         co_await Engine::WaitUntil(&TryState::IsDone, state);
-        if (state->response.IsFinished())
+        if (state->response.Is2xx())
             _ticketRollResponse = Wobbly::TicketRollResponse::Parse(state->response.body);
         if (_ticketRollResponse && _ticketRollResponse->assignment &&
             !_ticketRollResponse->assignment->connection.empty() &&
