@@ -282,6 +282,8 @@ struct TestBackend::Impl
     std::unique_ptr<tcp::acceptor> acceptor;
     std::thread acceptThread;
     std::atomic<bool> stopping{false};
+    // Main thread: false once the backend is destroyed.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     mutable std::mutex lock;
     std::condition_variable wake;
@@ -322,9 +324,12 @@ struct TestBackend::Impl
         };
         auto slot = std::make_shared<Slot>();
         TestBackend* backend = &owner;
+        // A drain after the backend is gone must not reach it.
         Engine::MainThreadQueue::Main().Post(
-            [slot, backend, request]
+            [slot, backend, alive = alive, request]
             {
+                if (!*alive)
+                    return;
                 Reply reply = backend->Answer(request);
                 std::lock_guard guard(slot->lock);
                 slot->reply = std::move(reply);
@@ -464,6 +469,7 @@ TestBackend::TestBackend() : _impl(std::make_unique<Impl>(*this)) {}
 
 TestBackend::~TestBackend()
 {
+    *_impl->alive = false;
     Stop();
     if (!_caFile.empty())
         std::remove(_caFile.c_str());
