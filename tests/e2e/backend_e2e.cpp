@@ -15,30 +15,9 @@ namespace fs = std::filesystem;
 
 const std::string Prefix = "/halberd/outcombat/s/battle/";
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitFor(const fs::path& file, const std::string& text, int attempts = 300)
-{
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        if (Read(file).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
+using E2e::Env;
+using E2e::Read;
+using E2e::WaitFor;
 
 std::string LogText(const fs::path& folder)
 {
@@ -274,7 +253,7 @@ TEST(BackendProcess, TheServerPostsTheResultAtGameOverAndQuitsOnlyAfterThePostEn
          "-QueryPort", std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
         {"CORVID_CONTENT_DIR=" + source + "/content", "CORVID_BACKEND_CA_FILE=" + backend.ca}, out.string());
     ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(WaitFor(out, "open to phones", 600)) << Read(out) << Read(backend.out);
+    ASSERT_TRUE(WaitFor(out, "open to phones", 30)) << Read(out) << Read(backend.out);
     std::vector<std::unique_ptr<E2e::Child>> phones;
     for (const auto& [uid, token] :
          std::vector<std::pair<std::string, std::string>>{{"10001", "tok-race-a1"}, {"10002", "tok-race-b2"}})
