@@ -5,6 +5,11 @@
 #include "items/Bomb.h"
 #include "items/Boomerang.h"
 #include "items/ItemManager.h"
+#include "items/Magnet.h"
+#include "items/Smoke.h"
+#include "items/Sticky.h"
+#include "items/ThrownItemSupport.h"
+#include "items/Wind.h"
 
 namespace Wobbly
 {
@@ -29,6 +34,15 @@ void RegisterThrownItemComponents()
     ComponentRegistry::Register<Boomerang>("Boomerang");
     ComponentRegistry::Register<BoomerangTriggerArea>("BoomerangTriggerArea");
     ComponentRegistry::Register<BananaPeel>("BananaPeel");
+    RegisterItem<MagnetTransmitter>("MagnetTransmitter");
+    ComponentRegistry::Register<Magnet>("Magnet");
+    RegisterItem<StickyTransmitter>("StickyTransmitter");
+    ComponentRegistry::Register<Sticky>("Sticky");
+    RegisterItem<SmokeTransmitter>("SmokeTransmitter");
+    ComponentRegistry::Register<Smoke>("Smoke");
+    RegisterItem<WindTransmitter>("WindTransmitter");
+    ComponentRegistry::Register<Wind>("Wind");
+    ComponentRegistry::Register<EffectPause>("EffectPause");
 }
 
 } // namespace Wobbly

@@ -4,6 +4,7 @@
 // refused or clamped from a phone.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
 
 #include <array>
 #include <cstdint>
@@ -68,4 +69,12 @@ public:
     static void ResetRefusals();
 };
 
+} // namespace Wobbly
+
+namespace Wobbly
+{
+// Marks an effect's look variant among a world object's presentation children.
+class EffectPause : public Engine::Component
+{
+};
 } // namespace Wobbly
