@@ -1,6 +1,7 @@
 #include "items/Magnet.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/rendering/LineRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "gear/core/GearCommon.h"
@@ -225,6 +226,18 @@ void Magnet::OnDestroyed()
         Release(pull);
     pulls.clear();
     ItemObjectBase::OnDestroyed();
+}
+
+void MagnetLine::OnBegin()
+{
+    line = GetComponent<Engine::LineRenderer>();
+}
+
+void MagnetLine::OnFrame()
+{
+    Engine::LineRenderer* drawn = line.Get();
+    if (drawn != nullptr && drawn->PositionCount() > 0)
+        drawn->SetPosition(0, GetTransform()->Position());
 }
 
 } // namespace Wobbly

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+class LineRenderer;
+}
+
 namespace Wobbly
 {
 
@@ -80,6 +85,16 @@ private:
     void Capture(AdvancedWalkerController& walker, bool apply);
     void Release(Pull& pull);
     std::vector<Pull> pulls;
+};
+
+// On the magnet-line effect: the line's first point follows the effect (on the captured character).
+class MagnetLine : public Engine::Component
+{
+public:
+    void OnBegin() override;
+    void OnFrame() override;
+
+    Engine::Ref<Engine::LineRenderer> line;
 };
 
 } // namespace Wobbly

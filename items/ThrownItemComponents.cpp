@@ -5,6 +5,7 @@
 #include "items/Bomb.h"
 #include "items/Boomerang.h"
 #include "items/ItemManager.h"
+#include "items/ItemTrailerMaker.h"
 #include "items/Magnet.h"
 #include "items/Smoke.h"
 #include "items/Sticky.h"
@@ -43,6 +44,8 @@ void RegisterThrownItemComponents()
     RegisterItem<WindTransmitter>("WindTransmitter");
     ComponentRegistry::Register<Wind>("Wind");
     ComponentRegistry::Register<EffectPause>("EffectPause");
+    ComponentRegistry::Register<MagnetLine>("MagnetLine");
+    ComponentRegistry::Register<ItemTrailerMaker>("ItemTrailerMaker");
 }
 
 } // namespace Wobbly
