@@ -38,6 +38,11 @@ public:
         return manager != nullptr ? manager->ObjectNameOf(id) : std::string();
     }
     void DestroyGear(Engine::SceneObject& object) override { GearFactory::Instance()->Destroy(&object); }
+    bool IsPeelTouchedBy(Engine::SceneObject& object, Engine::SceneObject& character) override
+    {
+        BananaPeel* peel = object.GetComponent<BananaPeel>();
+        return peel != nullptr && peel->Touches(character);
+    }
 };
 
 // What belts, borders and fountains carry: banana peels and flying item boxes.

@@ -38,10 +38,6 @@ const char* RefusalName(ThrownItemRefusal reason)
     {
     case ThrownItemRefusal::PitchClamped:
         return "pitch out of the aim's range";
-    case ThrownItemRefusal::NotABananaPeel:
-        return "not a banana peel";
-    case ThrownItemRefusal::NotTouching:
-        return "a peel the character does not touch";
     case ThrownItemRefusal::Count:
         break;
     }

@@ -35,9 +35,7 @@ public:
 // What the server refused or clamped of a phone's thrown-item requests.
 enum class ThrownItemRefusal : int32_t
 {
-    PitchClamped,   // a use pitch outside what the item's aim can give
-    NotABananaPeel, // a peel clean for an object that is no peel
-    NotTouching,    // a peel clean for a peel the character does not touch
+    PitchClamped, // a use pitch outside what the item's aim can give
     Count,
 };
 
