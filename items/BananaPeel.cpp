@@ -27,7 +27,8 @@ void BananaPeelTransmitter::OnUsed()
     if (!isServer())
         return;
     AdvancedWalkerController* walker = OwnerWalker();
-    const Engine::Quaternion rotation = walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
+    const Engine::Quaternion rotation =
+        walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
     if (Release(BananaPeel, rotation) != nullptr && walker != nullptr)
         GameSoundPlayer::Play(SoundType::BananaPeel01, walker->GetTransform());
 }
@@ -77,7 +78,7 @@ void BananaPeel::UpdateGearPresentation(float)
 {
     if (PR_root && PY_root)
         PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                         PY_root->GetTransform()->Rotation());
+                                                        PY_root->GetTransform()->Rotation());
 }
 
 AdvancedWalkerController* BananaPeel::GetCharacter(Engine::SceneObject& object)

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -17,6 +18,7 @@
 #include "player/items/ItemSlotServices.h"
 #include "player/walker/AdvancedWalkerController.h"
 
+#include <array>
 #include <cmath>
 
 namespace Wobbly
@@ -128,7 +130,7 @@ void Bomb::UpdateGearPresentation(float deltaTime)
         Step(deltaTime);
     if (PR_root && PY_root)
         PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                         PY_root->GetTransform()->Rotation());
+                                                        PY_root->GetTransform()->Rotation());
 }
 
 void Bomb::Step(float deltaTime)
@@ -195,6 +197,8 @@ void Bomb::DropWith(Engine::Vector3 localDelta)
     Engine::Rigidbody* body = rigid.Get();
     if (body == nullptr || flyTime <= 0.0f)
         return;
+    // The scripted motion leaves no velocity of its own: the hand-over is the leg's alone.
+    body->SetVelocity(Engine::Vector3::Zero());
     // The curve's points are in the body's frame: the launch is turned with it.
     body->AddForce(body->GetTransform()->TransformDirection(localDelta) / flyTime,
                    Engine::ForceMode::VelocityChange);
@@ -259,7 +263,8 @@ Engine::Routine Bomb::SyncAfterSteps()
     RpcSetCollision(PY_root->GetTransform()->Position(), body->Velocity(), body->AngularVelocity());
 }
 
-void Bomb::RpcSetCollision(Engine::Vector3 position, Engine::Vector3 velocity, Engine::Vector3 angularVelocity)
+void Bomb::RpcSetCollision(Engine::Vector3 position, Engine::Vector3 velocity,
+                           Engine::Vector3 angularVelocity)
 {
     ClientRpc("RpcSetCollisionClient",
               Value(ObjectArray{{Value(ToCorvidVector3(position)), Value(ToCorvidVector3(velocity)),
@@ -330,7 +335,8 @@ void BoomArea::InitGearServer()
     ItemObjectBase::InitGearServer();
     Init();
     if (Corvid::Network::CorvidNetworkView* view = corvidView())
-        view->RPC("StartWaitToEffect", Corvid::Network::RpcTarget::All, Value(ObjectArray{{Value(startDelay)}}));
+        view->RPC("StartWaitToEffect", Corvid::Network::RpcTarget::All,
+                  Value(ObjectArray{{Value(startDelay)}}));
     else
         StartWaitToEffect(startDelay);
 }
@@ -364,6 +370,32 @@ void BoomArea::EnableColliders()
         if (Engine::Collider* c = collider.Get())
             c->SetEnabled(true);
     }
+    if (isServer())
+        EnterCharactersInside();
+}
+
+void BoomArea::EnterCharactersInside()
+{
+    // A character standing still inside when the colliders wake is reported by no contact of its own.
+    std::array<Engine::Collider*, kMaxInside> found{};
+    for (const Engine::Ref<Engine::Collider>& collider : colliders)
+    {
+        Engine::Collider* area = collider.Get();
+        if (area == nullptr || !area->IsActiveAndEnabled())
+            continue;
+        const Engine::Bounds bounds = area->GetBounds();
+        const int n = Engine::Physics::OverlapBoxNonAlloc(bounds.center, bounds.extents, found,
+                                                          Engine::Quaternion::Identity(), kCharacterMask);
+        for (int i = 0; i < n; ++i)
+        {
+            Engine::Collider* other = found[static_cast<size_t>(i)];
+            if (other == nullptr || other == area)
+                continue;
+            const Engine::Vector3 centre = other->GetBounds().center;
+            if ((area->ClosestPoint(centre) - centre).SqrMagnitude() < 1e-4f)
+                TriggerEnter(*other);
+        }
+    }
 }
 
 void BoomArea::UpdateGearOrientation(float deltaTime)
@@ -380,8 +412,11 @@ bool BoomArea::IsReadyToTrigger(float)
 {
     if (tickTime < startDelay)
         return false;
-    if (tickTime < startDelay + effectTime)
-        return true;
+    return tickTime < startDelay + effectTime || ActsUntilRemoved();
+}
+
+bool BoomArea::ActsUntilRemoved() const
+{
     return static_cast<double>(startDelay + effectTime) - static_cast<double>(liveTime) < 0.01;
 }
 
@@ -396,8 +431,9 @@ AdvancedWalkerController* BoomArea::GetCharacter(Engine::SceneObject& object)
 bool BoomArea::IsHitTarget(PlayerBase& victim)
 {
     const AdvancedWalkerController* walker = victim.GetComponent<AdvancedWalkerController>();
-    return effecting && walker != nullptr && walker->Enabled() && !walker->IsInvincible() &&
-           IsReadyToTrigger(0.0f);
+    // The colliders wake at the delay; the window ends as the readiness says.
+    const bool over = tickTime >= startDelay + effectTime && !ActsUntilRemoved();
+    return effecting && !over && walker != nullptr && walker->Enabled() && !walker->IsInvincible();
 }
 
 Engine::Vector3 BoomArea::PushOf(Engine::Vector3 characterPosition) const
@@ -427,7 +463,8 @@ void BoomArea::UpdateGearPresentation(float deltaTime)
     if (pr_tickTimer > startDelay && !boomEffectTemplate.empty())
     {
         if (IItemSlotPresentation* presentation = IItemSlotPresentation::Current())
-            presentation->SpawnEffect(boomEffectTemplate, GetTransform()->Position(), GetTransform()->Rotation());
+            presentation->SpawnEffect(boomEffectTemplate, GetTransform()->Position(),
+                                      GetTransform()->Rotation());
         boomEffectTemplate.clear();
     }
 }

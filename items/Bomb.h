@@ -116,6 +116,8 @@ public:
     // All peers (sent to All by the server): the colliders wake after the delay.
     void StartWaitToEffect(float delay);
     bool Effecting() const { return effecting; }
+    // A releaser's `liveTime` of `startDelay` + `effectTime` keeps the area acting until it goes.
+    bool ActsUntilRemoved() const;
 
     void Fields(Engine::FieldVisitor& f);
 
@@ -132,8 +134,12 @@ public:
     CORVID_RPC_CLASS(BoomArea, ItemObjectBase, CORVID_RPC_SERVER_ONLY(StartWaitToEffect))
 
 private:
+    // Character bodies (layer 8) the wake-up looks for, and how many at most.
+    static constexpr int32_t kCharacterMask = 1 << 8;
+    static constexpr size_t kMaxInside = 64;
     void Init();
     void EnableColliders();
+    void EnterCharactersInside();
     bool inited = false;
     bool effecting = false;
 };

@@ -134,7 +134,7 @@ void Boomerang::UpdateGearPresentation(float deltaTime)
         Step(deltaTime);
     if (PR_root && PY_root)
         PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                         PY_root->GetTransform()->Rotation());
+                                                        PY_root->GetTransform()->Rotation());
 }
 
 void Boomerang::Step(float deltaTime)

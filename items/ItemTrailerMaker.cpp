@@ -95,8 +95,8 @@ Engine::Routine ItemTrailerMaker::Record()
 
 void ItemTrailerMaker::Fire(ItemTrail& trail, int32_t ownerViewId)
 {
-    std::shared_ptr<const Engine::ObjectTemplate> source =
-        Engine::AssetStore::Main().LoadTemplate(FrameWork::ResourceLoader::Resolve(trail.transmitterTemplate));
+    std::shared_ptr<const Engine::ObjectTemplate> source = Engine::AssetStore::Main().LoadTemplate(
+        FrameWork::ResourceLoader::Resolve(trail.transmitterTemplate));
     if (source == nullptr)
         return;
     Engine::SceneObject* copy = source->Instantiate();
@@ -151,8 +151,9 @@ void ItemTrailerMaker::Draw(ItemTrail& trail)
     if (trailType == TrailType::Mesh)
     {
         std::shared_ptr<const Engine::ObjectTemplate> marker =
-            trailObject.empty() ? nullptr
-                                : Engine::AssetStore::Main().LoadTemplate(FrameWork::ResourceLoader::Resolve(trailObject));
+            trailObject.empty()
+                ? nullptr
+                : Engine::AssetStore::Main().LoadTemplate(FrameWork::ResourceLoader::Resolve(trailObject));
         if (marker == nullptr || count <= 0)
             return;
         for (int j = 0; j < count; ++j)

@@ -44,7 +44,8 @@ void MagnetTransmitter::OnUsed()
     if (!isServer())
         return;
     AdvancedWalkerController* walker = OwnerWalker();
-    const Engine::Quaternion rotation = walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
+    const Engine::Quaternion rotation =
+        walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
     if (Magnet* placed = dynamic_cast<Magnet*>(Release(magnet, rotation)))
     {
         placed->radius = radius;
@@ -129,8 +130,8 @@ AdvancedWalkerController* Magnet::GetCharacter(Engine::SceneObject& object)
 bool Magnet::IsHitTarget(PlayerBase& victim)
 {
     AdvancedWalkerController* walker = victim.GetComponent<AdvancedWalkerController>();
-    return walker != nullptr && victim.ViewId() != ownerId && GetCharacter(*victim.GetSceneObject()) != nullptr &&
-           !IsPulled(*walker);
+    return walker != nullptr && victim.ViewId() != ownerId &&
+           GetCharacter(*victim.GetSceneObject()) != nullptr && !IsPulled(*walker);
 }
 
 void Magnet::ApplyHit(PlayerBase& victim, int32_t)
@@ -206,8 +207,9 @@ void Magnet::OnPhysicsStep()
         Pull& pull = pulls[i];
         AdvancedWalkerController* walker = pull.walker.Get();
         bool inside = false;
-        const Engine::Vector3 m =
-            walker != nullptr && tickTime < liveTime ? PullOf(walker->getPosition(), inside) : Engine::Vector3::Zero();
+        const Engine::Vector3 m = walker != nullptr && tickTime < liveTime
+                                      ? PullOf(walker->getPosition(), inside)
+                                      : Engine::Vector3::Zero();
         if (!inside)
         {
             Release(pull);

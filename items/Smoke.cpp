@@ -32,7 +32,8 @@ void SmokeTransmitter::OnUsed()
     AdvancedWalkerController* walker = OwnerWalker();
     const bool bot = walker != nullptr && GearCommon::CarriesBot(*walker);
     shootAngle = ThrownItems::ClampPitch(shootAngle, MinAngle, MaxAngle, !bot);
-    const Engine::Quaternion rotation = walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
+    const Engine::Quaternion rotation =
+        walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
     Release(smoke, rotation * Engine::Quaternion::Euler(shootAngle, 0.0f, 0.0f));
 }
 
@@ -98,7 +99,7 @@ void Smoke::UpdateGearPresentation(float deltaTime)
         Step(deltaTime);
     if (PR_root && PY_root)
         PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                         PY_root->GetTransform()->Rotation());
+                                                        PY_root->GetTransform()->Rotation());
 }
 
 void Smoke::Step(float deltaTime)

@@ -34,8 +34,8 @@ StuckCounts& Counts()
 {
     static StuckCounts counts;
     if (counts.subscription == 0)
-        counts.subscription = GameEventAdapter::OnBeforeLoadScene.Add([](const std::string&)
-                                                                      { Counts().counts.clear(); });
+        counts.subscription =
+            GameEventAdapter::OnBeforeLoadScene.Add([](const std::string&) { Counts().counts.clear(); });
     return counts;
 }
 int32_t ViewIdOf(const AdvancedWalkerController& walker)
@@ -74,8 +74,8 @@ Engine::Routine StickyTransmitter::Throw()
         if (walker != nullptr && OwnerPlayer)
         {
             const float yaw = Engine::Random::Range(0.0f, 360.0f);
-            Engine::SceneObject* spawned =
-                GearFactory::Instance()->Generate(sticky, SpawnPosition(), Engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+            Engine::SceneObject* spawned = GearFactory::Instance()->Generate(
+                sticky, SpawnPosition(), Engine::Quaternion::Euler(0.0f, yaw, 0.0f));
             Sticky* puddle = spawned != nullptr ? spawned->GetComponent<Sticky>() : nullptr;
             if (puddle != nullptr)
             {
@@ -162,7 +162,8 @@ void Sticky::UpdateGearOrientation(float)
         return;
     Engine::Transform* root = PY_root->GetTransform();
     std::array<Engine::Collider*, 4> found{};
-    const int n = Engine::Physics::OverlapSphereNonAlloc(root->Position(), kSurfaceReach, found, kSurfaceMask);
+    const int n =
+        Engine::Physics::OverlapSphereNonAlloc(root->Position(), kSurfaceReach, found, kSurfaceMask);
     if (n <= 0 || found[0] == nullptr)
         return;
     const Engine::Vector3 normal = root->Position() - found[0]->ClosestPoint(root->Position());
@@ -176,7 +177,7 @@ void Sticky::UpdateGearPresentation(float)
 {
     if (PR_root && PY_root)
         PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                         PY_root->GetTransform()->Rotation());
+                                                        PY_root->GetTransform()->Rotation());
 }
 
 AdvancedWalkerController* Sticky::GetCharacter(Engine::SceneObject& object)

@@ -15,17 +15,17 @@
 template <> struct Corvid::Network::PackTable<Wobbly::Magnet>
 {
     static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
-    static constexpr auto Fields =
-        std::make_tuple(SyncVar(&Wobbly::Magnet::radius), SyncVar(&Wobbly::Magnet::angle),
-                        SyncVar(&Wobbly::CorvidGearBase::enablePRroot), SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr auto Fields = std::make_tuple(
+        SyncVar(&Wobbly::Magnet::radius), SyncVar(&Wobbly::Magnet::angle),
+        SyncVar(&Wobbly::CorvidGearBase::enablePRroot), SyncVar(&Wobbly::CorvidGearBase::liveTime));
 };
 
 template <> struct Corvid::Network::PackTable<Wobbly::BoomArea>
 {
     static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
-    static constexpr auto Fields =
-        std::make_tuple(SyncVar(&Wobbly::BoomArea::startDelay), SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
-                        SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::BoomArea::startDelay),
+                                                   SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
+                                                   SyncVar(&Wobbly::CorvidGearBase::liveTime));
 };
 
 template <> struct Corvid::Network::PackTable<Wobbly::Bomb>

@@ -84,15 +84,15 @@ Engine::Vector3 ThrownItems::CurvePoint(const std::vector<Engine::Vector3>& poin
     return points[0] * (a * a) + points[1] * (2.0f * a * u) + points[2] * (u * u);
 }
 
-void ThrownItems::AimYaw(ItemTransmitterBase& item, AdvancedWalkerController& owner, bool pitch, float minAngle,
-                         float maxAngle)
+void ThrownItems::AimYaw(ItemTransmitterBase& item, AdvancedWalkerController& owner, bool pitch,
+                         float minAngle, float maxAngle)
 {
     Engine::SceneObject* controller = item.itemController.Get();
     if (controller != nullptr)
         controller->SetActive(true);
     const IItemAimInput* input = IItemAimInput::Current();
-    const float yaw = input != nullptr ? input->CameraYaw() + input->ItemDragAngle()
-                                       : owner.getRotation().EulerAngles().y;
+    const float yaw =
+        input != nullptr ? input->CameraYaw() + input->ItemDragAngle() : owner.getRotation().EulerAngles().y;
     item.itemControllerEuler = Engine::Vector3(0.0f, yaw, 0.0f);
     item.itemControllerEulerY = yaw;
     if (controller != nullptr)
@@ -132,7 +132,8 @@ bool ThrownItems::SimulatedHere(AdvancedWalkerController& walker)
 {
     if (GearCommon::IsServer() && (GearCommon::CarriesBot(walker) || GearCommon::IsCommandEnabled(walker)))
         return true;
-    return GearCommon::IsClient() && GearCommon::IsLocalPlayer(walker) == 1 && !GearCommon::IsCommandEnabled(walker);
+    return GearCommon::IsClient() && GearCommon::IsLocalPlayer(walker) == 1 &&
+           !GearCommon::IsCommandEnabled(walker);
 }
 
 void ThrownItems::Refuse(ThrownItemRefusal reason, const char* what)

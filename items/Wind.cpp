@@ -36,7 +36,8 @@ void WindTransmitter::OnUsed()
     if (!isServer())
         return;
     AdvancedWalkerController* walker = OwnerWalker();
-    const Engine::Quaternion rotation = walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
+    const Engine::Quaternion rotation =
+        walker != nullptr ? walker->getRotation() : Engine::Quaternion::Identity();
     if (walker != nullptr)
         walker->SetPlayerToBlowState();
     if (Wind* gust = dynamic_cast<Wind*>(Release(wind, rotation)))
@@ -73,8 +74,8 @@ void Wind::InitGearServer()
         orig = PY_root->GetTransform()->LocalPosition();
     if (Corvid::Network::CorvidNetworkView* view = corvidView())
         view->RPC("SyncData", Corvid::Network::RpcTarget::Others,
-                  Value(ObjectArray{{Value(Corvid::Network::ToCorvidVector3(end)), Value(radiusMin),
-                                     Value(radiusMax)}}));
+                  Value(ObjectArray{
+                      {Value(Corvid::Network::ToCorvidVector3(end)), Value(radiusMin), Value(radiusMax)}}));
 }
 
 void Wind::InitGearClient()
