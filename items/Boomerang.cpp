@@ -1,6 +1,7 @@
 #include "items/Boomerang.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -177,7 +178,16 @@ bool Boomerang::IsHitTarget(PlayerBase& victim)
 Engine::Vector3 Boomerang::Sideways() const
 {
     const Engine::Transform* root = PY_root->GetTransform();
-    const Engine::Vector3 v = root->Position() - lastPos;
+    Engine::Vector3 v = root->Position() - lastPos;
+    if (v.SqrMagnitude() < 1e-8f && controlPoint.size() >= 3)
+    {
+        // Before its first flight step (a character at the launch point) the path is the curve's
+        // tangent there.
+        const float u = liveTime > 0.0f ? Engine::Mathf::Clamp01(tickTime / liveTime) : 0.0f;
+        const Engine::Vector3 tangent =
+            (controlPoint[1] - controlPoint[0]) * (2.0f * (1.0f - u)) + (controlPoint[2] - controlPoint[1]) * (2.0f * u);
+        v = GetTransform()->TransformDirection(tangent);
+    }
     return Engine::Quaternion::AngleAxis(90.0f, root->Up()) * v;
 }
 
