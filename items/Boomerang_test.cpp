@@ -61,12 +61,15 @@ TEST_F(BoomerangTest, EachCharacterIsStruckOnceTheOwnerNeverAndADroppedOneStrike
     Boomerang* boomerang = Spawn<Boomerang>("Boomerang", Vector3::Zero(), owner.c.view->ViewID());
     const Engine::Ref<Boomerang> alive(boomerang);
     Queued strikes;
-    StepsRecording(120, {&owner, &near, &immune}, strikes, Engine::ForceMode::Impulse);
+    StepsRecording(95, {&owner, &near, &immune}, strikes, Engine::ForceMode::Impulse);
+    ASSERT_TRUE(alive && !alive->IsDestroyed());
+    EXPECT_EQ(boomerang->HitPlayers(), std::vector<int32_t>{near.c.view->ViewID()});
+    StepsRecording(10, {&owner, &near, &immune}, strikes, Engine::ForceMode::Impulse);
+    EXPECT_FALSE(alive && !alive->IsDestroyed()) << "ends at the end of its curve";
     ASSERT_EQ(strikes.Of(near).size(), 1u) << "out and back past the character: one strike";
     EXPECT_NEAR(strikes.Of(near)[0].Magnitude(), 5.0f, 0.01f);
     EXPECT_TRUE(strikes.Of(owner).empty()) << "it starts and ends at its owner";
     EXPECT_TRUE(strikes.Of(immune).empty());
-    EXPECT_EQ(boomerang->HitPlayers(), std::vector<int32_t>{near.c.view->ViewID()});
 
     // A second one meets a wall on its way out: it drops and the character behind is spared.
     Engine::SceneObject* wall = Engine::SceneObject::Create("Wall");
