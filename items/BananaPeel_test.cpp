@@ -26,7 +26,8 @@ protected:
     }
     BananaPeel* RestingPeel(Vector3 at)
     {
-        BananaPeel* peel = Spawn<BananaPeel>("BananaPeel", at + Vector3(0.0f, 0.5f, 0.0f), owner.c.view->ViewID());
+        BananaPeel* peel =
+            Spawn<BananaPeel>("BananaPeel", at + Vector3(0.0f, 0.5f, 0.0f), owner.c.view->ViewID());
         Steps(60);
         EXPECT_TRUE(peel->Resting());
         return peel;
@@ -87,7 +88,8 @@ TEST_F(BananaPeelTest, AFallingPeelStaysAndMovingGearFindsIt)
     EXPECT_TRUE(peel->HitPlayers().empty()) << "touched while it fell";
     EXPECT_TRUE(alive && !alive->IsDestroyed());
     ASSERT_NE(ICarriedItems::Current(), nullptr);
-    Engine::SceneObject* trigger = peel->GetSceneObject()->GetTransform()->Find("PY_root/PeelTrigger")->GetSceneObject();
+    Engine::SceneObject* trigger =
+        peel->GetSceneObject()->GetTransform()->Find("PY_root/PeelTrigger")->GetSceneObject();
     EXPECT_EQ(ICarriedItems::Current()->FindBananaPeel(*trigger), peel->GetSceneObject());
     EXPECT_EQ(ICarriedItems::Current()->FindBananaPeel(*runner.c.object), nullptr);
 }

@@ -184,8 +184,8 @@ Engine::Vector3 Boomerang::Sideways() const
         // Before its first flight step (a character at the launch point) the path is the curve's
         // tangent there.
         const float u = liveTime > 0.0f ? Engine::Mathf::Clamp01(tickTime / liveTime) : 0.0f;
-        const Engine::Vector3 tangent =
-            (controlPoint[1] - controlPoint[0]) * (2.0f * (1.0f - u)) + (controlPoint[2] - controlPoint[1]) * (2.0f * u);
+        const Engine::Vector3 tangent = (controlPoint[1] - controlPoint[0]) * (2.0f * (1.0f - u)) +
+                                        (controlPoint[2] - controlPoint[1]) * (2.0f * u);
         v = GetTransform()->TransformDirection(tangent);
     }
     return Engine::Quaternion::AngleAxis(90.0f, root->Up()) * v;

@@ -100,7 +100,8 @@ TEST_F(SmokeAndWindTest, EachCharacterIsPushedOncePerGustUntilTheGustGoes)
     Move(runner, {0.0f, 0.0f, 0.0f});
     StepsRecording(3, {&runner}, pushes, Engine::ForceMode::Acceleration);
     EXPECT_EQ(wind->Pushing(), 1u) << "a re-entry stacks nothing";
-    EXPECT_NEAR(pushes.Of(runner).back().z, pushes.Of(runner)[0].z, 1e-4f) << "the push is fixed at the reach";
+    EXPECT_NEAR(pushes.Of(runner).back().z, pushes.Of(runner)[0].z, 1e-4f)
+        << "the push is fixed at the reach";
     const size_t before = pushes.Of(runner).size();
     StepsRecording(120, {&runner}, pushes, Engine::ForceMode::Acceleration);
     EXPECT_FALSE(alive && !alive->IsDestroyed());

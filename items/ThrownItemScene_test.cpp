@@ -123,8 +123,9 @@ TEST(ItemTrailerMakerMarkers, AMarkerFacesAlongTheCurve)
         Vector3 d;
         Vector3 euler;
     };
-    for (const Case& c : {Case{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}}, Case{{1.0f, 0.0f, 0.0f}, {-90.0f, 90.0f, 0.0f}},
-                          Case{{-1.0f, 0.0f, 0.0f}, {-90.0f, -90.0f, 0.0f}}, Case{{0.0f, 1.0f, 1.0f}, {-45.0f, 0.0f, 0.0f}}})
+    for (const Case& c :
+         {Case{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}}, Case{{1.0f, 0.0f, 0.0f}, {-90.0f, 90.0f, 0.0f}},
+          Case{{-1.0f, 0.0f, 0.0f}, {-90.0f, -90.0f, 0.0f}}, Case{{0.0f, 1.0f, 1.0f}, {-45.0f, 0.0f, 0.0f}}})
     {
         const Vector3 euler = ItemTrailerMaker::MarkerEuler(c.d);
         EXPECT_NEAR(euler.x, c.euler.x, 1e-3f);
