@@ -124,7 +124,11 @@ void Wind::Place()
 void Wind::UpdateGearOrientation(float deltaTime)
 {
     tickTime += deltaTime;
-    ClientRpc("SyncTime", Value(ObjectArray{{Value(tickTime)}}));
+    // The clock goes out every frame: its argument array is made once and refilled.
+    if (!syncTimeArguments.Is<ObjectArray>())
+        syncTimeArguments = Value(ObjectArray{{Value(tickTime)}});
+    syncTimeArguments.Get<ObjectArray>()->items[0] = Value(tickTime);
+    ClientRpc("SyncTime", syncTimeArguments);
     if (tickTime > liveTime)
     {
         // The look goes with the gust at once here: a battle server shows nothing.

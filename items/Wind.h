@@ -7,6 +7,7 @@
 // push (ItemObjectBase) and carries the factor to the victim's peer.
 #include "items/ItemObjectBase.h"
 #include "items/ItemTransmitterBase.h"
+#include "net/room/wire/Value.h"
 
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ private:
         Engine::Vector3 acceleration;
     };
     std::vector<Push> pushes;
+    Corvid::Network::Value syncTimeArguments;
 };
 
 } // namespace Wobbly
