@@ -1,6 +1,7 @@
 // The bomb's scripted flight, its two hand-overs to physics and its blast, released wherever the bomb is
 // when its fuse ends; the blast's push over its radius, whom it spares, and its timing for releasers.
 #include "engine/physics/Rigidbody.h"
+#include "framework/audio/SoundTestSupport.h"
 #include "items/Bomb.h"
 #include "items/ThrownItemTestSupport.h"
 
@@ -188,6 +189,51 @@ TEST_F(BombTest, AReleasersAreaActsFromItsDelayUntilItGoes)
     EXPECT_EQ(pushes.Of(bot).size(), 1u);
     StepsRecording(10, {&bot}, pushes);
     EXPECT_FALSE(alive && !alive->IsDestroyed()) << "gone after startDelay + effectTime";
+}
+
+TEST_F(BombTest, APhonePredictsTheDropOnTheFloorLayersTakesTheServersStateAndSoundsOneExplosion)
+{
+    RecordingSoundOutput sounds;
+    Holder owner = Character("Owner", Who::Bot, {0.0f, 1.0f, -8.0f});
+    Bomb* bomb = Spawn<Bomb>("Bomb", {0.0f, 10.0f, 0.0f}, owner.c.view->ViewID());
+    Steps(1);
+    As(RuntimeType::client);
+    Engine::SceneObject* wall = Engine::SceneObject::Create("Wall");
+    wall->SetLayer(11);
+    wall->AddComponent<Engine::BoxCollider>();
+    bomb->OtherEnter(*wall);
+    EXPECT_TRUE(bomb->InScriptedFlight()) << "a phone predicts no drop off the floor layers";
+    Engine::SceneObject* tile = Engine::SceneObject::Create("Tile");
+    tile->SetLayer(10);
+    tile->AddComponent<Engine::BoxCollider>();
+    bomb->OtherEnter(*tile);
+    EXPECT_FALSE(bomb->InScriptedFlight());
+
+    bomb->RpcSetCollisionClient({3.0f, 2.0f, 1.0f}, {0.0f, 0.0f, 4.0f}, Vector3::Zero());
+    Steps(1);
+    EXPECT_LT(Vector3::Distance(bomb->PY_root->GetTransform()->Position(), {3.0f, 2.0f, 1.0f}), 0.2f)
+        << "the server's drop, a physics step later";
+    EXPECT_NEAR(bomb->rigid->Velocity().z, 4.0f, 0.05f);
+
+    bomb->liveTime = bomb->TickTime();
+    Steps(10);
+    EXPECT_TRUE(bomb->Exploded());
+    EXPECT_EQ(sounds.Count(SoundType::Bomb_Explode), 1u) << "once, not every frame until the removal arrives";
+    EXPECT_EQ(Find<BoomArea>(), nullptr) << "only the server releases the blast";
+    As(RuntimeType::server);
+}
+
+TEST_F(BombTest, AThrowWhoseOwnerIsGoneMakesNothingAndStillRemovesTheTransmitter)
+{
+    Holder owner = Character("Owner", Who::Bot, {0.0f, 1.0f, 0.0f});
+    BombTransmitter* item = Transmitter<BombTransmitter>("Item_Bomb", owner);
+    ASSERT_NE(item, nullptr);
+    const Engine::Ref<BombTransmitter> alive(item);
+    item->OnUsed();
+    owner.c.walker->SetEnabled(false);
+    Steps(20);
+    EXPECT_FALSE(alive && !alive->IsDestroyed());
+    EXPECT_EQ(Find<Bomb>(), nullptr);
 }
 
 } // namespace
