@@ -9,7 +9,7 @@ namespace Wobbly::BotSchedule
 int32_t BotNumberOf(const Engine::Component& component)
 {
     const Player_AI* bot = component.GetSceneObject()->GetComponentInParent<Player_AI>();
-    return bot != nullptr ? bot->AINr : 0;
+    return bot != nullptr ? bot->AINr : -1;
 }
 
 } // namespace Wobbly::BotSchedule

@@ -19,10 +19,13 @@ constexpr int32_t kPhaseSlots = 64;
 constexpr int32_t kTreeTickInterval = 2;
 constexpr int32_t kReplanInterval = 4;
 
-// In [0, 1): the share of a period by which the bot's first wake-up comes early.
+// In [0, 1): the share of a period by which the bot's first wake-up comes early; 0 without a bot
+// number (negative).
 constexpr float PhaseFraction(int32_t botNumber)
 {
-    const int32_t slot = ((botNumber % kPhaseSlots) + kPhaseSlots) % kPhaseSlots;
+    if (botNumber < 0)
+        return 0.0f;
+    const int32_t slot = botNumber % kPhaseSlots;
     return static_cast<float>(slot) / static_cast<float>(kPhaseSlots);
 }
 
@@ -35,16 +38,17 @@ constexpr float FirstWait(float period, int32_t botNumber)
 // The frame phase of a bot's behaviour tree (ticks when (frame + phase) % interval == 0).
 constexpr int32_t TreePhase(int32_t botNumber)
 {
-    return ((botNumber % kTreeTickInterval) + kTreeTickInterval) % kTreeTickInterval;
+    return botNumber < 0 ? 0 : botNumber % kTreeTickInterval;
 }
 
 // Whether a bot that re-plans "every frame" re-plans in this frame.
 constexpr bool IsReplanFrame(int32_t botNumber, int64_t frame)
 {
-    return ((frame + botNumber) % kReplanInterval + kReplanInterval) % kReplanInterval == 0;
+    const int64_t slot = (frame + (botNumber < 0 ? 0 : botNumber)) % kReplanInterval;
+    return slot == 0;
 }
 
-// The bot number of the bot character the component belongs to (on its object or above); 0 for none.
+// The bot number of the bot character the component belongs to (on its object or above); -1 for none.
 int32_t BotNumberOf(const Engine::Component& component);
 
 } // namespace Wobbly::BotSchedule

@@ -193,6 +193,7 @@ TEST_F(BotSensorTest, RandomMoveDriftsApartFromTheSameSideOnly)
     drift->OnTriggerEnter(*mate.capsule);
     drift->OnTriggerEnter(*rival.capsule);
     EXPECT_EQ(drift->InsideCount(), 1u);
+    Steps(30);
     for (int i = 0; i < 20; ++i)
     {
         Steps(13);
@@ -233,7 +234,7 @@ TEST_F(BotSensorTest, BotScheduleSpreadsFirstWakeUpsTreesAndReplans)
     EXPECT_EQ(BotSchedule::FirstWait(0.2f, 0), 0.2f);
     EXPECT_FLOAT_EQ(BotSchedule::FirstWait(0.2f, 32), 0.1f);
     EXPECT_FLOAT_EQ(BotSchedule::FirstWait(4.0f, 64 + 16), 3.0f);
-    EXPECT_GT(BotSchedule::FirstWait(1.0f, -1), 0.0f);
+    EXPECT_EQ(BotSchedule::FirstWait(1.0f, -1), 1.0f);
     // 59 bots of a 0.2 s routine at 60 frames a second: at most 6 wake in one frame.
     int perFrame[12] = {};
     for (int32_t nr = 0; nr < 59; ++nr)
