@@ -32,7 +32,8 @@ void TimelineLoopSignal::OnEnd()
     Engine::TimelinePlayer* player = cg.Get();
     if (player == nullptr || !(totalFrame > 0.0f))
         return;
-    player->SetTime(player->Duration() / static_cast<double>(totalFrame) * static_cast<double>(loopStartFrame));
+    player->SetTime(player->Duration() / static_cast<double>(totalFrame) *
+                    static_cast<double>(loopStartFrame));
 }
 
 bool TimeLineEnd::OnSignal(std::string_view signalName)

@@ -58,8 +58,9 @@ void AiRandomMoveBehaviour::OnTriggerExit(Engine::Collider& other)
     NpcCharacterInput* input = TrackedBots::BotOf(other);
     if (input == nullptr)
         return;
-    const auto it = std::find_if(_inputs.begin(), _inputs.end(),
-                                 [input](const Engine::Ref<NpcCharacterInput>& i) { return i.Get() == input; });
+    const auto it =
+        std::find_if(_inputs.begin(), _inputs.end(),
+                     [input](const Engine::Ref<NpcCharacterInput>& i) { return i.Get() == input; });
     if (it != _inputs.end())
         _inputs.erase(it);
 }

@@ -36,7 +36,10 @@ protected:
         sensor->selfPlayer = bot.character;
         return sensor;
     }
-    static std::set<PlayerBase*> AsSet(const std::vector<PlayerBase*>& list) { return {list.begin(), list.end()}; }
+    static std::set<PlayerBase*> AsSet(const std::vector<PlayerBase*>& list)
+    {
+        return {list.begin(), list.end()};
+    }
 };
 
 TEST_F(BotSensorTest, GroupsAnswerByTheOwnersGroup)

@@ -94,7 +94,8 @@ void DefendArea::Follow(const IDefendAreaBall& ball, Vector3 position)
     if (!(t < minTime))
         return;
     minTime = t;
-    defendTarget = Vector3(volume.x, volume.y, position.z + (volume.x - position.x) / velocity.x * velocity.z);
+    defendTarget =
+        Vector3(volume.x, volume.y, position.z + (volume.x - position.x) / velocity.x * velocity.z);
     currentBall = ball.BallViewId();
 }
 

@@ -60,8 +60,9 @@ void GravitationArea::OnTriggerExit(Engine::Collider& other)
     if (input == nullptr)
         return;
     input->reviseTarget = Engine::Vector3::Zero();
-    const auto it = std::find_if(_inputs.begin(), _inputs.end(),
-                                 [input](const Engine::Ref<NpcCharacterInput>& i) { return i.Get() == input; });
+    const auto it =
+        std::find_if(_inputs.begin(), _inputs.end(),
+                     [input](const Engine::Ref<NpcCharacterInput>& i) { return i.Get() == input; });
     if (it != _inputs.end())
         _inputs.erase(it);
 }

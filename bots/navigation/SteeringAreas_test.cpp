@@ -99,7 +99,8 @@ TEST_F(SteeringAreaTest, CurveAttackTurnsByTwiceTheAngleToTheSideDirection)
         float theta;
         Vector3 expected;
     };
-    const Case cases[] = {{0.0f, {-1.0f, 0.0f, 0.0f}}, {45.0f, {0.0f, 0.0f, -1.0f}}, {90.0f, {1.0f, 0.0f, 0.0f}}};
+    const Case cases[] = {
+        {0.0f, {-1.0f, 0.0f, 0.0f}}, {45.0f, {0.0f, 0.0f, -1.0f}}, {90.0f, {1.0f, 0.0f, 0.0f}}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.theta);
@@ -340,9 +341,9 @@ TEST_F(SteeringAreaTest, ServerVolumesSwitchThemselvesOffOnAPureClient)
 {
     Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
     const std::vector<Engine::Component*> volumes = {
-        Volume<DodgeArea>({}),      Volume<ParallelDodgeArea>({}), Volume<CurveAttackArea>({}),
-        Volume<WarningArea>({}),    Volume<GravitationArea>({}),   Volume<AIMovementGear>({}),
-        Volume<FallArea32>({}),     Volume<ResetPosition>({}),
+        Volume<DodgeArea>({}),   Volume<ParallelDodgeArea>({}), Volume<CurveAttackArea>({}),
+        Volume<WarningArea>({}), Volume<GravitationArea>({}),   Volume<AIMovementGear>({}),
+        Volume<FallArea32>({}),  Volume<ResetPosition>({}),
     };
     for (Engine::Component* volume : volumes)
         EXPECT_FALSE(volume->GetSceneObject()->ActiveSelf()) << typeid(*volume).name();

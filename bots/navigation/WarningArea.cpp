@@ -70,7 +70,8 @@ void WarningArea::OnFrame()
                                  [](const Entry& e)
                                  {
                                      const PlayerBase* player = e.player.Get();
-                                     return player == nullptr || !player->GetSceneObject()->ActiveInHierarchy();
+                                     return player == nullptr ||
+                                            !player->GetSceneObject()->ActiveInHierarchy();
                                  }),
                   players.end());
 }

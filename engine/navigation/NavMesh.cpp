@@ -594,7 +594,8 @@ void NavMesh::Relabel()
     regionLabels.resize(static_cast<size_t>(total), 0);
     const auto labelAt = [this, m](dtPolyRef ref) -> int32_t&
     {
-        return regionLabels[static_cast<size_t>(regionBase[m->decodePolyIdTile(ref)]) + m->decodePolyIdPoly(ref)];
+        return regionLabels[static_cast<size_t>(regionBase[m->decodePolyIdTile(ref)]) +
+                            m->decodePolyIdPoly(ref)];
     };
     // A flood over the polygon links, through the polygons the queries' filter lets a path use.
     for (int i = 0; i < maxTiles; ++i)
