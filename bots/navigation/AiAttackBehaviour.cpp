@@ -4,6 +4,7 @@
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/BotSchedule.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -25,6 +26,9 @@ void AiAttackBehaviour::OnCreated()
 
 void AiAttackBehaviour::OnBegin()
 {
+    // A template may leave the walker to be found: the character's own.
+    if (!awc)
+        awc = GetSceneObject()->GetComponentInParent<AdvancedWalkerController>();
     // Bots made together try at spread moments of the interval.
     attackIntervalTick = attackInterval * BotSchedule::PhaseFraction(BotSchedule::BotNumberOf(*this));
 }
