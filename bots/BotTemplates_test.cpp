@@ -6,7 +6,6 @@
 #include "bots/BotComponents.h"
 #include "bots/NpcBehaviour.h"
 #include "bots/inputs/NpcCharacterInput.h"
-#include "bots/navigation/AiAttackBehaviour.h"
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/WarningArea.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -121,7 +120,7 @@ TEST_F(BotContentTest, EachBotTemplateBuildsABotCharacterWithItsStartUpSetUpAndW
     }
 }
 
-TEST_F(BotContentTest, EachBotTemplateCarriesItsSensorAttackHabitAndWarningVolume)
+TEST_F(BotContentTest, EachBotTemplateCarriesItsSensorAndWarningVolume)
 {
     for (const char* address : {AIProvider::kBotTemplate, AIProvider::kCommandBotTemplate})
     {
@@ -134,11 +133,6 @@ TEST_F(BotContentTest, EachBotTemplateCarriesItsSensorAttackHabitAndWarningVolum
         EXPECT_EQ(sensor->selfPlayer.Get(), bot->GetComponent<Player_AI>());
         // Off the raycast layers, so that walkers do not stand on sensors.
         EXPECT_EQ(sensor->GetSceneObject()->GetLayer(), 2);
-        auto* attack = bot->GetComponent<AiAttackBehaviour>();
-        ASSERT_NE(attack, nullptr);
-        EXPECT_EQ(bot->GetComponent<NpcBehaviour>()->AiAttackBehaviour.Get(), attack);
-        EXPECT_EQ(attack->aiTriggerArea.Get(), sensor);
-        EXPECT_EQ(attack->probability, AIConfigData::AttackProbability);
         EXPECT_NE(bot->GetComponentInChildren<WarningArea>(true), nullptr);
         Engine::Object::DestroyImmediate(bot);
     }
