@@ -115,6 +115,19 @@ TEST_F(BotSensorTest, TheSensorSeesOtherCharactersThroughPhysicsButNotItsOwnBot)
     (void)far;
 }
 
+TEST_F(BotSensorTest, TheWanderProbeLeavesTheBotsOwnSensorOut)
+{
+    Floor();
+    Bot bot = MakeBot({0.0f, kStandHeight, 0.0f});
+    SensorOn(bot, 2.0f);
+    Steps(1);
+    bot.input->randomMoveTimer = -100.0f;
+    bot.input->ContinuousTarget = Vector3::Zero();
+    Steps(15);
+    // Open floor all round: nothing to turn back from.
+    EXPECT_EQ(bot.input->ContinuousTarget, Vector3::Zero());
+}
+
 TEST_F(BotSensorTest, TheAttackHabitTakesTheSharedChanceWhenCreatedSoTheSetUpsValueHolds)
 {
     AIConfigData::AttackProbability = 0.05f;
