@@ -28,7 +28,10 @@ PlayerBase* AiTriggerArea::Counted(Engine::Collider& other) const
     Engine::SceneObject* object = other.GetSceneObject();
     if (!selfPlayer && !object->CompareTag("Player"))
         return nullptr;
-    return object->GetComponent<PlayerBase>();
+    // The sensor rides its own kinematic body, so its own bot's capsule touches it too; the owner is
+    // never among the characters near it.
+    PlayerBase* player = object->GetComponent<PlayerBase>();
+    return player != selfPlayer.Get() ? player : nullptr;
 }
 
 void AiTriggerArea::OnTriggerEnter(Engine::Collider& other)

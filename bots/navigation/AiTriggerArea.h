@@ -1,7 +1,9 @@
 #pragma once
-// The trigger sensor around a bot (on a child object of its character): the characters near it, in
-// entry order, and who of them is of the bot's group, of another group or of any. Every frame it drops
-// characters that are gone or switched off. Server only: on a pure client it switches its object off.
+// The trigger sensor around a bot (on a child object of its character, with a kinematic body of its
+// own: a trigger shape inside the character's body would change how that body moves): the characters
+// near it, in entry order, the bot itself left out, and who of them is of the bot's group, of another
+// group or of any. Every frame it drops characters that are gone or switched off. Server only: on a
+// pure client it switches its object off.
 #include "bots/BotEnums.h"
 #include "bots/inputs/NpcCompanions.h"
 #include "engine/scene/Component.h"

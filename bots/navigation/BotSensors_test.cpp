@@ -29,6 +29,9 @@ protected:
         Engine::SceneObject* child = Engine::SceneObject::Create("AiTriggerArea");
         child->SetLayer(2);
         child->GetTransform()->SetParent(bot.object->GetTransform(), false);
+        auto* body = child->AddComponent<Engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
         auto* sphere = child->AddComponent<Engine::SphereCollider>();
         sphere->SetIsTrigger(true);
         sphere->SetRadius(radius);
@@ -110,9 +113,17 @@ TEST_F(BotSensorTest, TheSensorSeesOtherCharactersThroughPhysicsButNotItsOwnBot)
     AiTriggerArea* sensor = SensorOn(owner, 2.0f);
     Bot near = MakeBot({1.5f, kStandHeight, 0.0f});
     Bot far = MakeBot({8.0f, kStandHeight, 0.0f});
+    for (const Bot* b : {&owner, &near, &far})
+    {
+        b->walker->SetInput(nullptr);
+        b->object->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    }
     Steps(3);
     EXPECT_EQ(AsSet(sensor->Players(AiGroupType::All)), (std::set<PlayerBase*>{near.character}));
-    (void)far;
+    // The sensor follows its bot: moved next to the far one, it sees that one instead.
+    owner.object->GetTransform()->SetPosition({8.0f, kStandHeight, 1.5f});
+    Steps(3);
+    EXPECT_EQ(AsSet(sensor->Players(AiGroupType::All)), (std::set<PlayerBase*>{far.character}));
 }
 
 TEST_F(BotSensorTest, TheWanderProbeLeavesTheBotsOwnSensorOut)
