@@ -191,6 +191,9 @@ BenchBot MakeBot(int32_t nr, Vector3 at, const std::shared_ptr<const BehaviourTr
     SceneObject* sensorObject = SceneObject::Create("AiTriggerArea");
     sensorObject->SetLayer(2);
     sensorObject->GetTransform()->SetParent(b.object->GetTransform(), false);
+    auto* sensorBody = sensorObject->AddComponent<Rigidbody>();
+    sensorBody->SetIsKinematic(true);
+    sensorBody->SetUseGravity(false);
     auto* sphere = sensorObject->AddComponent<SphereCollider>();
     sphere->SetIsTrigger(true);
     sphere->SetRadius(2.0f);
