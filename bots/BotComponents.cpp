@@ -7,7 +7,7 @@
 #include "bots/level/DispatchBoxLunch.h"
 #include "bots/level/Floor.h"
 #include "bots/level/FloorBrokenLevel15.h"
-#include "bots/level/TimelineSignals.h"
+#include "bots/level/TimelineLoopSignal.h"
 #include "bots/level/TrainStart.h"
 #include "bots/navigation/AIMovementGear.h"
 #include "bots/navigation/AIPathPointManager.h"

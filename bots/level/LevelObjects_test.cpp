@@ -3,7 +3,7 @@
 #include "bots/level/DispatchBoxLunch.h"
 #include "bots/level/Floor.h"
 #include "bots/level/FloorBrokenLevel15.h"
-#include "bots/level/TimelineSignals.h"
+#include "bots/level/TimelineLoopSignal.h"
 #include "bots/level/TrainStart.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

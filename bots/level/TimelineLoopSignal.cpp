@@ -1,4 +1,4 @@
-#include "bots/level/TimelineSignals.h"
+#include "bots/level/TimelineLoopSignal.h"
 
 #include "engine/animation/TimelinePlayer.h"
 #include "engine/assets/FieldVisitor.h"
