@@ -11,6 +11,7 @@ namespace Wobbly
 
 static constexpr float kBright = 2.0f;
 static constexpr float kDark = -2.0f;
+static constexpr float kPausedInterval = 1.0f / 60.0f;
 
 void Floor::Fields(Engine::FieldVisitor& f)
 {
@@ -36,7 +37,9 @@ void Floor::OnFrame()
         return;
     }
     lightToDark = true;
-    InvokeRepeating(kDimInvoke, 0.0f, Engine::Time::DeltaTime(), [this] { DarkLight(); });
+    // At the current frame time; a paused frame (no time passing) would repeat the call without end.
+    const float frame = Engine::Time::DeltaTime();
+    InvokeRepeating(kDimInvoke, 0.0f, frame > 0.0f ? frame : kPausedInterval, [this] { DarkLight(); });
 }
 
 void Floor::DarkLight()

@@ -12,6 +12,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/time/Time.h"
 #include "match/MatchTestSupport.h"
 #include "match/common/GameEventAdapter.h"
 #include "player/roster/PlayerBasicInfo.h"
@@ -87,6 +88,23 @@ TEST_F(LevelObjectTest, TheGlowingFloorBrightensToTwoThenDimsToMinusTwo)
     const float end = renderer->GetMaterial()->GetFloat(Floor::kParameter);
     EXPECT_LE(end, -2.0f);
     EXPECT_GT(end, -2.1f);
+}
+
+TEST_F(LevelObjectTest, AGlowingFloorThatReachesItsPeakInAPausedFrameDoesNotHang)
+{
+    Engine::SceneObject* object = Engine::SceneObject::Create("Glow");
+    object->SetActive(false);
+    auto* renderer = object->AddComponent<Engine::Renderer>();
+    renderer->SetSharedMaterial(std::make_shared<Engine::Material>());
+    auto* glow = object->AddComponent<Wobbly::Floor>();
+    object->SetActive(true);
+    renderer->GetMaterial()->SetFloat(Floor::kParameter, 2.5f);
+    Engine::Time::SetTimeScale(0.0f);
+    Frames(3, 0.02f);
+    EXPECT_TRUE(glow->lightToDark);
+    Engine::Time::SetTimeScale(1.0f);
+    Frames(400, 0.02f);
+    EXPECT_LE(renderer->GetMaterial()->GetFloat(Floor::kParameter), -2.0f);
 }
 
 TEST_F(LevelObjectTest, TheTimelineLoopJumpsBackToItsLoopFrame)
