@@ -6,6 +6,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/Input.h"
+#include "engine/services/Screen.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/time/Time.h"
 
@@ -40,6 +41,7 @@ void Runtime::Reset()
     Time::Reset();
     MainThreadQueue::Main().Clear();
     Input::Reset();
+    Screen::Reset();
     current = new Runtime();
 }
 
