@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/RefSlot.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Screen.h"
@@ -171,6 +172,7 @@ void Canvas::Fields(FieldVisitor& f)
     f.Field("scaleFactor", scaleFactor_);
     f.Field("referencePixelsPerUnit", referencePixelsPerUnit);
     f.Field("planeDistance", planeDistance);
+    f.Field("worldCamera", worldCamera);
 }
 
 void Canvas::OnCreated() { Refresh(); }

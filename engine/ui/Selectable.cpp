@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/RefSlot.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
