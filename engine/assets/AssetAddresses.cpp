@@ -17,15 +17,24 @@ AssetStore*& TheStore()
 }
 } // namespace
 
-void AssetAddresses::SetResolver(Resolver resolver) { TheResolver() = resolver; }
+void AssetAddresses::SetResolver(Resolver resolver)
+{
+    TheResolver() = resolver;
+}
 
 std::string AssetAddresses::Resolve(std::string_view address)
 {
     return TheResolver() != nullptr ? TheResolver()(address) : std::string(address);
 }
 
-void AssetAddresses::SetStore(AssetStore* store) { TheStore() = store; }
+void AssetAddresses::SetStore(AssetStore* store)
+{
+    TheStore() = store;
+}
 
-AssetStore& AssetAddresses::Store() { return TheStore() != nullptr ? *TheStore() : AssetStore::Main(); }
+AssetStore& AssetAddresses::Store()
+{
+    return TheStore() != nullptr ? *TheStore() : AssetStore::Main();
+}
 
 } // namespace Engine

@@ -13,10 +13,11 @@ class AssetStore;
 template <typename T> struct AssetDecoder;
 
 template <typename T>
-concept DecodableAsset = requires(AssetStore& store, std::string_view address) {
+concept DecodableAsset = requires(AssetStore& store, std::string_view address)
+{
     {
         AssetDecoder<T>::Load(store, address)
-    } -> std::convertible_to<std::shared_ptr<const T>>;
+        } -> std::convertible_to<std::shared_ptr<const T>>;
 };
 
 } // namespace Engine

@@ -81,7 +81,8 @@ public:
     // An asset decoded from its file by `decode` (a texture from PNG bytes, a sprite from its record),
     // cached like settings under T. `decode` gets the file's bytes and the store-relative key, which
     // names the file in messages; it returns null for a bad file (and logs why).
-    template <typename T, typename Decode> std::shared_ptr<const T> LoadDecoded(std::string_view address, Decode&& decode);
+    template <typename T, typename Decode>
+    std::shared_ptr<const T> LoadDecoded(std::string_view address, Decode&& decode);
 
     // Drops one load of a cached asset; at zero the store forgets it (holders keep their pointer).
     void Release(std::string_view address);

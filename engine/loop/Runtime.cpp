@@ -4,10 +4,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Application.h"
-#include "engine/services/Log.h"
 #include "engine/services/Input.h"
-#include "engine/services/Screen.h"
+#include "engine/services/Log.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/Screen.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>

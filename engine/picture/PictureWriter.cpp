@@ -27,7 +27,8 @@ namespace
 {
 uint32_t Pack(Color32 c)
 {
-    return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
+    return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+           static_cast<uint32_t>(c.b) << 8 | c.a;
 }
 
 // Screen pixels (y up) to cairo's device space (y down).
@@ -114,7 +115,8 @@ void PictureWriter::DrawGraphic(Graphic& graphic, const IScreenCamera* camera)
     tint.a *= CanvasGroup::GroupAlpha(graphic.GetSceneObject());
     if (tint.a <= 0.0f)
         return;
-    const Projector project{camera, &graphic.GetTransform()->LocalToWorldMatrix(), static_cast<double>(height_)};
+    const Projector project{camera, &graphic.GetTransform()->LocalToWorldMatrix(),
+                            static_cast<double>(height_)};
     const std::shared_ptr<const Texture2D> texture = graphic.MainTexture();
     cairo_save(cr_);
     Rect clip;
@@ -159,7 +161,8 @@ void PictureWriter::DrawGraphic(Graphic& graphic, const IScreenCamera* camera)
         if (std::abs(det) < 1e-12)
         {
             // Degenerate texture coordinates: the texel's colour fills the triangle.
-            const Color32 texel = texture->GetPixel(static_cast<int32_t>(u0), static_cast<int32_t>(a.uv0.y * th));
+            const Color32 texel =
+                texture->GetPixel(static_cast<int32_t>(u0), static_cast<int32_t>(a.uv0.y * th));
             const Color t = texel.ToColor();
             cairo_set_source_rgba(cr_, t.r * col.r, t.g * col.g, t.b * col.b, t.a * col.a);
             cairo_fill(cr_);
@@ -230,7 +233,8 @@ void PictureWriter::DrawLabel(LabelBase& label, const IScreenCamera* camera)
     pango_font_description_set_family(desc, font ? font->family.c_str() : "DejaVu Sans");
     const FontStyle style = label.GetFontStyle();
     const bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic || (font && font->bold);
-    const bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic || (font && font->italic);
+    const bool italic =
+        style == FontStyle::Italic || style == FontStyle::BoldAndItalic || (font && font->italic);
     pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(desc, label.FontSize() * unit * PANGO_SCALE);
@@ -274,8 +278,8 @@ void PictureWriter::DrawLabel(LabelBase& label, const IScreenCamera* camera)
     pango_layout_set_alignment(layout, column == 0   ? PANGO_ALIGN_LEFT
                                        : column == 1 ? PANGO_ALIGN_CENTER
                                                      : PANGO_ALIGN_RIGHT);
-    pango_layout_set_spacing(layout, static_cast<int>((label.LineSpacing() - 1.0f) * label.FontSize() * unit *
-                                                      PANGO_SCALE));
+    pango_layout_set_spacing(
+        layout, static_cast<int>((label.LineSpacing() - 1.0f) * label.FontSize() * unit * PANGO_SCALE));
     int textW = 0, textH = 0;
     pango_layout_get_pixel_size(layout, &textW, &textH);
     double x = boxX;
@@ -357,13 +361,15 @@ const Texture2D& PictureWriter::Picture()
     std::vector<Color32>& pixels = picture_.Pixels();
     for (int y = 0; y < height_; ++y)
     {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(height_ - 1 - y) * stride);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(height_ - 1 - y) * stride);
         for (int x = 0; x < width_; ++x)
         {
             const uint32_t p = row[x];
             const uint32_t a = p >> 24;
             // Cairo keeps premultiplied colour.
-            const auto un = [a](uint32_t v) { return static_cast<uint8_t>(a == 0 ? 0 : (v * 255 + a / 2) / a); };
+            const auto un = [a](uint32_t v)
+            { return static_cast<uint8_t>(a == 0 ? 0 : (v * 255 + a / 2) / a); };
             pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
                 Color32(un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF), static_cast<uint8_t>(a));
         }

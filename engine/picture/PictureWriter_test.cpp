@@ -61,8 +61,14 @@ protected:
     SceneObject* canvas = nullptr;
 };
 
-bool IsRed(Color32 c) { return c.r > 200 && c.g < 50 && c.b < 50 && c.a > 200; }
-bool IsBlank(Color32 c) { return c.a == 0; }
+bool IsRed(Color32 c)
+{
+    return c.r > 200 && c.g < 50 && c.b < 50 && c.a > 200;
+}
+bool IsBlank(Color32 c)
+{
+    return c.a == 0;
+}
 } // namespace
 
 TEST_F(PictureTest, TheFixtureScreenShowsItsColoursAtTheExpectedPixels)
@@ -120,7 +126,8 @@ TEST_F(PictureTest, TheFixtureScreenShowsItsColoursAtTheExpectedPixels)
     EXPECT_GT(Count(picture, tagBox, [](Color32 c) { return c.g > 200 && c.r < 60 && c.a > 200; }), 50);
     EXPECT_GT(Count(picture, tagBox, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 20);
     // The Chinese label: yellow glyphs, every character found in an installed font.
-    EXPECT_GT(Count(picture, {330, 80, 300, 80}, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b < 60; }), 50);
+    EXPECT_GT(
+        Count(picture, {330, 80, 300, 80}, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b < 60; }), 50);
     EXPECT_EQ(writer.UnknownGlyphs(), 0);
 }
 
@@ -159,6 +166,7 @@ TEST_F(PictureTest, TheBattleServerLinksNoDrawingLibrary)
         listing += buffer;
     ASSERT_EQ(pclose(pipe), 0) << listing;
     EXPECT_NE(listing.find("libc.so"), std::string::npos) << "the listing names the libraries";
-    for (const char* library : {"libcairo", "libpango", "libpixman", "libfreetype", "libfontconfig", "libharfbuzz"})
+    for (const char* library :
+         {"libcairo", "libpango", "libpixman", "libfreetype", "libfontconfig", "libharfbuzz"})
         EXPECT_EQ(listing.find(library), std::string::npos) << library << " in\n" << listing;
 }

@@ -7,7 +7,8 @@
 namespace Engine
 {
 
-std::shared_ptr<Texture2D> PngCodec::Decode(std::span<const uint8_t> bytes, std::string name, std::string* error)
+std::shared_ptr<Texture2D> PngCodec::Decode(std::span<const uint8_t> bytes, std::string name,
+                                            std::string* error)
 {
     auto fail = [error](const char* why) -> std::shared_ptr<Texture2D>
     {
@@ -61,7 +62,8 @@ bool PngCodec::Encode(const Texture2D& texture, std::vector<uint8_t>& out)
     if (png_image_write_to_memory(&image, nullptr, &size, 0, texture.Pixels().data(), stride, nullptr) == 0)
         return false;
     out.resize(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, texture.Pixels().data(), stride, nullptr) == 0)
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, texture.Pixels().data(), stride, nullptr) ==
+        0)
     {
         out.clear();
         return false;

@@ -15,11 +15,14 @@ namespace
 {
 bool EndsWithPng(std::string_view address)
 {
-    return address.size() >= 4 && (address.substr(address.size() - 4) == ".png" ||
-                                   address.substr(address.size() - 4) == ".PNG");
+    return address.size() >= 4 &&
+           (address.substr(address.size() - 4) == ".png" || address.substr(address.size() - 4) == ".PNG");
 }
 
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback)
+{
+    return std::isfinite(v) ? v : fallback;
+}
 
 // The file form of a sprite.
 struct SpriteRecord
@@ -41,8 +44,8 @@ struct SpriteRecord
 };
 } // namespace
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 normalizedPivot,
-                                       float pixelsPerUnit, Vector4 border)
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture, Rect rect,
+                                       Vector2 normalizedPivot, float pixelsPerUnit, Vector4 border)
 {
     auto sprite = std::make_shared<Sprite>();
     if (texture == nullptr)
@@ -58,8 +61,10 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture,
     sprite->pixelsPerUnit_ = std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
     // Borders cannot be negative nor together wider than the rect.
     const float bw = sprite->rect_.width, bh = sprite->rect_.height;
-    float l = Mathf::Clamp(Finite(border.x, 0.0f), 0.0f, bw), r = Mathf::Clamp(Finite(border.z, 0.0f), 0.0f, bw - l);
-    float b = Mathf::Clamp(Finite(border.y, 0.0f), 0.0f, bh), t = Mathf::Clamp(Finite(border.w, 0.0f), 0.0f, bh - b);
+    float l = Mathf::Clamp(Finite(border.x, 0.0f), 0.0f, bw),
+          r = Mathf::Clamp(Finite(border.z, 0.0f), 0.0f, bw - l);
+    float b = Mathf::Clamp(Finite(border.y, 0.0f), 0.0f, bh),
+          t = Mathf::Clamp(Finite(border.w, 0.0f), 0.0f, bh - b);
     sprite->border_ = {l, b, r, t};
     sprite->name = texture->name;
     sprite->texture_ = std::move(texture);
@@ -104,7 +109,8 @@ std::shared_ptr<const Sprite> Sprite::Load(AssetStore& store, std::string_view a
         auto texture = LoadTexture(store, address);
         if (texture == nullptr)
             return nullptr;
-        const Rect whole(0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+        const Rect whole(0.0f, 0.0f, static_cast<float>(texture->Width()),
+                         static_cast<float>(texture->Height()));
         return Create(texture, whole);
     }
     return store.LoadDecoded<Sprite>(
@@ -130,7 +136,8 @@ std::shared_ptr<const Sprite> Sprite::Load(AssetStore& store, std::string_view a
             auto texture = LoadTexture(store, record.texture);
             if (texture == nullptr)
                 return nullptr;
-            Rect rect(0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+            Rect rect(0.0f, 0.0f, static_cast<float>(texture->Width()),
+                      static_cast<float>(texture->Height()));
             if (record.rect.size() == 4)
                 rect = Rect(record.rect[0], record.rect[1], record.rect[2], record.rect[3]);
             else if (!record.rect.empty())

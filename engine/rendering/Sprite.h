@@ -28,8 +28,8 @@ public:
     Sprite() = default;
     // The rect is clamped into the texture; a null texture gives an empty sprite.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture2D> texture, Rect rect,
-                                          Vector2 normalizedPivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
-                                          Vector4 border = Vector4::Zero());
+                                          Vector2 normalizedPivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 100.0f, Vector4 border = Vector4::Zero());
 
     std::string name;
 

@@ -24,12 +24,30 @@ ScreenState& State()
 }
 } // namespace
 
-int32_t Screen::Width() { return State().width; }
-int32_t Screen::Height() { return State().height; }
-bool Screen::FullScreen() { return State().fullScreen; }
-ScreenOrientation Screen::Orientation() { return State().orientation; }
-float Screen::Dpi() { return State().dpi; }
-uint32_t Screen::Version() { return State().version; }
+int32_t Screen::Width()
+{
+    return State().width;
+}
+int32_t Screen::Height()
+{
+    return State().height;
+}
+bool Screen::FullScreen()
+{
+    return State().fullScreen;
+}
+ScreenOrientation Screen::Orientation()
+{
+    return State().orientation;
+}
+float Screen::Dpi()
+{
+    return State().dpi;
+}
+uint32_t Screen::Version()
+{
+    return State().version;
+}
 
 void Screen::SetResolution(int32_t width, int32_t height, bool fullScreen)
 {
@@ -49,7 +67,10 @@ void Screen::SetOrientation(ScreenOrientation orientation)
     ++s.version;
 }
 
-void Screen::SetDpi(float dpi) { State().dpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : kDefaultDpi; }
+void Screen::SetDpi(float dpi)
+{
+    State().dpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : kDefaultDpi;
+}
 
 void Screen::Reset()
 {

@@ -119,8 +119,9 @@ void Canvas::CollectGraphics()
 {
     GetSceneObject()->GetComponentsInChildren<Graphic>(false, graphics_);
     // Drop the disabled ones; the order is the hierarchy's, which is the drawing order.
-    graphics_.erase(std::remove_if(graphics_.begin(), graphics_.end(), [](Graphic* g) { return !g->Enabled(); }),
-                    graphics_.end());
+    graphics_.erase(
+        std::remove_if(graphics_.begin(), graphics_.end(), [](Graphic* g) { return !g->Enabled(); }),
+        graphics_.end());
     int depth = 0;
     for (Graphic* g : graphics_)
         g->depth_ = depth++;
@@ -175,7 +176,10 @@ void Canvas::Fields(FieldVisitor& f)
     f.Field("worldCamera", worldCamera);
 }
 
-void Canvas::OnCreated() { Refresh(); }
+void Canvas::OnCreated()
+{
+    Refresh();
+}
 
 void Canvas::OnActivated()
 {
@@ -192,7 +196,8 @@ void Canvas::OnLateFrame()
         return;
     // Camera canvases follow their camera every frame; overlays only when the screen changed.
     bool stale = screenVersion_ != Screen::Version() || renderMode == RenderMode::ScreenSpaceCamera;
-    if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); !stale && scaler != nullptr && scaler->Enabled())
+    if (const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+        !stale && scaler != nullptr && scaler->Enabled())
         stale = scaler->ScaleFor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) !=
                 scaleFactor_;
     if (stale)

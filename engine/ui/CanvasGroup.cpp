@@ -22,7 +22,8 @@ namespace
 // to stop early.
 template <class F> void WalkGroups(const SceneObject* object, F&& visit)
 {
-    for (const Transform* t = object != nullptr ? object->GetTransform() : nullptr; t != nullptr; t = t->GetParent())
+    for (const Transform* t = object != nullptr ? object->GetTransform() : nullptr; t != nullptr;
+         t = t->GetParent())
     {
         const SceneObject* o = t->GetSceneObject();
         for (int i = 0; i < o->ComponentCount(); ++i)

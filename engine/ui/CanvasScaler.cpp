@@ -45,7 +45,8 @@ void CanvasScaler::Handle()
     if (canvas == nullptr || !canvas->IsRootCanvas() || canvas->renderMode == RenderMode::WorldSpace)
         return;
     canvas->referencePixelsPerUnit = referencePixelsPerUnit;
-    canvas->SetScaleFactor(ScaleFor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+    canvas->SetScaleFactor(
+        ScaleFor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
 }
 
 void CanvasScaler::Fields(FieldVisitor& f)

@@ -34,12 +34,14 @@ public:
     }
     Vector3 ScreenToWorldPoint(Vector3 s) const override
     {
-        const float x = (s.x - Screen::Width() * 0.5f) * s.z / focal, y = (s.y - Screen::Height() * 0.5f) * s.z / focal;
+        const float x = (s.x - Screen::Width() * 0.5f) * s.z / focal,
+                    y = (s.y - Screen::Height() * 0.5f) * s.z / focal;
         return GetTransform()->Position() + Vector3(x, y, s.z);
     }
     Ray ScreenPointToRay(Vector2 s) const override
     {
-        return Ray(GetTransform()->Position(), ScreenToWorldPoint({s.x, s.y, 1.0f}) - GetTransform()->Position());
+        return Ray(GetTransform()->Position(),
+                   ScreenToWorldPoint({s.x, s.y, 1.0f}) - GetTransform()->Position());
     }
 };
 
@@ -90,7 +92,8 @@ std::string ScriptedRun()
     std::ostringstream out;
     out.precision(9);
     out << "clicks " << clicks << " slider " << slider->Value() << " toggle " << toggle->IsOn() << " scroll "
-        << content->GetComponent<RectTransform>()->AnchoredPosition().y << " velocity " << scroll->Velocity().y;
+        << content->GetComponent<RectTransform>()->AnchoredPosition().y << " velocity "
+        << scroll->Velocity().y;
     for (const Vector3& c : content->GetComponent<RectTransform>()->GetWorldCorners())
         out << " " << c.x << "," << c.y;
     for (const UIVertex& v : bar->GetMesh().vertices)
@@ -158,9 +161,15 @@ TEST_F(CanvasTest, RootCanvasesDrawByModeAndSortOrderAndTouchesMeetTheTopFirst)
     EXPECT_EQ(roots[1]->GetSceneObject(), high);
 
     int hits[2] = {0, 0};
-    MakeRect(low, "A", {0, 0}, {100, 100}, {50, 50})->AddComponent<Image>()->GetSceneObject()->AddComponent<Button>()
+    MakeRect(low, "A", {0, 0}, {100, 100}, {50, 50})
+        ->AddComponent<Image>()
+        ->GetSceneObject()
+        ->AddComponent<Button>()
         ->onClick.AddListener([&] { ++hits[0]; });
-    MakeRect(high, "B", {0, 0}, {100, 100}, {50, 50})->AddComponent<Image>()->GetSceneObject()->AddComponent<Button>()
+    MakeRect(high, "B", {0, 0}, {100, 100}, {50, 50})
+        ->AddComponent<Image>()
+        ->GetSceneObject()
+        ->AddComponent<Button>()
         ->onClick.AddListener([&] { ++hits[1]; });
     TouchScript script;
     script.Tap(0, {100, 100}).RunToEnd();

@@ -32,9 +32,15 @@ EventSystem* EventSystem::Current()
     return e != nullptr && e->IsActiveAndEnabled() ? e : nullptr;
 }
 
-void EventSystem::Fields(FieldVisitor& f) { f.Field("pixelDragThreshold", pixelDragThreshold); }
+void EventSystem::Fields(FieldVisitor& f)
+{
+    f.Field("pixelDragThreshold", pixelDragThreshold);
+}
 
-void EventSystem::OnActivated() { TheCurrent() = this; }
+void EventSystem::OnActivated()
+{
+    TheCurrent() = this;
+}
 
 void EventSystem::OnDeactivated()
 {
@@ -124,7 +130,8 @@ bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const
 
 int EventSystem::ActivePointerCount() const
 {
-    return static_cast<int>(std::count_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.live; }));
+    return static_cast<int>(
+        std::count_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.live; }));
 }
 
 void EventSystem::EnterAndExit(PointerEventData& data, SceneObject* newEnter)
@@ -135,11 +142,12 @@ void EventSystem::EnterAndExit(PointerEventData& data, SceneObject* newEnter)
     SceneObject* oldHandler = ExecuteEvents::GetEventHandler<IPointerExitHandler>(old);
     SceneObject* newHandler = ExecuteEvents::GetEventHandler<IPointerEnterHandler>(newEnter);
     if (oldHandler != newHandler || newEnter == nullptr)
-        ExecuteEvents::Execute<IPointerExitHandler>(oldHandler, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        ExecuteEvents::Execute<IPointerExitHandler>(oldHandler,
+                                                    [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     data.pointerEnter = newEnter;
     if (newHandler != nullptr && (oldHandler != newHandler || old == nullptr))
-        ExecuteEvents::Execute<IPointerEnterHandler>(newHandler,
-                                                     [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(newHandler, [&](IPointerEnterHandler& h)
+                                                     { h.OnPointerEnter(data); });
 }
 
 void EventSystem::ProcessPress(Pointer& p, bool pressed, bool released, bool isTouch, bool canceled)
@@ -164,7 +172,8 @@ void EventSystem::ProcessPress(Pointer& p, bool pressed, bool released, bool isT
         if (pressedBy == nullptr)
             pressedBy = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
         const float now = Time::UnscaledTime();
-        if (pressedBy != nullptr && pressedBy == data.pointerPress.Get() && now - data.clickTime < kDoubleClickTime)
+        if (pressedBy != nullptr && pressedBy == data.pointerPress.Get() &&
+            now - data.clickTime < kDoubleClickTime)
             ++data.clickCount;
         else
             data.clickCount = 1;
@@ -179,11 +188,13 @@ void EventSystem::ProcessPress(Pointer& p, bool pressed, bool released, bool isT
     if (released)
     {
         if (SceneObject* press = data.pointerPress.Get())
-            ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                                      [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-        if (!canceled && data.eligibleForClick && clickHandler != nullptr && data.pointerPress.Get() == clickHandler)
-            ExecuteEvents::Execute<IPointerClickHandler>(clickHandler,
-                                                         [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        if (!canceled && data.eligibleForClick && clickHandler != nullptr &&
+            data.pointerPress.Get() == clickHandler)
+            ExecuteEvents::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h)
+                                                         { h.OnPointerClick(data); });
         if (data.dragging)
             if (SceneObject* drag = data.pointerDrag.Get())
                 ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });

@@ -32,7 +32,8 @@ public:
     // The object itself or the nearest ancestor that has a handler of H; null when none does.
     template <class H> static SceneObject* GetEventHandler(SceneObject* object)
     {
-        for (Transform* t = object != nullptr ? object->GetTransform() : nullptr; t != nullptr; t = t->GetParent())
+        for (Transform* t = object != nullptr ? object->GetTransform() : nullptr; t != nullptr;
+             t = t->GetParent())
             if (HasHandler<H>(t->GetSceneObject()))
                 return t->GetSceneObject();
         return nullptr;
@@ -55,7 +56,8 @@ public:
             }
             catch (const std::exception& e)
             {
-                Log::Exception(std::string("interface event handler on ") + object->GetName() + ": " + e.what());
+                Log::Exception(std::string("interface event handler on ") + object->GetName() + ": " +
+                               e.what());
             }
             catch (...)
             {

@@ -23,11 +23,20 @@ void Graphic::SetColor(Color c)
     SetVerticesDirty();
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const
+{
+    return GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const
+{
+    return GetComponentInParent<Canvas>();
+}
 
-void Graphic::SetVerticesDirty() { verticesDirty_ = true; }
+void Graphic::SetVerticesDirty()
+{
+    verticesDirty_ = true;
+}
 
 void Graphic::Rebuild()
 {
@@ -63,7 +72,10 @@ void Graphic::OnPopulateMesh(VertexHelper& vh)
 
 namespace
 {
-float Now(bool unscaled) { return unscaled ? Time::UnscaledTime() : Time::TimeSinceStart(); }
+float Now(bool unscaled)
+{
+    return unscaled ? Time::UnscaledTime() : Time::TimeSinceStart();
+}
 } // namespace
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha)
@@ -102,7 +114,8 @@ Color Graphic::DrawnColor() const
 
 bool Graphic::ScreenClipRect(const IScreenCamera* camera, Rect& clip) const
 {
-    if (dynamic_cast<const MaskableGraphic*>(this) == nullptr || !static_cast<const MaskableGraphic*>(this)->maskable)
+    if (dynamic_cast<const MaskableGraphic*>(this) == nullptr ||
+        !static_cast<const MaskableGraphic*>(this)->maskable)
         return false;
     bool any = false;
     for (const Transform* t = GetTransform(); t != nullptr; t = t->GetParent())
@@ -127,9 +140,8 @@ bool Graphic::Raycast(Vector2 screenPoint, const IScreenCamera* eventCamera)
     if (rect == nullptr || !RectTransform::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera))
         return false;
     Rect clip;
-    if (ScreenClipRect(eventCamera, clip) &&
-        !(screenPoint.x >= clip.XMin() && screenPoint.x <= clip.XMax() && screenPoint.y >= clip.YMin() &&
-          screenPoint.y <= clip.YMax()))
+    if (ScreenClipRect(eventCamera, clip) && !(screenPoint.x >= clip.XMin() && screenPoint.x <= clip.XMax() &&
+                                               screenPoint.y >= clip.YMin() && screenPoint.y <= clip.YMax()))
         return false;
     bool groupsCount = true;
     for (const Transform* t = GetTransform(); t != nullptr; t = t->GetParent())

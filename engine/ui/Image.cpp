@@ -109,8 +109,8 @@ float Image::PixelsPerUnit() const
 {
     const float spritePpu = ActiveSprite() ? ActiveSprite()->PixelsPerUnit() : 100.0f;
     const Canvas* canvas = GetCanvas();
-    const float reference = canvas != nullptr && canvas->referencePixelsPerUnit > 0.0f ? canvas->referencePixelsPerUnit
-                                                                                       : 100.0f;
+    const float reference =
+        canvas != nullptr && canvas->referencePixelsPerUnit > 0.0f ? canvas->referencePixelsPerUnit : 100.0f;
     return spritePpu / reference * pixelsPerUnitMultiplier_;
 }
 
@@ -201,7 +201,8 @@ Vector2 UVAt(const Rect& r, const Vector4& uv, Vector2 p)
 
 // Tiles [min, max] with tiles of `tile` size (infinite: one stretched tile) whose texture runs over
 // uvMin..uvMax; the last tile of a row or column is cut, with its texture.
-void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin, Vector2 uvMax, Color32 c)
+void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin, Vector2 uvMax,
+              Color32 c)
 {
     if (max.x <= min.x || max.y <= min.y)
         return;
@@ -392,7 +393,8 @@ void Image::GenerateFilled(VertexHelper& vh, Color32 c) const
     std::array<std::pair<float, Vector2>, 6> points{};
     size_t n = 0;
     points[n++] = {0.0f, ExitPoint(r, centre, from)};
-    const std::array<Vector2, 4> corners{r.Min(), Vector2(r.XMin(), r.YMax()), r.Max(), Vector2(r.XMax(), r.YMin())};
+    const std::array<Vector2, 4> corners{r.Min(), Vector2(r.XMin(), r.YMax()), r.Max(),
+                                         Vector2(r.XMax(), r.YMin())};
     for (const Vector2& k : corners)
     {
         const Vector2 d = k - centre;

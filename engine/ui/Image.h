@@ -33,15 +33,26 @@ public:
     // Fill origins by method: Horizontal Left 0 / Right 1; Vertical Bottom 0 / Top 1; Radial90 BottomLeft
     // 0, TopLeft 1, TopRight 2, BottomRight 3; Radial180 and Radial360 Bottom 0, Left 1 (360: Right 1),
     // Top 2, Right 3 (360: Left 3).
-    enum class OriginHorizontal : int32_t { Left = 0, Right = 1 };
-    enum class OriginVertical : int32_t { Bottom = 0, Top = 1 };
+    enum class OriginHorizontal : int32_t
+    {
+        Left = 0,
+        Right = 1
+    };
+    enum class OriginVertical : int32_t
+    {
+        Bottom = 0,
+        Top = 1
+    };
 
     const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const Sprite> sprite);
     const std::shared_ptr<const Sprite>& OverrideSprite() const { return overrideSprite_; }
     void SetOverrideSprite(std::shared_ptr<const Sprite> sprite);
     // The override sprite when set, else the sprite.
-    const std::shared_ptr<const Sprite>& ActiveSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
+    const std::shared_ptr<const Sprite>& ActiveSprite() const
+    {
+        return overrideSprite_ ? overrideSprite_ : sprite_;
+    }
 
     Type GetType() const { return type_; }
     void SetType(Type type);

@@ -143,12 +143,14 @@ TEST_F(MeshesTest, SlicedAndTiledImagesKeepTheirBordersInUnitsOfTheSprite)
     EXPECT_EQ(sliced.CurrentVertCount(), 36);
     EXPECT_NEAR(MeshArea(sliced), 20000.0f, 0.5f);
     // The lower-left corner quad is the 8-pixel border at one pixel per unit.
-    EXPECT_EQ(MeshBounds([&] {
-                  VertexHelper corner;
-                  for (int i = 0; i < 4; ++i)
-                      corner.AddVert(sliced.vertices[static_cast<size_t>(i)]);
-                  return corner;
-              }()),
+    EXPECT_EQ(MeshBounds(
+                  [&]
+                  {
+                      VertexHelper corner;
+                      for (int i = 0; i < 4; ++i)
+                          corner.AddVert(sliced.vertices[static_cast<size_t>(i)]);
+                      return corner;
+                  }()),
               Rect(-100, -50, 8, 8));
     image->SetFillCenter(false);
     EXPECT_EQ(image->GetMesh().CurrentVertCount(), 32);

@@ -18,8 +18,8 @@ void RawImage::SetTexture(std::shared_ptr<const Texture2D> texture)
 
 void RawImage::SetUvRect(Rect uv)
 {
-    if (!std::isfinite(uv.x) || !std::isfinite(uv.y) || !std::isfinite(uv.width) || !std::isfinite(uv.height) ||
-        uv == uvRect_)
+    if (!std::isfinite(uv.x) || !std::isfinite(uv.y) || !std::isfinite(uv.width) ||
+        !std::isfinite(uv.height) || uv == uvRect_)
         return;
     uvRect_ = uv;
     SetVerticesDirty();

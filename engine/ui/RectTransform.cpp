@@ -120,8 +120,8 @@ Rect RectTransform::GetRect() const
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const
 {
     const Rect r = GetRect();
-    return {Vector3(r.XMin(), r.YMin(), 0.0f), Vector3(r.XMin(), r.YMax(), 0.0f), Vector3(r.XMax(), r.YMax(), 0.0f),
-            Vector3(r.XMax(), r.YMin(), 0.0f)};
+    return {Vector3(r.XMin(), r.YMin(), 0.0f), Vector3(r.XMin(), r.YMax(), 0.0f),
+            Vector3(r.XMax(), r.YMax(), 0.0f), Vector3(r.XMax(), r.YMin(), 0.0f)};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const
@@ -143,7 +143,8 @@ void RectTransform::Layout()
         const Rect pr = parent->GetRect();
         const Vector2 anchorLow = pr.Min() + Vector2::Scale(pr.Size(), anchorMin_);
         const Vector2 anchorHigh = pr.Min() + Vector2::Scale(pr.Size(), anchorMax_);
-        const Vector2 pivotAt = anchorLow + Vector2::Scale(anchorHigh - anchorLow, pivot_) + anchoredPosition_;
+        const Vector2 pivotAt =
+            anchorLow + Vector2::Scale(anchorHigh - anchorLow, pivot_) + anchoredPosition_;
         const Vector3 old = t->LocalPosition();
         if (old.x != pivotAt.x || old.y != pivotAt.y)
             t->SetLocalPosition({pivotAt.x, pivotAt.y, old.z});
@@ -173,8 +174,9 @@ Vector2 RectTransform::WorldToScreenPoint(const IScreenCamera* camera, Vector3 w
 bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screen,
                                                        const IScreenCamera* camera, Vector3& world)
 {
-    const Ray ray = camera != nullptr ? camera->ScreenPointToRay(screen)
-                                      : Ray(Vector3(screen.x, screen.y, kOverlayRayStart), Vector3::Forward());
+    const Ray ray = camera != nullptr
+                        ? camera->ScreenPointToRay(screen)
+                        : Ray(Vector3(screen.x, screen.y, kOverlayRayStart), Vector3::Forward());
     const Transform* t = rect.GetTransform();
     const Vector3 normal = t->Rotation() * Vector3::Back();
     const float denom = Vector3::Dot(ray.Direction(), normal);

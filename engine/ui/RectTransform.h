@@ -46,7 +46,10 @@ public:
     void SetPivot(Vector2 v);
     // The lower-left and upper-right corners relative to the anchors.
     Vector2 OffsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
-    Vector2 OffsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_); }
+    Vector2 OffsetMax() const
+    {
+        return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_);
+    }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
     // Sets the size along one axis, keeping the anchors.

@@ -28,12 +28,42 @@ struct RectCase
 TEST_F(LayoutTest, AnchorsAndPivotPlaceTheRectInItsParent)
 {
     const RectCase cases[] = {
-        {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}},
-        {"lower-left anchor, lower-left pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {-190, -80, 100, 50}},
-        {"upper-right anchor, upper-right pivot", {1, 1}, {1, 1}, {1, 1}, {-10, -5}, {60, 40}, {130, 55, 60, 40}},
+        {"centred point anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {-50, -25, 100, 50}},
+        {"lower-left anchor, lower-left pivot",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {-190, -80, 100, 50}},
+        {"upper-right anchor, upper-right pivot",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -5},
+         {60, 40},
+         {130, 55, 60, 40}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-190, -95, 380, 190}},
-        {"stretched horizontally, bottom edge", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, {-200, -95, 400, 30}},
-        {"pivot off centre moves the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {100, 50}, {-100, 0, 100, 50}},
+        {"stretched horizontally, bottom edge",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 5},
+         {0, 30},
+         {-200, -95, 400, 30}},
+        {"pivot off centre moves the rect",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {1, 0},
+         {0, 0},
+         {100, 50},
+         {-100, 0, 100, 50}},
     };
     SceneObject* parent = SceneObject::Create("Parent");
     RectTransform* pr = parent->AddComponent<RectTransform>();
@@ -97,8 +127,10 @@ TEST_F(LayoutTest, AnOverlayCanvasCoversTheScreenInPixelsFromTheBottomLeft)
                                                                   {1150, 40}, nullptr, local));
     EXPECT_NEAR(local.x, -30.0f, 1e-3f);
     EXPECT_NEAR(local.y, -10.0f, 1e-3f);
-    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(*button->GetComponent<RectTransform>(), {1150, 40}, nullptr));
-    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*button->GetComponent<RectTransform>(), {1130, 40}, nullptr));
+    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(*button->GetComponent<RectTransform>(),
+                                                            {1150, 40}, nullptr));
+    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*button->GetComponent<RectTransform>(),
+                                                             {1130, 40}, nullptr));
 
     // The screen turns: the next late frame lays the canvas out again.
     Screen::SetResolution(1920, 1080);

@@ -143,8 +143,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData)
     if (!dragging_ || eventData.button != PointerEventData::InputButton::Left || view == nullptr)
         return;
     Vector2 local;
-    if (!RectTransform::ScreenPointToLocalPointInRectangle(*view, eventData.position, eventData.pressEventCamera,
-                                                           local))
+    if (!RectTransform::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+                                                           eventData.pressEventCamera, local))
         return;
     Vector2 position = contentStart_ + (local - pointerStart_);
     const RectTransform* c = content.Get();
@@ -160,8 +160,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData)
                 {
                     const float size = viewBounds.Size()[axis];
                     const float o = -offset[axis];
-                    const float rubber = size > 0.0f ? (1.0f - 1.0f / (std::fabs(o) * 0.55f / size + 1.0f)) * size *
-                                                           (o < 0.0f ? -1.0f : 1.0f)
+                    const float rubber = size > 0.0f ? (1.0f - 1.0f / (std::fabs(o) * 0.55f / size + 1.0f)) *
+                                                           size * (o < 0.0f ? -1.0f : 1.0f)
                                                      : 0.0f;
                     position[axis] += rubber;
                 }

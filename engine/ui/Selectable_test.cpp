@@ -99,7 +99,8 @@ TEST_F(WidgetsTest, AClampedScrollViewMovesWithTheFingerButNotPastItsEnds)
     EXPECT_NEAR(content->GetComponent<RectTransform>()->AnchoredPosition().y, 120.0f, 1e-3f);
     EXPECT_NEAR(scroll->NormalizedPosition().y, 1.0f - 120.0f / 400.0f, 1e-4f);
     script.Press(0, {500, 400}).Move(0, {500, 900}, 5).Release(0).RunToEnd();
-    EXPECT_NEAR(content->GetComponent<RectTransform>()->AnchoredPosition().y, 400.0f, 1e-3f) << "clamped at the end";
+    EXPECT_NEAR(content->GetComponent<RectTransform>()->AnchoredPosition().y, 400.0f, 1e-3f)
+        << "clamped at the end";
     script.Press(0, {500, 500}).Move(0, {500, 0}, 5).Release(0).RunToEnd();
     EXPECT_NEAR(content->GetComponent<RectTransform>()->AnchoredPosition().y, 0.0f, 1e-3f);
 }
@@ -108,10 +109,11 @@ TEST_F(WidgetsTest, AnEventTriggerRelaysEachKindToItsEntry)
 {
     EventTrigger* trigger = At<EventTrigger>("trigger", {100, 100}, {50, 50});
     std::vector<int> kinds;
-    for (EventTriggerType kind : {EventTriggerType::PointerDown, EventTriggerType::PointerUp,
-                                  EventTriggerType::PointerClick, EventTriggerType::BeginDrag,
-                                  EventTriggerType::EndDrag})
-        trigger->EntryFor(kind).AddListener([&kinds, kind](PointerEventData&) { kinds.push_back(static_cast<int>(kind)); });
+    for (EventTriggerType kind :
+         {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
+          EventTriggerType::BeginDrag, EventTriggerType::EndDrag})
+        trigger->EntryFor(kind).AddListener([&kinds, kind](PointerEventData&)
+                                            { kinds.push_back(static_cast<int>(kind)); });
     script.Press(0, {100, 100}).Move(0, {120, 100}, 1).Release(0).RunToEnd();
     EXPECT_EQ(kinds, (std::vector<int>{2, 13, 3, 4, 14}));
 }

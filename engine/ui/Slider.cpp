@@ -105,8 +105,8 @@ void Slider::UpdateDrag(const PointerEventData& eventData)
     if (area == nullptr)
         return;
     Vector2 local;
-    if (!RectTransform::ScreenPointToLocalPointInRectangle(*area, eventData.position, eventData.pressEventCamera,
-                                                           local))
+    if (!RectTransform::ScreenPointToLocalPointInRectangle(*area, eventData.position,
+                                                           eventData.pressEventCamera, local))
         return;
     const Rect r = area->GetRect();
     const int axis = Axis();

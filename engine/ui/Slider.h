@@ -39,7 +39,10 @@ public:
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
-    void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
+    void OnInitializePotentialDrag(PointerEventData& eventData) override
+    {
+        eventData.useDragThreshold = false;
+    }
 
     void Fields(FieldVisitor& f);
     void OnCreated() override;
@@ -49,8 +52,14 @@ private:
     float ClampValue(float value) const;
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& eventData);
-    int Axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool Reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    int Axis() const
+    {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
+    bool Reversed() const
+    {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
 
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;

@@ -84,7 +84,10 @@ void LabelBase::SetLineSpacing(float spacing)
     }
 }
 
-std::string LabelBase::ShownText() const { return SupportsMarkup() ? TextMarkup::PlainText(text_) : text_; }
+std::string LabelBase::ShownText() const
+{
+    return SupportsMarkup() ? TextMarkup::PlainText(text_) : text_;
+}
 
 void LabelBase::Fields(FieldVisitor& f)
 {

@@ -118,7 +118,10 @@ public:
     // The label's own copy of the shared look, made on first use.
     const std::shared_ptr<FontMaterial>& GetFontMaterial();
     // What draws the label: the own copy when there is one, else the shared material (may be null).
-    const std::shared_ptr<FontMaterial>& ActiveMaterial() const { return ownMaterial_ ? ownMaterial_ : sharedMaterial_; }
+    const std::shared_ptr<FontMaterial>& ActiveMaterial() const
+    {
+        return ownMaterial_ ? ownMaterial_ : sharedMaterial_;
+    }
 
     void Fields(FieldVisitor& f);
     void OnCreated() override;

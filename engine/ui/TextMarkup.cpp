@@ -130,8 +130,8 @@ void TextMarkup::Parse(std::string_view text, std::vector<TextRun>& out)
         if (!out.empty())
         {
             TextRun& last = out.back();
-            if (last.hasColor == s.hasColor && (!s.hasColor || last.color == s.color) && last.bold == s.bold &&
-                last.italic == s.italic && last.size == s.size)
+            if (last.hasColor == s.hasColor && (!s.hasColor || last.color == s.color) &&
+                last.bold == s.bold && last.italic == s.italic && last.size == s.size)
             {
                 last.text.append(piece);
                 return;
@@ -176,10 +176,11 @@ void TextMarkup::Parse(std::string_view text, std::vector<TextRun>& out)
             if (depth > 0)
             {
                 const TagKind open = kinds[static_cast<size_t>(depth)];
-                const bool matches = (open == TagKind::Color && StartsWithTag(name, "color") && name.size() == 5) ||
-                                     (open == TagKind::Bold && name.size() == 1 && StartsWithTag(name, "b")) ||
-                                     (open == TagKind::Italic && name.size() == 1 && StartsWithTag(name, "i")) ||
-                                     (open == TagKind::Size && StartsWithTag(name, "size") && name.size() == 4);
+                const bool matches =
+                    (open == TagKind::Color && StartsWithTag(name, "color") && name.size() == 5) ||
+                    (open == TagKind::Bold && name.size() == 1 && StartsWithTag(name, "b")) ||
+                    (open == TagKind::Italic && name.size() == 1 && StartsWithTag(name, "i")) ||
+                    (open == TagKind::Size && StartsWithTag(name, "size") && name.size() == 4);
                 if (matches)
                 {
                     --depth;

@@ -20,7 +20,8 @@ void ToggleGroup::RegisterToggle(Toggle& toggle)
 void ToggleGroup::UnregisterToggle(Toggle& toggle)
 {
     toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
-                                  [&](const Ref<Toggle>& t) { return t.Get() == nullptr || t.Get() == &toggle; }),
+                                  [&](const Ref<Toggle>& t)
+                                  { return t.Get() == nullptr || t.Get() == &toggle; }),
                    toggles_.end());
 }
 
@@ -33,10 +34,14 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle)
 
 bool ToggleGroup::AnyTogglesOn() const
 {
-    return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return t.Get() && t->IsOn(); });
+    return std::any_of(toggles_.begin(), toggles_.end(),
+                       [](const Ref<Toggle>& t) { return t.Get() && t->IsOn(); });
 }
 
-void ToggleGroup::Fields(FieldVisitor& f) { f.Field("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Fields(FieldVisitor& f)
+{
+    f.Field("allowSwitchOff", allowSwitchOff);
+}
 
 void Toggle::SetGroup(ToggleGroup* group)
 {

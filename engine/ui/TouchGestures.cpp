@@ -90,7 +90,10 @@ void ScreenDragGesture::OnFrame()
     onDrag.Invoke(delta);
 }
 
-void TouchSelectable::Select() { onSelect.Invoke(GetSceneObject()); }
+void TouchSelectable::Select()
+{
+    onSelect.Invoke(GetSceneObject());
+}
 
 void TapSelector::Fields(FieldVisitor& f)
 {

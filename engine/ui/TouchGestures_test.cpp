@@ -99,7 +99,8 @@ TEST(WebViewTest, MessagesWithAPathAndTheCloseQuestion)
     EXPECT_TRUE(view->Shown());
     EXPECT_NE(view->Url().find("help.html"), std::string::npos);
     std::vector<std::string> paths;
-    view->onMessageReceived.AddListener([&](WebView&, const WebViewMessage& msg) { paths.push_back(msg.path); });
+    view->onMessageReceived.AddListener([&](WebView&, const WebViewMessage& msg)
+                                        { paths.push_back(msg.path); });
     EXPECT_TRUE(view->ReceiveMessage("corvid://open"));
     EXPECT_FALSE(view->ReceiveMessage("garbage"));
     EXPECT_EQ(paths, (std::vector<std::string>{"open"}));

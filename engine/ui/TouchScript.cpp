@@ -44,7 +44,8 @@ TouchScript& TouchScript::Release(int fingerId)
 
 bool TouchScript::Busy() const
 {
-    return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.actions.empty() || f.down; });
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [](const Finger& f) { return !f.actions.empty() || f.down; });
 }
 
 void TouchScript::Step()
@@ -78,8 +79,8 @@ void TouchScript::Step()
                 if (a.done == 0)
                     a.from = f.position;
                 ++a.done;
-                f.position = Vector2::LerpUnclamped(a.from, a.position,
-                                                    static_cast<float>(a.done) / static_cast<float>(a.frames));
+                f.position = Vector2::LerpUnclamped(
+                    a.from, a.position, static_cast<float>(a.done) / static_cast<float>(a.frames));
                 if (a.done >= a.frames)
                 {
                     f.position = a.position;

@@ -24,7 +24,8 @@ protected:
     {
         EngineTest::SetUp();
         folder = std::filesystem::temp_directory_path() /
-                 ("corvid_ui_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("corvid_ui_assets_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder / "ui");
         store = std::make_unique<AssetStore>(folder.string());
         AssetAddresses::SetStore(store.get());
@@ -51,8 +52,8 @@ protected:
         t.SetPixel(3, 1, {0, 0, 255, 128});
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(PngCodec::Encode(t, bytes));
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::path folder;
     std::unique_ptr<AssetStore> store;

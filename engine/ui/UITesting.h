@@ -36,7 +36,8 @@ inline SceneObject* MakeRect(SceneObject* parent, std::string_view name, Vector2
 }
 
 template <class T>
-inline T* MakeWidget(SceneObject* parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size)
+inline T* MakeWidget(SceneObject* parent, std::string_view name, Vector2 anchor, Vector2 position,
+                     Vector2 size)
 {
     return MakeRect(parent, name, anchor, position, size)->AddComponent<T>();
 }

@@ -4,8 +4,8 @@
 #include "engine/rendering/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "framework/log/LogUtils.h"
 #include "framework/loading/ResourceLoader.h"
+#include "framework/log/LogUtils.h"
 
 namespace FrameWork
 {
@@ -25,8 +25,8 @@ void AssetAddressExt::AssetAddressRelease(Engine::SceneObject* obj, bool allowDe
     Engine::Object::DestroyImmediate(obj);
 }
 
-std::shared_ptr<Engine::AsyncOperation> AssetAddressExt::LoadSpriteAsync(Engine::Image* image, std::string_view address,
-                                                                         bool releasePrevious)
+std::shared_ptr<Engine::AsyncOperation>
+AssetAddressExt::LoadSpriteAsync(Engine::Image* image, std::string_view address, bool releasePrevious)
 {
     if (image == nullptr)
         return nullptr;

@@ -8,7 +8,7 @@ namespace Engine
 class AsyncOperation;
 class Image;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace FrameWork
 {
@@ -28,8 +28,8 @@ public:
     // releasePrevious the image's old sprite is let go first; otherwise it shows until the new one
     // arrives. An empty address is logged in red and loads nothing; a failed load is logged and leaves
     // the image disabled with its old sprite.
-    static std::shared_ptr<Engine::AsyncOperation> LoadSpriteAsync(Engine::Image* image, std::string_view address,
-                                                                   bool releasePrevious);
+    static std::shared_ptr<Engine::AsyncOperation>
+    LoadSpriteAsync(Engine::Image* image, std::string_view address, bool releasePrevious);
 };
 
 } // namespace FrameWork

@@ -84,8 +84,8 @@ void ResourceLoader::SetAssetStore(Engine::AssetStore* store)
 void ResourceLoader::InstallEngineAssetFields()
 {
     Engine::AssetAddresses::SetStore(gStore);
-    Engine::AssetAddresses::SetResolver(
-        [](std::string_view address) -> std::string { return ResourceLoader::Resolve(address); });
+    Engine::AssetAddresses::SetResolver([](std::string_view address) -> std::string
+                                        { return ResourceLoader::Resolve(address); });
 }
 
 void ResourceLoader::ResetCatalog()

@@ -6,11 +6,11 @@
 #include "framework/config/startup/VersionConfig.h"
 #include "framework/io/ByteArray.h"
 
-#include "engine/services/Application.h"
 #include "engine/loop/Runtime.h"
 #include "engine/rendering/PngCodec.h"
 #include "engine/rendering/Sprite.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Image.h"
 #include "framework/loading/AssetAddressExt.h"
