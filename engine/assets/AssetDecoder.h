@@ -2,6 +2,7 @@
 // The way to load an asset type that is neither text, bytes nor a settings record: a type specialises
 // AssetDecoder<T> with `static std::shared_ptr<const T> Load(AssetStore&, std::string_view address)`,
 // and loaders by address (FrameWork::ResourceLoader) find it.
+#include <concepts>
 #include <memory>
 #include <string_view>
 
