@@ -200,20 +200,34 @@ Vector2 UVAt(const Rect& r, const Vector4& uv, Vector2 p)
 }
 
 // Tiles [min, max] with tiles of `tile` size (infinite: one stretched tile) whose texture runs over
-// uvMin..uvMax; the last tile of a row or column is cut, with its texture.
-void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin, Vector2 uvMax,
-              Color32 c)
+// uvMin..uvMax; the last tile of a row or column is cut, with its texture. Counted in whole tiles, and
+// tiles grow when there would be more than the vertex limit allows.
+void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin, Vector2 uvMax, Color32 c)
 {
-    if (max.x <= min.x || max.y <= min.y)
+    if (!(max.x > min.x && max.y > min.y))
         return;
-    const float tw = tile.x > 0.0f && std::isfinite(tile.x) ? tile.x : max.x - min.x;
-    const float th = tile.y > 0.0f && std::isfinite(tile.y) ? tile.y : max.y - min.y;
-    for (float y = min.y; y < max.y; y += th)
+    const Vector2 size = max - min;
+    float tw = tile.x > 0.0f && std::isfinite(tile.x) ? Mathf::Min(tile.x, size.x) : size.x;
+    float th = tile.y > 0.0f && std::isfinite(tile.y) ? Mathf::Min(tile.y, size.y) : size.y;
+    double nx = std::ceil(size.x / tw), ny = std::ceil(size.y / th);
+    const double limit = Image::kMaxTiledVertices / 4.0;
+    if (nx * ny > limit)
     {
+        const double grow = std::sqrt(nx * ny / limit) * 1.01;
+        tw = static_cast<float>(Mathf::Min(static_cast<double>(size.x), tw * grow));
+        th = static_cast<float>(Mathf::Min(static_cast<double>(size.y), th * grow));
+        nx = std::ceil(size.x / tw);
+        ny = std::ceil(size.y / th);
+    }
+    const int columns = static_cast<int>(nx), rows = static_cast<int>(ny);
+    for (int j = 0; j < rows; ++j)
+    {
+        const float y = min.y + th * static_cast<float>(j);
         const float y1 = Mathf::Min(y + th, max.y);
         const float v1 = uvMin.y + (uvMax.y - uvMin.y) * ((y1 - y) / th);
-        for (float x = min.x; x < max.x; x += tw)
+        for (int i = 0; i < columns; ++i)
         {
+            const float x = min.x + tw * static_cast<float>(i);
             const float x1 = Mathf::Min(x + tw, max.x);
             const float u1 = uvMin.x + (uvMax.x - uvMin.x) * ((x1 - x) / tw);
             vh.AddQuad({x, y}, {x1, y1}, c, uvMin, {u1, v1});
@@ -311,13 +325,6 @@ void Image::GenerateTiled(VertexHelper& vh, Color32 c) const
         tile.x = hi.x - lo.x;
     if (tile.y <= 0.0f)
         tile.y = hi.y - lo.y;
-    // Larger tiles instead of an unbounded vertex count.
-    if (tile.x > 0.0f && tile.y > 0.0f)
-    {
-        const double count = std::ceil((hi.x - lo.x) / tile.x) * std::ceil((hi.y - lo.y) / tile.y) * 4.0;
-        if (count > kMaxTiledVertices)
-            tile *= static_cast<float>(std::sqrt(count / kMaxTiledVertices)) * 1.01f;
-    }
     const float inf = Mathf::Infinity;
     if (fillCenter_)
         AddTiles(vh, lo, hi, tile, {inner.x, inner.y}, {inner.z, inner.w}, c);

@@ -162,6 +162,12 @@ TEST_F(MeshesTest, SlicedAndTiledImagesKeepTheirBordersInUnitsOfTheSprite)
     // Centre 184 x 84 in 16 x 16 tiles: 12 x 6 tiles, plus edges and corners.
     EXPECT_GT(tiled.CurrentVertCount(), 12 * 6 * 4);
 
+    // A huge tiled rectangle takes larger tiles instead of millions of vertices, and still covers it.
+    image->GetRectTransform()->SetSizeDelta({20000, 20000});
+    const VertexHelper& huge = image->GetMesh();
+    EXPECT_LE(huge.CurrentVertCount(), 9 * Image::kMaxTiledVertices);
+    EXPECT_NEAR(MeshArea(huge) / (20000.0f * 20000.0f), 1.0f, 1e-3f);
+
     // A small rectangle shrinks the borders in proportion.
     image->SetType(Image::Type::Sliced);
     image->GetRectTransform()->SetSizeDelta({10, 10});
