@@ -214,8 +214,8 @@ void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 
     if (nx * ny > limit)
     {
         const double grow = std::sqrt(nx * ny / limit) * 1.01;
-        tw = static_cast<float>(Mathf::Min(static_cast<double>(size.x), tw * grow));
-        th = static_cast<float>(Mathf::Min(static_cast<double>(size.y), th * grow));
+        tw = static_cast<float>(std::min(static_cast<double>(size.x), tw * grow));
+        th = static_cast<float>(std::min(static_cast<double>(size.y), th * grow));
         nx = std::ceil(size.x / tw);
         ny = std::ceil(size.y / th);
     }
