@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/IScreenCamera.h"
 
 #include <cmath>
@@ -148,6 +149,15 @@ void RectTransform::Layout()
         const Vector3 old = t->LocalPosition();
         if (old.x != pivotAt.x || old.y != pivotAt.y)
             t->SetLocalPosition({pivotAt.x, pivotAt.y, old.z});
+    }
+    const Vector2 size = GetRect().Size();
+    if (size != laidOutSize_)
+    {
+        laidOutSize_ = size;
+        SceneObject* o = GetSceneObject();
+        for (int i = 0; i < o->ComponentCount(); ++i)
+            if (auto* graphic = dynamic_cast<Graphic*>(o->GetComponentAt(i)))
+                graphic->SetVerticesDirty();
     }
     for (Transform* child : t->Children())
         if (RectTransform* rect = child->GetSceneObject()->GetComponent<RectTransform>())

@@ -65,8 +65,8 @@ public:
     // The parent's rect transform, or null.
     RectTransform* ParentRect() const;
 
-    // Writes the layout into the Transform and lays out the rect children. Setters call it; call it
-    // after reparenting a rect by hand.
+    // Writes the layout into the Transform and lays out the rect children; a change of size marks the
+    // graphics on the object for a rebuild. Setters call it; call it after reparenting a rect by hand.
     void Layout();
 
     void Fields(FieldVisitor& f);
@@ -89,6 +89,8 @@ private:
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 pivot_{0.5f, 0.5f};
+    // The size of the last layout, to tell when the graphics must be rebuilt.
+    Vector2 laidOutSize_{-1.0f, -1.0f};
 };
 
 } // namespace Engine
