@@ -14,6 +14,7 @@
 #include "engine/ui/TextMarkup.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -395,6 +396,13 @@ bool PictureWriter::WritePng(const std::string& path, Color background)
         return false;
     }
     return true;
+}
+
+void PictureWriter::ReleaseSharedCaches()
+{
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 std::string PictureWriter::PicturesFolder()

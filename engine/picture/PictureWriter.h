@@ -40,6 +40,10 @@ public:
     // Characters of the last drawing that no installed font could show.
     int UnknownGlyphs() const { return unknownGlyphs_; }
 
+    // Lets go of the font and drawing caches that Pango, fontconfig and cairo keep for the process, so
+    // that a leak checker sees none at exit. No picture may be drawn afterwards.
+    static void ReleaseSharedCaches();
+
     // Where interface tests leave pictures for a person to look at: $CORVID_PICTURES_DIR, else
     // the build folder's "pictures"; made when missing.
     static std::string PicturesFolder();

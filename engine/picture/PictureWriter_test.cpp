@@ -61,6 +61,14 @@ protected:
     SceneObject* canvas = nullptr;
 };
 
+// The font caches of the process go at the end, so that the leak checker sees only what the tests left.
+class ReleaseCaches : public ::testing::Environment
+{
+public:
+    void TearDown() override { PictureWriter::ReleaseSharedCaches(); }
+};
+const ::testing::Environment* const g_releaseCaches = ::testing::AddGlobalTestEnvironment(new ReleaseCaches);
+
 bool IsRed(Color32 c)
 {
     return c.r > 200 && c.g < 50 && c.b < 50 && c.a > 200;

@@ -202,7 +202,8 @@ Vector2 UVAt(const Rect& r, const Vector4& uv, Vector2 p)
 // Tiles [min, max] with tiles of `tile` size (infinite: one stretched tile) whose texture runs over
 // uvMin..uvMax; the last tile of a row or column is cut, with its texture. Counted in whole tiles, and
 // tiles grow when there would be more than the vertex limit allows.
-void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin, Vector2 uvMax, Color32 c)
+void AddTiles(VertexHelper& vh, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin, Vector2 uvMax,
+              Color32 c)
 {
     if (!(max.x > min.x && max.y > min.y))
         return;
