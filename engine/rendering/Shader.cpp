@@ -1,5 +1,7 @@
 #include "engine/rendering/Shader.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include <map>
 
 namespace Engine
@@ -104,6 +106,13 @@ std::shared_ptr<RenderPass> RenderPass::Find(std::string_view name)
 void RenderPass::Reset()
 {
     State().passes.clear();
+}
+
+void RenderPassField(FieldVisitor& f, std::string_view name, std::shared_ptr<RenderPass>& pass)
+{
+    std::string passName = pass ? pass->name : std::string();
+    f.Field(name, passName);
+    pass = RenderPass::Find(passName);
 }
 
 } // namespace Engine

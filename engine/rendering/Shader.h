@@ -56,4 +56,9 @@ private:
     bool active_ = false;
 };
 
+class FieldVisitor;
+
+// A pass field of a component, stored in files as the pass's name.
+void RenderPassField(FieldVisitor& f, std::string_view name, std::shared_ptr<RenderPass>& pass);
+
 } // namespace Engine
