@@ -25,6 +25,7 @@ enum class SoundType : int32_t
     Victory = 21,
     Button_Push = 28,
     Catapult_Charge = 31,
+    LightUp = 44,
     Pipeline = 46,
     Trap = 48,
     Invincible = 55,
