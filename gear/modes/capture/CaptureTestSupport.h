@@ -9,6 +9,7 @@
 #include "gear/modes/capture/CaptureComponents.h"
 #include "gear/modes/capture/CaptureLinks.h"
 #include "match/CorvidGameFlowManager.h"
+#include "player/respawn/ResetBehaviourBase.h"
 #include "player/roster/PlayerManager.h"
 
 #include <map>
@@ -138,6 +139,14 @@ public:
     bool alwaysFind = true;
 };
 
+// A respawn behaviour that counts the resets it is asked for.
+class CountingReset : public ResetBehaviourBase
+{
+public:
+    void DoReset() override { ++resets; }
+    int resets = 0;
+};
+
 // A human under a chosen player number.
 class NumberedHuman : public Player
 {
@@ -145,6 +154,20 @@ public:
     int32_t GetPlayerNr() const override { return nr; }
     int32_t nr = 0;
 };
+
+// The progress modes the server sent so far ("RpcUpdateProgressClient"), as (increase, index).
+inline std::vector<std::pair<bool, int32_t>> ProgressModes(const CallLog& calls)
+{
+    std::vector<std::pair<bool, int32_t>> modes;
+    for (const auto& call : calls.calls)
+    {
+        if (call.method != "RpcUpdateProgressClient")
+            continue;
+        const auto* list = call.arguments.Get<Corvid::Network::ObjectArray>();
+        modes.emplace_back(*list->items[0].Get<bool>(), *list->items[1].Get<int32_t>());
+    }
+    return modes;
+}
 
 class CaptureTest : public FloorSceneTest
 {
@@ -257,19 +280,7 @@ protected:
         }
         return -1;
     }
-    // The progress modes sent so far ("RpcUpdateProgressClient"), as (increase, index).
-    static std::vector<std::pair<bool, int32_t>> Modes(const CallLog& calls)
-    {
-        std::vector<std::pair<bool, int32_t>> modes;
-        for (const auto& call : calls.calls)
-        {
-            if (call.method != "RpcUpdateProgressClient")
-                continue;
-            const auto* list = call.arguments.Get<Corvid::Network::ObjectArray>();
-            modes.emplace_back(*list->items[0].Get<bool>(), *list->items[1].Get<int32_t>());
-        }
-        return modes;
-    }
+    static std::vector<std::pair<bool, int32_t>> Modes(const CallLog& calls) { return ProgressModes(calls); }
 
     Engine::SceneObject* rosterObject = nullptr;
     PlayerManager* roster = nullptr;

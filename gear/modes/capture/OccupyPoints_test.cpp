@@ -3,10 +3,9 @@
 #include "gear/modes/capture/CaptureStateTables.h"
 #include "gear/modes/capture/CaptureTestSupport.h"
 #include "gear/modes/capture/OccupyPoints.h"
+#include "net/objects/sync/PackRoundTrip.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace Wobbly::Testing
 {
@@ -100,24 +99,6 @@ TEST_F(PadTest, TheClientRingFillsRepeatsAndEmptiesFromWhereItStood)
     EXPECT_LE(Ring(*pad), 0.0f);
 }
 
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    using Pack = Packer<X>;
-    PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 64> buffer{};
-    FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3, SerializationFlags::None);
-    PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
-
 TEST(CaptureStateTables, ThePadsTimerEntryAndProgressReachThePhone)
 {
     OccupyPoints pad;
@@ -126,7 +107,7 @@ TEST(CaptureStateTables, ThePadsTimerEntryAndProgressReachThePhone)
     pad.progress = 0.625f;
     pad.enablePRroot = false;
     OccupyPoints copy;
-    RoundTrip(pad, copy);
+    Corvid::Network::Testing::PackRoundTrip(pad, copy);
     EXPECT_EQ(Packer<OccupyPoints>::FieldCount, 5);
     EXPECT_EQ(copy.timer, 1.25f);
     EXPECT_TRUE(copy.isEnter);

@@ -13,13 +13,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-class CountingReset : public ResetBehaviourBase
-{
-public:
-    void DoReset() override { ++resets; }
-    int resets = 0;
-};
-
 class TeleportTest : public CaptureTest
 {
 protected:
