@@ -88,6 +88,20 @@ IOccupyBotInput* OccupyInput(PlayerBase* character)
     Engine::SceneObject* object = character != nullptr ? character->GetSceneObject() : nullptr;
     return object != nullptr ? object->GetComponent<IOccupyBotInput>() : nullptr;
 }
+
+// Each playing character's occupy input (null for none), in list order.
+const OccupyBotInputs& InputsOf(const std::vector<PlayerBase*>& playing, OccupyBotInputs& cache)
+{
+    bool same = playing.size() == cache.size();
+    for (size_t i = 0; same && i < playing.size(); ++i)
+        same = cache[i].first.Get() == playing[i];
+    if (same)
+        return cache;
+    cache.clear();
+    for (PlayerBase* character : playing)
+        cache.emplace_back(Engine::Ref<PlayerBase>(character), OccupyInput(character));
+    return cache;
+}
 } // namespace
 
 // ---------------- BulbManager ----------------
@@ -141,6 +155,7 @@ void BulbManager::OnBegin()
     }
     leftBulbCount = static_cast<int32_t>(bulbArray.size());
     _candidates.reserve(bulbArray.size());
+    _passBulbs.reserve(bulbArray.size());
 }
 
 void BulbManager::CollectBulbs()
@@ -266,16 +281,20 @@ void BulbManager::CalculatePath()
 {
     if (!isServer())
         return;
+    _passBulbs.clear();
     for (Bulb* bulb : bulbArray)
+    {
         bulb->aiScore.fill(0.0f);
+        _passBulbs.emplace_back(bulb->GetTransform()->Position(), Usable(*bulb));
+    }
     PlayerManager* roster = PlayerManager::Instance();
     if (roster == nullptr)
         return;
     const float dt = Engine::Time::DeltaTime();
-    for (PlayerBase* character : roster->PlayingPlayerList())
+    for (const auto& [who, bot] : InputsOf(roster->PlayingPlayerList(), _botInputs))
     {
-        IOccupyBotInput* bot = OccupyInput(character);
-        if (bot == nullptr)
+        PlayerBase* character = who.Get();
+        if (bot == nullptr || character == nullptr)
             continue;
         const int32_t t = character->GetGroupId();
         if (bot->GetOccupyState() == OccupyState::RandomMove)
@@ -298,16 +317,16 @@ void BulbManager::CalculatePath()
         const Engine::Vector3 from = character->GetTransform()->Position();
         float bestValue = kSearchStart;
         Bulb* best = bulbArray.empty() ? nullptr : bulbArray.front();
-        for (Bulb* bulb : bulbArray)
+        for (size_t i = 0; i < bulbArray.size(); ++i)
         {
-            if (!Usable(*bulb))
+            if (!_passBulbs[i].second)
                 continue;
             const float value =
-                Engine::Vector3::Distance(from, bulb->GetTransform()->Position()) + bulb->AiScore(t);
+                Engine::Vector3::Distance(from, _passBulbs[i].first) + bulbArray[i]->AiScore(t);
             if (value < bestValue)
             {
                 bestValue = value;
-                best = bulb;
+                best = bulbArray[i];
             }
         }
         if (bot->GetOccupyState() == OccupyState::Occupy)
@@ -414,6 +433,7 @@ void BulbMgr_Level14::OnBegin()
     _bulbStatusList.clear();
     for (Bulb* bulb : bulbArray)
         _bulbStatusList.push_back({bulb, -1});
+    _passPositions.reserve(bulbArray.size());
 }
 
 void BulbMgr_Level14::OnOccupyComplete(Bulb& bulb, int32_t team)
@@ -468,15 +488,19 @@ void BulbMgr_Level14::OnFrame()
 
 void BulbMgr_Level14::CalculatePath()
 {
+    _passPositions.clear();
     for (Bulb* bulb : bulbArray)
+    {
         bulb->aiScore.fill(0.0f);
+        _passPositions.push_back(bulb->GetTransform()->Position());
+    }
     PlayerManager* roster = PlayerManager::Instance();
     if (roster == nullptr)
         return;
-    for (PlayerBase* character : roster->PlayingPlayerList())
+    for (const auto& [who, bot] : InputsOf(roster->PlayingPlayerList(), _botInputs))
     {
-        IOccupyBotInput* bot = OccupyInput(character);
-        if (bot == nullptr)
+        PlayerBase* character = who.Get();
+        if (bot == nullptr || character == nullptr)
             continue;
         const int32_t t = character->GetGroupId();
         const Engine::Vector3 from = character->GetTransform()->Position();
@@ -487,8 +511,7 @@ void BulbMgr_Level14::CalculatePath()
             Bulb* bulb = _bulbStatusList[i].bulb;
             if (_bulbStatusList[i].belong == t)
                 continue;
-            const float value =
-                Engine::Vector3::Distance(from, bulb->GetTransform()->Position()) + bulb->AiScore(t);
+            const float value = Engine::Vector3::Distance(from, _passPositions[i]) + bulb->AiScore(t);
             if (value < bestValue)
             {
                 bestValue = value;

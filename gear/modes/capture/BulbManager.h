@@ -7,6 +7,7 @@
 // steers the bots with owner-aware costs and tells who stood on every bulb named "top". Each has one
 // static instance; either, both or none may exist. Light-group indices are bounds-checked: a bulb whose
 // `groupIndex` lies outside 0 to 3 is logged and left out of the group counts. Main thread only.
+#include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 
@@ -28,7 +29,11 @@ namespace Wobbly
 {
 
 class Bulb;
+class IOccupyBotInput;
 class PlayerBase;
+
+// The occupy-bot inputs of the playing list, looked up again only when the list changes.
+using OccupyBotInputs = std::vector<std::pair<Engine::Ref<PlayerBase>, IOccupyBotInput*>>;
 struct PlayerBasicInfo;
 
 class BulbManager : public Corvid::Network::NetworkBehaviorAdapter
@@ -101,6 +106,9 @@ private:
 
     uint64_t _gameStartSubscription = 0;
     std::vector<Bulb*> _candidates;
+    // Per steering pass: each bulb's position, and whether it can be chosen.
+    std::vector<std::pair<Engine::Vector3, bool>> _passBulbs;
+    OccupyBotInputs _botInputs;
 };
 
 class BulbMgr_Level14 : public Corvid::Network::NetworkBehaviorAdapter
@@ -134,6 +142,10 @@ public:
     std::vector<BulbStatus> _bulbStatusList;
     std::array<int32_t, 4> scores{};
     float _timer = 0.0f;
+
+private:
+    std::vector<Engine::Vector3> _passPositions;
+    OccupyBotInputs _botInputs;
 
     CORVID_RPC_CLASS(BulbMgr_Level14, NetworkBehaviorAdapter)
 };

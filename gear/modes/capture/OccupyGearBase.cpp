@@ -130,7 +130,7 @@ void OccupyGearBase::OnPlayerEnterServer(PlayerBase& player)
         character = &player;
         team = 0;
         PlayerInOccupyNR.push_back(nr);
-        _counted.push_back({nr, Engine::Ref<PlayerBase>(character), team});
+        _counted.push_back({nr, Engine::Ref<PlayerBase>(character), team, true});
     }
     else
     {
@@ -215,7 +215,7 @@ void OccupyGearBase::DropGoneCharacters()
         const PlayerBase* character = c.character.Get();
         const Engine::SceneObject* object = character != nullptr ? character->GetSceneObject() : nullptr;
         bool playing = object != nullptr && object->ActiveInHierarchy();
-        if (playing && object->GetComponent<IGuideCharacterInput>() == nullptr)
+        if (playing && !c.guide)
             playing = roster != nullptr && roster->GetPlayingPlayer(c.nr) == character;
         if (!playing)
             CountOut(i, c.team);

@@ -115,6 +115,8 @@ private:
         int32_t nr = 0;
         Engine::Ref<PlayerBase> character;
         int32_t team = -1;
+        // The tutorial guide, counted without the roster.
+        bool guide = false;
     };
 
     bool IgnoresEntries() const;
