@@ -338,7 +338,8 @@ void BulbManager::CalculatePath()
                 bot->ResetTarget(Flat(best->GetTransform()->Position()), false);
             }
         }
-        else if (bot->GetOccupyState() == OccupyState::Find && best != nullptr)
+        // A bot that just left its bulb looks in the same pass.
+        if (bot->GetOccupyState() == OccupyState::Find && best != nullptr)
             SendToBest(*bot, *best, t);
         if (bot->GetOccupyState() == OccupyState::Occupy)
             if (Bulb* held = bot->GetBulb())
@@ -529,7 +530,8 @@ void BulbMgr_Level14::CalculatePath()
                 bot->ResetTarget(Flat(best->GetTransform()->Position()), false);
             }
         }
-        else if (best != nullptr)
+        // Random moving counts as looking here.
+        if (bot->GetOccupyState() != OccupyState::Occupy && best != nullptr)
             SendToBest(*bot, *best, t);
         if (bot->GetOccupyState() == OccupyState::Occupy)
             if (Bulb* held = bot->GetBulb())

@@ -22,8 +22,10 @@ void OccupyPoints::CharacterEnter()
 {
     if (isServer() && static_cast<int32_t>(characters.size()) >= Numberofplayers)
     {
+        // A dedicated server keeps the look; the synchronised fields stay the phones' own.
         if (isServerOnly())
-            RpcPlayEnter();
+            if (Engine::SceneObject* air = airSlideObj.Get())
+                air->SetActive(true);
         FloorGear::ClientRpc(*this, "RpcPlayEnter");
     }
 }
@@ -33,7 +35,8 @@ void OccupyPoints::CharacterExit()
     if (isServer() && static_cast<int32_t>(characters.size()) < Numberofplayers)
     {
         if (isServerOnly())
-            RpcPlayerExit();
+            if (Engine::SceneObject* air = airSlideObj.Get())
+                air->SetActive(false);
         FloorGear::ClientRpc(*this, "RpcPlayerExit");
     }
 }

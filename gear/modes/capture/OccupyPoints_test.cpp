@@ -58,7 +58,8 @@ TEST_F(PadTest, TheServerCallsEachCrossingOfTheThreshold)
     pad->TriggerEnter(*b.collider);
     pad->TriggerEnter(*c.collider);
     EXPECT_EQ(calls.Count("RpcPlayEnter"), 2) << "each addition at or above the threshold";
-    EXPECT_TRUE(pad->isEnter) << "the dedicated server keeps the look";
+    EXPECT_TRUE(pad->airSlideObj->ActiveSelf()) << "the dedicated server keeps the look";
+    EXPECT_FALSE(pad->isEnter) << "and leaves the synchronised fields alone";
     pad->TriggerExit(*a.collider);
     EXPECT_EQ(calls.Count("RpcPlayerExit"), 0);
     pad->TriggerExit(*b.collider);
