@@ -119,7 +119,7 @@ Tag MakeTag(int number, int wireType)
     Tag tag;
     tag.value = (static_cast<uint32_t>(number) << 3) | static_cast<uint32_t>(wireType);
     uint32_t rest = tag.value;
-    tag.literal = "\"";
+    tag.literal.push_back('"');
     do
     {
         uint8_t byte = rest & 0x7F;
@@ -131,7 +131,7 @@ Tag MakeTag(int number, int wireType)
         tag.literal += hex;
         ++tag.size;
     } while (rest != 0);
-    tag.literal += "\"";
+    tag.literal.push_back('"');
     return tag;
 }
 
