@@ -27,6 +27,7 @@ enum class SoundType : int32_t
     Victory = 21,
     Button_Push = 28,
     Catapult_Charge = 31,
+    LightUp = 44,
     Pipeline = 46,
     Trap = 48,
     BananaPeel01 = 50,
