@@ -11,6 +11,7 @@
 #include "player/character/PlayerBase.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -151,6 +152,11 @@ public:
     void CmdAttackSeesawCommand(int32_t seesawViewId, float rotateSpeed);
     void CmdAttackSpeedBallCommand(int32_t playerViewId, int32_t ballViewId, Engine::Vector3 gearPosition,
                                    Engine::Vector3 force);
+    // Server: the game time of the last accepted attack request of any kind, -1 before the first.
+    double LastAttackRequest() const
+    {
+        return std::max(lastPushAttackRequest, std::max(lastSpecialAttackRequest, lastJumpAttackRequest));
+    }
 
     // ---------------- relays held by the human character ----------------
     void RpcOnJumpAttack();

@@ -1,0 +1,19 @@
+#pragma once
+// The synchronised fields of the throwers, spawners and projectiles: each class's own, then the
+// first or second base's enablePRroot and liveTime.
+#include "gear/hazards/Catapult.h"
+#include "gear/hazards/Seesaw.h"
+#include "net/objects/sync/Packer.h"
+
+#define WOBBLY_THROWER_FIRST_BASE_TABLE(Class)                                                               \
+    template <> struct Corvid::Network::PackTable<Wobbly::Class>                                             \
+    {                                                                                                        \
+        static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};                            \
+        static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::CorvidGearBase::enablePRroot),       \
+                                                       SyncVar(&Wobbly::CorvidGearBase::liveTime));          \
+    };
+
+WOBBLY_THROWER_FIRST_BASE_TABLE(Catapult)
+WOBBLY_THROWER_FIRST_BASE_TABLE(Ejector)
+WOBBLY_THROWER_FIRST_BASE_TABLE(SeesawGear)
+#undef WOBBLY_THROWER_FIRST_BASE_TABLE
