@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "gear/hazards/Catapult.h"
 #include "gear/hazards/Seesaw.h"
+#include "gear/hazards/WoodLogs.h"
 
 namespace Wobbly
 {
@@ -13,6 +14,13 @@ void RegisterThrowerComponents()
     ComponentRegistry::Register<Catapult>("Catapult");
     ComponentRegistry::Register<Ejector>("Ejector");
     ComponentRegistry::Register<SeesawGear>("SeesawGear");
+    ComponentRegistry::Register<WoodLog>("WoodLog");
+    ComponentRegistry::Register<WoodLogCleaner>("WoodLogCleaner");
+    ComponentRegistry::Register<WoodBroken>("WoodBroken");
+    ComponentRegistry::Register<WallBroken>("WallBroken");
+    ComponentRegistry::Register<WoodLogSpawner>("WoodLogSpawner");
+    ComponentRegistry::Register<WoodLogSimple>("WoodLogSimple");
+    ComponentRegistry::Register<WoodLogSpawnerSimple>("WoodLogSpawnerSimple");
 }
 
 } // namespace Wobbly

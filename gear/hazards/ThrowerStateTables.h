@@ -3,6 +3,7 @@
 // first or second base's enablePRroot and liveTime.
 #include "gear/hazards/Catapult.h"
 #include "gear/hazards/Seesaw.h"
+#include "gear/hazards/WoodLogs.h"
 #include "net/objects/sync/Packer.h"
 
 #define WOBBLY_THROWER_FIRST_BASE_TABLE(Class)                                                               \
@@ -17,3 +18,22 @@ WOBBLY_THROWER_FIRST_BASE_TABLE(Catapult)
 WOBBLY_THROWER_FIRST_BASE_TABLE(Ejector)
 WOBBLY_THROWER_FIRST_BASE_TABLE(SeesawGear)
 #undef WOBBLY_THROWER_FIRST_BASE_TABLE
+
+template <> struct Corvid::Network::PackTable<Wobbly::WoodLogSpawner>
+{
+    static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
+    static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::WoodLogSpawner::inverseSide),
+                                                   SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
+                                                   SyncVar(&Wobbly::CorvidGearBase::liveTime));
+};
+
+#define WOBBLY_THROWER_SECOND_BASE_TABLE(Class)                                                              \
+    template <> struct Corvid::Network::PackTable<Wobbly::Class>                                             \
+    {                                                                                                        \
+        static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};                            \
+        static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::_CorvidGearBase::enablePRroot),      \
+                                                       SyncVar(&Wobbly::_CorvidGearBase::liveTime));         \
+    };
+
+WOBBLY_THROWER_SECOND_BASE_TABLE(WoodLogSimple)
+WOBBLY_THROWER_SECOND_BASE_TABLE(WoodLogSpawnerSimple)

@@ -2,8 +2,12 @@
 // Test support for the throwers, spawners and projectiles: the status gear test engine (hazard
 // components, the gear_test scenes, still-standing characters, the character relays), with the
 // seesaw relays of the characters wired to the seesaw.
+#include "engine/assets/ObjectTemplate.h"
+#include "gear/core/GearModeLinks.h"
 #include "gear/hazards/Seesaw.h"
 #include "gear/hazards/StatusTestSupport.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/pools/INetworkTemplatePool.h"
 
 #include <algorithm>
 #include <string>
@@ -26,6 +30,25 @@ public:
     }
 };
 
+// The survive stages: an object named "Stage..." among the parents, rolling logs down along -z.
+class TestStages : public IHotstageLinks
+{
+public:
+    TestStages() { IHotstageLinks::SetInstance(this); }
+    ~TestStages() override { IHotstageLinks::SetInstance(nullptr); }
+    Engine::SceneObject* Stage(const Engine::Transform& from, int32_t& type) override
+    {
+        type = 1;
+        for (const Engine::Transform* t = &from; t != nullptr; t = t->GetParent())
+            if (t->GetSceneObject()->GetName().rfind("Stage", 0) == 0)
+                return t->GetSceneObject();
+        return nullptr;
+    }
+    Engine::SceneObject* NextStage(Engine::SceneObject&, int32_t&) override { return nullptr; }
+    void ShowWoodLogs(Engine::SceneObject&) override {}
+    Engine::Vector3 Direction(Engine::SceneObject&) override { return Engine::Vector3::Forward(); }
+};
+
 class ThrowerTest : public StatusGearTest
 {
 protected:
@@ -40,12 +63,44 @@ protected:
         gear.AnimationEvent(animEvent);
         Steps(1);
     }
+    template <class F> static bool StepsUntil(F condition, int most)
+    {
+        for (int i = 0; i < most && !condition(); ++i)
+            Steps(1);
+        return condition();
+    }
     static bool Near(Engine::Vector3 a, Engine::Vector3 b, float tolerance = 1e-4f)
     {
         return (a - b).Magnitude() <= tolerance;
     }
 
     SeesawRelay seesawRelay;
+};
+
+// The same on a peer in an offline room, so that the server's network spawns and removals run; the
+// content templates are known to the network by their root names.
+class ThrowerSpawnTest : public ThrowerTest
+{
+protected:
+    void SetUp() override
+    {
+        ThrowerTest::SetUp();
+        Corvid::Network::CorvidNetwork::SetOfflineMode(true);
+        ASSERT_TRUE(Corvid::Network::CorvidNetwork::CreateRoom(Corvid::Network::EnterRoomParams{}));
+    }
+    // Registers content templates (gear_test/templates/<file>.json) under their root names.
+    void Templates(std::initializer_list<const char*> files)
+    {
+        for (const char* file : files)
+        {
+            auto loaded = store.LoadTemplate(std::string("templates/") + file + ".json");
+            ASSERT_NE(loaded, nullptr) << file;
+            Corvid::Network::CorvidNetwork::TemplatePool().RegisterTemplate(loaded->Root().name, loaded);
+        }
+    }
+    template <class T> static std::vector<T*> All() { return Engine::Object::FindObjectsOfType<T>(true); }
+
+    TestStages stages;
 };
 
 } // namespace Wobbly::Testing
