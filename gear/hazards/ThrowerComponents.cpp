@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "gear/hazards/Catapult.h"
 #include "gear/hazards/Seesaw.h"
+#include "gear/hazards/WallCreator.h"
 #include "gear/hazards/WoodLogs.h"
 
 namespace Wobbly
@@ -14,6 +15,7 @@ void RegisterThrowerComponents()
     ComponentRegistry::Register<Catapult>("Catapult");
     ComponentRegistry::Register<Ejector>("Ejector");
     ComponentRegistry::Register<SeesawGear>("SeesawGear");
+    ComponentRegistry::Register<WallCreator>("WallCreator");
     ComponentRegistry::Register<WoodLog>("WoodLog");
     ComponentRegistry::Register<WoodLogCleaner>("WoodLogCleaner");
     ComponentRegistry::Register<WoodBroken>("WoodBroken");
