@@ -1,6 +1,7 @@
 #include "gear/hazards/ThrowerComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "gear/hazards/Cannons.h"
 #include "gear/hazards/Catapult.h"
 #include "gear/hazards/Seesaw.h"
 #include "gear/hazards/WallCreator.h"
@@ -12,10 +13,19 @@ namespace Wobbly
 void RegisterThrowerComponents()
 {
     using Engine::ComponentRegistry;
+    InstallCannonShots();
     ComponentRegistry::Register<Catapult>("Catapult");
     ComponentRegistry::Register<Ejector>("Ejector");
     ComponentRegistry::Register<SeesawGear>("SeesawGear");
     ComponentRegistry::Register<WallCreator>("WallCreator");
+    ComponentRegistry::Register<SmoothPath>("SmoothPath");
+    ComponentRegistry::Register<DropBoomArea>("DropBoomArea");
+    ComponentRegistry::Register<Cannon>("Cannon");
+    ComponentRegistry::Register<CannonBullet>("CannonBullet");
+    ComponentRegistry::Register<CannonBulletDolly>("CannonBulletDolly");
+    ComponentRegistry::Register<_Cannon>("_Cannon");
+    ComponentRegistry::Register<_DuckCannon>("_DuckCannon");
+    ComponentRegistry::Register<CannonSwitch>("CannonSwitch");
     ComponentRegistry::Register<WoodLog>("WoodLog");
     ComponentRegistry::Register<WoodLogCleaner>("WoodLogCleaner");
     ComponentRegistry::Register<WoodBroken>("WoodBroken");
