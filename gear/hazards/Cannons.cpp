@@ -46,7 +46,11 @@ Engine::SceneObject* LocalInstance(const std::string& name, Vector3 position, Qu
 {
     if (name.empty())
         return nullptr;
-    return CorvidNetwork::TemplatePool().Instantiate(name, position, rotation);
+    // A local copy on each peer, not networked: the pool gives it inactive.
+    Engine::SceneObject* object = CorvidNetwork::TemplatePool().Instantiate(name, position, rotation);
+    if (object != nullptr)
+        object->SetActive(true);
+    return object;
 }
 } // namespace
 
@@ -400,11 +404,12 @@ Engine::SceneObject* CannonBulletDolly::GenerateBombArea()
         return nullptr;
     const size_t n = path->WaypointCount();
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Linecast(path->WaypointPosition(n - 2), path->WaypointPosition(n - 1), hit, floorLayer))
+    if (!Engine::Physics::Linecast(path->WaypointPosition(n - 2), path->WaypointPosition(n - 1), hit,
+                                   floorLayer))
         return nullptr;
     GearFactory* factory = GearFactory::Instance();
-    Engine::SceneObject* area =
-        factory->Generate(BoomAreaTemplate, factory->GetTransform(), hit.point, Quaternion::LookRotation(hit.normal));
+    Engine::SceneObject* area = factory->Generate(BoomAreaTemplate, factory->GetTransform(), hit.point,
+                                                  Quaternion::LookRotation(hit.normal));
     if (area == nullptr)
         return nullptr;
     TimeBoomArea(*area, lifeTime);
@@ -469,7 +474,8 @@ Engine::SceneObject* _Cannon::LaunchShell(int32_t pathIndex)
     SmoothPath* path = cannonPathArr[static_cast<size_t>(pathIndex)].Get();
     if (path == nullptr)
         return nullptr;
-    Engine::SceneObject* shell = LocalInstance(bulletTemplate, path->WaypointPosition(0), Quaternion::Identity());
+    Engine::SceneObject* shell =
+        LocalInstance(bulletTemplate, path->WaypointPosition(0), Quaternion::Identity());
     if (shell == nullptr)
         return nullptr;
     if (CannonBulletDolly* dolly = shell->GetComponent<CannonBulletDolly>())
@@ -495,6 +501,7 @@ void _Cannon::PlayShoot(int32_t bulletCount)
         return;
     if (waitToShootCo)
         waitToShootCo.Stop();
+    ++volleys;
     Engine::Animator* anim = animator.Get();
     if (anim != nullptr)
     {
@@ -646,7 +653,8 @@ Engine::SceneObject* _DuckCannon::SpawnDuck(DuckType type)
         return nullptr;
     randomIndex = index;
     ducks->SetScore(type == DuckType::Gold ? goldDuckScore : normalDuckScore);
-    Engine::SceneObject* duck = CorvidNetwork::Instantiate(kDuckTemplate, path->WaypointPosition(0), Quaternion::Identity());
+    Engine::SceneObject* duck =
+        CorvidNetwork::Instantiate(kDuckTemplate, path->WaypointPosition(0), Quaternion::Identity());
     if (duck != nullptr)
         ducks->SetPath(*duck, *path);
     return duck;

@@ -107,15 +107,15 @@ public:
     // The shell's curve from the muzzle over the apex to the landing point.
     void SetupBezierCtrlPoint(BezierMover& mover);
 
-    float interval = 0.0f;                     // level data
-    std::vector<std::string> bulletList;       // level data
-    float startDelay = 0.0f;                   // level data
+    float interval = 0.0f;               // level data
+    std::vector<std::string> bulletList; // level data
+    float startDelay = 0.0f;             // level data
     Engine::Vector3 shootDirection;
     Engine::Ref<Engine::Transform> cannonMouth; // level data
-    Engine::Ref<DropBoomArea> Area;            // level data
-    float MaxFar = 0.0f;                       // level data
-    float TopFar = 0.0f;                       // level data
-    float TopHeight = 0.0f;                    // level data
+    Engine::Ref<DropBoomArea> Area;             // level data
+    float MaxFar = 0.0f;                        // level data
+    float TopFar = 0.0f;                        // level data
+    float TopHeight = 0.0f;                     // level data
     Engine::Vector3 hitnormal;
     Engine::Vector3 rnd_point;
     float timeTick = 0.0f;
@@ -168,7 +168,7 @@ public:
 
     std::string BoomAreaTemplate; // template data
     Engine::Ref<SmoothPath> m_Path;
-    float lifeTime = 3.0f;  // template data
+    float lifeTime = 3.0f; // template data
     float m_Speed = 1.0f / 3.0f;
     float m_Position = 0.0f;
     Engine::Ref<Engine::Transform> PY_root;
@@ -198,9 +198,10 @@ public:
     // A timed shot's path: never the last one while there are two or more.
     int32_t DrawTimedIndex();
     int32_t ShotsThisVolley() const { return volleyShots; }
+    int32_t Volleys() const { return volleys; }
 
     RotateBehaviour::TriggerMode triggerMode = RotateBehaviour::TriggerMode::Timer; // level data
-    std::string bulletTemplate;                                                    // level data
+    std::string bulletTemplate;                                                     // level data
     std::vector<Engine::Ref<SmoothPath>> cannonPathArr;                             // level data
     float interval = 0.0f;                                                          // level data
     float startDelay = 0.0f;                                                        // level data
@@ -215,6 +216,7 @@ public:
 private:
     Engine::Routine WaitToShoot(float delay, int32_t bulletCount);
     int32_t volleyShots = 0;
+    int32_t volleys = 0;
 };
 
 class _DuckCannon : public CorvidGearBase
@@ -240,18 +242,18 @@ public:
     Engine::SceneObject* SpawnDuck(DuckType type);
 
     RotateBehaviour::TriggerMode triggerMode = RotateBehaviour::TriggerMode::Timer; // level data
-    std::string bulletTemplate = kDuckTemplate;                                    // level data
+    std::string bulletTemplate = kDuckTemplate;                                     // level data
     std::vector<Engine::Ref<SmoothPath>> cannonPathArr;                             // level data
     int32_t randomIndex = 0;                                                        // synchronised
     std::vector<int32_t> _randomIndexList;
-    int32_t normalDuckScore = 2;                // level data
-    int32_t goldDuckScore = 5;                  // level data
-    float normalDuckInterval = 5.0f;            // level data
-    int32_t normalDuckNumPerWave = 5;           // level data
-    std::vector<float> goldDuckTriggerTime;     // level data
-    int32_t goldDuckNumPerWave = 5;             // level data
-    int32_t Max_Duck_Num = 40;                  // level data
-    int32_t Initial_Duck_Num = 20;              // level data
+    int32_t normalDuckScore = 2;            // level data
+    int32_t goldDuckScore = 5;              // level data
+    float normalDuckInterval = 5.0f;        // level data
+    int32_t normalDuckNumPerWave = 5;       // level data
+    std::vector<float> goldDuckTriggerTime; // level data
+    int32_t goldDuckNumPerWave = 5;         // level data
+    int32_t Max_Duck_Num = 40;              // level data
+    int32_t Initial_Duck_Num = 20;          // level data
     std::deque<DuckType> duckEvent;
     bool isNormalDuckInvokeTriggered = false;
 
@@ -276,12 +278,12 @@ public:
     void RpcSetButton(bool enable);
     void DoSetButton(bool enable);
 
-    Engine::Ref<Engine::MeshRenderer> buttonMesh; // level data
+    Engine::Ref<Engine::MeshRenderer> buttonMesh;        // level data
     std::shared_ptr<Engine::Material> highlightMaterial; // level data (by name)
-    Engine::Ref<_Cannon> cannon;                  // level data
-    int32_t bulletCount = 5;                      // level data
-    float CDTime = 5.0f;                          // level data
-    float distance = 0.5f;                        // level data
+    Engine::Ref<_Cannon> cannon;                         // level data
+    int32_t bulletCount = 5;                             // level data
+    float CDTime = 5.0f;                                 // level data
+    float distance = 0.5f;                               // level data
     int32_t headCount = 0;
     bool canTrigger = true;
     Engine::RoutineHandle waitToTriggerCo;

@@ -2,9 +2,13 @@
 // Test support for the throwers, spawners and projectiles: the status gear test engine (hazard
 // components, the gear_test scenes, still-standing characters, the character relays), with the
 // seesaw relays of the characters wired to the seesaw.
+#include "engine/animation/Animator.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "gear/core/GearModeLinks.h"
+#include "gear/hazards/Cannons.h"
+#include "gear/hazards/ExplosionLinks.h"
 #include "gear/hazards/Seesaw.h"
+#include "gear/hazards/SpawnLinks.h"
 #include "gear/hazards/StatusTestSupport.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
@@ -29,6 +33,80 @@ public:
         SeesawGear::FlyFromCall(viewId, speed);
     }
 };
+
+// The item system's explosion area as a shell sees it.
+class TestBoomArea : public CorvidGearBase, public IBoomArea
+{
+public:
+    float EffectTime() const override { return 0.5f; }
+    void SetStartDelay(float seconds) override { startDelay = seconds; }
+    float startDelay = -1.0f;
+
+    CORVID_RPC_CLASS(TestBoomArea, CorvidGearBase)
+};
+
+// The duck bot: the ducks live are the components that exist; the score the next duck gets.
+class TestDuck : public Engine::Component
+{
+public:
+    Engine::Ref<SmoothPath> path;
+    int32_t score = 0;
+};
+
+class TestDucks : public IDuckBots
+{
+public:
+    TestDucks() { IDuckBots::SetCurrent(this); }
+    ~TestDucks() override { IDuckBots::SetCurrent(nullptr); }
+    int32_t InstanceCount() const override
+    {
+        return extra + static_cast<int32_t>(Engine::Object::FindObjectsOfType<TestDuck>(true).size());
+    }
+    void SetScore(int32_t value) override { score = value; }
+    bool SetPath(Engine::SceneObject& duck, SmoothPath& path) override
+    {
+        TestDuck* d = duck.GetComponent<TestDuck>();
+        if (d == nullptr)
+            return false;
+        d->path = &path;
+        d->score = score;
+        return true;
+    }
+    int32_t score = 0;
+    int32_t extra = 0; // ducks counted as live beyond the components
+};
+
+// A controller with the cannon animation's parameters (triggers "Up", "Shoot", "Down", "Fire"; the
+// float "ShootSpeed") and one state.
+inline std::shared_ptr<const Engine::AnimatorController> CannonController()
+{
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    for (const char* name : {"Up", "Shoot", "Down", "Fire"})
+    {
+        Engine::AnimatorControllerParameter trigger;
+        trigger.name = name;
+        trigger.type = Engine::AnimatorControllerParameterType::Trigger;
+        controller->parameters.push_back(trigger);
+    }
+    Engine::AnimatorControllerParameter shootSpeed;
+    shootSpeed.name = "ShootSpeed";
+    controller->parameters.push_back(shootSpeed);
+    Engine::AnimatorControllerLayer layer;
+    layer.name = "Base Layer";
+    Engine::AnimatorState idle;
+    idle.name = "Idle";
+    idle.length = 1.0f;
+    layer.states.push_back(idle);
+    Engine::AnimatorState fire;
+    fire.name = "Fire";
+    fire.length = 1.0f;
+    layer.states.push_back(fire);
+    layer.defaultState = "Idle";
+    controller->layers.push_back(layer);
+    Engine::LoadErrors errors("cannon");
+    controller->Prepare(errors);
+    return controller;
+}
 
 // The survive stages: an object named "Stage..." among the parents, rolling logs down along -z.
 class TestStages : public IHotstageLinks
@@ -85,6 +163,8 @@ protected:
     void SetUp() override
     {
         ThrowerTest::SetUp();
+        Engine::ComponentRegistry::Register<TestBoomArea>("TestBoomArea");
+        Engine::ComponentRegistry::Register<TestDuck>("TestDuck");
         Corvid::Network::CorvidNetwork::SetOfflineMode(true);
         ASSERT_TRUE(Corvid::Network::CorvidNetwork::CreateRoom(Corvid::Network::EnterRoomParams{}));
     }
