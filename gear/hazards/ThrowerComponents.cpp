@@ -1,9 +1,11 @@
 #include "gear/hazards/ThrowerComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "gear/hazards/Bubbles.h"
 #include "gear/hazards/Cannons.h"
 #include "gear/hazards/Catapult.h"
 #include "gear/hazards/Seesaw.h"
+#include "gear/hazards/SmallSpawners.h"
 #include "gear/hazards/WallCreator.h"
 #include "gear/hazards/WoodLogs.h"
 
@@ -26,6 +28,12 @@ void RegisterThrowerComponents()
     ComponentRegistry::Register<_Cannon>("_Cannon");
     ComponentRegistry::Register<_DuckCannon>("_DuckCannon");
     ComponentRegistry::Register<CannonSwitch>("CannonSwitch");
+    ComponentRegistry::Register<Bubble>("Bubble");
+    ComponentRegistry::Register<BubbleGenerator>("BubbleGenerator");
+    ComponentRegistry::Register<BoomGenerator>("BoomGenerator");
+    ComponentRegistry::Register<BoomerangTransmitterGear>("BoomerangTransmitterGear");
+    ComponentRegistry::Register<Point_warningQuad>("Point_warningQuad");
+    ComponentRegistry::Register<Stone>("Stone");
     ComponentRegistry::Register<WoodLog>("WoodLog");
     ComponentRegistry::Register<WoodLogCleaner>("WoodLogCleaner");
     ComponentRegistry::Register<WoodBroken>("WoodBroken");

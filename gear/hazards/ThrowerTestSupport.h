@@ -45,6 +45,13 @@ public:
     CORVID_RPC_CLASS(TestBoomArea, CorvidGearBase)
 };
 
+// The item system's boomerang as a launcher sees it.
+class TestBoomerang : public CorvidGearBase, public IBoomerang
+{
+public:
+    CORVID_RPC_CLASS(TestBoomerang, CorvidGearBase)
+};
+
 // The duck bot: the ducks live are the components that exist; the score the next duck gets.
 class TestDuck : public Engine::Component
 {
@@ -165,6 +172,7 @@ protected:
         ThrowerTest::SetUp();
         Engine::ComponentRegistry::Register<TestBoomArea>("TestBoomArea");
         Engine::ComponentRegistry::Register<TestDuck>("TestDuck");
+        Engine::ComponentRegistry::Register<TestBoomerang>("TestBoomerang");
         Corvid::Network::CorvidNetwork::SetOfflineMode(true);
         ASSERT_TRUE(Corvid::Network::CorvidNetwork::CreateRoom(Corvid::Network::EnterRoomParams{}));
     }
