@@ -11,6 +11,7 @@
 #include "gear/hazards/SpawnLinks.h"
 #include "gear/hazards/StatusTestSupport.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/sync/SyncTransform.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ protected:
     void SetUp() override
     {
         StatusGearTest::SetUp();
+        // The content carries the poses the server drives to the phones.
+        Engine::ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
         ICharacterGear::SetCurrent(&seesawRelay);
     }
     // A frame of the given length that carries one animation event of the gear.
