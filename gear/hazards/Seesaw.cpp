@@ -183,6 +183,7 @@ bool SeesawGear::AttackBy(PlayerBase& attacker)
         return false;
     }
     lastAttack[object->GetInstanceId()] = now;
+    ++acceptedAttacks;
     AttackByChar(-(RiderOffset(object->GetTransform()->Position()) * attackRotateSpeed));
     return true;
 }

@@ -51,6 +51,7 @@ public:
     static void FlyFromCall(int32_t seesawViewId, float rotateSpeed);
 
     uint64_t RefusedAttacks() const { return refusedAttacks; }
+    uint64_t AcceptedAttacks() const { return acceptedAttacks; }
 
     float rotateSpeed = 1.0f;        // level data
     float rotateMaxSpeed = 0.2f;     // level data, degrees per frame
@@ -79,6 +80,7 @@ private:
     // The own player's attack was sent and has not ended yet.
     bool ownAttackSent = false;
     uint64_t refusedAttacks = 0;
+    uint64_t acceptedAttacks = 0;
 };
 
 } // namespace Wobbly
