@@ -2,6 +2,7 @@
 // paths, on a battle server, a phone and a host in an offline room.
 #include "gear/core/BezierMover.h"
 #include "gear/core/GearFactory.h"
+#include "gear/core/LevelUtilities.h"
 #include "gear/hazards/Cannons.h"
 #include "gear/hazards/ThrowerTestSupport.h"
 
@@ -258,6 +259,22 @@ TEST_F(CannonsTest, DucksOfAWaveNeverShareAPathUntilAllAreUsedAndNeverExceedTheC
     duckCannon->SpawnNormalDuck();
     duckCannon->Shoot();
     EXPECT_EQ(All<TestDuck>().size(), 7u) << "none outside Gaming";
+}
+
+TEST_F(CannonsTest, TheShotAnimationsEventShootsThroughTheLevelFlowOnlyWhileOneRuns)
+{
+    Engine::SceneObject* holder = Engine::SceneObject::Create("CannonAgent");
+    auto* agent = holder->AddComponent<CannonAnimationAgent>();
+    agent->cannon = pathCannon;
+    agent->duckCannon = duckCannon;
+    IWalkerLevel::SetCurrent(nullptr);
+    agent->OnShootAnimationEvent();
+    EXPECT_TRUE(All<CannonBulletDolly>().empty()) << "no level flow, no shot";
+    IWalkerLevel::SetCurrent(&level);
+    duckCannon->SpawnNormalDuck();
+    agent->OnShootAnimationEvent();
+    EXPECT_EQ(All<CannonBulletDolly>().size(), 1u);
+    EXPECT_EQ(All<TestDuck>().size(), 5u) << "the duck cannon's queued wave";
 }
 
 } // namespace
