@@ -121,11 +121,18 @@ public:
     // worker last saw them).
     std::uint64_t BytesReceivedTotal() const { return _bytesReceived.load(std::memory_order_relaxed); }
     std::uint64_t BytesSentTotal() const { return _bytesSent.load(std::memory_order_relaxed); }
+    // Any thread: frames taken from direct links to other participants.
+    std::uint64_t DirectFramesReceived() const
+    {
+        return _directFramesReceived.load(std::memory_order_relaxed);
+    }
 
     // Main thread: both queue a task for the worker.
     void DirectConnect(std::string targetHost, int targetPort, int connectionId, std::uint32_t secret,
                        bool reset);
     void ReserveSecretForConnection(std::uint32_t secret, int connectionId);
+    // A reservation that a newer one for the same asker replaces.
+    void DropSecretReservation(std::uint32_t secret);
     // Works on the worker's tables: run it as a worker task (RunOnWorker).
     bool DeDirectConnect(int connectionId);
     void RunOnWorker(std::function<void()> task) { _tasks.Enqueue(std::move(task)); }
@@ -171,6 +178,7 @@ private:
     EnetPeerActivity _activity;
     std::unordered_map<int, bool> _directDropLogged;
 
+    std::atomic<std::uint64_t> _directFramesReceived{0};
     ConcurrentQueue<std::function<void()>> _tasks;
     ConcurrentQueue<GameServerOutgoingPacket> Outgoing;
     ConcurrentQueue<GameServerCommandPacket> Commands;
