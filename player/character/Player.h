@@ -10,8 +10,8 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/PlayerBase.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
