@@ -14,6 +14,7 @@
 #include "gear/core/GearFactory.h"
 #include "gear/core/_CorvidGearBase.h"
 #include "gear/hazards/ElectricStone.h"
+#include "gear/hazards/Seesaw.h"
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
 #include "match/common/GameEventAdapter.h"
@@ -54,15 +55,22 @@ void Remove(WalkerList& list, const AdvancedWalkerController& walker)
                   [&walker](const auto& entry) { return entry.Get() == nullptr || entry.Get() == &walker; });
 }
 
-// The level gear the characters relay to. No level has a seesaw, a speed ball or a breakable obstacle
-// yet, so those relays find nothing; the shocked walkers are the plain electric stone's list and the
-// inked walkers are kept here for the ink area; a bot's behaviour follows its character's visibility.
+// The level gear the characters relay to. The seesaw's attack and fly call find the seesaw by view id;
+// no level has a speed ball or a breakable obstacle yet, so those relays find nothing; the shocked walkers
+// are the plain electric stone's list and the inked walkers are kept here for the ink area; a bot's behaviour
+// follows its character's visibility.
 class CharacterGear final : public ICharacterGear
 {
 public:
     bool AttackBreakable(Engine::SceneObject&, PlayerBase&) override { return false; }
-    void AttackSeesaw(int32_t, float) override {}
-    void FlyLocalPlayerBySeesaw(int32_t, float) override {}
+    void AttackSeesaw(int32_t seesawViewId, float, PlayerBase& attacker) override
+    {
+        SeesawGear::AttackFromCommand(seesawViewId, attacker);
+    }
+    void FlyLocalPlayerBySeesaw(int32_t seesawViewId, float rotateSpeed) override
+    {
+        SeesawGear::FlyFromCall(seesawViewId, rotateSpeed);
+    }
     void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
     // The shocked walkers are the plain electric stone's class-wide list.
     bool IsShocked(const AdvancedWalkerController& walker) const override

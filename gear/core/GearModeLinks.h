@@ -2,6 +2,8 @@
 // What the doors reach of gear that other families bring (the survive mode's stages and statistics, the
 // battle event log, the wood-log spawners, the cannons and the battle controller's level flow). Each
 // family installs its side when it exists; until then the calls are skipped. Main thread only.
+#include "engine/math/Vector3.h"
+
 #include <cstdint>
 
 namespace Engine
@@ -27,6 +29,11 @@ public:
     virtual Engine::SceneObject* NextStage(Engine::SceneObject& stage, int32_t& nextType) = 0;
     // Clears `hideWoodLogs` on the stage's wood-log spawner, so that its logs show.
     virtual void ShowWoodLogs(Engine::SceneObject& stage) = 0;
+    // The stage's direction along the track; its rolling logs roll along the negation.
+    virtual Engine::Vector3 Direction(Engine::SceneObject& stage)
+    {
+        return (void)stage, Engine::Vector3::Forward();
+    }
 
     static IHotstageLinks* Instance();
     static void SetInstance(IHotstageLinks* links);

@@ -6,6 +6,7 @@
 #include "gear/hazards/PlatformComponents.h"
 #include "gear/hazards/StatusComponents.h"
 #include "gear/hazards/StatusGearLinks.h"
+#include "gear/hazards/ThrowerComponents.h"
 
 namespace Wobbly
 {
@@ -32,6 +33,7 @@ void RegisterHazardComponents()
     // Each family of hazards registers its own types here, one call per family.
     RegisterStatusComponents();
     RegisterPlatformComponents();
+    RegisterThrowerComponents();
 }
 
 } // namespace Wobbly

@@ -34,7 +34,7 @@ class StoneListRelay : public ICharacterGear
 {
 public:
     bool AttackBreakable(Engine::SceneObject&, PlayerBase&) override { return false; }
-    void AttackSeesaw(int32_t, float) override {}
+    void AttackSeesaw(int32_t, float, PlayerBase&) override {}
     void FlyLocalPlayerBySeesaw(int32_t, float) override {}
     void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
     bool IsShocked(const AdvancedWalkerController& w) const override

@@ -191,7 +191,8 @@ public:
     virtual ~ICharacterGear() = default;
     // A breakable obstacle on the object takes the attack; false when there is none.
     virtual bool AttackBreakable(Engine::SceneObject& object, PlayerBase& attacker) = 0;
-    virtual void AttackSeesaw(int32_t seesawViewId, float rotateSpeed) = 0;
+    // The server computes the attack from its own copy of the attacker; the sent speed is not used.
+    virtual void AttackSeesaw(int32_t seesawViewId, float rotateSpeed, PlayerBase& attacker) = 0;
     virtual void FlyLocalPlayerBySeesaw(int32_t seesawViewId, float rotateSpeed) = 0;
     // The ball of the view takes the kick; the kicker's view may be missing.
     virtual void AttackSpeedBall(int32_t playerViewId, int32_t ballViewId, Engine::Vector3 gearPosition,

@@ -836,7 +836,7 @@ void Player::CmdAttackSeesawCommand(int32_t seesawViewId, float rotateSpeed)
     if (CorvidNetwork::GetNetworkView(seesawViewId) == nullptr)
         return;
     if (ICharacterGear* gear = ICharacterGear::Current())
-        gear->AttackSeesaw(seesawViewId, rotateSpeed);
+        gear->AttackSeesaw(seesawViewId, rotateSpeed, *this);
 }
 
 void Player::CmdAttackSpeedBallCommand(int32_t playerViewId, int32_t ballViewId, Vector3 gearPosition,

@@ -10,6 +10,7 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/PlayerBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -151,6 +152,11 @@ public:
     void CmdAttackSeesawCommand(int32_t seesawViewId, float rotateSpeed);
     void CmdAttackSpeedBallCommand(int32_t playerViewId, int32_t ballViewId, Engine::Vector3 gearPosition,
                                    Engine::Vector3 force);
+    // Server: the game time of the last accepted attack request of any kind, -1 before the first.
+    double LastAttackRequest() const
+    {
+        return std::max(lastPushAttackRequest, std::max(lastSpecialAttackRequest, lastJumpAttackRequest));
+    }
 
     // ---------------- relays held by the human character ----------------
     void RpcOnJumpAttack();
