@@ -14,6 +14,7 @@
 #include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerMedal.h"
 #include "player/walker/WalkerComponents.h"
+#include "sync/generated/StatePackers.h"
 
 namespace Wobbly
 {
@@ -30,6 +31,8 @@ void RegisterBattleComponents()
     RegisterWalkerComponents();
     RegisterCharacterComponents();
     RegisterBotComponents();
+    // Before the first networked object: the tick engine finds each served gear's record at creation.
+    RegisterStatePackers();
 }
 
 void LoadBattleTables()

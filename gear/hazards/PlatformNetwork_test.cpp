@@ -3,10 +3,13 @@
 // any peer, and a host's spinning plate starts each step by its own call.
 #include "gear/core/GearTestSupport.h"
 #include "gear/hazards/MoveableBorder.h"
-#include "gear/hazards/PlatformStateTables.h"
 #include "gear/hazards/Rotators.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "sync/generated/Pack_MoveableBorder.h"
+#include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_SameFrequency.h"
+#include "sync/generated/Pack_SpinningWheelArea.h"
 
 #include <gtest/gtest.h>
 
