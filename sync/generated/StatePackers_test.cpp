@@ -53,10 +53,13 @@
 #include "sync/generated/Pack__SpinningCrossManual.h"
 
 #include "gear/core/BreakableObstacle.h"
+#include "gear/core/BrokenDoor.h"
+#include "gear/core/BrokenFloorManager.h"
 #include "gear/core/DoorSwitch.h"
 #include "gear/core/InitiationDoorOpen.h"
 #include "gear/core/SimpleButton.h"
 #include "gear/core/TrapDoors.h"
+#include "gear/hazards/SimplePlatforms.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +207,8 @@ TEST(StatePackers, RecordsAreFoundByTheExactClassOnly)
     for (const std::type_index type :
          {std::type_index(typeid(DoorSwitch)), std::type_index(typeid(SimpleButton)),
           std::type_index(typeid(BreakableObstacle)), std::type_index(typeid(InitiationDoorOpen)),
-          std::type_index(typeid(Trap_Ring))})
+          std::type_index(typeid(Trap_Ring)), std::type_index(typeid(AnimSyncLevel19)),
+          std::type_index(typeid(BrokenFloorManager)), std::type_index(typeid(MoveWall))})
         EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(type), nullptr) << type.name();
 
     ItemBox box;
