@@ -517,7 +517,8 @@ TEST(Packer, ForeignArgumentsFailBeforeAnythingIsTouched)
         EXPECT_EQ(f->mask.BitCount(), 5);
         EXPECT_EQ(f->mask.CountTrue(), 0);
         EXPECT_EQ(f->isCompleteMask.BitCount(), 5);
-        EXPECT_EQ(typeid(*f), typeid(PointFrame));
+        const PackFrame& made = *f;
+        EXPECT_EQ(typeid(made), typeid(PointFrame));
     }
 }
 
