@@ -1,5 +1,6 @@
 // Backend replies the battle server reads: arbitrary bytes into a battle-init reply, a user-join
-// reply, a level-init reply or a user record (the first byte picks which). Decoding fails cleanly or
+// reply, a level-init reply or a user record, and the account envelopes and the result push that
+// the phone's front end reads (the first byte picks which). Decoding fails cleanly or
 // gives a message that encodes to bytes of exactly its computed size, which decode to a message that
 // encodes to the same bytes; decoding into a used instance gives what a fresh one gives; a failed
 // decode leaves a message that still prints, encodes and goes back to its pool.
@@ -10,6 +11,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "protocol/MsgHelper.h"
+#include "protocol/proto/account.msg.h"
 #include "protocol/proto/battle.msg.h"
 #include "protocol/proto/user.msg.h"
 
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const std::span<const uint8_t> bytes(data + 1, size - 1);
-    switch (data[0] % 4)
+    switch (data[0] % 7)
     {
     case 0:
         RoundTrip<Halberd::Battle::BattleInitRsp>(bytes);
@@ -61,8 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
         RoundTrip<Halberd::Battle::BattleLevelInitRsp>(bytes);
         break;
-    default:
+    case 3:
         RoundTrip<Halberd::User::UserInfo>(bytes);
+        break;
+    case 4:
+        RoundTrip<Halberd::Account::UpstreamPacket>(bytes);
+        break;
+    case 5:
+        RoundTrip<Halberd::Account::DownstreamPacket>(bytes);
+        break;
+    default:
+        RoundTrip<Halberd::Battle::PushBattleFinishReq>(bytes);
         break;
     }
     return 0;

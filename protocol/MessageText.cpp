@@ -51,6 +51,11 @@ void AppendSecret(std::string& text, const std::string& value)
         text += "***";
 }
 
+void AppendSecretBytes(std::string& text, const std::string& value)
+{
+    text += value.empty() ? "[]" : "***";
+}
+
 void AppendEnum(std::string& text, int32_t value, const char* name)
 {
     if (name)

@@ -17,6 +17,8 @@ void AppendDouble(std::string& text, double value);
 void AppendBytes(std::string& text, const std::string& value);
 // A credential or device id: "***" when it holds a value, so a logged message leaks nothing.
 void AppendSecret(std::string& text, const std::string& value);
+// The same for bytes: an empty one prints as an empty list, as any bytes field does.
+void AppendSecretBytes(std::string& text, const std::string& value);
 // The member's name, or the number when no member has it.
 void AppendEnum(std::string& text, int32_t value, const char* name);
 inline void AppendString(std::string& text, const std::string& value)

@@ -1,6 +1,8 @@
 // Byte compatibility with the classes protoc itself makes from the same schema files (built into
 // this test only, in the namespace Stock): seeded, filled stock messages decode into ours, which
 // encode to the very same bytes, which the stock classes read back to the same message.
+#include "protocol/proto/account.msg.h"
+#include "protocol/proto/account.pb.h"
 #include "protocol/proto/bag.msg.h"
 #include "protocol/proto/bag.pb.h"
 #include "protocol/proto/battle.msg.h"
@@ -197,7 +199,46 @@ using Pairs = ::testing::Types<
     Pair<Halberd::Bag::MultiMarkBagItemReadRsp, Stock::Halberd::Bag::MultiMarkBagItemReadRsp>,
     Pair<Halberd::Bag::PushCurrencyChange, Stock::Halberd::Bag::PushCurrencyChange>,
     Pair<Halberd::Bag::Items, Stock::Halberd::Bag::Items>,
-    Pair<Halberd::Bag::AddClothesReq, Stock::Halberd::Bag::AddClothesReq>>;
+    Pair<Halberd::Bag::AddClothesReq, Stock::Halberd::Bag::AddClothesReq>,
+    Pair<Halberd::Battle::PushBattleFinishReq, Stock::Halberd::Battle::PushBattleFinishReq>,
+    Pair<Halberd::Battle::PushBattleQuitReq, Stock::Halberd::Battle::PushBattleQuitReq>,
+    Pair<Halberd::Battle::BattleFinishInfos, Stock::Halberd::Battle::BattleFinishInfos>,
+    Pair<Halberd::Battle::BattleFinishMyInfo, Stock::Halberd::Battle::BattleFinishMyInfo>,
+    Pair<Halberd::Battle::GetGameRecordRsp, Stock::Halberd::Battle::GetGameRecordRsp>,
+    Pair<Halberd::Battle::GetUserRecordRsp, Stock::Halberd::Battle::GetUserRecordRsp>,
+    Pair<Halberd::Battle::BattleStartTestReq, Stock::Halberd::Battle::BattleStartTestReq>,
+    Pair<Halberd::Battle::CLBattleFinishTestReq, Stock::Halberd::Battle::CLBattleFinishTestReq>,
+    Pair<Halberd::Battle::LCBattleFinishTestPush, Stock::Halberd::Battle::LCBattleFinishTestPush>,
+    Pair<Halberd::User::BlockUserReq, Stock::Halberd::User::BlockUserReq>,
+    Pair<Halberd::User::GetBlockListRsp, Stock::Halberd::User::GetBlockListRsp>,
+    Pair<Halberd::User::NoviceGuideProgressRsp, Stock::Halberd::User::NoviceGuideProgressRsp>,
+    Pair<Halberd::User::UpdatePhysicalLocationReq, Stock::Halberd::User::UpdatePhysicalLocationReq>,
+    Pair<Halberd::User::SetPlayerStatusReq, Stock::Halberd::User::SetPlayerStatusReq>,
+    Pair<Halberd::Account::AudioBody, Stock::Halberd::Account::AudioBody>,
+    Pair<Halberd::Account::VideoBody, Stock::Halberd::Account::VideoBody>,
+    Pair<Halberd::Account::ImageBody, Stock::Halberd::Account::ImageBody>,
+    Pair<Halberd::Account::Message, Stock::Halberd::Account::Message>,
+    Pair<Halberd::Account::SendUserMsgRequest, Stock::Halberd::Account::SendUserMsgRequest>,
+    Pair<Halberd::Account::PushUserMsg, Stock::Halberd::Account::PushUserMsg>,
+    Pair<Halberd::Account::SyncUserMsgResponse, Stock::Halberd::Account::SyncUserMsgResponse>,
+    Pair<Halberd::Account::PullOldUserMsgResponse, Stock::Halberd::Account::PullOldUserMsgResponse>,
+    Pair<Halberd::Account::SendUserMsgV2Req, Stock::Halberd::Account::SendUserMsgV2Req>,
+    Pair<Halberd::Account::SyncUserMsgV2Rsp, Stock::Halberd::Account::SyncUserMsgV2Rsp>,
+    Pair<Halberd::Account::UserMsgReciveAckV2Req, Stock::Halberd::Account::UserMsgReciveAckV2Req>,
+    Pair<Halberd::Account::GetUserConversationListRsp, Stock::Halberd::Account::GetUserConversationListRsp>,
+    Pair<Halberd::Account::SendGroupMsgResponse, Stock::Halberd::Account::SendGroupMsgResponse>,
+    Pair<Halberd::Account::PushGroupMsg, Stock::Halberd::Account::PushGroupMsg>,
+    Pair<Halberd::Account::SyncGroupMsgResponse, Stock::Halberd::Account::SyncGroupMsgResponse>,
+    Pair<Halberd::Account::PullOldGroupMsgResponse, Stock::Halberd::Account::PullOldGroupMsgResponse>,
+    Pair<Halberd::Account::PushRoomMsg, Stock::Halberd::Account::PushRoomMsg>,
+    Pair<Halberd::Account::SyncRoomMsgRsp, Stock::Halberd::Account::SyncRoomMsgRsp>,
+    Pair<Halberd::Account::DownstreamPacket, Stock::Halberd::Account::DownstreamPacket>,
+    Pair<Halberd::Account::ExtraInfo, Stock::Halberd::Account::ExtraInfo>,
+    Pair<Halberd::Account::UpstreamPacket, Stock::Halberd::Account::UpstreamPacket>,
+    Pair<Halberd::Account::TokenInfo, Stock::Halberd::Account::TokenInfo>,
+    Pair<Halberd::Account::ClientIpInfo, Stock::Halberd::Account::ClientIpInfo>,
+    Pair<Halberd::Account::RetryInfo, Stock::Halberd::Account::RetryInfo>,
+    Pair<Halberd::Account::BusiControl, Stock::Halberd::Account::BusiControl>>;
 TYPED_TEST_SUITE(StockCompatibility, Pairs);
 
 TYPED_TEST(StockCompatibility, SameBytesBothWays)
@@ -223,6 +264,30 @@ TYPED_TEST(StockCompatibility, SameBytesBothWays)
         EXPECT_EQ(reread.SerializeAsString(), written);
         FrameworkHotfix::MsgHelper::Release(std::move(ours.message));
     }
+}
+
+// Every schema file's top-level messages are classes of ours (the pairs above build them).
+TEST(Schema, MessagesByPackage)
+{
+    const struct
+    {
+        const google::protobuf::FileDescriptor* file;
+        int messages;
+    } packages[] = {
+        {Stock::Halberd::Battle::BattleInitReq::descriptor()->file(), 34},
+        {Stock::Halberd::User::UserInfo::descriptor()->file(), 52},
+        {Stock::Halberd::Dan::UserDanInfo::descriptor()->file(), 19},
+        {Stock::Halberd::Bag::Items::descriptor()->file(), 14},
+        {Stock::Halberd::Account::Message::descriptor()->file(), 49},
+    };
+    int all = 0;
+    for (const auto& package : packages)
+    {
+        SCOPED_TRACE(package.file->package());
+        EXPECT_EQ(package.file->message_type_count(), package.messages);
+        all += package.file->message_type_count();
+    }
+    EXPECT_EQ(all, 168);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "framework/audio/SoundTestSupport.h"
 #include "gear/core/DoorSwitch.h"
 #include "gear/core/DoorTestSupport.h"
+#include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/PolarityDoors.h"
 #include "gear/core/SectorTrap.h"
 #include "gear/core/SwitchDoor.h"
@@ -52,71 +53,20 @@ constexpr int32_t kHandle = 407;
 constexpr int32_t kFirstSector = 501;
 constexpr int32_t kMask = 513;
 
-class DoorRoomTest : public Engine::EngineTest
+class DoorRoomTest : public GearRoomFixture
 {
 protected:
-    // The calls the server sent on a view with a method name.
-    size_t SentCalls(int32_t viewId, const char* method)
-    {
-        const int32_t hash = Corvid::Network::RPCMethodCache::GetStableHashCode(method);
-        size_t count = 0;
-        for (const auto& message : harness->Tapped(20))
-        {
-            Corvid::Network::NetworkRpcEvent call;
-            Corvid::Network::MessageReader reader(message.body);
-            if (!call.ReadRoute(reader) || call.ViewId != viewId)
-                continue;
-            count += reader.ReadInt32() == hash && reader.Ok();
-        }
-        return count;
-    }
     void SetUp() override
     {
         EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
         RegisterDoorSceneComponents();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        Engine::Tweens::Reset();
-        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
-        Engine::MaterialLibrary::Clear();
-        world = std::make_unique<Engine::PhysicsWorld>();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
+        StartRoom(2);
         // Each peer's objects keep their peer's role whichever peer runs the frame.
         server->state.runtimeType = RuntimeType::server;
-        phone = Join("1001");
-        other = Join("1002");
-    }
-    void TearDown() override
-    {
-        harness.reset();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::Tweens::Reset();
-        Engine::Runtime::Reset();
-        world.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
-    }
-    NetworkPeer* Join(const char* user)
-    {
-        NetworkPeer* peer = &harness->AddClient(user);
-        peer->state.runtimeType = RuntimeType::client;
-        EXPECT_TRUE(harness->PumpUntil(
-            [&]
-            {
-                return peer->InRoom() &&
-                       peer->Run([] { return CorvidNetwork::ServerPlayerNr(); }) == server->ActorNumber();
-            }));
-        return peer;
-    }
-    RuntimeType RoleOf(NetworkPeer* peer) const
-    {
-        return peer == server ? RuntimeType::server : RuntimeType::client;
+        phone = phones[0];
+        other = phones[1];
+        for (NetworkPeer* each : phones)
+            each->state.runtimeType = RuntimeType::client;
     }
     // The scene on every peer, each copy started in its peer's role.
     void LoadEverywhere(std::string_view scene)
@@ -129,61 +79,7 @@ protected:
         }
         NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
     }
-    void Frame(NetworkPeer* peer)
-    {
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
-        peer->Run([] { Engine::Runtime::Get().Frame(0.02f); });
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-    }
-    void Drain()
-    {
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-            each->Drain();
-        }
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-    }
-    void Step()
-    {
-        Frame(server);
-        Drain();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step();
-    }
-    bool StepUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Step();
-            if (condition())
-                return true;
-        }
-        return condition();
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    template <class T> T* On(NetworkPeer* peer, int32_t viewId)
-    {
-        Corvid::Network::CorvidNetworkView* view = peer->View(viewId);
-        return view != nullptr ? view->GetComponent<T>() : nullptr;
-    }
 
-    std::unique_ptr<Engine::PhysicsWorld> world;
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
     NetworkPeer* phone = nullptr;
     NetworkPeer* other = nullptr;
     RecordingSoundOutput sounds;

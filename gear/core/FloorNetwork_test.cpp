@@ -12,6 +12,7 @@
 #include "gear/core/FloorTestSupport.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/Gate_TwoWay.h"
+#include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/InitiationDoorOpen.h"
 #include "gear/core/SimpleButton.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
@@ -38,52 +39,14 @@ using Corvid::Network::Value;
 using Corvid::Network::Testing::NetworkPeer;
 using Corvid::Network::Testing::NetworkPeerHarness;
 
-class FloorRoomTest : public Engine::EngineTest
+class FloorRoomTest : public GearRoomFixture
 {
 protected:
     void Start(RuntimeType role, int clients)
     {
-        serverRole = role;
-        CorvidNetwork::ResetProcessState();
         RegisterFloorTestComponents();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        Engine::Tweens::Reset();
-        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
-        Engine::MaterialLibrary::Clear();
-        GameEventAdapter::Dispose();
-        world = std::make_unique<Engine::PhysicsWorld>();
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
-        for (int i = 0; i < clients; ++i)
-        {
-            NetworkPeer* client = &harness->AddClient(std::to_string(1001 + i));
-            ASSERT_TRUE(harness->PumpUntil(
-                [&]
-                {
-                    return client->InRoom() && client->Run([] { return CorvidNetwork::ServerPlayerNr(); }) ==
-                                                   server->ActorNumber();
-                }));
-            phones.push_back(client);
-        }
+        StartRoom(clients, role);
     }
-    void TearDown() override
-    {
-        harness.reset();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::Tweens::Reset();
-        Engine::Runtime::Reset();
-        world.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        GameEventAdapter::Dispose();
-        Engine::MaterialLibrary::Clear();
-        EngineTest::TearDown();
-    }
-    RuntimeType RoleOf(NetworkPeer& peer) const { return &peer == server ? serverRole : RuntimeType::client; }
 
     // The scene on a peer, in the peer's role (the first on the server replaces the level, the others
     // join it), started in that role.
@@ -117,48 +80,6 @@ protected:
         return nullptr;
     }
 
-    void Step()
-    {
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        server->Run([] { Engine::Runtime::Get().Frame(0.02f); });
-        Drain();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    void Drain()
-    {
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(*each);
-            each->Drain();
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-    void Seconds(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
-            Step();
-    }
-    bool StepUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Step();
-            if (condition())
-                return true;
-        }
-        return condition();
-    }
-    // Lets calls in flight land.
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
     // A bot of the server peer.
     Engine::SceneObject* Bot(const std::string& name)
     {
@@ -183,11 +104,6 @@ protected:
             });
     }
 
-    RuntimeType serverRole = RuntimeType::server;
-    std::unique_ptr<Engine::PhysicsWorld> world;
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
-    std::vector<NetworkPeer*> phones;
     Engine::AssetStore store{ContentRoot() + "/gear_test"};
     Engine::SceneLoader loader{store};
     int32_t nextBot = 1;

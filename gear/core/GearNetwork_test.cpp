@@ -5,6 +5,7 @@
 #include "engine/loop/EngineTest.h"
 #include "gear/core/GearComponents.h"
 #include "gear/core/GearFactory.h"
+#include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/GearTestSupport.h"
 #include "gear/core/MoveBehaviour.h"
 #include "gear/core/SetTransformOnce.h"
@@ -28,8 +29,6 @@ using Corvid::Network::NetworkBehaviorAdapter;
 using Corvid::Network::Testing::NetworkPeer;
 using Corvid::Network::Testing::NetworkPeerHarness;
 using ::testing::ElementsAre;
-
-constexpr std::uint8_t kRpcTag = 20;
 
 // A door on the second base that moves along two waypoints and keeps its clients in step with one
 // call per finished segment, as gear owning a waypoint mover does.
@@ -76,114 +75,20 @@ std::shared_ptr<const Engine::ObjectTemplate> BombTemplate()
     return Engine::ObjectTemplate::Parse(document, "Bomb", errors);
 }
 
-class GearRoomTest : public Engine::EngineTest
+class GearRoomTest : public GearRoomFixture
 {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
         Engine::ComponentRegistry::Register<CorvidNetworkView>(CorvidNetworkView::TypeName);
         RegisterGearComponents();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        Engine::Tweens::Reset();
-        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
-        world = std::make_unique<Engine::PhysicsWorld>();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        harness->RegisterTemplate("Bomb", BombTemplate());
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
-        client = &harness->AddClient("1001");
-        ASSERT_TRUE(harness->PumpUntil(
-            [&]
-            {
-                return client->InRoom() &&
-                       client->Run([] { return CorvidNetwork::ServerPlayerNr(); }) == server->ActorNumber();
-            }));
+        StartRoom(1);
     }
-    void TearDown() override
+    void RegisterTemplates(NetworkPeerHarness& target) override
     {
-        harness.reset();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::Tweens::Reset();
-        Engine::Runtime::Reset();
-        world.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
+        target.RegisterTemplate("Bomb", BombTemplate());
     }
-
-    // One frame as the server peer sees it, then every peer's messages, each in its own role.
-    void Step(NetworkPeer* frameOf = nullptr)
-    {
-        NetworkPeer& peer = frameOf != nullptr ? *frameOf : *server;
-        NetworkBehaviorAdapter::RuntimeType = &peer == server ? serverRole : RuntimeType::client;
-        peer.Run([] { Engine::Runtime::Get().Frame(0.02f); });
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = each.get() == server ? serverRole : RuntimeType::client;
-            each->Drain();
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    void Steps(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step();
-    }
-    bool StepUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Step();
-            if (condition())
-                return true;
-        }
-        return condition();
-    }
-    // Lets calls in flight land (for checks that something did not happen).
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            for (auto& each : harness->peers)
-            {
-                NetworkBehaviorAdapter::RuntimeType = each.get() == server ? serverRole : RuntimeType::client;
-                each->Drain();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-
-    // A scene gear with the same view id on a peer.
-    template <class G> G* SceneGear(NetworkPeer& peer, int32_t viewId, bool enabled = true)
-    {
-        return peer.Run(
-            [&]
-            {
-                Engine::SceneObject* object = Engine::SceneObject::Create("Gear");
-                object->SetActive(false);
-                object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
-                G* gear = object->AddComponent<G>();
-                gear->SetEnabled(enabled);
-                object->SetActive(true);
-                return gear;
-            });
-    }
-    size_t CallsSent() { return harness->Tapped(kRpcTag).size(); }
-
-    RuntimeType serverRole = RuntimeType::server;
-    std::unique_ptr<Engine::PhysicsWorld> world;
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
-    NetworkPeer* client = nullptr;
 };
 
 TEST_F(GearRoomTest, TheServerSendsOneCallPerTriggerEdgeAndNoneWhileTheStateHolds)

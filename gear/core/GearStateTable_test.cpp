@@ -1,6 +1,7 @@
 // The state table of a served gear class: its own synchronised fields, then the two inherited from
 // its base (enablePRroot, liveTime), as every served class of sync/generated/ lists them.
 #include "gear/core/GearTestSupport.h"
+#include "net/objects/sync/PackRoundTrip.h"
 #include "net/objects/sync/Packer.h"
 
 #include <gtest/gtest.h>
@@ -51,24 +52,7 @@ namespace
 using namespace Corvid::Network;
 
 // Components are not copied: the receiver is another live object.
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    using Pack = Packer<X>;
-    // Against what the receiver holds now (the level data of a new component).
-    PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 64> buffer{};
-    FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3, SerializationFlags::None);
-    PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST(GearStateTable, BothBasesSendTheirTwoFieldsAfterTheClassesOwn)
 {
@@ -77,7 +61,7 @@ TEST(GearStateTable, BothBasesSendTheirTwoFieldsAfterTheClassesOwn)
     door.enablePRroot = false;
     door.liveTime = 12.5f;
     OneWayDoor doorCopy;
-    RoundTrip(door, doorCopy);
+    PackRoundTrip(door, doorCopy);
     EXPECT_TRUE(doorCopy.openSingleDoorTrigger);
     EXPECT_FALSE(doorCopy.enablePRroot);
     EXPECT_EQ(doorCopy.liveTime, 12.5f);
@@ -87,7 +71,7 @@ TEST(GearStateTable, BothBasesSendTheirTwoFieldsAfterTheClassesOwn)
     selector.enablePRroot = false;
     selector.liveTime = 4.0f;
     Selector selectorCopy;
-    RoundTrip(selector, selectorCopy);
+    PackRoundTrip(selector, selectorCopy);
     EXPECT_EQ(selectorCopy.index, 3);
     EXPECT_FALSE(selectorCopy.enablePRroot);
     EXPECT_EQ(selectorCopy.liveTime, 4.0f);

@@ -4,6 +4,7 @@
 #include "gear/core/StageSelector.h"
 #include "gear/core/TimedLevelEffects.h"
 #include "match/common/GameEventAdapter.h"
+#include "net/objects/sync/PackRoundTrip.h"
 #include "sync/generated/Pack_StageSelector.h"
 
 #include <gtest/gtest.h>
@@ -142,23 +143,7 @@ TEST_F(RoomsTest, DoorsWithoutLeavesEndTheirOpeningAtOnce)
 
 // ---------------- stage selector and clock ----------------
 
-template <class X> void Deliver(const X& sender, X& receiver)
-{
-    using Pack = Packer<X>;
-    PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 64> buffer{};
-    FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3, SerializationFlags::None);
-    PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST_F(RoomsTest, EveryClientShowsTheVariantTheServerChoseOnceTheStateArrivesAndNoneBefore)
 {
@@ -197,7 +182,7 @@ TEST_F(RoomsTest, EveryClientShowsTheVariantTheServerChoseOnceTheStateArrivesAnd
         EXPECT_FALSE(copy->stages->GetSceneObject()->ActiveInHierarchy()) << "none before the state";
     }
     for (StageSelector* copy : copies)
-        Deliver(*chosen, *copy);
+        PackRoundTrip(*chosen, *copy);
     Steps(1);
     for (StageSelector* copy : copies)
     {

@@ -1,10 +1,12 @@
 // Moving gear between a server, a client and a host of the in-process harness: the clients snap to
 // the server's rotation at each step, a hostile phone's segment and rotation calls move nothing on
 // any peer, and a host's spinning plate starts each step by its own call.
+#include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/GearTestSupport.h"
 #include "gear/hazards/MoveableBorder.h"
 #include "gear/hazards/Rotators.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/sync/PackRoundTrip.h"
 #include "net/room/transport/TransportTestSupport.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MovingPlatform.h"
@@ -38,80 +40,13 @@ constexpr int32_t kArmId = 12;
 constexpr int32_t kPlateId = 13;
 constexpr int32_t kWheelId = 14;
 
-class PlatformRoomTest : public Engine::EngineTest
+class PlatformRoomTest : public GearRoomFixture
 {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        CorvidNetwork::ResetProcessState();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        Engine::Tweens::Reset();
-        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
-        world = std::make_unique<Engine::PhysicsWorld>();
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        server = &harness->StartServer();
-        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
-        ASSERT_TRUE(harness->MarkServerPlayer());
-        client = &harness->AddClient("1001");
-        ASSERT_TRUE(harness->PumpUntil(
-            [&]
-            {
-                return client->InRoom() &&
-                       client->Run([] { return CorvidNetwork::ServerPlayerNr(); }) == server->ActorNumber();
-            }));
-    }
-    void TearDown() override
-    {
-        harness.reset();
-        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-        NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::Tweens::Reset();
-        Engine::Runtime::Reset();
-        world.reset();
-        Engine::MainThreadQueue::Main().Clear();
-        CorvidNetwork::ResetProcessState();
-        EngineTest::TearDown();
-    }
-    RuntimeType RoleOf(NetworkPeer* peer) const { return peer == server ? serverRole : RuntimeType::client; }
-    void Step(NetworkPeer* frameOf = nullptr)
-    {
-        NetworkPeer& peer = frameOf != nullptr ? *frameOf : *server;
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(&peer);
-        peer.Run([] { Engine::Runtime::Get().Frame(0.02f); });
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-            each->Drain();
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    bool StepUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            Step();
-            if (condition())
-                return true;
-        }
-        return condition();
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            for (auto& each : harness->peers)
-            {
-                NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-                each->Drain();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        StartRoom(1, serverRole);
     }
 
     // A gear object with its view, the two roots and a mover of `M` on the physics root.
@@ -158,11 +93,6 @@ protected:
     }
     static Engine::Transform* Root(Engine::Component* gear) { return gear->GetTransform()->Find("PY_root"); }
 
-    RuntimeType serverRole = RuntimeType::server;
-    std::unique_ptr<Engine::PhysicsWorld> world;
-    std::unique_ptr<NetworkPeerHarness> harness;
-    NetworkPeer* server = nullptr;
-    NetworkPeer* client = nullptr;
     Engine::LogCapture log;
 };
 
@@ -313,24 +243,7 @@ namespace Wobbly::Testing
 namespace
 {
 
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    using Pack = Corvid::Network::Packer<X>;
-    Corvid::Network::PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 96> buffer{};
-    Corvid::Network::FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3,
-               Corvid::Network::SerializationFlags::None);
-    Corvid::Network::PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 Corvid::Network::SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST(PlatformStateTables, OriginsRotationsAndSpeedTravelBeforeTheBasesFields)
 {
@@ -338,20 +251,20 @@ TEST(PlatformStateTables, OriginsRotationsAndSpeedTravelBeforeTheBasesFields)
     border.originPos = {1, 2, 3};
     border.liveTime = 4.0f;
     MoveableBorder borderCopy;
-    RoundTrip(border, borderCopy);
+    PackRoundTrip(border, borderCopy);
     EXPECT_EQ(borderCopy.originPos, Vector3(1, 2, 3));
     EXPECT_EQ(borderCopy.liveTime, 4.0f);
 
     SpinningWheelArea plate;
     plate.originRotation = Quaternion::Euler(0, 90, 0);
     SpinningWheelArea plateCopy;
-    RoundTrip(plate, plateCopy);
+    PackRoundTrip(plate, plateCopy);
     EXPECT_LT(Quaternion::Angle(plateCopy.originRotation, plate.originRotation), 0.5f);
 
     SameFrequency platform;
     platform.planeMoveSpeed = 2.5f;
     SameFrequency platformCopy;
-    RoundTrip(platform, platformCopy);
+    PackRoundTrip(platform, platformCopy);
     EXPECT_EQ(platformCopy.planeMoveSpeed, 2.5f);
     EXPECT_EQ(Corvid::Network::Packer<SameFrequency>::FieldCount, 3);
     EXPECT_EQ(Corvid::Network::Packer<MovingPlatform>::FieldCount, 2);

@@ -3,6 +3,7 @@
 #include "gear/hazards/IceGear.h"
 #include "gear/hazards/StatusTestSupport.h"
 #include "match/common/IGameFlowController.h"
+#include "net/objects/sync/PackRoundTrip.h"
 #include "sync/generated/Pack_AcceleratorBox.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_IceObject.h"
@@ -99,24 +100,7 @@ TEST_F(StatusPeersTest, ThePearlBreakersEffectAppearsOnClientsAtTheBreakAndGoesB
     }
 }
 
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    using namespace Corvid::Network;
-    using Pack = Packer<X>;
-    PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 64> buffer{};
-    FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3, SerializationFlags::None);
-    PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST(StatusStateTables, TheBlocksRestAndTheBreakersPositionTravelWithTheBaseFields)
 {
@@ -124,7 +108,7 @@ TEST(StatusStateTables, TheBlocksRestAndTheBreakersPositionTravelWithTheBaseFiel
     block.timer = 3.5f;
     block.liveTime = 2.0f;
     IceObject blockCopy;
-    RoundTrip(block, blockCopy);
+    PackRoundTrip(block, blockCopy);
     EXPECT_FLOAT_EQ(blockCopy.timer, 3.5f);
     EXPECT_FLOAT_EQ(blockCopy.liveTime, 2.0f);
     EXPECT_EQ(Corvid::Network::Packer<IceObject>::FieldCount, 3);
@@ -133,7 +117,7 @@ TEST(StatusStateTables, TheBlocksRestAndTheBreakersPositionTravelWithTheBaseFiel
     obstacle.Objpos = {4.0f, 5.0f, 6.0f};
     obstacle.enablePRroot = false;
     IceObstacle obstacleCopy;
-    RoundTrip(obstacle, obstacleCopy);
+    PackRoundTrip(obstacle, obstacleCopy);
     EXPECT_NEAR((obstacleCopy.Objpos - obstacle.Objpos).Magnitude(), 0.0f, 1e-4f);
     EXPECT_FALSE(obstacleCopy.enablePRroot);
     EXPECT_EQ(Corvid::Network::Packer<SpeedBump>::FieldCount, 2);

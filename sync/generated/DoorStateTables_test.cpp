@@ -4,6 +4,7 @@
 #include "sync/generated/Pack_Trap_Rectangle.h"
 
 #include "gear/core/GearTestSupport.h"
+#include "net/objects/sync/PackRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,7 @@ namespace
 
 using namespace Corvid::Network;
 
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    using Pack = Packer<X>;
-    PackFrameOf<X> previous;
-    Pack::Capture(receiver, previous);
-    std::array<uint8_t, 64> buffer{};
-    FastBitMask128 mask(Pack::FieldCount);
-    int32_t offset = 0, position = 0;
-    Pack::Pack(sender, previous, mask, offset, buffer, position, 3, SerializationFlags::None);
-    PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Pack::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                 SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Pack::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST(DoorStateTables, OriginPosesAndTheOneWayFlagReachThePhone)
 {
@@ -40,7 +25,7 @@ TEST(DoorStateTables, OriginPosesAndTheOneWayFlagReachThePhone)
     door.originPos = {3, 1, -2};
     door.liveTime = 4.0f;
     SwitchDoor doorCopy;
-    RoundTrip(door, doorCopy);
+    PackRoundTrip(door, doorCopy);
     EXPECT_EQ(doorCopy.originPos, Engine::Vector3(3, 1, -2));
     EXPECT_EQ(doorCopy.liveTime, 4.0f);
     EXPECT_EQ(Packer<SwitchDoor>::FieldCount, 3);
@@ -49,14 +34,14 @@ TEST(DoorStateTables, OriginPosesAndTheOneWayFlagReachThePhone)
     panel.originRotation = Engine::Quaternion::Euler(0, 90, 0);
     panel.enablePRroot = false;
     Trap_Rectangle panelCopy;
-    RoundTrip(panel, panelCopy);
+    PackRoundTrip(panel, panelCopy);
     EXPECT_LT(Engine::Quaternion::Angle(panelCopy.originRotation, panel.originRotation), 0.01f);
     EXPECT_FALSE(panelCopy.enablePRroot);
 
     SingleWayDoor oneWay;
     oneWay.openSingleDoorTrigger = false;
     SingleWayDoor oneWayCopy;
-    RoundTrip(oneWay, oneWayCopy);
+    PackRoundTrip(oneWay, oneWayCopy);
     EXPECT_FALSE(oneWayCopy.openSingleDoorTrigger);
 }
 

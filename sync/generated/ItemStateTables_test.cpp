@@ -1,5 +1,6 @@
 // The boxes' and world objects' synchronised fields travel in the tick engine's frames: own fields
 // first, then the gear base's enablePRroot and liveTime.
+#include "net/objects/sync/PackRoundTrip.h"
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
@@ -17,22 +18,7 @@ namespace
 
 using namespace Corvid::Network;
 
-template <class X> void RoundTrip(const X& sender, X& receiver)
-{
-    PackFrameOf<X> previous;
-    Packer<X>::Capture(receiver, previous);
-    std::array<uint8_t, 64> buffer{};
-    FastBitMask128 mask(Packer<X>::FieldCount);
-    int32_t offset = 0, position = 0;
-    Packer<X>::Pack(sender, previous, mask, offset, buffer, position, 3, SerializationFlags::None);
-    PackFrameOf<X> received;
-    received.mask = mask;
-    int32_t readOffset = 0, readPosition = 0;
-    Packer<X>::Unpack(received, received.mask, received.isCompleteMask, readOffset, buffer, readPosition, 3,
-                      SerializationFlags::None);
-    int32_t applyOffset = 0;
-    Packer<X>::Apply(received, receiver, received.mask, applyOffset);
-}
+using Corvid::Network::Testing::PackRoundTrip;
 
 TEST(ItemStateTables, BoxesCarryChosenShownAndLiveTimeAndWorldObjectsTheBasesTwo)
 {
@@ -47,7 +33,7 @@ TEST(ItemStateTables, BoxesCarryChosenShownAndLiveTimeAndWorldObjectsTheBasesTwo
     box.enablePRroot = false;
     box.liveTime = 7.5f;
     ItemBox copy;
-    RoundTrip(box, copy);
+    PackRoundTrip(box, copy);
     EXPECT_TRUE(copy.isChosen);
     EXPECT_FALSE(copy.enablePRroot);
     EXPECT_FLOAT_EQ(copy.liveTime, 7.5f);
@@ -55,7 +41,7 @@ TEST(ItemStateTables, BoxesCarryChosenShownAndLiveTimeAndWorldObjectsTheBasesTwo
     _AirItemBox air;
     air.enablePRroot = false;
     _AirItemBox airCopy;
-    RoundTrip(air, airCopy);
+    PackRoundTrip(air, airCopy);
     EXPECT_FALSE(airCopy.enablePRroot);
 }
 

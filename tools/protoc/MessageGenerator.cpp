@@ -119,7 +119,7 @@ Tag MakeTag(int number, int wireType)
     Tag tag;
     tag.value = (static_cast<uint32_t>(number) << 3) | static_cast<uint32_t>(wireType);
     uint32_t rest = tag.value;
-    tag.literal = "\"";
+    tag.literal.push_back('"');
     do
     {
         uint8_t byte = rest & 0x7F;
@@ -131,7 +131,7 @@ Tag MakeTag(int number, int wireType)
         tag.literal += hex;
         ++tag.size;
     } while (rest != 0);
-    tag.literal += "\"";
+    tag.literal.push_back('"');
     return tag;
 }
 
@@ -739,13 +739,13 @@ void WriteAppendText(Writer& w, const std::string& name, const std::vector<Field
             break;
         case Kind::String:
         case Kind::Bytes:
-            if (f.secret)
-                w.Line(kText + "::AppendSecret(text, " + m + ");");
-            else if (f.kind == Kind::Bytes)
-                w.Line(kText + "::AppendBytes(text, " + m + ");");
-            else
-                w.Line(kText + "::AppendString(text, " + m + ");");
+        {
+            const bool bytes = f.kind == Kind::Bytes;
+            const std::string append = f.secret ? (bytes ? "AppendSecretBytes" : "AppendSecret")
+                                                : (bytes ? "AppendBytes" : "AppendString");
+            w.Line(kText + "::" + append + "(text, " + m + ");");
             break;
+        }
         case Kind::Message:
             w.Line(kText + "::AppendMessage(text, " + m + ".get());");
             break;

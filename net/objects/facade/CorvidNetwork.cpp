@@ -13,6 +13,7 @@
 #include "framework/loading/SceneLoaderManager.h"
 #include "framework/log/LogUtils.h"
 #include "net/objects/facade/CorvidNetworkRoomServices.h"
+#include "net/objects/facade/CorvidPunchEnvironment.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/facade/RpcClassMethods.h"
 #include "net/objects/facade/ServerCallFilter.h"
@@ -30,7 +31,9 @@
 #include "net/room/protocol/OperationCode.h"
 #include "net/room/protocol/OwnershipEvent.h"
 #include "net/room/protocol/RoomMessageBodies.h"
+#include "net/room/punch/PunchManager.h"
 #include "net/room/settings/ServerSettings.h"
+#include "net/room/transport/EnetClientConnection.h"
 
 namespace Corvid::Network
 {
@@ -122,14 +125,47 @@ void CorvidNetwork::StaticReset()
     CorvidNetworkState& state = State();
     RPCMethodCache::Clear();
     SetOfflineMode(false);
+    // The previous client's punch manager goes first, hooks and all, so that a reset leaves one.
+    state.DetachPunchManager();
     // The driver leaves the previous client before it goes.
     const std::unique_ptr<Corvid::Network::NetworkingClient> previous = std::move(state.NetworkingClient);
     state.NetworkingClient = std::make_unique<Corvid::Network::NetworkingClient>();
     state.StartupStopwatch = std::chrono::steady_clock::now();
-    if (NetworkHandler* driver = NetworkHandler::Instance())
+    NetworkHandler* driver = NetworkHandler::Instance();
+    if (driver)
     {
         driver->SetClient(state.NetworkingClient.get());
     }
+
+    state.punchEnvironment = std::make_unique<CorvidPunchEnvironment>(driver ? driver->Queues() : nullptr);
+    state.punchManager = std::make_shared<PunchManager>(*state.NetworkingClient, *state.punchEnvironment);
+    PunchManager* manager = state.punchManager.get();
+    if (driver)
+    {
+        driver->PunchManager = manager;
+    }
+    state.NetworkingClient->PunchManager = manager;
+    state.NetworkingClient->AddCallbackTarget(manager);
+    state.NetworkingClient->Callbacks().AddCustomEventHandler(
+        manager, [manager](const CustomEvent& customEvent) { manager->OnCustomEvent(customEvent); });
+    // The link notices come on its worker; a notice after the next reset finds no manager.
+    const std::weak_ptr<PunchManager> weak = state.punchManager;
+    state.punchHooks.connected = EnetClientConnection::AddPeerConnectedHandler(
+        [weak](int connectionId)
+        {
+            if (const auto live = weak.lock())
+            {
+                live->HandleEnetConnectionConnected(connectionId);
+            }
+        });
+    state.punchHooks.disconnected = EnetClientConnection::AddPeerDisconnectedHandler(
+        [weak](int connectionId)
+        {
+            if (const auto live = weak.lock())
+            {
+                live->HandleEnetConnectionDisconnected(connectionId);
+            }
+        });
 }
 
 Corvid::Network::NetworkingClient* CorvidNetwork::NetworkingClient()
@@ -796,7 +832,8 @@ void CorvidNetwork::RPC(CorvidNetworkView* view, std::string_view methodName, Rp
     }
     if (!NetworkingClient())
     {
-        LogUtils::Log("Could not execute RPC " + std::string(methodName) + ". Possible scene loading in progress?");
+        LogUtils::Log("Could not execute RPC " + std::string(methodName) +
+                      ". Possible scene loading in progress?");
         return;
     }
     RPCInternal(view, methodName, target, nullptr, parameters);
@@ -817,13 +854,14 @@ void CorvidNetwork::RPC(CorvidNetworkView* view, std::string_view methodName, Pl
     }
     if (!targetPlayer)
     {
-        LogUtils::Error("RPC can't be sent to target Player being null! Did not send \"" + std::string(methodName) +
-                        "\" call.");
+        LogUtils::Error("RPC can't be sent to target Player being null! Did not send \"" +
+                        std::string(methodName) + "\" call.");
         return;
     }
     if (!NetworkingClient())
     {
-        LogUtils::Warning("Could not execute RPC " + std::string(methodName) + ". Possible scene loading in progress?");
+        LogUtils::Warning("Could not execute RPC " + std::string(methodName) +
+                          ". Possible scene loading in progress?");
         return;
     }
     RPCInternal(view, methodName, RpcTarget::Others, targetPlayer, parameters);
@@ -834,8 +872,8 @@ void CorvidNetwork::RPCInternal(CorvidNetworkView* view, std::string_view method
 {
     if (view->ViewID() < 1)
     {
-        LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) + " method: " + std::string(methodName) +
-                        " GO:" + ObjectName(view->GetSceneObject()));
+        LogUtils::Error("Illegal view ID:" + std::to_string(view->ViewID()) +
+                        " method: " + std::string(methodName) + " GO:" + ObjectName(view->GetSceneObject()));
     }
     // Kept bodies, one per nesting level (a call run locally may call again), so that the
     // argument copy reuses the capacity of the last call. Main thread only.

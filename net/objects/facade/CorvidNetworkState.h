@@ -35,6 +35,8 @@ class CorvidTickNetwork;
 class INetworkTemplatePool;
 class IDriverView;
 class NetworkingClient;
+class CorvidPunchEnvironment;
+class PunchManager;
 class Player;
 class Room;
 class ServerSettings;
@@ -84,6 +86,23 @@ public:
     bool isMessageQueueRunning = true;
     std::vector<OwnershipHandlers> ownershipHandlers;
     std::unique_ptr<Corvid::Network::NetworkingClient> NetworkingClient;
+    // The room client's punch manager with what it reads of the process, and its two hooks on the
+    // ENet link's process-wide notifications (gone with the manager, so a reset leaves one of each).
+    struct PunchHooks
+    {
+        int connected = -1;
+        int disconnected = -1;
+        void Remove();
+        PunchHooks() = default;
+        PunchHooks(const PunchHooks&) = delete;
+        PunchHooks& operator=(const PunchHooks&) = delete;
+        ~PunchHooks() { Remove(); }
+    };
+    std::unique_ptr<CorvidPunchEnvironment> punchEnvironment;
+    std::shared_ptr<PunchManager> punchManager;
+    PunchHooks punchHooks;
+    // Unhooks the punch manager from the links and the room client, and drops it.
+    void DetachPunchManager();
     std::chrono::steady_clock::time_point StartupStopwatch = std::chrono::steady_clock::now();
     double frametime = 0;
     std::int64_t frame = -1;

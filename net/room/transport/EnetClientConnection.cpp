@@ -257,9 +257,14 @@ void EnetClientConnection::ReserveSecretForConnection(std::uint32_t secret, int 
         {
             if (!_connectingSecretDict.Reserve(secret, connectionId, EnetPeerActivity::NowMs()))
             {
-                LogUtils::Warning("Refused to reserve secret {0} for connection {1}", secret, connectionId);
+                LogUtils::Warning("Refused to reserve a secret for connection {0}", connectionId);
             }
         });
+}
+
+void EnetClientConnection::DropSecretReservation(std::uint32_t secret)
+{
+    _tasks.Enqueue([this, secret]() { _connectingSecretDict.Remove(secret); });
 }
 
 bool EnetClientConnection::DeDirectConnect(int connectionId)

@@ -126,6 +126,8 @@ public:
     void DirectConnect(std::string targetHost, int targetPort, int connectionId, std::uint32_t secret,
                        bool reset);
     void ReserveSecretForConnection(std::uint32_t secret, int connectionId);
+    // A reservation that a newer one for the same asker replaces.
+    void DropSecretReservation(std::uint32_t secret);
     // Works on the worker's tables: run it as a worker task (RunOnWorker).
     bool DeDirectConnect(int connectionId);
     void RunOnWorker(std::function<void()> task) { _tasks.Enqueue(std::move(task)); }

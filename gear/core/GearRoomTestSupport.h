@@ -1,0 +1,206 @@
+#pragma once
+// Test support: level gear between a server peer (dedicated or host) and phones of the in-process
+// harness. Each peer's frame and messages run in that peer's role; `Step` is one server frame and
+// every peer's messages, `Settle` lets calls in flight land (for checks that something did not
+// happen), and the calls the server sent can be counted by view and method.
+#include "engine/loop/EngineTest.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/rendering/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/tween/Tweens.h"
+#include "match/common/GameEventAdapter.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/facade/NetworkPeerHarness.h"
+#include "net/objects/facade/RPCMethodCache.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/protocol/NetworkRpcEvent.h"
+#include "net/room/transport/TransportTestSupport.h"
+#include "net/room/wire/MessageReader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Wobbly::Testing
+{
+
+class GearRoomFixture : public Engine::EngineTest
+{
+protected:
+    using NetworkPeer = Corvid::Network::Testing::NetworkPeer;
+    using NetworkPeerHarness = Corvid::Network::Testing::NetworkPeerHarness;
+    using NetworkBehaviorAdapter = Corvid::Network::NetworkBehaviorAdapter;
+
+    static constexpr float kFrame = 0.02f;
+    static constexpr std::uint8_t kRpcTag = 20;
+
+    // The server peer in `role` (server or host) and `phoneCount` phones, users "1001" upwards. The
+    // fixture registers its components before this.
+    void StartRoom(int phoneCount, RuntimeType role = RuntimeType::server)
+    {
+        serverRole = role;
+        Corvid::Network::CorvidNetwork::ResetProcessState();
+        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
+        Engine::Tweens::Reset();
+        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
+        Engine::MaterialLibrary::Clear();
+        GameEventAdapter::Dispose();
+        world = std::make_unique<Engine::PhysicsWorld>();
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
+        RegisterTemplates(*harness);
+        server = &harness->StartServer();
+        ASSERT_TRUE(harness->PumpUntil([&] { return server->InRoom(); }));
+        ASSERT_TRUE(harness->MarkServerPlayer());
+        for (int i = 0; i < phoneCount; ++i)
+            phones.push_back(Join(std::to_string(1001 + i)));
+        client = phones.empty() ? nullptr : phones.front();
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        server = nullptr;
+        client = nullptr;
+        phones.clear();
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+        NetworkBehaviorAdapter::ClearServerPlayer();
+        Engine::Tweens::Reset();
+        Engine::Runtime::Reset();
+        world.reset();
+        Engine::MainThreadQueue::Main().Clear();
+        Corvid::Network::CorvidNetwork::ResetProcessState();
+        GameEventAdapter::Dispose();
+        Engine::MaterialLibrary::Clear();
+        EngineTest::TearDown();
+    }
+    virtual void RegisterTemplates(NetworkPeerHarness&) {}
+
+    // A phone that has joined and knows the server participant.
+    NetworkPeer* Join(const std::string& user)
+    {
+        NetworkPeer* peer = &harness->AddClient(user);
+        EXPECT_TRUE(harness->PumpUntil(
+            [&]
+            {
+                return peer->InRoom() &&
+                       peer->Run([] { return Corvid::Network::CorvidNetwork::ServerPlayerNr(); }) ==
+                           server->ActorNumber();
+            }));
+        return peer;
+    }
+
+    RuntimeType RoleOf(const NetworkPeer* peer) const
+    {
+        return peer == server ? serverRole : RuntimeType::client;
+    }
+    RuntimeType RoleOf(const NetworkPeer& peer) const { return RoleOf(&peer); }
+
+    // One frame of one peer, in its role.
+    void Frame(NetworkPeer* peer)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
+        peer->Run([] { Engine::Runtime::Get().Frame(kFrame); });
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+    }
+    // Every peer's received messages, each in its role.
+    void Drain()
+    {
+        for (auto& each : harness->peers)
+        {
+            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
+            each->Drain();
+        }
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+    }
+    // One frame of a peer (the server unless named), then every peer's messages.
+    void Step(NetworkPeer* frameOf = nullptr)
+    {
+        Frame(frameOf != nullptr ? frameOf : server);
+        Drain();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Step();
+    }
+    void Seconds(float seconds) { Steps(static_cast<int>(seconds / kFrame + 0.5f)); }
+    bool StepUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Step();
+            if (condition())
+                return true;
+        }
+        return condition();
+    }
+    // Lets calls in flight land without running a frame.
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The calls the server peer sent (all methods).
+    size_t CallsSent() { return harness->Tapped(kRpcTag).size(); }
+    // The calls the server peer sent on a view with a method name.
+    size_t SentCalls(int32_t viewId, const char* method)
+    {
+        const int32_t hash = Corvid::Network::RPCMethodCache::GetStableHashCode(method);
+        size_t count = 0;
+        for (const auto& message : harness->Tapped(kRpcTag))
+        {
+            Corvid::Network::NetworkRpcEvent call;
+            Corvid::Network::MessageReader reader(message.body);
+            if (!call.ReadRoute(reader) || call.ViewId != viewId)
+                continue;
+            count += reader.ReadInt32() == hash && reader.Ok();
+        }
+        return count;
+    }
+
+    // The component of a view on a peer.
+    template <class T> static T* On(NetworkPeer* peer, int32_t viewId)
+    {
+        Corvid::Network::CorvidNetworkView* view = peer->View(viewId);
+        return view != nullptr ? view->GetComponent<T>() : nullptr;
+    }
+    // A gear object with a view of this id on a peer, built inactive and then activated.
+    template <class G> G* SceneGear(NetworkPeer& peer, int32_t viewId, bool enabled = true)
+    {
+        return peer.Run(
+            [&]
+            {
+                Engine::SceneObject* object = Engine::SceneObject::Create("Gear");
+                object->SetActive(false);
+                object->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(viewId);
+                G* gear = object->AddComponent<G>();
+                gear->SetEnabled(enabled);
+                object->SetActive(true);
+                return gear;
+            });
+    }
+
+    RuntimeType serverRole = RuntimeType::server;
+    std::unique_ptr<Engine::PhysicsWorld> world;
+    std::unique_ptr<NetworkPeerHarness> harness;
+    NetworkPeer* server = nullptr;
+    NetworkPeer* client = nullptr; // the first phone
+    std::vector<NetworkPeer*> phones;
+};
+
+} // namespace Wobbly::Testing
