@@ -1,6 +1,7 @@
 // The account package (access envelope, chat messages), the battle result pushes and records, and
 // the user package's block list and location: their wire vectors and text forms, and what decoding
 // into pooled instances gives back to the pools.
+#include "protocol/MessageTestSupport.h"
 #include "protocol/MsgHelper.h"
 #include "protocol/proto/account.msg.h"
 #include "protocol/proto/battle.msg.h"
@@ -16,17 +17,9 @@ namespace
 {
 
 using namespace Halberd;
+using namespace ProtocolTesting;
 using FrameworkHotfix::MsgHelper;
 using FrameworkHotfix::MsgPool;
-using Quillo::Google::Protobuf::IMessage;
-using Quillo::Google::Protobuf::MsgPtr;
-using Quillo::Google::Protobuf::ParseError;
-using Bytes = std::vector<uint8_t>;
-
-template <typename T> MsgPtr<T> Make()
-{
-    return MsgHelper::Acquire<T>();
-}
 
 template <typename T> MsgPtr<IMessage> Erase(MsgPtr<T> m)
 {
@@ -40,15 +33,7 @@ MsgPtr<Account::Message> ChatMessage(uint32_t displayStatus)
     return m;
 }
 
-struct WireCase
-{
-    const char* name;
-    std::function<MsgPtr<IMessage>()> build;
-    Bytes bytes;
-    const char* text; // null: not checked
-};
-
-std::vector<WireCase> WireCases()
+std::vector<EncodeCase> WireCases()
 {
     return {
         {"downstream codes are zig-zag",
@@ -300,42 +285,8 @@ std::vector<WireCase> WireCases()
 
 TEST(ChatAndResultMessages, EncodeToTheSchemaBytesAndText)
 {
-    for (const WireCase& c : WireCases())
-    {
-        SCOPED_TRACE(c.name);
-        const MsgPtr<IMessage> message = c.build();
-        EXPECT_EQ(message->ToByteArray(), c.bytes);
-        EXPECT_EQ(message->CalculateSize(), static_cast<int32_t>(c.bytes.size()));
-        if (c.text)
-        {
-            EXPECT_EQ(message->ToString(), c.text);
-        }
-    }
+    ExpectEncodings(WireCases());
 }
-
-struct Decoded
-{
-    ParseError error;
-    std::string text;
-    Bytes again;
-};
-
-template <typename T> Decoded Decode(const Bytes& bytes)
-{
-    auto result = T::Parser.ParseFrom(bytes);
-    Decoded decoded{result.error, result.message->ToString(), result.message->ToByteArray()};
-    MsgHelper::Release(std::move(result.message));
-    return decoded;
-}
-
-struct DecodeCase
-{
-    const char* name;
-    Decoded (*decode)(const Bytes&);
-    Bytes input;
-    const char* text; // null: not checked
-    Bytes again;
-};
 
 const std::vector<DecodeCase> kDecodeCases = {
     {"zig-zag codes come back",
@@ -373,17 +324,7 @@ const std::vector<DecodeCase> kDecodeCases = {
 
 TEST(ChatAndResultMessages, DecodeTheSchemaBytes)
 {
-    for (const DecodeCase& c : kDecodeCases)
-    {
-        SCOPED_TRACE(c.name);
-        const Decoded decoded = c.decode(c.input);
-        EXPECT_EQ(decoded.error, ParseError::None);
-        if (c.text)
-        {
-            EXPECT_EQ(decoded.text, c.text);
-        }
-        EXPECT_EQ(decoded.again, c.again);
-    }
+    ExpectDecodings(kDecodeCases);
 }
 
 Bytes Encoded(const IMessage& message)

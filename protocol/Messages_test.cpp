@@ -1,5 +1,6 @@
 // The schema's wire vectors and text forms, and the decoding contract: reset-then-read, replaced
 // sub-messages, packed and unpacked lists, skipped unknown fields.
+#include "protocol/MessageTestSupport.h"
 #include "protocol/MsgHelper.h"
 #include "protocol/proto/bag.msg.h"
 #include "protocol/proto/battle.msg.h"
@@ -18,24 +19,8 @@ namespace
 {
 
 using namespace Halberd;
+using namespace ProtocolTesting;
 using FrameworkHotfix::MsgHelper;
-using Quillo::Google::Protobuf::IMessage;
-using Quillo::Google::Protobuf::MsgPtr;
-using Quillo::Google::Protobuf::ParseError;
-using Bytes = std::vector<uint8_t>;
-
-struct EncodeCase
-{
-    const char* name;
-    std::function<MsgPtr<IMessage>()> build;
-    Bytes bytes;
-    const char* text; // null: not checked
-};
-
-template <typename T> MsgPtr<T> Make()
-{
-    return MsgHelper::Acquire<T>();
-}
 
 std::vector<EncodeCase> EncodeCases()
 {
@@ -246,43 +231,8 @@ std::vector<EncodeCase> EncodeCases()
 
 TEST(Messages, EncodeToTheSchemaBytesAndText)
 {
-    for (const EncodeCase& c : EncodeCases())
-    {
-        SCOPED_TRACE(c.name);
-        const MsgPtr<IMessage> message = c.build();
-        EXPECT_EQ(message->ToByteArray(), c.bytes);
-        EXPECT_EQ(message->CalculateSize(), static_cast<int32_t>(c.bytes.size()));
-        if (c.text)
-        {
-            EXPECT_EQ(message->ToString(), c.text);
-        }
-    }
+    ExpectEncodings(EncodeCases());
 }
-
-// Decodes into a pooled T; returns the text form and the bytes it encodes to again.
-struct Decoded
-{
-    ParseError error;
-    std::string text;
-    Bytes again;
-};
-
-template <typename T> Decoded Decode(const Bytes& bytes)
-{
-    auto result = T::Parser.ParseFrom(bytes);
-    Decoded decoded{result.error, result.message->ToString(), result.message->ToByteArray()};
-    MsgHelper::Release(std::move(result.message));
-    return decoded;
-}
-
-struct DecodeCase
-{
-    const char* name;
-    Decoded (*decode)(const Bytes&);
-    Bytes input;
-    const char* text;
-    Bytes again;
-};
 
 const std::vector<DecodeCase> kDecodeCases = {
     {"zero bytes give an empty user record",
@@ -360,17 +310,7 @@ const std::vector<DecodeCase> kDecodeCases = {
 
 TEST(Messages, DecodeTheSchemaBytes)
 {
-    for (const DecodeCase& c : kDecodeCases)
-    {
-        SCOPED_TRACE(c.name);
-        const Decoded decoded = c.decode(c.input);
-        EXPECT_EQ(decoded.error, ParseError::None);
-        if (c.text)
-        {
-            EXPECT_EQ(decoded.text, c.text);
-        }
-        EXPECT_EQ(decoded.again, c.again);
-    }
+    ExpectDecodings(kDecodeCases);
 }
 
 Bytes UserWithProfileAndRoles()

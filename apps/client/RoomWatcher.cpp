@@ -3,6 +3,7 @@
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
+#include "net/room/protocol/ActorProperties.h"
 #include "net/room/protocol/CustomEvent.h"
 
 namespace Corvid::Network
@@ -48,6 +49,13 @@ void RoomWatcher::OnJoinedRoom()
     Line("joined room=" + _client.CurrentRoom->Name() +
          " actor=" + std::to_string(_client.LocalPlayer->ActorNumber()) +
          " master=" + std::to_string(_client.CurrentRoom->MasterClientId()) + " players=" + players);
+    for (const auto& [actorNr, player] : _client.CurrentRoom->Players())
+    {
+        if (!player->PunchInfo().empty())
+        {
+            Line("punch-info actor=" + std::to_string(actorNr) + " " + player->PunchInfo());
+        }
+    }
 }
 
 void RoomWatcher::OnJoinRoomFailed(std::int16_t code, const std::string&)
@@ -81,6 +89,14 @@ void RoomWatcher::OnDisconnected(DisconnectCause cause)
 {
     disconnected = true;
     Line(std::string("disconnected cause=") + DisconnectCauseName(cause));
+}
+
+void RoomWatcher::OnPlayerPropertiesUpdate(Player* player, const Utilities::Hashtable& changedProperties)
+{
+    if (player != nullptr && changedProperties.Find(Value(ActorProperties::PunchInfo)) != nullptr)
+    {
+        Line("punch-info actor=" + std::to_string(player->ActorNumber()) + " " + player->PunchInfo());
+    }
 }
 
 void RoomWatcher::OnEvent(const CustomEvent& customEvent)

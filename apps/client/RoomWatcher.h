@@ -44,7 +44,8 @@ public:
     void OnPlayerEnteredRoom(Player* player) override;
     void OnPlayerLeftRoom(Player* player) override;
     void OnRoomPropertiesUpdate(const Utilities::Hashtable&) override {}
-    void OnPlayerPropertiesUpdate(Player*, const Utilities::Hashtable&) override {}
+    // A player's published punch record: "punch-info actor=N <JSON>".
+    void OnPlayerPropertiesUpdate(Player* player, const Utilities::Hashtable& changedProperties) override;
     void OnMasterClientSwitched(Player* newMasterClient) override;
     void OnRawMessage(const ReceivedMessageArgs&) override {}
 

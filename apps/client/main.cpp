@@ -11,10 +11,18 @@
 // session's user id, token and ticket when --uid is given (else as an unknown phone), and with
 // --forge-basic-info on it afterwards writes a profile of its own making.
 //
+// With --punch on the phone publishes its addresses and opens direct links to the other phones that
+// do (its link binds the first free port of --punch-ports, else of the built-in ones); the probe then
+// writes "ROOM direct link actor=N" per link, and with --send-event-to N sends one unreliable event
+// to that actor once the link to it stands ("ROOM sent event to N direct"). At the end it writes how
+// many frames came over direct links.
+//
 // SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
 //
 //   client --address 127.0.0.1 --port 4296 [--user 1001] [--seconds N] [--battle on|off]
 //          [--uid 10001 --token T --ticket K] [--authenticate on [--forge-basic-info on]]
+//          [--punch on [--punch-ports 14296,14297] [--send-event-to N]]
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -23,8 +31,10 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/client/AuthClient.h"
 #include "apps/client/HeadlessBattle.h"
@@ -40,8 +50,15 @@
 #include "match/GameMediator.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/room/client/GameServerPeer.h"
 #include "net/room/client/NetworkHandler.h"
 #include "net/room/client/NetworkingClient.h"
+#include "net/room/model/Room.h"
+#include "net/room/protocol/CustomEvent.h"
+#include "net/room/protocol/SendOptions.h"
+#include "net/room/punch/PunchManager.h"
+#include "net/room/settings/ServerSettings.h"
+#include "net/room/transport/EnetClientConnection.h"
 
 namespace
 {
@@ -81,7 +98,27 @@ struct Options
     std::string uid;
     std::string token;
     std::string ticket;
+    bool punch = false;
+    std::vector<std::uint16_t> punchPorts;
+    int sendEventTo = 0;
 };
+
+// "14296,14297": every entry a port; false for anything else.
+bool PortList(const std::string& text, std::vector<std::uint16_t>& ports)
+{
+    size_t at = 0;
+    while (at <= text.size())
+    {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + comma, value);
+        if (error != std::errc() || end != text.data() + comma || value == 0 || value > 65535)
+            return false;
+        ports.push_back(static_cast<std::uint16_t>(value));
+        at = comma + 1;
+    }
+    return !ports.empty();
+}
 
 bool On(const std::string& value, bool& flag)
 {
@@ -116,6 +153,12 @@ bool Parse(int argc, char** argv, Options& options)
             options.token = value;
         else if (name == "--ticket")
             options.ticket = value;
+        else if (name == "--punch" && On(value, options.punch))
+            continue;
+        else if (name == "--punch-ports" && PortList(value, options.punchPorts))
+            continue;
+        else if (name == "--send-event-to")
+            options.sendEventTo = std::atoi(value.c_str());
         else
             return false;
     }
@@ -125,6 +168,9 @@ bool Parse(int argc, char** argv, Options& options)
         return false;
     if (!options.battle)
         options.battle = !probeOnly;
+    // Direct links are the probe's; the battle client leaves punching to the settings.
+    if ((options.punch || options.sendEventTo != 0) && *options.battle)
+        return false;
     if (options.seconds == 0)
         options.seconds = *options.battle ? kBattleSeconds : kProbeSeconds;
     return options.port > 0 && options.port < 65536 && options.seconds > 0;
@@ -148,15 +194,73 @@ void Settle(Engine::Runtime& runtime)
     }
 }
 
+// The probe's view of its direct links: one line per new link, the one test event, the count of
+// frames that came over direct links.
+class DirectLinks
+{
+public:
+    DirectLinks(Corvid::Network::NetworkingClient& client, int sendEventTo)
+        : _client(client), _sendEventTo(sendEventTo)
+    {
+    }
+
+    void Frame()
+    {
+        using namespace Corvid::Network;
+        if (_client.PunchManager == nullptr || !_client.CurrentRoom)
+            return;
+        for (const auto& [actorNr, player] : _client.CurrentRoom->Players())
+        {
+            if (_client.PunchManager->HasPunchedConnection(actorNr) && _linked.insert(actorNr).second)
+                RoomWatcher::Line("direct link actor=" + std::to_string(actorNr));
+        }
+        if (_sendEventTo != 0 && !_sent && _client.PunchManager->HasPunchedConnection(_sendEventTo))
+        {
+            _sent = true;
+            CustomEvent event;
+            event.EventCode = kTestEventCode;
+            event.senderActorNr = _client.LocalPlayer ? _client.LocalPlayer->ActorNumber() : 0;
+            event.EventContent = Value(std::string("direct hello"));
+            event.RaiseEventOptions.TargetActors = {_sendEventTo};
+            const bool sent = _client.OpRaiseCustomEvent(event, Models::SendOptions::SendUnreliable);
+            RoomWatcher::Line("sent event to " + std::to_string(_sendEventTo) +
+                              (sent ? " direct" : " failed"));
+        }
+    }
+
+    void Report() const
+    {
+        const Corvid::Network::EnetClientConnection* enet =
+            _client.GameServerPeer ? _client.GameServerPeer->EnetConnection() : nullptr;
+        Corvid::Network::RoomWatcher::Line("direct frames received=" +
+                                           std::to_string(enet ? enet->DirectFramesReceived() : 0));
+    }
+
+private:
+    static constexpr std::uint8_t kTestEventCode = 1;
+
+    Corvid::Network::NetworkingClient& _client;
+    int _sendEventTo = 0;
+    bool _sent = false;
+    std::set<std::int32_t> _linked;
+};
+
 int RunProbe(const Options& options)
 {
     using namespace Corvid::Network;
     // The facade's room client, so that networked components (the authenticator) share it.
     NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::client;
     NetworkHandler* driver = NetworkHandler::Instance();
+    if (options.punch)
+    {
+        ServerSettings& settings = CorvidNetwork::CorvidServerSettings();
+        settings.EnablePunching = true;
+        settings.PunchPorts = options.punchPorts;
+    }
     CorvidNetwork::StaticReset();
     NetworkingClient& client = *CorvidNetwork::NetworkingClient();
     driver->SetClient(&client);
+    DirectLinks links(client, options.sendEventTo);
     RoomWatcher watcher(client);
     watcher.Attach();
     std::unique_ptr<AuthClient> authentication;
@@ -191,6 +295,7 @@ int RunProbe(const Options& options)
         last = now;
         if (authentication)
             authentication->Frame(client.InRoom());
+        links.Frame();
         if (leaveRequested && !leaving && client.InRoom())
         {
             leaving = true;
@@ -211,6 +316,7 @@ int RunProbe(const Options& options)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    links.Report();
     if (client.State() != ClientState::Disconnected)
     {
         client.Disconnect(DisconnectCause::DisconnectByClientLogic);
@@ -310,7 +416,8 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "usage: client --address IP --port PORT [--user ID] [--seconds N] [--battle on|off] "
-                     "[--uid UID --token T --ticket K] [--authenticate on [--forge-basic-info on]]\n");
+                     "[--uid UID --token T --ticket K] [--authenticate on [--forge-basic-info on]] "
+                     "[--punch on [--punch-ports P,Q] [--send-event-to N]]\n");
         return kExitUsage;
     }
     if (!options.uid.empty() && !*options.battle)

@@ -7,6 +7,7 @@
 #include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/interest/ReadyMadeObservables.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player.h"
@@ -28,6 +29,7 @@ void RegisterBattleComponents()
     RegisterItemSlotAndRespawnComponents();
     Engine::ComponentRegistry::Register<Corvid::Network::CorvidNetworkView>(
         Corvid::Network::CorvidNetworkView::TypeName);
+    Corvid::Network::RegisterReadyMadeObservables();
     RegisterWalkerComponents();
     RegisterCharacterComponents();
     RegisterBotComponents();

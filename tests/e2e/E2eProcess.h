@@ -5,10 +5,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -22,6 +25,34 @@ extern char** environ;
 
 namespace E2e
 {
+
+// An environment variable, empty when unset.
+inline std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// A file's whole text (empty when it cannot be read).
+inline std::string Read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits, bounded, until the file holds the text.
+inline bool WaitFor(const std::filesystem::path& file, const std::string& text, int seconds = 15)
+{
+    for (int attempt = 0; attempt < seconds * 20; ++attempt)
+    {
+        if (Read(file).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
 
 // A port that was free a moment ago.
 inline uint16_t FreePort(int type)

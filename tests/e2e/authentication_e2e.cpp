@@ -12,31 +12,9 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitFor(const fs::path& file, const std::string& text)
-{
-    for (int attempt = 0; attempt < 300; ++attempt)
-    {
-        if (Read(file).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
+using E2e::Env;
+using E2e::Read;
+using E2e::WaitFor;
 
 std::string LogText(const fs::path& folder)
 {

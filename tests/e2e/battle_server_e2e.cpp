@@ -11,20 +11,9 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using E2e::Env;
+using E2e::Read;
+using E2e::WaitFor;
 
 std::vector<fs::path> LogFiles(const fs::path& folder)
 {
@@ -76,18 +65,6 @@ std::string Query(uint16_t queryPort, const std::string& options)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return text;
-}
-
-// Waits (bounded) until the file holds the text.
-bool WaitFor(const fs::path& file, const std::string& text)
-{
-    for (int attempt = 0; attempt < 200; ++attempt)
-    {
-        if (Read(file).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 class BattleServerProcess : public ::testing::Test

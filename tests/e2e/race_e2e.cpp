@@ -14,20 +14,8 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using E2e::Env;
+using E2e::Read;
 
 std::vector<fs::path> Files(const fs::path& folder, const std::string& extension)
 {

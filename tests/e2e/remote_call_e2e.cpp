@@ -20,15 +20,8 @@
 namespace
 {
 namespace fs = std::filesystem;
+using E2e::Read;
 using namespace Corvid::Network;
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The calls and events that reach this process's phones.
 class Received final : public IRoomFacade, public IOnCustomEventCallback

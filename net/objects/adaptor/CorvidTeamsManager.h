@@ -84,8 +84,6 @@ public:
     // Every set refilled from the room's players (none: emptied).
     void RefillTeams(const Room* room);
 
-    CORVID_RPC_CLASS(CorvidTeamsManager, NetworkViewBehaviourCallbacks)
-
 private:
     using Members = std::vector<Player*>;
 

@@ -6,6 +6,7 @@
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/client/RoomFacadeServices.h"
 #include "net/room/facade/CorvidNetworkServices.h"
+#include "net/room/settings/ServerSettings.h"
 
 namespace Corvid::Network
 {
@@ -40,6 +41,11 @@ IRoomClient* CorvidNetworkRoomServices::NetworkingClient() const
 bool CorvidNetworkRoomServices::IsMessageQueueRunning() const
 {
     return CorvidNetwork::IsMessageQueueRunning();
+}
+
+std::vector<std::uint16_t> CorvidNetworkRoomServices::PunchPorts() const
+{
+    return CorvidNetwork::CorvidServerSettings().PunchPorts;
 }
 
 bool CorvidNetworkRoomServices::PunchingEnabled() const

@@ -20,6 +20,7 @@ public:
 
     bool IsMessageQueueRunning() const override;
     bool PunchingEnabled() const override;
+    std::vector<std::uint16_t> PunchPorts() const override;
     Room* OfflineRoom() const override;
     bool HandleReceiveSerializeForView(std::int32_t viewId, MessageReader& reader,
                                        std::int32_t serverTimestamp, std::uint8_t levelPrefix,

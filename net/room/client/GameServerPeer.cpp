@@ -111,6 +111,10 @@ void GameServerPeer::ConnectInBackground(const std::string& address, int port, b
     localConnection.reset();
     enetConnnection = std::make_shared<EnetClientConnection>(address, port);
     enetConnnection->SetPunchingEnabled(RoomFacadeServices::Get().PunchingEnabled());
+    if (std::vector<std::uint16_t> ports = RoomFacadeServices::Get().PunchPorts(); !ports.empty())
+    {
+        enetConnnection->SetTryHostPorts(std::move(ports));
+    }
     const std::string where = address + " on port " + std::to_string(port) + ".";
     StartConnect(enetConnnection, "Connected to " + where, "Connection failed to " + where,
                  std::move(callback));

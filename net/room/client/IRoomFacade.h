@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "net/room/client/IDriverView.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
@@ -23,6 +24,8 @@ public:
 
     virtual bool IsMessageQueueRunning() const { return true; }
     virtual bool PunchingEnabled() const { return false; }
+    // The local ports a punching link may bind; none: the link's built-in ones.
+    virtual std::vector<std::uint16_t> PunchPorts() const { return {}; }
     // The facade's offline room; null when it has none.
     virtual Room* OfflineRoom() const { return nullptr; }
 

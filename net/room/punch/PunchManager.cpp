@@ -328,6 +328,12 @@ void PunchManager::DoUpdate()
                 _toDrop.push_back(actorNr);
                 break;
             }
+            // Both phones ask each other; once the other's link stands, a try would only reset it.
+            if (HasPunchedConnection(actorNr))
+            {
+                _toDrop.push_back(actorNr);
+                break;
+            }
             IPunchConnection* link = _environment.Connection();
             if (link == nullptr)
             {
@@ -501,6 +507,17 @@ void PunchManager::ConnectedOnMain(std::int32_t connectionId)
         it->second.State = PunchingState::Succeed;
         _punchedConnections[connectionId] = std::move(it->second);
         _beingPunchedConnections.erase(it);
+    }
+    // The link only connects with a secret reserved here or towards an address tried from here, so a
+    // link of another player's id is one of this phone's even when its attempt has already moved on
+    // (the other end reset its half and connected again).
+    if (connectionId != EnetClientConnection::ServerConnectionId &&
+        _punchedConnections.count(connectionId) == 0)
+    {
+        PunchConnection link;
+        link.ActorNr = connectionId;
+        link.State = PunchingState::Succeed;
+        _punchedConnections[connectionId] = std::move(link);
     }
 }
 

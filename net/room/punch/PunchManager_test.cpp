@@ -275,6 +275,27 @@ TEST_F(PunchManagerTest, AConnectedLinkLeavesTheAttemptsOnTheMainThreadAndADisco
     EXPECT_FALSE(manager.HasPunchedConnection(2));
 }
 
+TEST_F(PunchManagerTest, WhenBothPhonesPunchAtOnceTheLastConnectedLinkStands)
+{
+    Phone(2, Record("192.168.1.21", "198.51.100.9"));
+    Accepted(2, 5);
+    // The other phone's link came first: no try resets it.
+    manager.HandleEnetConnectionConnected(2);
+    environment.RunMainThread();
+    manager.DoUpdate();
+    EXPECT_TRUE(environment.connection.tries.empty());
+    EXPECT_TRUE(manager.PunchingConnections().empty());
+    // The other end reset its half and connected again: still a link, though no attempt is left.
+    manager.HandleEnetConnectionDisconnected(2);
+    manager.HandleEnetConnectionConnected(2);
+    environment.RunMainThread();
+    EXPECT_TRUE(manager.HasPunchedConnection(2));
+    // The game-server link's own notices are never a direct link.
+    manager.HandleEnetConnectionConnected(2147483647);
+    environment.RunMainThread();
+    EXPECT_FALSE(manager.HasPunchedConnection(2147483647));
+}
+
 TEST_F(PunchManagerTest, RequestsAreAnsweredWithAFreshSecretReservedForTheAsker)
 {
     manager.OnJoinedRoom();

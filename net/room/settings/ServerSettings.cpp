@@ -49,6 +49,7 @@ ServerSettings ServerSettings::FromJson(std::string_view text)
         ReadIfPresent(json, "masterServerPort", settings.masterServerPort);
         ReadIfPresent(json, "RpcList", settings.RpcList);
         ReadIfPresent(json, "EnablePunching", settings.EnablePunching);
+        ReadIfPresent(json, "PunchPorts", settings.PunchPorts);
         ReadIfPresent(json, "voiceAuthServerUrl", settings.voiceAuthServerUrl);
         auto mapping = json.find("ScenePrefixMapping");
         if (mapping != json.end() && mapping->is_array())
@@ -96,6 +97,7 @@ std::string ServerSettings::ToJson() const
     json["masterServerPort"] = masterServerPort;
     json["RpcList"] = RpcList;
     json["EnablePunching"] = EnablePunching;
+    json["PunchPorts"] = PunchPorts;
     json["voiceAuthServerUrl"] = voiceAuthServerUrl;
     json["ScenePrefixMapping"] = nlohmann::json::array();
     for (const auto& entry : ScenePrefixMapping)

@@ -27,6 +27,8 @@ public:
     std::vector<std::string> RpcList;
     std::vector<ScenePrefix> ScenePrefixMapping;
     bool EnablePunching = false;
+    // The local ports a phone's link may bind when punching is on, in order; none: the built-in ones.
+    std::vector<std::uint16_t> PunchPorts;
     std::string voiceAuthServerUrl = "https://voice-auth.staging.corvid.internal/";
 
     bool PunchingEnabled() const { return EnablePunching; }

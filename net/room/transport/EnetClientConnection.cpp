@@ -558,6 +558,7 @@ void EnetClientConnection::HandleReceive(ENetPeer* peer, std::uint8_t channel, E
         }
         else if (IsSelfAttributedEvent(frame, connectionId))
         {
+            _directFramesReceived.fetch_add(1, std::memory_order_relaxed);
             ReportMessage(frame, mode);
         }
         else if (!_directDropLogged[connectionId])

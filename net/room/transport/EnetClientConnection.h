@@ -121,6 +121,11 @@ public:
     // worker last saw them).
     std::uint64_t BytesReceivedTotal() const { return _bytesReceived.load(std::memory_order_relaxed); }
     std::uint64_t BytesSentTotal() const { return _bytesSent.load(std::memory_order_relaxed); }
+    // Any thread: frames taken from direct links to other participants.
+    std::uint64_t DirectFramesReceived() const
+    {
+        return _directFramesReceived.load(std::memory_order_relaxed);
+    }
 
     // Main thread: both queue a task for the worker.
     void DirectConnect(std::string targetHost, int targetPort, int connectionId, std::uint32_t secret,
@@ -173,6 +178,7 @@ private:
     EnetPeerActivity _activity;
     std::unordered_map<int, bool> _directDropLogged;
 
+    std::atomic<std::uint64_t> _directFramesReceived{0};
     ConcurrentQueue<std::function<void()>> _tasks;
     ConcurrentQueue<GameServerOutgoingPacket> Outgoing;
     ConcurrentQueue<GameServerCommandPacket> Commands;
