@@ -212,7 +212,8 @@ public:
     std::string levelName;
     std::string levelDesc;
     std::shared_ptr<const PlayerConfigData> playerConfigData;
-    const BattleLevelInitRsp* _battleLevelInitRsp = nullptr;
+    // The camps whose voice conferences the current level opened; closed at the level's end.
+    std::shared_ptr<const BattleLevelInitRsp> _battleLevelInitRsp;
     bool is2DGame = false;
     bool hasTimeline = false;
     Engine::Ref<Engine::SceneObject> timeLine;

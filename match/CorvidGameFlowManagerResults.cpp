@@ -155,7 +155,10 @@ void CorvidGameFlowManager::DoGameOver()
     const GameFlowController* controller = Controller();
     ILobbyService* lobby = controller != nullptr ? controller->LobbyService() : nullptr;
     if (lobby != nullptr && lobby->IsAvailable())
-        lobby->DoFinishBattleLevelConference(_battleLevelInitRsp);
+    {
+        lobby->DoFinishBattleLevelConference(_battleLevelInitRsp.get());
+        _battleLevelInitRsp.reset();
+    }
 }
 
 void CorvidGameFlowManager::FinishPlayer(const Profile& profile, bool isWin, bool gameover)
@@ -472,9 +475,12 @@ void CorvidGameFlowManager::SetLevelConference()
     ILobbyService* lobby = controller != nullptr ? controller->LobbyService() : nullptr;
     if (mode == nullptr || mode->GameMode == GameMode::Relax || lobby == nullptr || !lobby->IsAvailable())
         return;
+    const Engine::Ref<CorvidGameFlowManager> self(this);
     lobby->DoInitBattleLevelConference(
-        []
+        [self](std::shared_ptr<const BattleLevelInitRsp> camps)
         {
+            if (CorvidGameFlowManager* flow = self.Get())
+                flow->_battleLevelInitRsp = std::move(camps);
             PlayerManager* roster = PlayerManager::Instance();
             if (roster == nullptr)
                 return;

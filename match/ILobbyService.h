@@ -14,8 +14,17 @@
 namespace Wobbly
 {
 
-// The backend's level-init reply; its camp list closes the level's voice conferences.
-struct BattleLevelInitRsp;
+// The camp list of the backend's level-init reply: the voice conference of each camp of the level. The
+// level rule base keeps it for the level and hands it back at the level's end to close the conferences.
+struct BattleLevelInitRsp
+{
+    struct Camp
+    {
+        uint32_t campId = 0;
+        uint64_t conferenceId = 0;
+    };
+    std::vector<Camp> campInfos;
+};
 
 // The backend's user-join check of one joining phone.
 struct UserJoinRequest
@@ -67,8 +76,10 @@ public:
     virtual void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList,
                                        uint64_t quitUid) = 0;
     // Opens the voice conferences of the level's groups (each record's GroupConferenceId), then calls `done`
-    // on the main thread.
-    virtual void DoInitBattleLevelConference(std::function<void()> done) = 0;
+    // on the main thread with the camps opened (null when the level has fewer than two camps). A failed
+    // call does not call `done`.
+    virtual void
+    DoInitBattleLevelConference(std::function<void(std::shared_ptr<const BattleLevelInitRsp>)> done) = 0;
     // Closes the level's conferences; nothing for no reply.
     virtual void DoFinishBattleLevelConference(const BattleLevelInitRsp* reply) = 0;
 };

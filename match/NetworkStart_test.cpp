@@ -5,12 +5,14 @@
 #include <chrono>
 #include <thread>
 
+#include "backend/http/HttpTransport.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/services/Application.h"
 #include "engine/services/MainThreadQueue.h"
 #include "match/GameModeController.h"
 #include "match/GamePrepareController.h"
 #include "match/ILobbyService.h"
+#include "match/LobbyService.h"
 #include "match/MatchTestSupport.h"
 #include "match/QueryService.h"
 #include "match/logs/Aclogger.h"
@@ -21,6 +23,7 @@
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "tests/backend/TestBackend.h"
 
 namespace Wobbly
 {
@@ -49,7 +52,11 @@ public:
         done(true);
     }
     void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>&, uint64_t) override {}
-    void DoInitBattleLevelConference(std::function<void()> done) override { done(); }
+    void
+    DoInitBattleLevelConference(std::function<void(std::shared_ptr<const BattleLevelInitRsp>)> done) override
+    {
+        done(nullptr);
+    }
     void DoFinishBattleLevelConference(const BattleLevelInitRsp*) override {}
     int calls = 0;
     bool accept = false;
@@ -244,16 +251,64 @@ TEST_F(NetworkStartTest, TheBattleInitNamesTheMatchWhoseRoomPropertiesTheRoomThe
     EXPECT_EQ(copy.GetLevelIds(), (std::vector<uint32_t>{2}));
 }
 
-TEST_F(NetworkStartTest, TheFirstLobbyServiceRefusesWhenTheServerIsNotIndependent)
+TEST_F(NetworkStartTest, AServerThatIsNotIndependentTakesItsBotsFromTheBackendsBattleInit)
 {
-    AppConfig::Instance()->Config().isIndependent = false;
+    Corvid::Testing::TestBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.Start(&error)) << error;
+    FrameworkHotfix::HttpTransport::Instance().SetCaFile(backend.CaFile());
+    AppConfigModel& config = AppConfig::Instance()->Config();
+    config.isIndependent = false;
+    config.lobbyServiceConfig.Battle_Init =
+        backend.BaseUrl() + Corvid::Testing::TestBackend::BattlePrefix + "init";
+    backend.scenario.conferenceId = 31;
+    backend.scenario.bots.push_back(Corvid::Testing::TestBackend::User{501, "bot", 1, {}, 0});
+    GameModeController match;
+    match.BattleId = 77;
+    match.PlayerNum = 1;
     NetworkStart* start = Battle(RuntimeType::server);
+    LobbyService lobby(*AppConfig::Instance());
+    start->SetLobbyService(&lobby);
+    start->SetModeController(&match);
     start->Init();
+    start->StartRoutine(start->StartNetwork());
+    ASSERT_TRUE(FramesUntil([] { return CorvidNetwork::InRoom(); }));
+    EXPECT_EQ(match.ConferenceId, 31u);
+    ASSERT_EQ(backend.Count(std::string(Corvid::Testing::TestBackend::BattlePrefix) + "init"), 1u);
+    backend.Stop();
+}
+
+TEST_F(NetworkStartTest, AServerWhoseBackendIsDownStopsWithTheCauseAfterFiveTries)
+{
+    // An earlier test's stop leaves the quit requested.
+    Engine::Application::Reset();
+    uint16_t closedPort = 0;
+    {
+        Corvid::Testing::TestBackend gone;
+        ASSERT_TRUE(gone.Start());
+        closedPort = gone.Port();
+    }
+    AppConfigModel& config = AppConfig::Instance()->Config();
+    config.isIndependent = false;
+    config.lobbyServiceConfig.Battle_Init =
+        "https://127.0.0.1:" + std::to_string(closedPort) + "/halberd/outcombat/s/battle/init";
+    NetworkStart* start = Battle(RuntimeType::server);
+    LobbyService lobby(*AppConfig::Instance());
+    start->SetLobbyService(&lobby);
+    start->Init();
+    Testing::LogRecorder lines(Engine::LogKind::Log);
     Testing::LogRecorder errors(Engine::LogKind::Error);
     start->StartRoutine(start->StartNetwork());
     ASSERT_TRUE(FramesUntil([] { return Engine::Application::IsQuitRequested(); }));
-    ASSERT_FALSE(errors.Lines().empty());
-    EXPECT_NE(errors.Lines()[0].find("lobby service: this server has no backend link"), std::string::npos);
+    EXPECT_FALSE(CorvidNetwork::InRoom());
+    bool cause = false;
+    for (const std::string& line : lines.Lines())
+        cause = cause || line.find(NetworkStart::LobbyFailedCause) != std::string::npos;
+    EXPECT_TRUE(cause);
+    bool tries = false;
+    for (const std::string& line : errors.Lines())
+        tries = tries || line.find("got no answer after 5 tries") != std::string::npos;
+    EXPECT_TRUE(tries);
 }
 
 } // namespace

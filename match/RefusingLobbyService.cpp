@@ -56,11 +56,12 @@ void RefusingLobbyService::PostLobbyGoalGameQuit(const std::vector<PlayerElimina
                        " records) is not posted");
 }
 
-void RefusingLobbyService::DoInitBattleLevelConference(std::function<void()> done)
+void RefusingLobbyService::DoInitBattleLevelConference(
+    std::function<void(std::shared_ptr<const BattleLevelInitRsp>)> done)
 {
     Engine::Log::Error("lobby service: this server has no backend link; no level conference is opened");
     if (done)
-        Engine::MainThreadQueue::Main().Post(std::move(done));
+        Engine::MainThreadQueue::Main().Post([done = std::move(done)] { done(nullptr); });
 }
 
 void RefusingLobbyService::DoFinishBattleLevelConference(const BattleLevelInitRsp* reply)

@@ -22,7 +22,8 @@ public:
                                  std::function<void(bool delivered)> done) override;
     void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList, uint64_t quitUid) override;
     // No conference is opened; `done` still runs, later on the main thread.
-    void DoInitBattleLevelConference(std::function<void()> done) override;
+    void
+    DoInitBattleLevelConference(std::function<void(std::shared_ptr<const BattleLevelInitRsp>)> done) override;
     void DoFinishBattleLevelConference(const BattleLevelInitRsp* reply) override;
 
 private:

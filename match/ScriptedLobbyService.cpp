@@ -153,11 +153,12 @@ void ScriptedLobbyService::PostLobbyGoalGameQuit(const std::vector<PlayerElimina
     Engine::Log::Info("lobby service (scripted): quit report of uid " + std::to_string(quitUid));
 }
 
-void ScriptedLobbyService::DoInitBattleLevelConference(std::function<void()> done)
+void ScriptedLobbyService::DoInitBattleLevelConference(
+    std::function<void(std::shared_ptr<const BattleLevelInitRsp>)> done)
 {
     ++conferencesOpened;
     if (done)
-        Engine::MainThreadQueue::Main().Post(std::move(done));
+        Engine::MainThreadQueue::Main().Post([done = std::move(done)] { done(nullptr); });
 }
 
 void ScriptedLobbyService::DoFinishBattleLevelConference(const BattleLevelInitRsp* reply)

@@ -44,7 +44,8 @@ public:
     void PostLobbyGoalGameFinish(const Profiles& winners, const Profiles& losers,
                                  std::function<void(bool delivered)> done) override;
     void PostLobbyGoalGameQuit(const std::vector<PlayerEliminationInfo>& quitList, uint64_t quitUid) override;
-    void DoInitBattleLevelConference(std::function<void()> done) override;
+    void
+    DoInitBattleLevelConference(std::function<void(std::shared_ptr<const BattleLevelInitRsp>)> done) override;
     void DoFinishBattleLevelConference(const BattleLevelInitRsp* reply) override;
 
     // Delivers the replies held back while autoAnswer is off, in call order; returns how many.

@@ -10,13 +10,17 @@
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
 #include "apps/common/DevelopmentTools.h"
+#include "backend/http/HttpClient.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
+#include "match/GameFlowController.h"
 #include "match/GamePrepareController.h"
+#include "match/LobbyService.h"
+#include "match/MatchMaking.h"
 #include "match/NetworkStart.h"
 #include "match/QueryService.h"
 #include "match/ScriptedLobbyService.h"
@@ -39,6 +43,9 @@ using Corvid::Network::CorvidNetwork;
 using Corvid::Network::NetworkHandler;
 
 volatile std::sig_atomic_t stopSignal = 0;
+
+// The longest a backend report takes: 3 tries of 10 s with two 1-s pauses, and some slack.
+constexpr double kBackendPostsBound = 35.0;
 
 void OnStopSignal(int signal)
 {
@@ -162,7 +169,29 @@ int main(int argc, char** argv)
     Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
     auto services = std::make_unique<Wobbly::BattleServices>();
     const std::unique_ptr<Wobbly::ScriptedLobbyService> testLobby = TestLobby();
-    const Wobbly::BattleObject battle = Wobbly::CreateBattleObject(testLobby.get());
+    // With the backend in use the battle takes its bots, its players' profiles and its reports from the
+    // backend battle API; an independent battle keeps the service that refuses every call.
+    std::unique_ptr<Wobbly::LobbyService> backendLobby;
+    Wobbly::ILobbyService* lobby = testLobby.get();
+    if (lobby == nullptr && !config.isIndependent)
+    {
+        backendLobby = std::make_unique<Wobbly::LobbyService>(*appConfig);
+        lobby = backendLobby.get();
+    }
+    const Wobbly::BattleObject battle = Wobbly::CreateBattleObject(lobby);
+    // With matchmaking on, the battle takes its match and its backfill from the cloud matchmaker.
+    if (config.matchMakingConfig.enableMatchMaking && battle.controller != nullptr)
+    {
+        Wobbly::MatchMaking* matchMaking = Wobbly::MatchMaking::Instance();
+        matchMaking->Configure(config,
+                               []() -> Wobbly::GameModeController*
+                               {
+                                   Wobbly::GameFlowController* controller =
+                                       Wobbly::GameFlowController::Instance();
+                                   return controller != nullptr ? &controller->ModeController() : nullptr;
+                               });
+        battle.controller->SetMatchMaking(matchMaking);
+    }
     // Development builds only: the debug manager's tools, after the controller.
     Wobbly::StartDevelopmentTools(appConfig->Platform());
     Wobbly::NetworkStart* start = battle.start;
@@ -186,6 +215,12 @@ int main(int argc, char** argv)
                       ", query port " + std::to_string(queryPort) + ", process log in " +
                       config.battleLogConfig.logPath);
     runtime.Run();
+
+    // Reports still being posted (leaves, the result) end within their own tries before the process goes.
+    if (!FrameworkHotfix::HttpClient::FinishCallsInFlight(kBackendPostsBound))
+        Engine::Log::Error("battle server: backend posts still unanswered after " +
+                           std::to_string(static_cast<int>(kBackendPostsBound)) +
+                           " s; quitting without them");
 
     // The network driver's quit hook has closed the link and stopped the game server.
     if (NetworkHandler::IsDestroyed() && !GamePortOpen())

@@ -1,0 +1,301 @@
+#include "backend/http/HttpClient.h"
+
+#include "engine/loop/EngineTest.h"
+#include "protocol/proto/battle.msg.h"
+#include "tests/backend/TestBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace FrameworkHotfix
+{
+namespace
+{
+using Corvid::Testing::TestBackend;
+using Halberd::Battle::BattleLevelInitReq;
+using Halberd::Battle::BattleLevelInitRsp;
+using Clock = std::chrono::steady_clock;
+
+const std::string LevelInitPath = std::string(TestBackend::BattlePrefix) + "level/init";
+
+class HttpClientTest : public Engine::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(backend.Start(&error)) << error;
+        HttpTransport::Instance().SetCaFile(backend.CaFile());
+    }
+    void TearDown() override
+    {
+        backend.Stop();
+        EngineTest::TearDown();
+    }
+
+    // Runs frames on the real clock until the predicate holds or the limit passes.
+    template <class P> bool RunUntil(P done, double limitSeconds = 20.0)
+    {
+        const Clock::time_point start = Clock::now();
+        Clock::time_point last = start;
+        while (!done())
+        {
+            if (std::chrono::duration<double>(Clock::now() - start).count() > limitSeconds)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const Clock::time_point now = Clock::now();
+            Engine::Runtime::Get().Frame(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        return true;
+    }
+
+    struct Outcome
+    {
+        bool called = false;
+        int calls = 0;
+        bool success = false;
+        MsgPtr<BattleLevelInitRsp> reply;
+    };
+
+    void PostLevelInit(Outcome& outcome, int32_t tryTimes, int32_t timeout,
+                       HttpClient::Resend resend = HttpClient::Resend::UntilDecoded,
+                       const std::string& path = "")
+    {
+        BattleLevelInitReq request;
+        request.SetBattleId(77);
+        auto camp = MsgHelper::Acquire<Halberd::Battle::BattleCamp>();
+        camp->SetCampId(2);
+        request.Camps().push_back(std::move(camp));
+        HttpClient::Instance()->SendPostPacket<BattleLevelInitReq, BattleLevelInitRsp>(
+            request, backend.BaseUrl() + (path.empty() ? LevelInitPath : path), tryTimes, timeout,
+            [&outcome](MsgPtr<BattleLevelInitRsp> reply, bool success)
+            {
+                outcome.called = true;
+                ++outcome.calls;
+                outcome.success = success;
+                outcome.reply = std::move(reply);
+            },
+            resend);
+    }
+
+    static double Gap(const TestBackend::Recorded& a, const TestBackend::Recorded& b)
+    {
+        return std::chrono::duration<double>(b.at - a.at).count();
+    }
+
+    TestBackend backend;
+};
+
+TEST_F(HttpClientTest, ProtobufPostDecodesTheReplyAndSendsTheBodyAsJsonContent)
+{
+    Outcome outcome;
+    PostLevelInit(outcome, 3, 5);
+    ASSERT_TRUE(RunUntil([&] { return outcome.called; }));
+    EXPECT_TRUE(outcome.success);
+    ASSERT_TRUE(outcome.reply);
+    ASSERT_EQ(outcome.reply->CampInfos().size(), 1u);
+    EXPECT_EQ(outcome.reply->CampInfos()[0]->ConferenceId(), 8002u);
+    const auto requests = backend.Requests(LevelInitPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
+    BattleLevelInitReq sent;
+    ASSERT_EQ(sent.MergeFrom(std::span(reinterpret_cast<const uint8_t*>(requests[0].body.data()),
+                                       requests[0].body.size())),
+              Quillo::Google::Protobuf::ParseError::None);
+    EXPECT_EQ(sent.BattleId(), 77u);
+    EXPECT_EQ(HttpClient::ActiveCalls(), 0);
+}
+
+// Each fault with 3 tries of 1 s: how many requests go out and whether the call succeeds.
+TEST_F(HttpClientTest, FaultsCountAsFailedTriesOnePauseApart)
+{
+    struct Case
+    {
+        TestBackend::Fault fault;
+        bool success;
+        size_t requests;
+        // The least and most seconds between two requests.
+        double minGap;
+        double maxGap;
+    };
+    const Case cases[] = {
+        {TestBackend::Fault::Silence, false, 3, 1.9, 3.5},
+        {TestBackend::Fault::Html500, false, 3, 0.9, 2.0},
+        {TestBackend::Fault::CloseMidReply, false, 3, 0.9, 2.0},
+        {TestBackend::Fault::Oversized, false, 3, 0.9, 2.5},
+        // An empty 2xx body is the all-default reply.
+        {TestBackend::Fault::Empty200, true, 1, 0.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        backend.ClearRequests();
+        backend.SetFault(LevelInitPath, c.fault);
+        Outcome outcome;
+        PostLevelInit(outcome, 3, 1);
+        ASSERT_TRUE(RunUntil([&] { return outcome.called; }));
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.success, c.success);
+        EXPECT_EQ(outcome.reply != nullptr, c.success);
+        if (c.success)
+        {
+            EXPECT_EQ(outcome.reply->CampInfos().size(), 0u);
+        }
+        const auto requests = backend.Requests(LevelInitPath);
+        ASSERT_EQ(requests.size(), c.requests);
+        for (size_t i = 1; i < requests.size(); ++i)
+        {
+            EXPECT_GE(Gap(requests[i - 1], requests[i]), c.minGap);
+            EXPECT_LE(Gap(requests[i - 1], requests[i]), c.maxGap);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, NoTriesFailsWithoutARequest)
+{
+    Outcome outcome;
+    PostLevelInit(outcome, 0, 5);
+    ASSERT_TRUE(RunUntil([&] { return outcome.called; }, 1.0));
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(backend.Count(LevelInitPath), 0u);
+}
+
+TEST_F(HttpClientTest, AnUndecodableReplyIsResentAtOnceUnlessTheCallWasDelivered)
+{
+    const std::string path = "/garbage";
+    backend.SetHandler(path,
+                       [](const TestBackend::Recorded&) {
+                           return TestBackend::Reply{200, "application/json", "\x0a\xff\xff"};
+                       });
+    Outcome resent;
+    PostLevelInit(resent, 3, 5, HttpClient::Resend::UntilDecoded, path);
+    ASSERT_TRUE(RunUntil([&] { return resent.called; }));
+    EXPECT_FALSE(resent.success);
+    const auto requests = backend.Requests(path);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_LT(Gap(requests.front(), requests.back()), 0.9);
+
+    backend.ClearRequests();
+    Outcome delivered;
+    PostLevelInit(delivered, 3, 5, HttpClient::Resend::NeverAfterDelivery, path);
+    ASSERT_TRUE(RunUntil([&] { return delivered.called; }));
+    EXPECT_FALSE(delivered.success);
+    EXPECT_EQ(backend.Count(path), 1u);
+}
+
+TEST_F(HttpClientTest, TwoCallsOfOneFrameEndInEitherOrder)
+{
+    const std::string slow = std::string(TestBackend::BattlePrefix) + "level/init";
+    backend.SetFault(slow, TestBackend::Fault::Delay, 0.5);
+    std::vector<std::string> order;
+    BattleLevelInitReq request;
+    HttpClient::Instance()->SendPostPacket<BattleLevelInitReq, BattleLevelInitRsp>(
+        request, backend.BaseUrl() + slow, 1, 5,
+        [&order](MsgPtr<BattleLevelInitRsp>, bool success)
+        { order.push_back(success ? "slow" : "slow failed"); });
+    HttpClient::Instance()->SendPostPacket<BattleLevelInitReq, Halberd::Battle::BattleLevelFinishRsp>(
+        request, backend.BaseUrl() + TestBackend::BattlePrefix + "level/finish", 1, 5,
+        [&order](MsgPtr<Halberd::Battle::BattleLevelFinishRsp>, bool success)
+        { order.push_back(success ? "fast" : "fast failed"); });
+    ASSERT_TRUE(RunUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST_F(HttpClientTest, FormPostsAreUrlEncodedAndNonSuccessIsAFailedTry)
+{
+    const std::string path = "/form";
+    int answered = 0;
+    backend.SetHandler(path,
+                       [&answered](const TestBackend::Recorded&) {
+                           return TestBackend::Reply{++answered == 1 ? 503 : 200, "text/plain", "fine"};
+                       });
+    WWWForm form;
+    form.AddField("appId", "abc_0123");
+    form.AddField("msg", "a b&c");
+    std::optional<std::string> text;
+    bool called = false;
+    bool success = false;
+    HttpClient::Instance()->SendPostForm(form, backend.BaseUrl() + path, 3, 5,
+                                         [&](std::optional<std::string> reply, bool ok)
+                                         {
+                                             called = true;
+                                             success = ok;
+                                             text = std::move(reply);
+                                         });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    EXPECT_TRUE(success);
+    EXPECT_EQ(text, "fine");
+    const auto requests = backend.Requests(path);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[1].body, "appId=abc_0123&msg=a%20b%26c");
+}
+
+TEST_F(HttpClientTest, RecursionVariantsRetryWithoutPause)
+{
+    backend.SetFault(LevelInitPath, TestBackend::Fault::Html500, 0.0, 2);
+    BattleLevelInitReq request;
+    bool called = false;
+    bool success = false;
+    HttpClient::Instance()->SendPostPacketRecursion<BattleLevelInitReq, BattleLevelInitRsp>(
+        request, backend.BaseUrl() + LevelInitPath, 3, 5,
+        [&](MsgPtr<BattleLevelInitRsp> reply, bool ok)
+        {
+            called = true;
+            success = ok && reply != nullptr;
+        });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    EXPECT_TRUE(success);
+    const auto requests = backend.Requests(LevelInitPath);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_LT(Gap(requests.front(), requests.back()), 0.9);
+
+    backend.ClearRequests();
+    backend.SetFault("/form", TestBackend::Fault::Silence);
+    called = false;
+    WWWForm form;
+    HttpClient::Instance()->SendPostFormRecursion(form, backend.BaseUrl() + "/form", 2, 1,
+                                                  [&](std::optional<std::string> text, bool ok)
+                                                  {
+                                                      called = true;
+                                                      success = ok || text.has_value();
+                                                  });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    EXPECT_FALSE(success);
+    EXPECT_EQ(backend.Count("/form"), 2u);
+}
+
+TEST_F(HttpClientTest, OnlyHttpsAddressesAreContacted)
+{
+    Outcome outcome;
+    BattleLevelInitReq request;
+    HttpClient::Instance()->SendPostPacket<BattleLevelInitReq, BattleLevelInitRsp>(
+        request, "http://127.0.0.1:" + std::to_string(backend.Port()) + LevelInitPath, 2, 1,
+        [&outcome](MsgPtr<BattleLevelInitRsp>, bool success)
+        {
+            outcome.called = true;
+            outcome.success = success;
+        });
+    ASSERT_TRUE(RunUntil([&] { return outcome.called; }));
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(backend.Count(LevelInitPath), 0u);
+}
+
+TEST_F(HttpClientTest, CallsInFlightFinishAtAStop)
+{
+    backend.SetFault(LevelInitPath, TestBackend::Fault::Delay, 0.3);
+    Outcome outcome;
+    PostLevelInit(outcome, 2, 5);
+    EXPECT_EQ(HttpClient::ActiveCalls(), 1);
+    EXPECT_TRUE(HttpClient::FinishCallsInFlight(10.0));
+    EXPECT_TRUE(outcome.called);
+    EXPECT_TRUE(outcome.success);
+}
+
+} // namespace
+} // namespace FrameworkHotfix
