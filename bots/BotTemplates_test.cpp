@@ -6,10 +6,14 @@
 #include "bots/BotComponents.h"
 #include "bots/NpcBehaviour.h"
 #include "bots/inputs/NpcCharacterInput.h"
+#include "bots/navigation/AiAttackBehaviour.h"
+#include "bots/navigation/AiTriggerArea.h"
+#include "bots/navigation/WarningArea.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/loading/ResourceLoader.h"
 #include "net/objects/commands/CommandPhysicsController.h"
@@ -114,6 +118,33 @@ TEST_F(BotContentTest, EachBotTemplateBuildsABotCharacterWithItsStartUpSetUpAndW
         {
             EXPECT_NE(bot->GetComponent<AdvancedWalkerController>(), nullptr);
         }
+        Engine::Object::DestroyImmediate(bot);
+    }
+}
+
+TEST_F(BotContentTest, EachBotTemplateCarriesItsSensorAttackHabitAndWarningVolume)
+{
+    for (const char* address : {AIProvider::kBotTemplate, AIProvider::kCommandBotTemplate})
+    {
+        SCOPED_TRACE(address);
+        Engine::SceneObject* bot = FrameWork::ResourceLoader::Instantiate(address);
+        ASSERT_NE(bot, nullptr);
+        auto* sensor = bot->GetComponentInChildren<AiTriggerArea>();
+        ASSERT_NE(sensor, nullptr);
+        EXPECT_NE(sensor->GetSceneObject(), bot);
+        EXPECT_EQ(sensor->selfPlayer.Get(), bot->GetComponent<Player_AI>());
+        // Off the raycast layers, so that walkers do not stand on sensors, and on a kinematic body of
+        // its own, outside the character's.
+        EXPECT_EQ(sensor->GetSceneObject()->GetLayer(), 2);
+        const auto* body = sensor->GetComponent<Engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsKinematic());
+        auto* attack = bot->GetComponent<AiAttackBehaviour>();
+        ASSERT_NE(attack, nullptr);
+        EXPECT_EQ(bot->GetComponent<NpcBehaviour>()->AiAttackBehaviour.Get(), attack);
+        EXPECT_EQ(attack->aiTriggerArea.Get(), sensor);
+        EXPECT_EQ(attack->probability, AIConfigData::AttackProbability);
+        EXPECT_NE(bot->GetComponentInChildren<WarningArea>(true), nullptr);
         Engine::Object::DestroyImmediate(bot);
     }
 }

@@ -3,6 +3,7 @@
 #include "bots/BotServices.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/inputs/NpcCompanions.h"
+#include "bots/navigation/BotSchedule.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/services/Log.h"
@@ -203,6 +204,9 @@ Engine::Routine NpcBehaviour::AddTree(uint16_t level)
     tree->SetExternalBehaviour(asset);
     tree->startWhenEnabled = true;
     tree->restartWhenComplete = true;
+    // Bot trees share the frames: every second frame, alternate bots on alternate frames.
+    tree->tickInterval = BotSchedule::kTreeTickInterval;
+    tree->tickPhase = BotSchedule::TreePhase(BotSchedule::BotNumberOf(*this));
     tree->SetEnabled(true);
 }
 

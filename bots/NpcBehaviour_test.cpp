@@ -132,6 +132,9 @@ TEST_F(NpcBehaviourTest, ALevelTreeIsStartedOnTheGenericInputTwoFrameEndsLater)
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(tree->IsRunning());
     EXPECT_TRUE(tree->restartWhenComplete);
+    // Bot trees share the frames: every second frame, on the phase of the bot number's parity.
+    EXPECT_EQ(tree->tickInterval, 2);
+    EXPECT_EQ(tree->tickPhase, 0);
     // A later set-up removes the old tree first and starts the level's again.
     s.setUp->DoReset(true);
     EXPECT_EQ(s.bot.object->GetComponent<Engine::BehaviourTree>(), nullptr);

@@ -5,12 +5,14 @@
 #include "gear/core/GearFactory.h"
 #include "gear/hazards/CarriedItems.h"
 #include "items/AcceleratedShoe.h"
+#include "items/BananaPeel.h"
 #include "items/Invincible.h"
 #include "items/ItemBox.h"
 #include "items/ItemBoxGroup.h"
 #include "items/ItemManager.h"
 #include "items/ItemObjectBase.h"
 #include "items/ItemTriggerArea.h"
+#include "items/ThrownItemComponents.h"
 #include "items/_AirItemBox.h"
 #include "items/_ItemBox.h"
 #include "player/items/ItemSlotServices.h"
@@ -36,13 +38,22 @@ public:
         return manager != nullptr ? manager->ObjectNameOf(id) : std::string();
     }
     void DestroyGear(Engine::SceneObject& object) override { GearFactory::Instance()->Destroy(&object); }
+    bool IsPeelTouchedBy(Engine::SceneObject& object, Engine::SceneObject& character) override
+    {
+        BananaPeel* peel = object.GetComponent<BananaPeel>();
+        return peel != nullptr && peel->Touches(character);
+    }
 };
 
-// What belts, borders and fountains carry: flying item boxes (peels come with the placed items).
+// What belts, borders and fountains carry: banana peels and flying item boxes.
 class CarriedItems final : public ICarriedItems
 {
 public:
-    Engine::SceneObject* FindBananaPeel(Engine::SceneObject&) override { return nullptr; }
+    Engine::SceneObject* FindBananaPeel(Engine::SceneObject& object) override
+    {
+        BananaPeel* peel = BananaPeel::Of(object);
+        return peel != nullptr ? peel->GetSceneObject() : nullptr;
+    }
     Engine::SceneObject* FindAirItemBox(Engine::SceneObject& object) override
     {
         _AirItemBox* box = object.GetComponentInParent<_AirItemBox>(true);
@@ -74,6 +85,7 @@ void RegisterItemComponents()
     ComponentRegistry::Register<ItemBoxOnce>("ItemBoxOnce");
     ComponentRegistry::Register<ItemTriggerArea>("ItemTriggerArea");
     ComponentRegistry::Register<WallType>("WallType");
+    RegisterThrownItemComponents();
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
     static CarriedItems carried;

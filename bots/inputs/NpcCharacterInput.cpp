@@ -3,10 +3,12 @@
 #include "bots/AIConfigData.h"
 #include "bots/BotServices.h"
 #include "bots/inputs/NpcCompanions.h"
+#include "bots/navigation/BotSchedule.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
@@ -113,6 +115,10 @@ void NpcCharacterInput::Start()
     if (!_navMeshPath)
         _navMeshPath = std::make_unique<Engine::NavMeshPath>();
     modelTransform = playerBase ? playerBase->GetTransform() : GetTransform();
+    _ownColliders.clear();
+    Engine::SceneObject* root = playerBase ? playerBase->GetSceneObject() : self;
+    for (Engine::Collider* collider : root->GetComponentsInChildren<Engine::Collider>(true))
+        _ownColliders.push_back(collider);
 
     SetNpcState(NpcState::ContinuousRandomMove);
     currentCheckPoint = 0;
@@ -246,8 +252,10 @@ void NpcCharacterInput::WanderProbe()
     const Vector3 position = model->Position();
     const Vector3 forward = model->Forward();
     Engine::RaycastHit hit;
+    // The bot's own capsule, sensor and hit areas are no obstacle.
     if (Engine::Physics::SphereCast(position + model->Up(), 1.0f, forward, hit, 2.0f,
-                                    Engine::Physics::kAllLayers, Engine::QueryTriggerInteraction::Collide))
+                                    Engine::Physics::kAllLayers, Engine::QueryTriggerInteraction::Collide,
+                                    Engine::IgnoredColliders(_ownColliders.data(), _ownColliders.size())))
     {
         const float degrees = static_cast<float>(Engine::Random::Range(-20, 20));
         ContinuousTarget = position + Engine::Quaternion::Euler(0.0f, degrees, 0.0f) * (forward * -40.0f);
@@ -267,9 +275,12 @@ void NpcCharacterInput::WanderProbe()
 
 Engine::Routine NpcCharacterInput::WanderRoutine()
 {
+    // Inputs rebuilt together at a level start wake at spread moments of the period.
+    float wait = BotSchedule::FirstWait(kWanderProbeInterval, BotSchedule::BotNumberOf(*this));
     while (true)
     {
-        co_await Engine::WaitForSeconds(kWanderProbeInterval);
+        co_await Engine::WaitForSeconds(wait);
+        wait = kWanderProbeInterval;
         if (_npcState != NpcState::ContinuousRandomMove)
             co_return;
         WanderProbe();
@@ -423,8 +434,9 @@ bool NpcCharacterInput::ComputeNavPath(Vector3 position, float radiusOwn, float 
 
 void NpcCharacterInput::ResetTarget(Vector3 position, bool usingOffset)
 {
-    // Without both mesh points the corners of the previous path are used again.
-    ComputeNavPath(position, kNavSearchRadius, kNavSearchRadius, usingOffset);
+    // Without both mesh points the corners of the bot's previous route are used again.
+    if (ComputeNavPath(position, kNavSearchRadius, kNavSearchRadius, usingOffset))
+        _lastReachable = _navMeshPath->status == Engine::NavMeshPathStatus::PathComplete;
     _cornerWaypoints.clear();
     for (const Vector3& corner : _navMeshPath->Corners())
         _cornerWaypoints.push_back(Waypoint{corner, 0.0f});
@@ -434,8 +446,16 @@ void NpcCharacterInput::ResetTarget(Vector3 position, bool usingOffset)
 bool NpcCharacterInput::CanArrive(Vector3 position, float searchRadiusOwn, float searchRadiusTarget,
                                   bool usingOffset)
 {
-    ComputeNavPath(position, searchRadiusOwn, searchRadiusTarget, usingOffset);
-    return _navMeshPath->status == Engine::NavMeshPathStatus::PathComplete;
+    const Engine::NavMesh* mesh = Engine::NavMesh::Active();
+    if (mesh == nullptr || !mesh->IsBuilt())
+        return _lastReachable;
+    const Vector3 from = Position() + (usingOffset ? posOffset : Vector3::Zero());
+    const int32_t own = mesh->SampleRegion(from, searchRadiusOwn);
+    const int32_t goal = own != 0 ? mesh->SampleRegion(position, searchRadiusTarget) : 0;
+    if (own == 0 || goal == 0)
+        return _lastReachable;
+    _lastReachable = own == goal;
+    return _lastReachable;
 }
 
 bool NpcCharacterInput::IsFalling() const

@@ -20,6 +20,7 @@
 
 namespace Engine
 {
+class Collider;
 class FieldVisitor;
 class NavMeshPath;
 class Rigidbody;
@@ -93,7 +94,8 @@ public:
     // ---------------- paths and targets ----------------
     // A navigation path to a position (from the bot, plus `posOffset` when asked), followed at once.
     void ResetTarget(Engine::Vector3 position, bool usingOffset = false);
-    // Whether a complete navigation path to the position exists; the path is left in the path object.
+    // Whether a complete navigation path to the position exists, from the mesh's connected regions: no
+    // path is computed and the bot's own route stays. Without both mesh points the previous answer holds.
     bool CanArrive(Engine::Vector3 position, float searchRadiusOwn, float searchRadiusTarget,
                    bool usingOffset = false);
     // Follows a copy of the path from its first waypoint; null is ignored, an empty path leaves the
@@ -167,6 +169,10 @@ protected:
     Engine::Ref<Engine::Transform> modelTransform;
     // The corners of a navigation path as waypoints, refilled in place.
     std::vector<Waypoint> _cornerWaypoints;
+    // The last reachability answer, for a probe that finds no mesh point.
+    bool _lastReachable = false;
+    // The character's own colliders, which its physics queries leave out.
+    std::vector<const Engine::Collider*> _ownColliders;
 };
 
 } // namespace Wobbly

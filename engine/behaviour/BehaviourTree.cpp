@@ -21,6 +21,7 @@ bool BehaviourTree::SetExternalBehaviour(std::shared_ptr<const BehaviourTreeAsse
 void BehaviourTree::EnableBehaviour()
 {
     runner.restartWhenComplete = restartWhenComplete;
+    pendingDelta = 0.0f;
     runner.Start();
 }
 
@@ -42,8 +43,17 @@ void BehaviourTree::OnDeactivated()
 
 void BehaviourTree::OnFrame()
 {
+    pendingDelta += Time::DeltaTime();
+    if (tickInterval > 1)
+    {
+        const int64_t slot = (static_cast<int64_t>(Time::FrameCount()) + tickPhase) % tickInterval;
+        if (slot != 0)
+            return;
+    }
     runner.restartWhenComplete = restartWhenComplete;
-    runner.Tick(Time::DeltaTime());
+    const float delta = pendingDelta;
+    pendingDelta = 0.0f;
+    runner.Tick(delta);
 }
 
 } // namespace Engine

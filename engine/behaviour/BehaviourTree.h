@@ -1,10 +1,13 @@
 #pragma once
-// The behaviour-tree component: runs an external tree asset on its scene object once per frame.
-// Disable it, give it the tree, set start-when-enabled and restart-when-complete, enable it.
+// The behaviour-tree component: runs an external tree asset on its scene object, once every
+// `tickInterval` frames, in the frames where (frame count + `tickPhase`) is a multiple of the interval;
+// tasks see the time since the previous tick. Disable it, give it the tree, set start-when-enabled and
+// restart-when-complete, enable it.
 #include "engine/behaviour/BehaviourTreeAsset.h"
 #include "engine/behaviour/BehaviourTreeRunner.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine
@@ -19,6 +22,9 @@ public:
 
     bool startWhenEnabled = true;
     bool restartWhenComplete = false;
+    // 1 ticks every frame; many trees with spread phases share the frames between them.
+    int32_t tickInterval = 1;
+    int32_t tickPhase = 0;
 
     void EnableBehaviour();
     void DisableBehaviour();
@@ -32,6 +38,7 @@ public:
 private:
     std::shared_ptr<const BehaviourTreeAsset> asset;
     BehaviourTreeRunner runner;
+    float pendingDelta = 0.0f;
 };
 
 } // namespace Engine

@@ -271,7 +271,9 @@ TEST_F(BehaviourTreeTest, MalformedAssetsAreRefusedWithErrors)
 
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/loop/EngineTest.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace
 {
@@ -289,6 +291,19 @@ public:
     SharedInt runs{this, "Runs"};
 };
 
+// Records the frame and the time since the previous tick of every tick.
+class TickLog final : public ActionTask
+{
+public:
+    static inline std::vector<std::pair<int32_t, float>> logs[3];
+    TaskStatus OnUpdate() override
+    {
+        const size_t i = static_cast<size_t>(GetSceneObject()->GetName().back() - '0');
+        logs[i].emplace_back(Time::FrameCount(), DeltaTime());
+        return TaskStatus::Running;
+    }
+};
+
 class BehaviourTreeComponentTest : public EngineTest
 {
 protected:
@@ -296,8 +311,43 @@ protected:
     {
         EngineTest::SetUp();
         TaskRegistry::Register<BeyondOne>("BeyondOne");
+        TaskRegistry::Register<TickLog>("TickLog");
     }
 };
+
+TEST_F(BehaviourTreeComponentTest, TreesWithAnIntervalTickOnTheirPhaseAndSeeTheTimeSinceTheirLastTick)
+{
+    LoadErrors errors{"inline"};
+    auto asset = BehaviourTreeAsset::Parse(nlohmann::json::parse(R"({"root": {"task": "TickLog"}})"), errors);
+    ASSERT_TRUE(asset);
+    auto& logs = TickLog::logs;
+    const int32_t intervals[3] = {1, 2, 2};
+    for (int i = 0; i < 3; ++i)
+    {
+        logs[i].clear();
+        BehaviourTree* tree = SceneObject::Create("Bot" + std::to_string(i))->AddComponent<BehaviourTree>();
+        tree->SetEnabled(false);
+        ASSERT_TRUE(tree->SetExternalBehaviour(asset));
+        tree->tickInterval = intervals[i];
+        tree->tickPhase = i == 2 ? 1 : 0;
+        tree->SetEnabled(true);
+    }
+    Frames(8, 0.01f);
+    EXPECT_EQ(logs[0].size(), 8u);
+    ASSERT_EQ(logs[1].size(), 4u);
+    ASSERT_EQ(logs[2].size(), 4u);
+    for (int k = 0; k < 4; ++k)
+    {
+        // Alternate frames, never both in one.
+        EXPECT_EQ((logs[1][k].first) % 2, 0) << k;
+        EXPECT_EQ((logs[2][k].first + 1) % 2, 0) << k;
+        if (k > 0)
+        {
+            EXPECT_NEAR(logs[1][k].second, 0.02f, 1e-5f) << k;
+            EXPECT_NEAR(logs[2][k].second, 0.02f, 1e-5f) << k;
+        }
+    }
+}
 
 TEST_F(BehaviourTreeComponentTest, StartsWhenEnabledTicksPerFrameAndRestartsWhenComplete)
 {

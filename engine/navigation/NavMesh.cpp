@@ -76,6 +76,12 @@ struct WalkableFlags final : public dtTileCacheMeshProcess
     }
 };
 
+// The query filter's test as its path searches apply it.
+bool Passes(const dtQueryFilter& filter, const dtPoly& poly)
+{
+    return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
+}
+
 void ToFloats(Vector3 v, float* out)
 {
     out[0] = v.x;
@@ -225,6 +231,23 @@ void NavMesh::Clear()
     mesh = nullptr;
     obstacles.clear();
     tilesX = tilesY = 0;
+    obstaclesChanging = false;
+    regionCount = 0;
+    regionBase.clear();
+    regionLabels.clear();
+}
+
+int32_t NavMeshRegionProbe::Region(const NavMesh& navMesh, Vector3 at, float radius)
+{
+    if (mesh != &navMesh || change != navMesh.ChangeCount() || !(point == at) || maxDistance != radius)
+    {
+        mesh = &navMesh;
+        change = navMesh.ChangeCount();
+        point = at;
+        maxDistance = radius;
+        region = navMesh.SampleRegion(at, radius);
+    }
+    return region;
 }
 
 NavMesh* NavMesh::Active()
@@ -356,6 +379,7 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& bui
         return false;
     }
     obstacles.reserve(static_cast<size_t>(settings.maxObstacles));
+    Relabel();
     return true;
 }
 
@@ -474,11 +498,11 @@ int32_t NavMesh::PolygonCount() const
     return n;
 }
 
-bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) const
+uint32_t NavMesh::NearestPolygon(Vector3 source, float maxDistance, Vector3& nearestPoint) const
 {
-    hit = NavMeshHit{};
     if (!query || !(maxDistance >= 0.0f))
-        return false;
+        return 0;
+    ++counts.samples;
     float center[3];
     ToFloats(source, center);
     dtPolyRef ref = 0;
@@ -487,21 +511,132 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance)
     const float near = std::min(maxDistance, kNearSampleExtent);
     const float nearExtents[3] = {near, near, near};
     if (dtStatusFailed(query->findNearestPoly(center, nearExtents, filter.get(), &ref, nearest)))
-        return false;
+        return 0;
     if (ref == 0 || (near < maxDistance && Vector3::Distance(FromFloats(nearest), source) > near))
     {
         const float extents[3] = {maxDistance, maxDistance, maxDistance};
         if (dtStatusFailed(query->findNearestPoly(center, extents, filter.get(), &ref, nearest)) || ref == 0)
-            return false;
+            return 0;
     }
-    Vector3 p = FromFloats(nearest);
-    float d = Vector3::Distance(p, source);
-    if (d > maxDistance)
+    nearestPoint = FromFloats(nearest);
+    if (Vector3::Distance(nearestPoint, source) > maxDistance)
+        return 0;
+    return ref;
+}
+
+bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) const
+{
+    hit = NavMeshHit{};
+    Vector3 p;
+    if (NearestPolygon(source, maxDistance, p) == 0)
         return false;
     hit.position = p;
-    hit.distance = d;
+    hit.distance = Vector3::Distance(p, source);
     hit.hit = true;
     return true;
+}
+
+int32_t NavMesh::SampleRegion(Vector3 source, float maxDistance, NavMeshHit* hit) const
+{
+    Vector3 p;
+    const uint32_t polygon = NearestPolygon(source, maxDistance, p);
+    if (hit != nullptr)
+    {
+        *hit = NavMeshHit{};
+        if (polygon != 0)
+        {
+            hit->position = p;
+            hit->distance = Vector3::Distance(p, source);
+            hit->hit = true;
+        }
+    }
+    return polygon != 0 ? RegionOf(polygon) : 0;
+}
+
+bool NavMesh::Reachable(Vector3 from, float radiusFrom, Vector3 to, float radiusTo) const
+{
+    const int32_t a = SampleRegion(from, radiusFrom);
+    return a != 0 && a == SampleRegion(to, radiusTo);
+}
+
+int32_t NavMesh::RegionOf(uint32_t polygon) const
+{
+    if (!mesh || polygon == 0 || !mesh->isValidPolyRef(polygon))
+        return 0;
+    const size_t tile = mesh->decodePolyIdTile(polygon);
+    const size_t index = mesh->decodePolyIdPoly(polygon);
+    if (tile >= regionBase.size())
+        return 0;
+    const size_t at = static_cast<size_t>(regionBase[tile]) + index;
+    return at < regionLabels.size() ? regionLabels[at] : 0;
+}
+
+void NavMesh::Relabel()
+{
+    ++changeCount;
+    ++counts.relabels;
+    regionCount = 0;
+    regionBase.clear();
+    regionLabels.clear();
+    if (!mesh)
+        return;
+    const dtNavMesh* m = mesh;
+    const int maxTiles = m->getMaxTiles();
+    regionBase.resize(static_cast<size_t>(maxTiles), 0);
+    int32_t total = 0;
+    for (int i = 0; i < maxTiles; ++i)
+    {
+        regionBase[static_cast<size_t>(i)] = total;
+        const dtMeshTile* tile = m->getTile(i);
+        if (tile && tile->header)
+            total += tile->header->polyCount;
+    }
+    regionLabels.resize(static_cast<size_t>(total), 0);
+    const auto labelAt = [this, m](dtPolyRef ref) -> int32_t&
+    {
+        return regionLabels[static_cast<size_t>(regionBase[m->decodePolyIdTile(ref)]) +
+                            m->decodePolyIdPoly(ref)];
+    };
+    // A flood over the polygon links, through the polygons the queries' filter lets a path use.
+    for (int i = 0; i < maxTiles; ++i)
+    {
+        const dtMeshTile* tile = m->getTile(i);
+        if (!tile || !tile->header)
+            continue;
+        const dtPolyRef base = m->getPolyRefBase(tile);
+        for (int p = 0; p < tile->header->polyCount; ++p)
+        {
+            const dtPolyRef seed = base | static_cast<dtPolyRef>(p);
+            if (labelAt(seed) != 0 || !Passes(*filter, tile->polys[p]))
+                continue;
+            const int32_t label = ++regionCount;
+            labelAt(seed) = label;
+            relabelStack.clear();
+            relabelStack.push_back(seed);
+            while (!relabelStack.empty())
+            {
+                const dtPolyRef ref = relabelStack.back();
+                relabelStack.pop_back();
+                const dtMeshTile* t = nullptr;
+                const dtPoly* poly = nullptr;
+                m->getTileAndPolyByRefUnsafe(ref, &t, &poly);
+                for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = t->links[k].next)
+                {
+                    const dtPolyRef next = t->links[k].ref;
+                    if (next == 0 || labelAt(next) != 0)
+                        continue;
+                    const dtMeshTile* nt = nullptr;
+                    const dtPoly* np = nullptr;
+                    m->getTileAndPolyByRefUnsafe(next, &nt, &np);
+                    (void)nt;
+                    if (!Passes(*filter, *np))
+                        continue;
+                    labelAt(next) = label;
+                    relabelStack.push_back(next);
+                }
+            }
+        }
+    }
 }
 
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const
@@ -509,6 +644,7 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const
     path.ClearCorners();
     if (!query)
         return false;
+    ++counts.paths;
     const float extents[3] = {settings.agentRadius * 2.0f, settings.agentHeight + kPathSearchUp,
                               settings.agentRadius * 2.0f};
     float start[3];
@@ -605,7 +741,10 @@ void NavMesh::SubmitPendingObstacles()
         if (o.removeRequested)
         {
             if (!o.added || dtStatusSucceed(tileCache->removeObstacle(o.ref)))
+            {
+                obstaclesChanging = obstaclesChanging || o.added;
                 o.id = 0; // done: dropped below
+            }
             continue;
         }
         if (o.added)
@@ -620,6 +759,7 @@ void NavMesh::SubmitPendingObstacles()
         {
             o.ref = ref;
             o.added = true;
+            obstaclesChanging = true;
         }
     }
     obstacles.erase(
@@ -632,10 +772,18 @@ bool NavMesh::Update(int32_t maxTileBuilds)
     if (!tileCache)
         return true;
     bool upToDate = false;
+    // Only tile rebuilds change the polygons, and they follow obstacle requests.
+    const bool changing = obstaclesChanging;
     for (int32_t i = 0; i < maxTileBuilds && !upToDate; ++i)
     {
         tileCache->update(0.0f, mesh, &upToDate);
         SubmitPendingObstacles();
+    }
+    if (changing)
+    {
+        Relabel();
+        if (upToDate)
+            obstaclesChanging = false;
     }
     for (const Obstacle& o : obstacles)
     {

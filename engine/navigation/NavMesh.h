@@ -2,6 +2,12 @@
 // A navigation mesh built with Recast into DetourTileCache tiles, so that box obstacles can carve it
 // at run time, with Detour queries: nearest point within a radius and paths into a reusable NavMeshPath.
 //
+// Reachability without a path: every polygon carries the label of its connected region, relabelled
+// whenever the mesh changes (a build, or obstacles re-carving tiles), and `ChangeCount` moves on with
+// each change. Two points sampled onto the mesh reach each other (a path between them is complete)
+// exactly when their regions are equal, so a probe is two nearest-polygon look-ups and a compare;
+// `NavMeshRegionProbe` also keeps the look-up of a fixed point until the mesh changes.
+//
 // Source geometry is a triangle list in world space; a triangle's upward side is the one its winding
 // (b - a) x (c - a) points to, the engine's clockwise-front convention. Queries and obstacle changes
 // allocate nothing; building allocates.
@@ -70,6 +76,31 @@ struct NavMeshHit
     bool hit = false;
 };
 
+// Query counts since the mesh was made, for figures.
+struct NavMeshQueryCounts
+{
+    uint64_t paths = 0;
+    uint64_t samples = 0;
+    uint64_t relabels = 0;
+};
+
+class NavMesh;
+
+// The region of a fixed point, looked up again only when the mesh changed or the point moved.
+class NavMeshRegionProbe
+{
+public:
+    // 0 when no mesh point lies within maxDistance.
+    int32_t Region(const NavMesh& mesh, Vector3 point, float maxDistance);
+
+private:
+    const NavMesh* mesh = nullptr;
+    uint64_t change = 0;
+    Vector3 point;
+    float maxDistance = -1.0f;
+    int32_t region = 0;
+};
+
 class NavMesh
 {
 public:
@@ -86,6 +117,15 @@ public:
 
     // The mesh point nearest to source within maxDistance (a sphere).
     bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) const;
+    // The connected region of the mesh point nearest to source within maxDistance; 0 when none.
+    int32_t SampleRegion(Vector3 source, float maxDistance, NavMeshHit* hit = nullptr) const;
+    // Whether the mesh points nearest to two positions (within their radii) lie in one region: the
+    // answer a complete path between them gives. False when either has no mesh point.
+    bool Reachable(Vector3 from, float radiusFrom, Vector3 to, float radiusTo) const;
+    // Moves on with every change of the mesh's polygons; never 0 once built.
+    uint64_t ChangeCount() const { return changeCount; }
+    int32_t RegionCount() const { return regionCount; }
+    const NavMeshQueryCounts& QueryCounts() const { return counts; }
     // A path between two points on or near the mesh (within the agent's height and radius). True for a
     // complete or partial path; the path's status says which, and its corners end at the goal or at the
     // reachable point nearest to it.
@@ -118,6 +158,11 @@ private:
     struct Helpers;
 
     void Clear();
+    // Nearest walkable polygon and point within maxDistance; 0 when none.
+    uint32_t NearestPolygon(Vector3 source, float maxDistance, Vector3& nearest) const;
+    int32_t RegionOf(uint32_t polygon) const;
+    // Labels every polygon with its connected region and moves the change count on.
+    void Relabel();
     bool BuildTile(int tx, int ty, const NavMeshSource& source, const std::vector<unsigned char>& areas,
                    const float* meshMin, const float* meshMax);
     void SubmitPendingObstacles();
@@ -130,6 +175,14 @@ private:
     NavMeshBuildSettings settings;
     std::vector<Obstacle> obstacles;
     int32_t nextObstacleId = 1;
+    bool obstaclesChanging = false;
+    uint64_t changeCount = 0;
+    int32_t regionCount = 0;
+    // Labels by tile index and polygon index: regionLabels[regionBase[tile] + polygon].
+    std::vector<int32_t> regionBase;
+    std::vector<int32_t> regionLabels;
+    std::vector<uint32_t> relabelStack;
+    mutable NavMeshQueryCounts counts;
     int32_t tilesX = 0;
     int32_t tilesY = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/rendering/LineRenderer.h"
 
 #include <string>
 
@@ -77,6 +78,7 @@ void RegisterRenderingComponents()
 {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    ComponentRegistry::Register<LineRenderer>("LineRenderer");
 }
 
 } // namespace Engine

@@ -50,7 +50,7 @@ class SkinnedMeshRenderer final : public Renderer
 {
 };
 
-// "MeshRenderer", "SkinnedMeshRenderer".
+// "MeshRenderer", "SkinnedMeshRenderer", "LineRenderer".
 void RegisterRenderingComponents();
 
 } // namespace Engine

@@ -18,7 +18,9 @@ namespace Wobbly
 enum class SoundType : int32_t
 {
     None = 0,
+    Bomb_Explode = 7,
     Bombard = 8,
+    Boomerang = 9,
     Cake = 11,
     Catapult_Throw = 12,
     Prop = 18,
@@ -27,8 +29,13 @@ enum class SoundType : int32_t
     Catapult_Charge = 31,
     Pipeline = 46,
     Trap = 48,
+    BananaPeel01 = 50,
+    BananaPeel02 = 51,
+    Bomb_Throw = 52,
     Invincible = 55,
     Refresh = 56,
+    Sticky = 59,
+    Wind = 60,
     Collide = 2002,
 };
 

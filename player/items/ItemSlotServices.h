@@ -119,6 +119,14 @@ public:
     virtual std::string ObjectNameOf(int32_t id) = 0;
     // Server: the gear factory removes one of its gear objects over the network (others stay).
     virtual void DestroyGear(Engine::SceneObject& object) = 0;
+    // Whether the object is a banana peel that the character touches, the only thing a phone may
+    // have cleaned up; a world without the item system has nothing else to check.
+    virtual bool IsPeelTouchedBy(Engine::SceneObject& object, Engine::SceneObject& character)
+    {
+        (void)object;
+        (void)character;
+        return true;
+    }
 
     // Null outside levels.
     static IItemSlotWorld* Current();

@@ -73,6 +73,8 @@ const char* RefusalName(ItemRequestRefusal reason)
         return "item object not bound";
     case ItemRequestRefusal::CoolingDown:
         return "still cooling down";
+    case ItemRequestRefusal::NotTouchedPeel:
+        return "no peel the character touches";
     case ItemRequestRefusal::Count:
         break;
     }
@@ -749,8 +751,12 @@ void PlayerItemBehaviour::CmdCleanBananaPeelCommand(int32_t peelViewId)
     const Vector3 offset = peel->GetTransform()->Position() - GetTransform()->Position();
     if (offset.Magnitude() > kBananaPeelReach)
         return Refuse(ItemRequestRefusal::OutOfReach, "CmdCleanBananaPeelCommand");
-    if (IItemSlotWorld* world = IItemSlotWorld::Current())
-        world->DestroyGear(*peel);
+    IItemSlotWorld* world = IItemSlotWorld::Current();
+    if (world == nullptr)
+        return;
+    if (!world->IsPeelTouchedBy(*peel, *GetSceneObject()))
+        return Refuse(ItemRequestRefusal::NotTouchedPeel, "CmdCleanBananaPeelCommand");
+    world->DestroyGear(*peel);
 }
 
 // ---------------------------------------------------------------------------------------------

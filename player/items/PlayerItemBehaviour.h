@@ -56,6 +56,7 @@ enum class ItemRequestRefusal : int32_t
     NotOwnCharacter, // an effect relay that names another character's view
     NotBound,        // a use of an item object bound to no character
     CoolingDown,     // a use of a cooled-down item before its cool-down is over
+    NotTouchedPeel,  // a peel clean for an object that is no peel the character touches
     Count,
 };
 

@@ -1,0 +1,379 @@
+// The bots' share of a battle server frame: race level 1 loaded in the server role with its navigation
+// mesh baked from its static colliders and hint volumes placed along the course, 59 bots with their
+// walkers, sensors and behaviour trees in play for 60 s of game time at 60 frames a second. Each bot's
+// tree ticks one task that, like the level tasks, probes reachability every second (the bot's goal and
+// a fixed point) and re-plans its route every 4 s; ten of the bots also re-plan every frame, as capture
+// bots on a point and fleeing ducks do. Per frame the bench times the bot work by parts (steering,
+// sensors and volumes, trees, path computations with their count, reachability probes) beside the rest
+// of the frame (the physics step, the walkers and the engine). Arg 1 applies the frame-budget rules
+// (spread first wake-ups, trees every second frame on alternate bots, re-plans every 4th frame); Arg 0
+// runs every bot on the same frames, every frame.
+//
+//     CORVID_SOURCE_DIR=. build/release/bench/bot_frame_bench
+#include "bots/BotComponents.h"
+#include "bots/inputs/NpcCharacterInput.h"
+#include "bots/navigation/AiTriggerArea.h"
+#include "bots/navigation/BotSchedule.h"
+#include "bots/navigation/DodgeArea.h"
+#include "bots/navigation/GravitationArea.h"
+#include "bots/navigation/WarningArea.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/behaviour/BehaviourTree.h"
+#include "engine/behaviour/BehaviourTreeAsset.h"
+#include "engine/behaviour/TaskRegistry.h"
+#include "engine/loop/Runtime.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/time/Time.h"
+#include "framework/loading/ResourceLoader.h"
+#include "gear/core/GearComponents.h"
+#include "gear/modes/GearModesComponents.h"
+#include "gear/modes/Goal.h"
+#include "items/ItemComponents.h"
+#include "modes/ModesComponents.h"
+#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "player/character/CharacterComponents.h"
+#include "player/character/Player_AI.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/walker/AdvancedWalkerController.h"
+#include "player/walker/Mover.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Engine;
+using Wobbly::NpcCharacterInput;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBots = 59;
+constexpr int kFrames = 60 * 60;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kProbePeriod = 1.0f;
+constexpr float kReplanPeriod = 4.0f;
+
+double Micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// What the tree tasks and re-planners measure, shared by the bench's tasks.
+struct Work
+{
+    Clock::duration paths{};
+    Clock::duration probes{};
+    int64_t pathCount = 0;
+    int64_t probeCount = 0;
+    bool spread = true;
+    Vector3 goal;
+};
+Work gWork;
+
+// A level task: reachability every second (the goal and a fixed point), a new route every 4 s.
+class RouteTask final : public ActionTask
+{
+public:
+    void OnStart() override
+    {
+        input = GetSceneObject()->GetComponent<NpcCharacterInput>();
+        const int32_t nr = Wobbly::BotSchedule::BotNumberOf(*input);
+        const float early = gWork.spread ? Wobbly::BotSchedule::PhaseFraction(nr) : 0.0f;
+        probeTimer = kProbePeriod * early;
+        replanTimer = kReplanPeriod * early;
+    }
+    TaskStatus OnUpdate() override
+    {
+        probeTimer += DeltaTime();
+        replanTimer += DeltaTime();
+        if (probeTimer >= kProbePeriod)
+        {
+            probeTimer -= kProbePeriod;
+            const auto t0 = Clock::now();
+            reachable = input->CanArrive(gWork.goal, 10.0f, 10.0f);
+            if (const NavMesh* mesh = NavMesh::Active())
+                fixedRegion = fixedPoint.Region(*mesh, gWork.goal, 10.0f);
+            gWork.probes += Clock::now() - t0;
+            gWork.probeCount += 2;
+        }
+        if (replanTimer >= kReplanPeriod)
+        {
+            replanTimer -= kReplanPeriod;
+            const auto t0 = Clock::now();
+            input->ResetTarget(gWork.goal);
+            gWork.paths += Clock::now() - t0;
+            ++gWork.pathCount;
+        }
+        return TaskStatus::Running;
+    }
+
+private:
+    NpcCharacterInput* input = nullptr;
+    NavMeshRegionProbe fixedPoint;
+    float probeTimer = 0.0f;
+    float replanTimer = 0.0f;
+    bool reachable = false;
+    int32_t fixedRegion = 0;
+};
+
+class StepCounter final : public Component
+{
+public:
+    int64_t steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+};
+
+struct Series
+{
+    std::vector<double> values;
+    void Add(double v) { values.push_back(v); }
+    double Mean() const
+    {
+        double sum = 0.0;
+        for (double v : values)
+            sum += v;
+        return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+    }
+    double Percentile(double p) const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0.0
+                              : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+    }
+    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
+};
+
+struct BenchBot
+{
+    SceneObject* object = nullptr;
+    NpcCharacterInput* input = nullptr;
+    Wobbly::AiTriggerArea* sensor = nullptr;
+    BehaviourTree* tree = nullptr;
+    bool replansEveryFrame = false;
+};
+
+BenchBot MakeBot(int32_t nr, Vector3 at, const std::shared_ptr<const BehaviourTreeAsset>& tree, bool spread)
+{
+    BenchBot b;
+    b.object = SceneObject::Create("Player_AI2");
+    b.object->SetTag("Player");
+    b.object->SetLayer(8);
+    b.object->GetTransform()->SetPosition(at);
+    b.object->AddComponent<Rigidbody>()->SetUseGravity(false);
+    b.object->AddComponent<CapsuleCollider>();
+    b.object->AddComponent<Wobbly::Mover>();
+    auto* character = b.object->AddComponent<Wobbly::Player_AI>();
+    character->AINr = nr;
+    b.input = b.object->AddComponent<NpcCharacterInput>();
+    auto* walker = b.object->AddComponent<Wobbly::AdvancedWalkerController>();
+    character->controller = walker;
+    walker->SetInput(b.input);
+    walker->setToAI(true);
+    SceneObject* sensorObject = SceneObject::Create("AiTriggerArea");
+    sensorObject->SetLayer(2);
+    sensorObject->GetTransform()->SetParent(b.object->GetTransform(), false);
+    auto* sensorBody = sensorObject->AddComponent<Rigidbody>();
+    sensorBody->SetIsKinematic(true);
+    sensorBody->SetUseGravity(false);
+    auto* sphere = sensorObject->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(2.0f);
+    b.sensor = sensorObject->AddComponent<Wobbly::AiTriggerArea>();
+    b.sensor->selfPlayer = character;
+    b.tree = b.object->AddComponent<BehaviourTree>();
+    b.tree->SetEnabled(false);
+    b.tree->SetExternalBehaviour(tree);
+    b.tree->restartWhenComplete = true;
+    b.tree->tickInterval = spread ? Wobbly::BotSchedule::kTreeTickInterval : 1;
+    b.tree->tickPhase = spread ? Wobbly::BotSchedule::TreePhase(nr) : 0;
+    b.tree->SetEnabled(true);
+    b.replansEveryFrame = nr % 6 == 0;
+    return b;
+}
+
+template <class T> SceneObject* Volume(Vector3 at, float radius)
+{
+    SceneObject* o = SceneObject::Create("Volume");
+    o->GetTransform()->SetPosition(at);
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(radius);
+    o->AddComponent<T>();
+    return o;
+}
+
+void BM_BotFrame(benchmark::State& state)
+{
+    const bool spread = state.range(0) != 0;
+    Log::SetEchoToStderr(false);
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    for (auto _ : state)
+    {
+        Runtime::Reset();
+        Corvid::Network::CorvidNetwork::ResetProcessState();
+        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
+        PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
+        auto world = std::make_unique<PhysicsWorld>();
+        Wobbly::RegisterGearComponents();
+        Wobbly::RegisterItemSlotAndRespawnComponents();
+        Wobbly::RegisterCharacterComponents();
+        Wobbly::RegisterBotComponents();
+        Wobbly::RegisterItemComponents();
+        Wobbly::RegisterModesComponents();
+        Wobbly::RegisterGearModesComponents();
+        TaskRegistry::Register<RouteTask>("BenchRoute");
+        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        FrameWork::ResourceLoader::SetAssetStore(&content);
+        SceneLoader scenes(content);
+        Scene* scene = scenes.LoadScene("level_1_art");
+        if (scene == nullptr)
+        {
+            state.SkipWithError("level_1_art did not load (set CORVID_SOURCE_DIR)");
+            return;
+        }
+        NavMeshSource source;
+        source.AddStaticColliders(scene);
+        NavMesh mesh;
+        mesh.Build(source);
+        NavMesh::SetActive(&mesh);
+        const std::vector<Wobbly::Goal*> goals = Object::FindObjectsOfType<Wobbly::Goal>(true);
+        gWork = Work{};
+        gWork.spread = spread;
+        gWork.goal = goals.empty() ? Vector3(0.0f, 0.0f, 150.0f) : goals.front()->GetTransform()->Position();
+
+        // Hint volumes along the course.
+        std::vector<Component*> volumes;
+        for (int i = 0; i < 6; ++i)
+            volumes.push_back(Volume<Wobbly::DodgeArea>({-6.0f + 4.0f * static_cast<float>(i % 4), 1.0f,
+                                                         10.0f + 18.0f * static_cast<float>(i)},
+                                                        2.5f)
+                                  ->GetComponent<Wobbly::DodgeArea>());
+        for (int i = 0; i < 3; ++i)
+            volumes.push_back(
+                Volume<Wobbly::GravitationArea>({4.0f, 1.0f, 30.0f + 30.0f * static_cast<float>(i)}, 3.0f)
+                    ->GetComponent<Wobbly::GravitationArea>());
+        for (int i = 0; i < 2; ++i)
+            volumes.push_back(
+                Volume<Wobbly::WarningArea>({0.0f, 1.0f, 20.0f + 40.0f * static_cast<float>(i)}, 4.0f)
+                    ->GetComponent<Wobbly::WarningArea>());
+
+        LoadErrors errors{"BenchRoute"};
+        const std::shared_ptr<const BehaviourTreeAsset> tree =
+            BehaviourTreeAsset::Parse(nlohmann::json::parse(R"({"root": {"task": "BenchRoute"}})"), errors);
+        std::vector<BenchBot> bots;
+        for (int i = 0; i < kBots; ++i)
+            bots.push_back(MakeBot(
+                i, {-9.0f + 3.0f * static_cast<float>(i % 7), 1.0f, -8.0f - 2.5f * static_cast<float>(i / 7)},
+                tree, spread));
+        auto* steps = SceneObject::Create("Steps")->AddComponent<StepCounter>();
+        Random::SetSeed(3);
+        Runtime::Get().Frame(kFrame);
+        for (BenchBot& b : bots)
+        {
+            b.input->SetNpcState(Wobbly::NpcState::FindPath);
+            b.input->ResetTarget(gWork.goal);
+            // From here the bench runs the bots' parts itself, to time them.
+            b.input->SetEnabled(false);
+            b.sensor->SetEnabled(false);
+            b.tree->SetEnabled(false);
+            b.tree->EnableBehaviour();
+        }
+        for (Component* v : volumes)
+            v->SetEnabled(false);
+
+        Series engineFrame, steering, sensing, trees, paths, pathCounts, probes, total;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const int64_t stepsBefore = steps->steps;
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            for (BenchBot& b : bots)
+                b.input->OnFrame();
+            const auto f2 = Clock::now();
+            for (BenchBot& b : bots)
+                b.sensor->OnFrame();
+            for (int64_t s = stepsBefore; s < steps->steps; ++s)
+            {
+                for (Component* v : volumes)
+                    v->OnPhysicsStep();
+            }
+            for (Component* v : volumes)
+                v->OnFrame();
+            const auto f3 = Clock::now();
+            const Clock::duration pathsBefore = gWork.paths;
+            const Clock::duration probesBefore = gWork.probes;
+            const int64_t countBefore = gWork.pathCount;
+            for (BenchBot& b : bots)
+                b.tree->OnFrame();
+            const auto f4 = Clock::now();
+            const Clock::duration treePaths = gWork.paths - pathsBefore;
+            const Clock::duration treeProbes = gWork.probes - probesBefore;
+            for (BenchBot& b : bots)
+            {
+                if (b.replansEveryFrame &&
+                    (!spread || Wobbly::BotSchedule::IsReplanFrame(
+                                    b.input->GetComponent<Wobbly::Player_AI>()->AINr, Time::FrameCount())))
+                {
+                    b.input->ResetTarget(gWork.goal + Vector3(0.0f, 0.0f, -5.0f));
+                    ++gWork.pathCount;
+                }
+            }
+            const auto f5 = Clock::now();
+            engineFrame.Add(Micros(f1 - f0));
+            steering.Add(Micros(f2 - f1));
+            sensing.Add(Micros(f3 - f2));
+            trees.Add(Micros((f4 - f3) - treePaths - treeProbes));
+            paths.Add(Micros(treePaths + (f5 - f4)));
+            pathCounts.Add(static_cast<double>(gWork.pathCount - countBefore));
+            probes.Add(Micros(treeProbes));
+            total.Add(Micros(f5 - f1));
+        }
+        const auto report = [&state](const char* name, const Series& s)
+        {
+            state.counters[std::string(name) + "_mean_us"] = s.Mean();
+            state.counters[std::string(name) + "_p99_us"] = s.Percentile(0.99);
+            state.counters[std::string(name) + "_max_us"] = s.Max();
+        };
+        report("bots", total);
+        report("steer", steering);
+        report("sense", sensing);
+        report("trees", trees);
+        report("paths", paths);
+        report("probes", probes);
+        report("engine", engineFrame);
+        state.counters["paths_per_frame"] = pathCounts.Mean();
+        state.counters["paths_per_frame_max"] = pathCounts.Max();
+        state.counters["probes_per_frame"] = static_cast<double>(gWork.probeCount) / kFrames;
+        state.counters["regions"] = mesh.RegionCount();
+        bots.clear();
+        NavMesh::SetActive(nullptr);
+        Runtime::Reset();
+        FrameWork::ResourceLoader::SetAssetStore(nullptr);
+        world.reset();
+    }
+}
+BENCHMARK(BM_BotFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
