@@ -7,6 +7,7 @@ packages=(
   libenet-dev libprotobuf-dev libprotoc-dev protobuf-compiler zlib1g-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-wqy-microhei
   python3 qstat jq
   mono-mcs mono-runtime
 )

@@ -78,6 +78,12 @@ public:
     // returns true. Other objects are left alone and give false.
     bool ReleaseInstance(SceneObject* object);
 
+    // An asset decoded from its file by `decode` (a texture from PNG bytes, a sprite from its record),
+    // cached like settings under T. `decode` gets the file's bytes and the store-relative key, which
+    // names the file in messages; it returns null for a bad file (and logs why).
+    template <typename T, typename Decode>
+    std::shared_ptr<const T> LoadDecoded(std::string_view address, Decode&& decode);
+
     // Drops one load of a cached asset; at zero the store forgets it (holders keep their pointer).
     void Release(std::string_view address);
     size_t CachedCount() const { return cache_.size(); }
@@ -162,6 +168,28 @@ AssetStore::LoadSettingsAsync(std::string_view address,
     if (onCompleted)
         op->OnCompleted([result, cb = std::move(onCompleted)](AsyncOperation&) { cb(*result); });
     return op;
+}
+
+template <typename T, typename Decode>
+std::shared_ptr<const T> AssetStore::LoadDecoded(std::string_view address, Decode&& decode)
+{
+    const std::optional<std::string> key = KeyOf(address);
+    if (!key)
+    {
+        LoadErrors errors{folder_ + "/" + std::string(address)};
+        errors.Add({}, "no such asset");
+        errors.LogAll();
+        return nullptr;
+    }
+    if (auto cached = Cached<T>(*key))
+        return cached;
+    const std::optional<std::vector<uint8_t>> bytes = LoadBytes(address);
+    if (!bytes)
+        return nullptr;
+    std::shared_ptr<const T> asset = decode(*bytes, *key);
+    if (asset)
+        Remember(*key, asset, typeid(T));
+    return asset;
 }
 
 } // namespace Engine

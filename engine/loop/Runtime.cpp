@@ -4,9 +4,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Application.h"
-#include "engine/services/Log.h"
 #include "engine/services/Input.h"
+#include "engine/services/Log.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/Screen.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void Runtime::Reset()
     Time::Reset();
     MainThreadQueue::Main().Clear();
     Input::Reset();
+    Screen::Reset();
     current = new Runtime();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// A headless line renderer: the points of a polyline and how it is drawn (width, texture mode, space,
-// alignment, shadows). Phones draw it; every peer keeps the state.
+// A line through points (world space unless told otherwise), with widths and colours at both ends.
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/rendering/Renderer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Engine
@@ -25,20 +26,31 @@ enum class LineAlignment : int32_t
 class LineRenderer final : public Renderer
 {
 public:
-    int32_t PositionCount() const { return static_cast<int32_t>(positions.size()); }
-    void SetPositionCount(int32_t count) { positions.resize(count > 0 ? static_cast<size_t>(count) : 0u); }
-    Vector3 GetPosition(int32_t index) const { return positions.at(static_cast<size_t>(index)); }
-    void SetPosition(int32_t index, Vector3 position) { positions.at(static_cast<size_t>(index)) = position; }
-    void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
-
-    void Fields(FieldVisitor& f);
-
-    std::vector<Vector3> positions;
+    bool useWorldSpace = true;
+    bool loop = false;
+    bool castShadows = true;
     float widthMultiplier = 1.0f;
     LineTextureMode textureMode = LineTextureMode::Stretch;
     LineAlignment alignment = LineAlignment::View;
-    bool useWorldSpace = true;
-    bool castShadows = true;
+    float startWidth = 1.0f;
+    float endWidth = 1.0f;
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+
+    int32_t PositionCount() const { return static_cast<int32_t>(positions_.size()); }
+    // New points are at the origin.
+    void SetPositionCount(int32_t count);
+    // Outside the count: ignored, or the origin.
+    void SetPosition(int32_t index, Vector3 position);
+    Vector3 GetPosition(int32_t index) const;
+    void SetPositions(std::span<const Vector3> positions);
+    std::span<const Vector3> Positions() const { return positions_; }
+
+    Bounds WorldBounds() const override;
+    void Fields(FieldVisitor& f);
+
+private:
+    std::vector<Vector3> positions_;
 };
 
 } // namespace Engine

@@ -40,7 +40,7 @@ Material::TextureEntry& Material::TextureSlot(std::string_view property)
     for (TextureEntry& e : textures_)
         if (e.name == property)
             return e;
-    textures_.push_back({std::string(property), {}, {}});
+    textures_.push_back({std::string(property), {}, {}, {1.0f, 1.0f}, nullptr});
     return textures_.back();
 }
 
@@ -93,7 +93,30 @@ std::string_view Material::GetTexture(std::string_view property) const
 }
 void Material::SetTexture(std::string_view property, std::string_view texture)
 {
-    TextureSlot(property).texture.assign(texture);
+    TextureEntry& e = TextureSlot(property);
+    if (e.texture != texture)
+        e.object.reset();
+    e.texture.assign(texture);
+}
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture)
+{
+    TextureEntry& e = TextureSlot(property);
+    e.texture = texture ? texture->name : std::string();
+    e.object = std::move(texture);
+}
+std::shared_ptr<Texture2D> Material::GetTextureObject(std::string_view property) const
+{
+    const TextureEntry* e = FindTexture(property);
+    return e ? e->object : nullptr;
+}
+Vector2 Material::GetTextureScale(std::string_view property) const
+{
+    const TextureEntry* e = FindTexture(property);
+    return e ? e->scale : Vector2{1.0f, 1.0f};
+}
+void Material::SetTextureScale(std::string_view property, Vector2 scale)
+{
+    TextureSlot(property).scale = scale;
 }
 Vector2 Material::GetTextureOffset(std::string_view property) const
 {
@@ -133,6 +156,9 @@ template <typename T, typename List> void ListField(FieldVisitor& f, std::string
 void Material::Fields(FieldVisitor& f)
 {
     f.Field("name", name);
+    std::string shaderName = shader ? shader->name : std::string();
+    f.Field("shader", shaderName);
+    shader = Shader::Find(shaderName);
     ListField<float>(f, "floats", floats_);
     ListField<int32_t>(f, "ints", ints_);
     ListField<Vector4>(f, "vectors", vectors_);
@@ -142,7 +168,7 @@ void Material::Fields(FieldVisitor& f)
         textures.push_back({e.name, e.texture});
     f.Field("textures", textures);
     for (auto& t : textures)
-        TextureSlot(t.name).texture = std::move(t.value);
+        SetTexture(t.name, std::string_view(t.value));
 }
 
 namespace

@@ -6,6 +6,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
+#include "engine/rendering/Shader.h"
+#include "engine/rendering/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,8 @@ public:
     explicit Material(std::string materialName) : name(std::move(materialName)) {}
 
     std::string name;
+    // Null when the material names none.
+    std::shared_ptr<Shader> shader;
 
     // A property of any kind with this name was declared or set.
     bool HasProperty(std::string_view property) const;
@@ -40,13 +44,19 @@ public:
     Color GetColor(std::string_view property = kColor) const;
     void SetColor(std::string_view property, Color value);
     void SetColor(Color value) { SetColor(kColor, value); }
-    // A texture by asset name, and its offset.
+    // A texture by asset name, and its offset and scale. Naming another texture drops the pixels
+    // set with the texture itself.
     std::string_view GetTexture(std::string_view property) const;
     void SetTexture(std::string_view property, std::string_view texture);
+    // The texture itself (its name becomes the property's name); null when only a name was set.
+    void SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture);
+    std::shared_ptr<Texture2D> GetTextureObject(std::string_view property) const;
+    Vector2 GetTextureScale(std::string_view property) const;
+    void SetTextureScale(std::string_view property, Vector2 scale);
     Vector2 GetTextureOffset(std::string_view property) const;
     void SetTextureOffset(std::string_view property, Vector2 offset);
 
-    // Content: { "name": ..., "floats": {..}, "ints": {..}, "vectors": {..}, "colors": {..},
+    // Content: { "name": ..., "shader": ..., "floats": {..}, "ints": {..}, "vectors": {..}, "colors": {..},
     // "textures": {..} } as arrays of {"name", "value"} records.
     void Fields(FieldVisitor& f);
 
@@ -63,6 +73,8 @@ private:
         std::string name;
         std::string texture;
         Vector2 offset{};
+        Vector2 scale{1.0f, 1.0f};
+        std::shared_ptr<Texture2D> object;
     };
     template <typename T> static const T* Find(const std::vector<Entry<T>>& list, std::string_view property);
     template <typename T> static void Put(std::vector<Entry<T>>& list, std::string_view property, T value);

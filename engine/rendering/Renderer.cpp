@@ -2,8 +2,18 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/RefSlot.h"
+#include "engine/camera/Camera.h"
+#include "engine/rendering/LODGroup.h"
+#include "engine/rendering/Light.h"
 #include "engine/rendering/LineRenderer.h"
+#include "engine/rendering/ParentConstraint.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "engine/rendering/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
+#include <cmath>
 #include <string>
 
 namespace Engine
@@ -74,11 +84,96 @@ void Renderer::Fields(FieldVisitor& f)
         slots_.push_back({MaterialLibrary::Get(n), false});
 }
 
+Bounds TransformBounds(const Matrix4x4& m, const Bounds& local)
+{
+    const Vector3 c = m.MultiplyPoint3x4(local.center);
+    const Vector3 e = local.extents;
+    // Extents of a box turned by the matrix: the absolute matrix applied to the extents.
+    const Vector3 x = m.MultiplyVector({e.x, 0.0f, 0.0f});
+    const Vector3 y = m.MultiplyVector({0.0f, e.y, 0.0f});
+    const Vector3 z = m.MultiplyVector({0.0f, 0.0f, e.z});
+    Bounds b;
+    b.center = c;
+    b.extents = {std::fabs(x.x) + std::fabs(y.x) + std::fabs(z.x),
+                 std::fabs(x.y) + std::fabs(y.y) + std::fabs(z.y),
+                 std::fabs(x.z) + std::fabs(y.z) + std::fabs(z.z)};
+    return b;
+}
+
+LODGroup* Renderer::GetLODGroup() const
+{
+    return lodGroup_.Get();
+}
+
+const Transform* Renderer::BoundsSpace() const
+{
+    return GetTransform();
+}
+
+Bounds Renderer::WorldBounds() const
+{
+    return TransformBounds(BoundsSpace()->LocalToWorldMatrix(), LocalBounds());
+}
+
+bool Renderer::IsVisible() const
+{
+    const Camera* camera = Camera::Main();
+    return camera && IsVisibleTo(*camera);
+}
+
+bool Renderer::IsVisibleTo(const Camera& camera) const
+{
+    if (!IsActiveAndEnabled())
+        return false;
+    const int layer = GetSceneObject()->GetLayer();
+    if (layer < 0 || layer > 31 || (camera.cullingMask & (int32_t{1} << layer)) == 0)
+        return false;
+    if (const LODGroup* group = lodGroup_.Get();
+        group && group->IsActiveAndEnabled() && !group->Shows(*this, camera))
+        return false;
+    const Bounds b = WorldBounds();
+    return camera.SeesBounds(b.center, b.extents);
+}
+
+Bounds MeshRenderer::LocalBounds() const
+{
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    return filter && filter->sharedMesh ? filter->sharedMesh->bounds : Bounds{};
+}
+
+Bounds SkinnedMeshRenderer::LocalBounds() const
+{
+    if (localBounds.extents != Vector3::Zero())
+        return localBounds;
+    return sharedMesh ? sharedMesh->bounds : Bounds{};
+}
+
+const Transform* SkinnedMeshRenderer::BoundsSpace() const
+{
+    const Transform* root = rootBone.Get();
+    return root ? root : GetTransform();
+}
+
+void SkinnedMeshRenderer::Fields(FieldVisitor& f)
+{
+    Renderer::Fields(f);
+    f.Field("bones", bones);
+    f.Field("rootBone", rootBone);
+    f.Field("quality", quality);
+}
+
 void RegisterRenderingComponents()
 {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    ComponentRegistry::Register<MeshFilter>("MeshFilter");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<LineRenderer>("LineRenderer");
+    ComponentRegistry::Register<Light>("Light");
+    ComponentRegistry::Register<LODGroup>("LODGroup");
+    ComponentRegistry::Register<ParentConstraint>("ParentConstraint");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
 }
 
 } // namespace Engine

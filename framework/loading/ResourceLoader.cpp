@@ -1,5 +1,7 @@
 #include "framework/loading/ResourceLoader.h"
 
+#include "engine/assets/AssetAddresses.h"
+
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/io/ByteArray.h"
@@ -76,6 +78,14 @@ void ResourceLoader::SetAssetStore(Engine::AssetStore* store)
 {
     gStore = store;
     ResetCatalog();
+    InstallEngineAssetFields();
+}
+
+void ResourceLoader::InstallEngineAssetFields()
+{
+    Engine::AssetAddresses::SetStore(gStore);
+    Engine::AssetAddresses::SetResolver([](std::string_view address) -> std::string
+                                        { return ResourceLoader::Resolve(address); });
 }
 
 void ResourceLoader::ResetCatalog()

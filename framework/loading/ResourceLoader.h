@@ -3,6 +3,7 @@
 // content folder's catalogue ("catalog.json": {"addresses": {"role": "generated/tables/role.bytes"}}),
 // which names the files that the content build writes; any other address is a path in the store.
 // Also reads plain files and the scrambled JSON start-up files of the streaming-assets folder.
+#include "engine/assets/AssetDecoder.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AsyncOperation.h"
 #include "framework/config/JsonReader.h"
@@ -25,14 +26,19 @@ class ResourceLoader
 public:
     using Bytes = std::vector<uint8_t>;
 
-    // The store loads go through; AssetStore::Main() unless set (null goes back to Main).
+    // The store loads go through; AssetStore::Main() unless set (null goes back to Main). Setting it
+    // also makes the engine's asset fields (an image's "sprite") load through this loader.
     static Engine::AssetStore& Store();
     static void SetAssetStore(Engine::AssetStore* store);
+    // Makes the engine's asset fields resolve through the catalogue and load from Store(); the
+    // start-up calls it once (SetAssetStore does too).
+    static void InstallEngineAssetFields();
 
     // The store path of an address (through the catalogue); empty for an empty address.
     static std::string Resolve(std::string_view address);
 
-    // Raw bytes, text or a settings record (a type with Fields). Null for an empty or unknown address.
+    // Raw bytes, text, an asset with an Engine::AssetDecoder (sprites, textures) or a settings record (a
+    // type with Fields). Null for an empty or unknown address.
     template <typename T> static std::shared_ptr<const T> Load(std::string_view assetName);
     // The result goes to onCompleted (null when the load failed), on the main thread.
     template <typename T>
@@ -89,6 +95,10 @@ template <typename T> std::shared_ptr<const T> ResourceLoader::Load(std::string_
     {
         auto text = Store().LoadText(path);
         return text ? std::make_shared<const std::string>(std::move(*text)) : nullptr;
+    }
+    else if constexpr (Engine::DecodableAsset<T>)
+    {
+        return Engine::AssetDecoder<T>::Load(Store(), path);
     }
     else
     {

@@ -6,7 +6,14 @@
 #include "framework/config/startup/VersionConfig.h"
 #include "framework/io/ByteArray.h"
 
+#include "engine/loop/Runtime.h"
+#include "engine/rendering/PngCodec.h"
+#include "engine/rendering/Sprite.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
+#include "engine/services/Log.h"
+#include "engine/ui/Image.h"
+#include "framework/loading/AssetAddressExt.h"
 
 #include <gtest/gtest.h>
 
@@ -128,3 +135,62 @@ TEST(JsonHelper, TimeStampsReadTheTimeAsUtcPlusEight)
     EXPECT_FALSE(v);
 }
 } // namespace
+
+namespace
+{
+// Loading a sprite into an interface image by address.
+class SpriteLoads : public StreamingAssets
+{
+protected:
+    void SetUp() override
+    {
+        StreamingAssets::SetUp();
+        Engine::Log::SetEchoToStderr(false);
+        Engine::Runtime::Reset();
+        store = std::make_unique<Engine::AssetStore>(_folder.string());
+        ResourceLoader::SetAssetStore(store.get());
+        Engine::Texture2D t("t", 2, 2);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(Engine::PngCodec::Encode(t, bytes));
+        std::ofstream(_folder / "icon.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(_folder / "catalog.json") << R"({"addresses": {"ItemIcon": "icon.png"}})";
+        image = Engine::SceneObject::Create("Icon")->AddComponent<Engine::Image>();
+    }
+    void TearDown() override
+    {
+        ResourceLoader::SetAssetStore(nullptr);
+        store.reset();
+        Engine::Runtime::Reset();
+        StreamingAssets::TearDown();
+    }
+    std::unique_ptr<Engine::AssetStore> store;
+    Engine::Image* image = nullptr;
+};
+} // namespace
+
+TEST_F(SpriteLoads, TheImageIsDisabledWhileItsSpriteLoadsByAddress)
+{
+    auto old = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>("old", 1, 1), {0, 0, 1, 1});
+    image->SetSprite(old);
+    auto op = AssetAddressExt::LoadSpriteAsync(image, "ItemIcon", false);
+    ASSERT_NE(op, nullptr);
+    EXPECT_FALSE(image->Enabled());
+    EXPECT_EQ(image->GetSprite(), old) << "kept until the new one arrives";
+    op->Wait();
+    EXPECT_TRUE(image->Enabled());
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->GetRect(), Engine::Rect(0, 0, 2, 2));
+
+    AssetAddressExt::LoadSpriteAsync(image, "ItemIcon", true);
+    EXPECT_EQ(image->GetSprite(), nullptr) << "released first";
+    EXPECT_EQ(AssetAddressExt::LoadSpriteAsync(image, "", false), nullptr);
+
+    // A missing sprite leaves the image disabled; a destroyed image is left alone.
+    auto missing = AssetAddressExt::LoadSpriteAsync(image, "NoSuchIcon", false);
+    missing->Wait();
+    EXPECT_FALSE(image->Enabled());
+    auto late = AssetAddressExt::LoadSpriteAsync(image, "ItemIcon", false);
+    Engine::Object::DestroyImmediate(image->GetSceneObject());
+    late->Wait();
+}
