@@ -16,7 +16,6 @@
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
-#include "gear/core/DoorStateTables.h"
 #include "gear/core/GearComponents.h"
 #include "gear/core/MoveBehaviour.h"
 #include "gear/core/RotateBehaviour.h"
@@ -32,6 +31,8 @@
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterKeyboardInput.h"
 #include "player/walker/Mover.h"
+#include "sync/generated/Pack_SwitchDoor.h"
+#include "sync/generated/Pack_Trap_Rectangle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -35,7 +35,6 @@
 #include "gear/core/CorvidGearTriggerArea.h"
 #include "gear/core/FanButton.h"
 #include "gear/core/FloorGearLinks.h"
-#include "gear/core/FloorStateTables.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/Gate_TwoWay.h"
 #include "gear/core/_CorvidGearTriggerArea.h"
@@ -48,6 +47,8 @@
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterKeyboardInput.h"
 #include "player/walker/Mover.h"
+#include "sync/generated/Pack_BrokenFloor.h"
+#include "sync/generated/Pack_Gate_TwoWay.h"
 
 #include <array>
 #include <cmath>

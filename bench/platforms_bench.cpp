@@ -23,7 +23,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
 #include "engine/tween/Tweens.h"
-#include "gear/hazards/PlatformStateTables.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
@@ -31,6 +30,11 @@
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterKeyboardInput.h"
 #include "player/walker/Mover.h"
+#include "sync/generated/Pack_MoveableBorder.h"
+#include "sync/generated/Pack_RollConveyorBelt.h"
+#include "sync/generated/Pack_RotationPointer.h"
+#include "sync/generated/Pack_SameFrequency.h"
+#include "sync/generated/Pack_SpinningWheelArea.h"
 
 #include <array>
 #include <memory>

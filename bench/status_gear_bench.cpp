@@ -27,7 +27,6 @@
 #include "gear/hazards/GravityGear.h"
 #include "gear/hazards/IceGear.h"
 #include "gear/hazards/IceSurface.h"
-#include "gear/hazards/StatusStateTables.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -39,6 +38,7 @@
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterKeyboardInput.h"
 #include "player/walker/Mover.h"
+#include "sync/generated/Pack_IceObject.h"
 
 #include <array>
 #include <cmath>

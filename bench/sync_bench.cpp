@@ -1,9 +1,12 @@
 // Packing and unpacking the state frames of 60 characters per network tick: one peer captures and
 // packs every character's replicated fields into one state-frame message, another parses it into the
 // frame rings and applies it; and the same through the tick loop of two peers, one physics step per
-// iteration. Reports ns and allocations per tick or step (expected 0 once warm).
+// iteration. Then the served gear: capture, pack, unpack and apply of 300 gear components per tick
+// through their registry records, as the tick engine calls them. Reports ns and allocations per tick or
+// step (expected 0 once warm).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,12 @@
 #include "net/objects/sync/NetMasterLate.h"
 #include "net/objects/sync/NetObject.h"
 #include "net/objects/sync/Packer.h"
+#include "sync/generated/Pack_IceObject.h"
+#include "sync/generated/Pack_ItemBox.h"
+#include "sync/generated/Pack_RotationPointer.h"
+#include "sync/generated/Pack_StageSelector.h"
+#include "sync/generated/Pack_SwitchDoor.h"
+#include "sync/generated/StatePackers.h"
 
 using namespace Corvid::Network;
 
@@ -327,6 +336,210 @@ void BM_TickLoop60Characters(benchmark::State& state)
     Engine::Runtime::Reset();
 }
 BENCHMARK(BM_TickLoop60Characters);
+
+// --- the served gear: 300 components of five classes (an int, a vector, a rotation, a float and a
+// bool field before the base's two), a third of them changing each tick ---
+
+struct GearRecord
+{
+    std::unique_ptr<Engine::Component> live;
+    std::unique_ptr<Engine::Component> copy;
+    const PackObjectDatabase::PackObjectInfo* info = nullptr;
+    std::vector<std::unique_ptr<PackFrame>> sent;
+    std::vector<std::unique_ptr<PackFrame>> received;
+};
+
+struct GearLevel
+{
+    static constexpr int32_t kCount = 300;
+    std::vector<GearRecord> gear;
+    // The packed stream of each tick of the ring, as the receiver reads it.
+    std::vector<std::array<uint8_t, 4096>> streams;
+    std::vector<int32_t> streamBits;
+
+    GearLevel() : streams(F), streamBits(F, 0)
+    {
+        Wobbly::RegisterStatePackers();
+        gear.reserve(kCount);
+        for (int32_t i = 0; i < kCount; ++i)
+        {
+            GearRecord r;
+            switch (i % 5)
+            {
+            case 0:
+                r.live = std::make_unique<Wobbly::StageSelector>();
+                r.copy = std::make_unique<Wobbly::StageSelector>();
+                break;
+            case 1:
+                r.live = std::make_unique<Wobbly::SwitchDoor>();
+                r.copy = std::make_unique<Wobbly::SwitchDoor>();
+                break;
+            case 2:
+                r.live = std::make_unique<Wobbly::RotationPointer>();
+                r.copy = std::make_unique<Wobbly::RotationPointer>();
+                break;
+            case 3:
+                r.live = std::make_unique<Wobbly::IceObject>();
+                r.copy = std::make_unique<Wobbly::IceObject>();
+                break;
+            default:
+                r.live = std::make_unique<Wobbly::ItemBox>();
+                r.copy = std::make_unique<Wobbly::ItemBox>();
+                break;
+            }
+            r.info = PackObjectDatabase::GetPackObjectInfo(*r.live);
+            r.sent = r.info->FactoryFramesObj(*r.live, F);
+            r.received = r.info->FactoryFramesObj(*r.copy, F);
+            gear.push_back(std::move(r));
+        }
+    }
+
+    // A third of the gear changes its own field each tick.
+    void Change(int32_t frameId)
+    {
+        for (int32_t i = frameId % 3; i < kCount; i += 3)
+        {
+            Engine::Component* c = gear[size_t(i)].live.get();
+            switch (i % 5)
+            {
+            case 0:
+                static_cast<Wobbly::StageSelector*>(c)->index = frameId;
+                break;
+            case 1:
+                static_cast<Wobbly::SwitchDoor*>(c)->originPos.x += 0.25f;
+                break;
+            case 2:
+                static_cast<Wobbly::RotationPointer*>(c)->originRotation.y = 0.01f * float(frameId);
+                break;
+            case 3:
+                static_cast<Wobbly::IceObject*>(c)->timer -= 0.02f;
+                break;
+            default:
+                static_cast<Wobbly::ItemBox*>(c)->enablePRroot = (frameId & 1) != 0;
+                break;
+            }
+        }
+    }
+    void Capture(int32_t frameId)
+    {
+        for (GearRecord& r : gear)
+            r.info->CaptureObj(*r.live, *r.sent[size_t(frameId)]);
+    }
+    // The presence bits of each component, then its present fields.
+    void Pack(int32_t frameId)
+    {
+        std::span<uint8_t> buffer(streams[size_t(frameId)]);
+        int32_t position = 0;
+        const size_t prev = size_t(frameId == 0 ? F - 1 : frameId - 1);
+        for (GearRecord& r : gear)
+        {
+            PackFrame& frame = *r.sent[size_t(frameId)];
+            int32_t maskPosition = position;
+            position += r.info->fieldCount;
+            int32_t offset = 0;
+            r.info->PackFrameToBuffer(frame, *r.sent[prev], frame.mask, offset, buffer, position, frameId,
+                                      SerializationFlags::None);
+            Corvid::Compression::ArraySerializeExt::Write(buffer, frame.mask.Seg1(), maskPosition,
+                                                          r.info->fieldCount);
+        }
+        streamBits[size_t(frameId)] = position;
+    }
+    void Unpack(int32_t frameId)
+    {
+        std::span<const uint8_t> buffer(streams[size_t(frameId)]);
+        int32_t position = 0;
+        for (GearRecord& r : gear)
+        {
+            PackFrame& frame = *r.received[size_t(frameId)];
+            const int32_t n = r.info->fieldCount;
+            const uint64_t bits = Corvid::Compression::ArraySerializeExt::Read(buffer, position, n);
+            for (int32_t k = 0; k < n; ++k)
+                frame.mask.Set(k, ((bits >> k) & 1u) != 0);
+            int32_t offset = 0;
+            r.info->UnpackFrameFromBuffer(frame, frame.mask, frame.isCompleteMask, offset, buffer, position,
+                                          frameId, SerializationFlags::None);
+        }
+    }
+    void Apply(int32_t frameId)
+    {
+        for (GearRecord& r : gear)
+        {
+            const PackFrame& frame = *r.received[size_t(frameId)];
+            int32_t offset = 0;
+            r.info->CopyFrameToObj(frame, *r.copy, frame.mask, offset);
+        }
+    }
+};
+
+// One step of the gear's state per iteration; the other steps run outside the timing.
+enum class GearStep
+{
+    Capture,
+    Pack,
+    Unpack,
+    Apply,
+};
+
+void BM_Gear300(benchmark::State& state, GearStep step)
+{
+    Engine::Log::SetEchoToStderr(false);
+    GearLevel level;
+    int32_t frameId = 0;
+    for (int i = 0; i < 2 * F; ++i)
+    {
+        level.Change(frameId);
+        level.Capture(frameId);
+        level.Pack(frameId);
+        level.Unpack(frameId);
+        level.Apply(frameId);
+        frameId = (frameId + 1) % F;
+    }
+    size_t ticks = 0;
+    size_t allocations = 0;
+    int64_t bits = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        level.Change(frameId);
+        if (step != GearStep::Capture)
+            level.Capture(frameId);
+        if (step == GearStep::Unpack || step == GearStep::Apply)
+            level.Pack(frameId);
+        if (step == GearStep::Apply)
+            level.Unpack(frameId);
+        const size_t before = Bench::Allocations();
+        state.ResumeTiming();
+        switch (step)
+        {
+        case GearStep::Capture:
+            level.Capture(frameId);
+            break;
+        case GearStep::Pack:
+            level.Pack(frameId);
+            break;
+        case GearStep::Unpack:
+            level.Unpack(frameId);
+            break;
+        case GearStep::Apply:
+            level.Apply(frameId);
+            break;
+        }
+        state.PauseTiming();
+        allocations += Bench::Allocations() - before;
+        bits += level.streamBits[size_t(frameId)];
+        frameId = (frameId + 1) % F;
+        ++ticks;
+        state.ResumeTiming();
+    }
+    state.counters["allocs/tick"] = ticks == 0 ? 0.0 : double(allocations) / double(ticks);
+    state.counters["bits/tick"] = ticks == 0 ? 0.0 : double(bits) / double(ticks);
+    state.counters["ns/tick"] =
+        benchmark::Counter(double(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_Gear300, Capture, GearStep::Capture);
+BENCHMARK_CAPTURE(BM_Gear300, Pack, GearStep::Pack);
+BENCHMARK_CAPTURE(BM_Gear300, Unpack, GearStep::Unpack);
+BENCHMARK_CAPTURE(BM_Gear300, Apply, GearStep::Apply);
 
 } // namespace
 

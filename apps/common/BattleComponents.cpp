@@ -15,6 +15,7 @@
 #include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerMedal.h"
 #include "player/walker/WalkerComponents.h"
+#include "sync/generated/StatePackers.h"
 
 namespace Wobbly
 {
@@ -32,6 +33,8 @@ void RegisterBattleComponents()
     RegisterWalkerComponents();
     RegisterCharacterComponents();
     RegisterBotComponents();
+    // Before the first networked object: the tick engine finds each served gear's record at creation.
+    RegisterStatePackers();
 }
 
 void LoadBattleTables()

@@ -9,7 +9,8 @@ class RpcAuthority;
 
 namespace Wobbly
 {
-// Every component type of the characters, bots, gear, items and level flows.
+// Every component type of the characters, bots, gear, items and level flows, and the state packers of
+// the served gear and items.
 void RegisterBattleComponents();
 // The medal and appraisal tables.
 void LoadBattleTables();

@@ -1,11 +1,11 @@
 // Room doors, the stage selector and clock, and the timed level effects, on the test scenes.
 #include "gear/core/AnyDoor.h"
-#include "gear/core/FloorStateTables.h"
 #include "gear/core/FloorTestSupport.h"
 #include "gear/core/StageSelector.h"
 #include "gear/core/TimedLevelEffects.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/sync/PackRoundTrip.h"
+#include "sync/generated/Pack_StageSelector.h"
 
 #include <gtest/gtest.h>
 

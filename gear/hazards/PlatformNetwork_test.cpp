@@ -4,11 +4,14 @@
 #include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/GearTestSupport.h"
 #include "gear/hazards/MoveableBorder.h"
-#include "gear/hazards/PlatformStateTables.h"
 #include "gear/hazards/Rotators.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/sync/PackRoundTrip.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "sync/generated/Pack_MoveableBorder.h"
+#include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_SameFrequency.h"
+#include "sync/generated/Pack_SpinningWheelArea.h"
 
 #include <gtest/gtest.h>
 

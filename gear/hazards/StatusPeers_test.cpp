@@ -1,10 +1,14 @@
 // Where the ice gear differs by peer (server, client, host), and the packed state of the ice gear.
 #include "gear/core/GearFactory.h"
 #include "gear/hazards/IceGear.h"
-#include "gear/hazards/StatusStateTables.h"
 #include "gear/hazards/StatusTestSupport.h"
 #include "match/common/IGameFlowController.h"
 #include "net/objects/sync/PackRoundTrip.h"
+#include "sync/generated/Pack_AcceleratorBox.h"
+#include "sync/generated/Pack_ElasticBehaviour.h"
+#include "sync/generated/Pack_IceObject.h"
+#include "sync/generated/Pack_IceObstacle.h"
+#include "sync/generated/Pack_SpeedBump.h"
 
 #include <gtest/gtest.h>
 

@@ -445,7 +445,10 @@ void NetMaster::ReceiveMessage(int32_t sender, std::span<const uint8_t> content)
                     IStateFrameObject* obj = network.GetStateFrameObject(viewId);
                     if (obj == nullptr || !AcceptsFrom(*obj, sender))
                         return;
-                    obj->OnDeserialize(sender, frameId, content, position, true, arrival);
+                    // Up to the record's last byte: a reader that runs past its record reads nothing of
+                    // the next one.
+                    const auto record = content.first(static_cast<size_t>((expectedEnd + 7) / 8));
+                    obj->OnDeserialize(sender, frameId, record, position, true, arrival);
                     if (position != expectedEnd)
                     {
                         Engine::Log::Error(

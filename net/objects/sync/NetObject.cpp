@@ -6,6 +6,7 @@
 #include "net/objects/sync/ArraySerializeExt.h"
 #include "net/objects/sync/ConnectionTickManager.h"
 #include "net/objects/sync/NetMaster.h"
+#include "net/objects/sync/PackError.h"
 #include "net/objects/sync/SyncObject.h"
 
 #include <string>
@@ -26,6 +27,13 @@ template <class I> void AddOnce(std::vector<NetObject::Entry<I>>& list, Engine::
         if (e.item == item)
             return;
     list.push_back({item, &c});
+}
+
+int64_t packErrors = 0;
+
+bool IsPowerOfTwo(int64_t n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
 }
 
 bool Live(const Engine::Component* c)
@@ -51,6 +59,22 @@ void ReadMask(std::span<const uint8_t> buffer, FastBitMask128& mask, int32_t fie
 } // namespace
 
 NetObject::NetObject(NetMaster* master) : master(master) {}
+
+int64_t NetObject::PackErrors()
+{
+    return packErrors;
+}
+
+void NetObject::LogPackError(const Engine::Component& component, const char* step,
+                             const std::exception& error)
+{
+    // Logged at the 1st, 2nd, 4th ... error so that a persistent fault does not flood the log.
+    ++packErrors;
+    if (IsPowerOfTwo(packErrors))
+        Engine::Log::Error("Packed state of " + std::string(typeid(component).name()) + " on '" + GetName() +
+                           "' (viewId " + std::to_string(viewID) + "): " + step + " failed: " + error.what() +
+                           " (" + std::to_string(packErrors) + " errors so far).");
+}
 
 NetObject::~NetObject()
 {
@@ -190,12 +214,21 @@ void NetObject::OfferAsPackObject(Engine::Component& c)
     PackObjRecord record;
     record.component = &c;
     record.info = info;
-    record.packFrames = info->FactoryFramesObj(c, frameCount);
+    try
+    {
+        record.packFrames = info->FactoryFramesObj(c, frameCount);
+    }
+    catch (const PackError& e)
+    {
+        LogPackError(c, "making the frame ring", e);
+        return;
+    }
     record.prevReadyMask.SetBitCount(info->fieldCount);
     record.readyMask.SetBitCount(info->fieldCount);
     record.onReadyCallback = dynamic_cast<IPackObjOnReadyChange*>(&c);
     packObjIndexLookup[&c] = static_cast<int32_t>(packObjects.size());
     packObjects.push_back(std::move(record));
+    unpackFlags.push_back(SerializationFlags::None);
 }
 
 void NetObject::OnBegin()
@@ -422,19 +455,26 @@ void NetObject::OnSnapshot(int32_t localFrameId)
             const PackFrame& snapFrame = *record.packFrames[static_cast<size_t>(snap)];
             PackFrame& targFrame = *record.packFrames[static_cast<size_t>(target)];
             record.readyMask.OR(record.info->defaultReadyMask | snapFrame.isCompleteMask);
-            // A frame that never arrived repeats the last one.
-            if (!frameValidMask.Get(target))
+            try
             {
-                record.info->CopyFrameToFrame(snapFrame, targFrame);
-                targFrame.mask = snapFrame.mask;
-                targFrame.isCompleteMask = snapFrame.isCompleteMask;
+                // A frame that never arrived repeats the last one.
+                if (!frameValidMask.Get(target))
+                {
+                    record.info->CopyFrameToFrame(snapFrame, targFrame);
+                    targFrame.mask = snapFrame.mask;
+                    targFrame.isCompleteMask = snapFrame.isCompleteMask;
+                }
+                int32_t offset = 0;
+                record.info->SnapObject(snapFrame, targFrame, *record.component, record.readyMask, offset);
+                if (frameValidMask.Get(snap))
+                {
+                    offset = 0;
+                    record.info->CopyFrameToObj(snapFrame, *record.component, snapFrame.mask, offset);
+                }
             }
-            int32_t offset = 0;
-            record.info->SnapObject(snapFrame, targFrame, *record.component, record.readyMask, offset);
-            if (frameValidMask.Get(snap))
+            catch (const PackError& e)
             {
-                offset = 0;
-                record.info->CopyFrameToObj(snapFrame, *record.component, snapFrame.mask, offset);
+                LogPackError(*record.component, "applying a snapshot", e);
             }
             if (!(record.readyMask == record.prevReadyMask))
                 BroadcastReadyMaskChange(record);
@@ -462,9 +502,16 @@ void NetObject::OnInterpolate(int32_t prevLocalFrameId, int32_t localFrameId, fl
         for (PackObjRecord& record : packObjects)
         {
             int32_t offset = 0;
-            record.info->InterpFrameToObj(*record.packFrames[static_cast<size_t>(snap)],
-                                          *record.packFrames[static_cast<size_t>(target)], *record.component,
-                                          t, record.readyMask, offset);
+            try
+            {
+                record.info->InterpFrameToObj(*record.packFrames[static_cast<size_t>(snap)],
+                                              *record.packFrames[static_cast<size_t>(target)],
+                                              *record.component, t, record.readyMask, offset);
+            }
+            catch (const PackError& e)
+            {
+                LogPackError(*record.component, "interpolating", e);
+            }
         }
     }
     for (const auto& e : onInterpolateIfs)
@@ -511,7 +558,16 @@ SerializationFlags NetObject::WritePayload(int32_t frameId, std::span<uint8_t> b
     const size_t f = static_cast<size_t>(frameId);
     const size_t prev = static_cast<size_t>(frameId == 0 ? frameCount - 1 : frameId - 1);
     for (PackObjRecord& record : packObjects)
-        record.info->CaptureObj(*record.component, *record.packFrames[f]);
+    {
+        try
+        {
+            record.info->CaptureObj(*record.component, *record.packFrames[f]);
+        }
+        catch (const PackError& e)
+        {
+            LogPackError(*record.component, "capturing", e);
+        }
+    }
     for (const auto& e : onCaptureStateIfs)
         e.item->OnCaptureCurrentState(frameId);
     for (const auto& e : onQuantizeIfs)
@@ -526,8 +582,17 @@ SerializationFlags NetObject::WritePayload(int32_t frameId, std::span<uint8_t> b
         int32_t maskPosition = bitposition;
         bitposition += fieldCount;
         int32_t offset = 0;
-        flags |= record.info->PackFrameToBuffer(frame, *record.packFrames[prev], frame.mask, offset, buffer,
-                                                bitposition, frameId, writeFlags);
+        try
+        {
+            flags |= record.info->PackFrameToBuffer(frame, *record.packFrames[prev], frame.mask, offset,
+                                                    buffer, bitposition, frameId, writeFlags);
+        }
+        catch (const PackError& e)
+        {
+            // Nothing was written: the receiver reads an empty mask.
+            frame.mask.SetAllFalse();
+            LogPackError(*record.component, "packing", e);
+        }
         WriteMask(buffer, frame.mask, fieldCount, maskPosition);
     }
     for (const auto& e : onNetSerializeIfs)
@@ -542,22 +607,47 @@ void NetObject::OnDeserialize(int32_t sender, int32_t frameId, std::span<const u
         return;
     frameValidMask.Set(frameId, true);
     originHistory[static_cast<size_t>(frameId)] = sender;
-    for (PackObjRecord& record : packObjects)
+    for (size_t i = 0; i < packObjects.size(); ++i)
     {
+        PackObjRecord& record = packObjects[i];
         PackFrame& frame = *record.packFrames[static_cast<size_t>(frameId)];
         const int32_t fieldCount = record.info->fieldCount;
         ReadMask(buffer, frame.mask, fieldCount, bitposition);
         frame.isCompleteMask.SetAllFalse();
         int32_t offset = 0;
-        const SerializationFlags flags =
-            record.info->UnpackFrameFromBuffer(frame, frame.mask, frame.isCompleteMask, offset, buffer,
-                                               bitposition, frameId, SerializationFlags::None);
-        if (arrival > 0 && HasFlag(flags, SerializationFlags::IsComplete) && !record.readyMask.AllAreTrue())
+        try
+        {
+            const SerializationFlags flags =
+                record.info->UnpackFrameFromBuffer(frame, frame.mask, frame.isCompleteMask, offset, buffer,
+                                                   bitposition, frameId, SerializationFlags::None);
+            unpackFlags[i] = flags;
+        }
+        catch (const PackError& e)
+        {
+            // The rest of the record cannot be read: this frame is not applied.
+            frameValidMask.Set(frameId, false);
+            LogPackError(*record.component, "unpacking", e);
+            return;
+        }
+    }
+    for (size_t i = 0; i < packObjects.size(); ++i)
+    {
+        PackObjRecord& record = packObjects[i];
+        PackFrame& frame = *record.packFrames[static_cast<size_t>(frameId)];
+        if (arrival > 0 && HasFlag(unpackFlags[i], SerializationFlags::IsComplete) &&
+            !record.readyMask.AllAreTrue())
         {
             record.readyMask.OR(record.info->defaultReadyMask | frame.isCompleteMask);
             const FastBitMask128 apply = (!record.readyMask) & frame.mask;
-            offset = 0;
-            record.info->CopyFrameToObj(frame, *record.component, apply, offset);
+            int32_t offset = 0;
+            try
+            {
+                record.info->CopyFrameToObj(frame, *record.component, apply, offset);
+            }
+            catch (const PackError& e)
+            {
+                LogPackError(*record.component, "applying a late frame", e);
+            }
             BroadcastReadyMaskChange(record);
         }
     }

@@ -10,6 +10,7 @@
 #include "net/objects/sync/PackObjectDatabase.h"
 #include "net/objects/sync/TickInterfaces.h"
 
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     int32_t OriginHistory(int32_t frameId) const { return originHistory[static_cast<size_t>(frameId)]; }
     const std::vector<PackObjRecord>& PackObjects() const { return packObjects; }
     const std::vector<SyncObject*>& SyncObjects() const { return syncObjects; }
+    // Failed packer operations (PackError) of every networked object in the process.
+    static int64_t PackErrors();
     // The connection whose frames this object consumes: the controller, or the master client for a
     // server-client object.
     int32_t SourceConnection() const;
@@ -133,6 +136,7 @@ private:
     void BroadcastReadyMaskChange(PackObjRecord& record);
     void SetAllReady(bool ready);
     int32_t Wrap(int32_t frameId) const;
+    void LogPackError(const Engine::Component& component, const char* step, const std::exception& error);
 
     NetMaster* master;
     ITickView* view = nullptr;
@@ -148,6 +152,8 @@ private:
 
     std::vector<SyncObject*> syncObjects;
     std::vector<PackObjRecord> packObjects;
+    // What each packed component's unpack returned for the frame being read (kept, not made per tick).
+    std::vector<SerializationFlags> unpackFlags;
     std::vector<Entry<IOnCreated>> onCreatedIfs;
     std::vector<Entry<IOnNetBegin>> onNetBeginIfs;
     std::vector<Entry<IOnPostEnable>> onPostEnableIfs;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,39 @@ TEST_F(NetObjectTest, SyncObjectTurningUnreadyNotifiesOnce)
     // The masks are all true again: the next report of any part makes the object ready.
     sync->SetReadyState(ReadyStateEnum::Disabled);
     EXPECT_EQ(ready->changes, (std::vector<bool>{true, false, true}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(NetObjectTest, ARecordThatEndsInsideAFieldIsLoggedAndItsFrameNotApplied)
+{
+    NetObject* obj =
+        receiver.MakeObject("Trio", 7, 2, false, [](Engine::SceneObject& o) { o.AddComponent<Trio>(); });
+    Trio* live = obj->GetComponent<Trio>();
+    live->level = 0.5f;
+    ASSERT_EQ(obj->PackObjects().size(), 1u);
+    // All three present, but the record ends after the flag and 8 bits of the level's 32.
+    std::array<uint8_t, 2> record{};
+    int32_t w = 0;
+    ArraySerializeExt::Write(record, 0b111, w, 3);
+    ArraySerializeExt::WriteBool(record, true, w);
+    ArrayPackBytesExt::WritePackedBytes(record, 0, w, 32); // count 0: no bytes
+    ArraySerializeExt::Write(record, 0xFF, w, 8);
+    const int64_t before = NetObject::PackErrors();
+    int32_t position = 0;
+    obj->OnDeserialize(2, 4, record, position, true, 0);
+    EXPECT_EQ(NetObject::PackErrors(), before + 1);
+    EXPECT_FALSE(obj->FrameValidMask().Get(4)) << "the frame is not applied";
+    const auto& frame = static_cast<const PackFrameOf<Trio>&>(*obj->PackObjects()[0].packFrames[4]);
+    EXPECT_TRUE(frame.Get<0>());
+    EXPECT_EQ(frame.Get<2>(), 0.0f) << "the field past the end keeps its value";
+    EXPECT_TRUE(frame.mask.Get(2));
+    EXPECT_EQ(live->level, 0.5f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unpacking failed"), std::string::npos) << errors[0];
 }
 
 } // namespace

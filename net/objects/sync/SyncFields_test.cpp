@@ -78,7 +78,8 @@ TEST(SyncFields, RegistrationBuildsTheRecordOnce)
     const auto* info = PackObjectDatabase::GetPackObjectInfo(gear);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->fieldCount, 6);
-    EXPECT_EQ(info->maxBits, 1 + 35 + 32 + 96 + 1 + 128);
+    // The budget counts each kind's fixed width, not its encoding: int 32, rotation 2048.
+    EXPECT_EQ(info->maxBits, 1 + 32 + 32 + 96 + 1 + 2048);
     EXPECT_EQ(info->maxBytes, (info->maxBits + 7) / 8);
     EXPECT_EQ(info->defaultReadyMask.CountTrue(), 1);
     EXPECT_TRUE(info->defaultReadyMask.Get(kPulse));

@@ -1,5 +1,7 @@
 // The doors' synchronised fields travel in their packed state, after their own fields the base's two.
-#include "gear/core/DoorStateTables.h"
+#include "sync/generated/Pack_SingleWayDoor.h"
+#include "sync/generated/Pack_SwitchDoor.h"
+#include "sync/generated/Pack_Trap_Rectangle.h"
 
 #include "gear/core/GearTestSupport.h"
 #include "net/objects/sync/PackRoundTrip.h"

@@ -1,7 +1,11 @@
 // The boxes' and world objects' synchronised fields travel in the tick engine's frames: own fields
 // first, then the gear base's enablePRroot and liveTime.
-#include "items/ItemStateTables.h"
 #include "net/objects/sync/PackRoundTrip.h"
+#include "sync/generated/Pack_ItemBox.h"
+#include "sync/generated/Pack_ItemBoxAssigned.h"
+#include "sync/generated/Pack_ItemObjectBase.h"
+#include "sync/generated/Pack__AirItemBox.h"
+#include "sync/generated/Pack__ItemBox.h"
 
 #include <gtest/gtest.h>
 

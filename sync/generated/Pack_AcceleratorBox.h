@@ -1,0 +1,17 @@
+#pragma once
+#include "gear/hazards/ElasticGear.h"
+#include "net/objects/sync/Packer.h"
+
+template <> struct Corvid::Network::PackTable<Wobbly::AcceleratorBox>
+{
+    static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
+    static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
+                                                   SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 33;
+};
+
+namespace Corvid::Compression::Internal
+{
+using Pack_AcceleratorBox = Network::Packer<Wobbly::AcceleratorBox>;
+using PackFrame_AcceleratorBox = Network::PackFrameOf<Wobbly::AcceleratorBox>;
+} // namespace Corvid::Compression::Internal
