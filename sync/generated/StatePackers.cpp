@@ -49,6 +49,10 @@
 #include "sync/generated/Pack__AirItemBox.h"
 #include "sync/generated/Pack__ItemBox.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
+// Tables that still sit beside their classes.
+#include "gear/hazards/ThrowerStateTables.h"
+#include "gear/modes/capture/CaptureStateTables.h"
+#include "items/ThrownItemStateTables.h"
 
 namespace Wobbly
 {
@@ -105,6 +109,19 @@ void RegisterStatePackers()
     Pack_SpinningWheelArea::Initialize();
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
     Pack_TrainMove::Initialize();
+
+    using Corvid::Network::Packer;
+    for (bool (*initialize)() :
+         {&Packer<Catapult>::Initialize, &Packer<Ejector>::Initialize, &Packer<SeesawGear>::Initialize,
+          &Packer<Cannon>::Initialize, &Packer<CannonBullet>::Initialize,
+          &Packer<Point_warningQuad>::Initialize, &Packer<WoodLogSpawner>::Initialize,
+          &Packer<_Cannon>::Initialize, &Packer<_DuckCannon>::Initialize, &Packer<OccupyPoints>::Initialize,
+          &Packer<Magnet>::Initialize, &Packer<BoomArea>::Initialize, &Packer<Bomb>::Initialize,
+          &Packer<Boomerang>::Initialize, &Packer<BananaPeel>::Initialize, &Packer<Sticky>::Initialize,
+          &Packer<Smoke>::Initialize, &Packer<Wind>::Initialize})
+    {
+        initialize();
+    }
 }
 
 } // namespace Wobbly
