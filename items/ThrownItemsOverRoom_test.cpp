@@ -133,6 +133,8 @@ TEST_F(ThrownItemsOverRoom, TheServerDecidesABlastsHitAndTellsTheVictimsPhoneOrA
     }
     const int32_t areaView = ServerObject<BoomArea>("BoomArea", ownView);
     BoomArea* onServer = server->Run([&] { return server->View(areaView)->GetComponent<BoomArea>(); });
+    // It stays while the phones' answers are awaited, however slow the machine (0.5 s in the template).
+    server->Run([&] { onServer->liveTime = 60.0f; });
     ASSERT_TRUE(Until([&] { return onServer->Effecting(); }));
     auto enter = [&](int32_t victim)
     {
@@ -154,6 +156,7 @@ TEST_F(ThrownItemsOverRoom, TheServerDecidesABlastsHitAndTellsTheVictimsPhoneOrA
             EXPECT_GT(Walker(*server, ownView)->GetForce(Engine::ForceMode::VelocityChange).y, 10.0f);
         });
     EXPECT_EQ(onServer->HitPlayers(), (std::vector<int32_t>{otherView, ownView}));
+    server->Run([&] { onServer->liveTime = 0.01f; });
     ASSERT_TRUE(Until([&] { return server->View(areaView) == nullptr; }));
     ASSERT_TRUE(Until([&] { return relay.messages.size() == 1; }));
     EXPECT_EQ(relay.messages[0].EffectValue, 1003);

@@ -648,17 +648,15 @@ bool EnetClientConnection::DirectConnectOnWorker(const std::string& targetHost, 
     auto established = _connectedPeerDict.find(connectionId);
     if (reset)
     {
+        // Both phones try each other at once: a link that already stands (the other's try came first)
+        // is kept, or each end's try would cut the link the other's had just opened.
+        if (established != _connectedPeerDict.end())
+        {
+            return true;
+        }
         if (pending != _connectingPeerDict.end())
         {
             _connectingPeerDict.erase(pending);
-        }
-        if (established != _connectedPeerDict.end())
-        {
-            ENetPeer* old = established->second;
-            _connectedPeerDict.erase(established);
-            old->data = nullptr;
-            RaisePeerDisconnected(connectionId);
-            enet_peer_disconnect(old, 0);
         }
     }
     else if (pending != _connectingPeerDict.end() || established != _connectedPeerDict.end())
