@@ -3,6 +3,7 @@
 // answers where world points land on the screen and which ray a screen point casts, which is what the
 // interface, the aiming and the visibility of renderers ask of it. The camera looks along its
 // transform's forward (+z); screen points are pixels from the bottom left, z the distance in front.
+#include "engine/camera/IScreenCamera.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
@@ -31,7 +32,7 @@ enum class DepthTextureMode : int32_t
     Depth = 1,
 };
 
-class Camera final : public Component
+class Camera final : public Component, public IScreenCamera
 {
 public:
     float fieldOfView = 60.0f; // vertical, degrees
@@ -68,13 +69,17 @@ public:
     // Camera space to clip space; x, y and z of visible points end in -1..1 after the divide.
     Matrix4x4 ProjectionMatrix() const;
 
-    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const override;
     Vector3 WorldToViewportPoint(Vector3 world) const;
     // z is the distance in front of the camera.
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const override;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     // From the near plane through the point (x, y pixels; z ignored).
     Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ScreenPointToRay(Vector2 screen) const override
+    {
+        return ScreenPointToRay(Vector3{screen.x, screen.y, 0.0f});
+    }
     Ray ViewportPointToRay(Vector3 viewport) const;
 
     // A point in front of the camera, between the clip planes and inside the view.

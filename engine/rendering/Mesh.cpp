@@ -1,5 +1,12 @@
 #include "engine/rendering/Mesh.h"
 
+#include "engine/assets/AssetStore.h"
+#include "engine/services/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -138,6 +145,89 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> instances, bool mergeS
         result.boneWeights.clear();
     result.RecalculateBounds();
     *this = std::move(result);
+}
+
+namespace
+{
+
+// A flat array of finite numbers whose length is a multiple of `width`; false for anything else.
+bool ReadFloats(const nlohmann::json& doc, const char* key, std::size_t width, std::vector<float>& out)
+{
+    const auto it = doc.find(key);
+    if (it == doc.end())
+        return true;
+    if (!it->is_array() || it->size() % width != 0)
+        return false;
+    out.reserve(it->size());
+    for (const auto& value : *it)
+    {
+        if (!value.is_number())
+            return false;
+        const float f = value.get<float>();
+        if (!std::isfinite(f))
+            return false;
+        out.push_back(f);
+    }
+    return true;
+}
+
+std::shared_ptr<const Mesh> DecodeMesh(const std::vector<uint8_t>& bytes, const std::string& key)
+{
+    const auto fail = [&key](const char* what) -> std::shared_ptr<const Mesh>
+    {
+        Log::Error(key + ": " + what);
+        return nullptr;
+    };
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return fail("not a JSON object");
+    std::vector<float> vertices, normals, uv;
+    if (!ReadFloats(doc, "vertices", 3, vertices) || !ReadFloats(doc, "normals", 3, normals) ||
+        !ReadFloats(doc, "uv", 2, uv))
+        return fail("vertices, normals and uv are flat arrays of finite numbers (3, 3 and 2 per vertex)");
+    const std::size_t count = vertices.size() / 3;
+    if ((!normals.empty() && normals.size() / 3 != count) || (!uv.empty() && uv.size() / 2 != count))
+        return fail("normals and uv are empty or one per vertex");
+    auto mesh = std::make_shared<Mesh>(key);
+    for (std::size_t i = 0; i < count; ++i)
+        mesh->vertices.push_back({vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]});
+    for (std::size_t i = 0; i < normals.size() / 3; ++i)
+        mesh->normals.push_back({normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]});
+    for (std::size_t i = 0; i < uv.size() / 2; ++i)
+        mesh->uv.push_back({uv[2 * i], uv[2 * i + 1]});
+    const auto subMeshes = doc.find("subMeshes");
+    if (subMeshes != doc.end())
+    {
+        if (!subMeshes->is_array())
+            return fail("subMeshes is a list of index lists");
+        int32_t index = 0;
+        for (const auto& list : *subMeshes)
+        {
+            if (!list.is_array())
+                return fail("subMeshes is a list of index lists");
+            std::vector<int32_t> triangles;
+            for (const auto& value : list)
+            {
+                if (!value.is_number_integer())
+                    return fail("triangle indices are integers");
+                const int64_t at = value.get<int64_t>();
+                if (at < 0 || at >= static_cast<int64_t>(count))
+                    return fail("a triangle index is not a vertex");
+                triangles.push_back(static_cast<int32_t>(at));
+            }
+            if (!mesh->SetTriangles(std::move(triangles), index++))
+                return fail("a sub-mesh's index count is not a multiple of 3");
+        }
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+} // namespace
+
+std::shared_ptr<const Mesh> Mesh::Load(AssetStore& store, std::string_view address)
+{
+    return store.LoadDecoded<Mesh>(address, &DecodeMesh);
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // Mesh data on the CPU: vertices with their texture coordinates, normals, colours and bone weights,
 // triangles in sub-meshes, bind poses and bounds. Renderers show meshes; nothing uploads them.
+#include "engine/assets/AssetDecoder.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -11,11 +12,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Engine
 {
+
+class AssetStore;
 
 // Up to four bones move a vertex; weights of a vertex add up to 1.
 struct BoneWeight
@@ -81,8 +85,21 @@ public:
     void CombineMeshes(std::span<const CombineInstance> instances, bool mergeSubMeshes = true,
                        bool useMatrices = true);
 
+    // A mesh asset: JSON {"vertices": [x, y, z, ...], "normals": [...], "uv": [u, v, ...],
+    // "subMeshes": [[i, j, k, ...], ...]} with flat arrays; normals and uv empty or one per vertex,
+    // every triangle's indices vertices. Null (logged) for anything else; cached by the store.
+    static std::shared_ptr<const Mesh> Load(AssetStore& store, std::string_view address);
+
 private:
     std::vector<std::vector<int32_t>> subMeshes_;
+};
+
+template <> struct AssetDecoder<Mesh>
+{
+    static std::shared_ptr<const Mesh> Load(AssetStore& store, std::string_view address)
+    {
+        return Mesh::Load(store, address);
+    }
 };
 
 } // namespace Engine

@@ -1,3 +1,4 @@
+#include "engine/assets/AssetStore.h"
 #include "engine/camera/Camera.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/math/MathTesting.h"
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace Engine;
 using Engine::Testing::Near;
@@ -247,6 +250,47 @@ TEST_F(RenderingTest, MeshesKeepValidTrianglesAndCombineAsTheMergeAsks)
     EXPECT_EQ(merged.vertices[0], Vector3(5, 0, 0));
     EXPECT_EQ(merged.uv.size(), merged.vertices.size());
     EXPECT_EQ(merged.bounds.Max(), Vector3(6, 1, 0));
+}
+
+TEST_F(RenderingTest, MeshAssetsLoadFromTheStoreAndBadOnesAreRefused)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvid_mesh_assets";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const struct
+    {
+        const char* file;
+        const char* text;
+        bool loads;
+    } cases[] = {
+        {"quad.json",
+         R"({"vertices": [0,0,0, 1,0,0, 1,1,0, 0,1,0], "uv": [0,0, 1,0, 1,1, 0,1],
+             "subMeshes": [[0,1,2, 0,2,3], [0,1,2]]})",
+         true},
+        {"ragged.json", R"({"vertices": [0,0,0, 1,0]})", false},
+        {"few_uvs.json", R"({"vertices": [0,0,0, 1,0,0], "uv": [0,0]})", false},
+        {"outside.json", R"({"vertices": [0,0,0, 1,0,0, 1,1,0], "subMeshes": [[0,1,3]]})", false},
+        {"two_indices.json", R"({"vertices": [0,0,0, 1,0,0, 1,1,0], "subMeshes": [[0,1]]})", false},
+        {"text.json", R"({"vertices": ["a", 0, 0]})", false},
+        {"array.json", R"([1, 2, 3])", false},
+    };
+    AssetStore store(folder.string());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::ofstream(folder / c.file) << c.text;
+        const std::shared_ptr<const Mesh> mesh = Mesh::Load(store, c.file);
+        EXPECT_EQ(mesh != nullptr, c.loads);
+    }
+    const std::shared_ptr<const Mesh> quad = Mesh::Load(store, "quad.json");
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->vertices.size(), 4u);
+    EXPECT_EQ(quad->uv.size(), 4u);
+    EXPECT_EQ(quad->SubMeshCount(), 2);
+    EXPECT_EQ(quad->GetTriangles(0).size(), 6u);
+    EXPECT_TRUE(Near(quad->bounds.Max(), Vector3(1, 1, 0), 1e-6f));
+    EXPECT_EQ(Mesh::Load(store, "quad.json"), quad) << "one decoded copy per address";
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RenderingTest, TexturesPackIntoAnAtlasAndShrinkWhenTheyDoNotFit)

@@ -2,12 +2,12 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/assets/RefSlot.h"
+#include "engine/camera/IScreenCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/IScreenCamera.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/IScreenCamera.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/services/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/IScreenCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -145,6 +146,36 @@ TEST_F(CanvasTest, ACameraCanvasFillsTheViewAndTakesTouchesThroughTheCamera)
     // Without its camera it is an overlay again.
     Object::DestroyImmediate(cameraObject);
     EXPECT_EQ(canvas->ScreenCamera(), nullptr);
+}
+
+TEST_F(CanvasTest, TheEnginesCameraServesACameraCanvas)
+{
+    Screen::SetResolution(1280, 720);
+    SceneObject* cameraObject = SceneObject::Create("Camera");
+    cameraObject->GetTransform()->SetPosition({3, 2, -10});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    SceneObject* canvasObject = MakeCanvas();
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+    canvas->planeDistance = 5.0f;
+    canvas->Refresh();
+    ASSERT_EQ(canvas->ScreenCamera(), camera);
+    SceneObject* button = MakeRect(canvasObject, "Button", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    button->AddComponent<Image>();
+    const Vector3 centre = button->GetTransform()->Position();
+    const Vector3 onScreen = camera->WorldToScreenPoint(centre);
+    EXPECT_NEAR(onScreen.x, 640.0f, 0.5f);
+    EXPECT_NEAR(onScreen.y, 360.0f, 0.5f);
+    EXPECT_NEAR(onScreen.z, 5.0f, 1e-3f);
+
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    int clicks = 0;
+    button->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    TouchScript script;
+    script.Tap(0, {640, 360}).RunToEnd();
+    script.Tap(0, {200, 100}).RunToEnd();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(CanvasTest, RootCanvasesDrawByModeAndSortOrderAndTouchesMeetTheTopFirst)

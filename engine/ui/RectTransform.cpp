@@ -1,11 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/camera/IScreenCamera.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/IScreenCamera.h"
 
 #include <cmath>
 

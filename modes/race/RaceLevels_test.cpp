@@ -11,6 +11,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/Random.h"
 #include "framework/loading/ResourceLoader.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/GearComponents.h"
@@ -156,6 +157,8 @@ class RaceLevelPlayTest : public RaceLevelTest, public ::testing::WithParamInter
 TEST_P(RaceLevelPlayTest, BotsFollowingThePathSectionsReachTheGoalAndTheFirstArrivalsWin)
 {
     const PlayCase level = GetParam();
+    // One seed: the bots' draws otherwise come from the clock, and a run could differ from the last.
+    Engine::Random::SetSeed(20261228);
     Play(level.sceneId, level.sceneName, level.players, level.winners);
     ASSERT_TRUE(FramesUntil([this] { return Race() != nullptr && !controller->IsWaiting(); }, kStep, 5000));
     EXPECT_EQ(All<Player_AI>().size(), level.players) << "the spawner filled every place with a bot";

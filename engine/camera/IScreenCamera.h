@@ -1,7 +1,7 @@
 #pragma once
 // What the interface needs of a camera: projection between the world and screen pixels (origin bottom
-// left). A canvas drawn through a camera and the event dispatcher use it; the camera component
-// implements it. Screen z is the distance in front of the camera in world units.
+// left). A canvas drawn through a camera and the event dispatcher use it; `Camera` implements it
+// (tests may put a stand-in in its place). Screen z is the distance in front of the camera in world units.
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
