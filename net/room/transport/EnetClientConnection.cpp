@@ -23,9 +23,10 @@ struct PeerHandlers
     std::vector<std::pair<int, EnetClientConnection::PeerHandler>> disconnected;
 };
 
+// Never destroyed: the process's network state may remove its handlers from a static destructor.
 PeerHandlers& Handlers()
 {
-    static PeerHandlers handlers;
+    static PeerHandlers& handlers = *new PeerHandlers;
     return handlers;
 }
 
