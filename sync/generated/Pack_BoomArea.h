@@ -8,6 +8,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::BoomArea>
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::BoomArea::startDelay),
                                                    SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
                                                    SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 65;
 };
 
 namespace Corvid::Compression::Internal

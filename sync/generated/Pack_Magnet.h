@@ -9,6 +9,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::Magnet>
     static constexpr auto Fields = std::make_tuple(
         SyncVar(&Wobbly::Magnet::radius), SyncVar(&Wobbly::Magnet::angle),
         SyncVar(&Wobbly::CorvidGearBase::enablePRroot), SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 97;
 };
 
 namespace Corvid::Compression::Internal

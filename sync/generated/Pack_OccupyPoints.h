@@ -9,6 +9,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::OccupyPoints>
         SyncVar(&Wobbly::OccupyPoints::timer), SyncVar(&Wobbly::OccupyPoints::isEnter),
         SyncVar(&Wobbly::OccupyPoints::progress), SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
         SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 98;
 };
 
 namespace Corvid::Compression::Internal

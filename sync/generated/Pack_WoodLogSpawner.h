@@ -8,6 +8,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::WoodLogSpawner>
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::WoodLogSpawner::inverseSide),
                                                    SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
                                                    SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 34;
 };
 
 namespace Corvid::Compression::Internal

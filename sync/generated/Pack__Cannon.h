@@ -9,6 +9,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::_Cannon>
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::_Cannon::randomIndex),
                                                    SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
                                                    SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 65;
 };
 
 namespace Corvid::Compression::Internal
