@@ -370,7 +370,9 @@ public:
 
     // One engine frame of 0.02 s, then every peer's received messages (each under its own tick engine)
     // until every tick message sent so far has come in: the links add no delay of their own beyond
-    // the taps' (the machine's load and the transport's flushing do not count as game time).
+    // the taps' (the machine's load and the transport's flushing do not count as game time). A message
+    // the transport dropped (unreliable sends under load) is written off after 2 s, so that later
+    // frames do not wait for it again.
     void Frame()
     {
         Engine::Runtime::Get().Frame(0.02f);
@@ -385,8 +387,13 @@ public:
                 expected += t.tap->expected;
                 arrived += t.tap->arrived;
             }
-            if (arrived >= expected || std::chrono::steady_clock::now() > limit)
+            if (arrived + writtenOff >= expected)
                 break;
+            if (std::chrono::steady_clock::now() > limit)
+            {
+                writtenOff = expected - arrived;
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     }
@@ -476,6 +483,8 @@ public:
     std::unique_ptr<Engine::PhysicsWorld> world;
     std::unique_ptr<Corvid::Network::Testing::NetworkPeerHarness> harness;
     std::vector<PeerTick> ticks;
+    // Tick messages sent but never received, given up on by `Frame`.
+    int64_t writtenOff = 0;
 
 private:
     void Drain()
