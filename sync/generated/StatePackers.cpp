@@ -43,6 +43,7 @@
 #include "sync/generated/Pack_SwitchDoorFast.h"
 #include "sync/generated/Pack_SwitchDoorFastOriginal.h"
 #include "sync/generated/Pack_SwitchDoorStartBorder.h"
+#include "sync/generated/Pack_ThunderBall.h"
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
@@ -108,6 +109,7 @@ void RegisterStatePackers()
     Pack_ScrollWheel::Initialize();
     Pack_SpinningWheelArea::Initialize();
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
+    Pack_ThunderBall::Initialize();
     Pack_TrainMove::Initialize();
 
     using Corvid::Network::Packer;

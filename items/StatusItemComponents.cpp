@@ -1,0 +1,32 @@
+#include "items/StatusItemComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "items/ElectricBall.h"
+#include "items/IceItem.h"
+#include "items/ItemManager.h"
+#include "items/ThunderCloud.h"
+
+namespace Wobbly
+{
+
+namespace
+{
+template <class T> void RegisterItem(const char* name)
+{
+    Engine::ComponentRegistry::Register<T>(name);
+    ItemManager::RegisterItemClass(name);
+}
+} // namespace
+
+void RegisterStatusItemComponents()
+{
+    using Engine::ComponentRegistry;
+    RegisterItem<ElectricBall>("ElectricBall");
+    RegisterItem<IceCycleTransmitter>("IceCycleTransmitter");
+    ComponentRegistry::Register<IceCycle>("IceCycle");
+    RegisterItem<ThunderCloudTransmitter>("ThunderCloudTransmitter");
+    ComponentRegistry::Register<ThunderCloud>("ThunderCloud");
+    ComponentRegistry::Register<ThunderBall>("ThunderBall");
+}
+
+} // namespace Wobbly
