@@ -176,22 +176,25 @@ void ThunderCloud::InitGearClient()
 
 Engine::Routine ThunderCloud::Waves()
 {
+    // The waves keep to the clock from the start: frame waits do not add up.
     const float pause = 1.0f - globalDelayTime;
+    float clock = 0.0f;
+    float next = pause;
     int32_t i = 0;
-    co_await Engine::WaitForSeconds(pause);
     for (;;)
     {
+        while (clock < next)
+        {
+            co_await Engine::NextFrame{};
+            clock += Engine::Time::DeltaTime();
+        }
+        if (static_cast<float>(i) >= effectTime)
+            break;
         for (int32_t n = 0; n < maxThunderCount; ++n)
             Strike();
         ++i;
         waves = i;
-        if (static_cast<float>(i) < effectTime)
-        {
-            co_await Engine::WaitForSeconds(pause);
-            continue;
-        }
-        co_await Engine::WaitForSeconds(globalDelayTime);
-        break;
+        next += static_cast<float>(i) < effectTime ? pause : globalDelayTime;
     }
     const Corvid::Network::ViewStateScope scope(corvidView());
     CorvidNetwork::Destroy(GetSceneObject());
