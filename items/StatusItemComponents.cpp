@@ -2,8 +2,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "items/ElectricBall.h"
+#include "items/Hide.h"
 #include "items/IceItem.h"
 #include "items/ItemManager.h"
+#include "items/SeeThrough.h"
 #include "items/ThunderCloud.h"
 
 namespace Wobbly
@@ -22,6 +24,8 @@ void RegisterStatusItemComponents()
 {
     using Engine::ComponentRegistry;
     RegisterItem<ElectricBall>("ElectricBall");
+    RegisterItem<Hide>("Hide");
+    RegisterItem<SeeThrough>("SeeThrough");
     RegisterItem<IceCycleTransmitter>("IceCycleTransmitter");
     ComponentRegistry::Register<IceCycle>("IceCycle");
     RegisterItem<ThunderCloudTransmitter>("ThunderCloudTransmitter");

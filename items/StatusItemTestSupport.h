@@ -5,8 +5,10 @@
 #include "gear/hazards/ElectricStone.h"
 #include "gear/hazards/StatusTestSupport.h"
 #include "items/StatusHits.h"
+#include "items/StatusItemPresentation.h"
 #include "items/ThrownItemTestSupport.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,37 @@ constexpr int32_t kInkBottleId = 1016;
 constexpr int32_t kThunderCloudId = 1017;
 constexpr int32_t kHeliCapAddId = 1019;
 
+class RecordingStatusPresentation : public IStatusItemPresentation
+{
+public:
+    std::vector<std::string> calls;
+    std::map<std::string, bool> passes{{"TeamMemberOcclude", false}, {"EnemyOcclude", false}};
+    bool overlay = false;
+
+    void SpawnDashEffect(Engine::SceneObject& c) override { calls.push_back("dash " + c.GetName()); }
+    void DestroyDashEffect(Engine::SceneObject& c) override { calls.push_back("-dash " + c.GetName()); }
+    void SpawnHideEffect(Engine::SceneObject& c) override { calls.push_back("hide " + c.GetName()); }
+    void SpawnHighJumpUpEffects(Engine::SceneObject& c) override { calls.push_back("rise " + c.GetName()); }
+    void SpawnHighJumpUpDown(Engine::SceneObject& c) override { calls.push_back("descent " + c.GetName()); }
+    void DestroyHighJumpDownEffect(Engine::SceneObject& c) override
+    {
+        calls.push_back("-descent " + c.GetName());
+    }
+    void SetPerspectiveUI(bool shown) override
+    {
+        overlay = shown;
+        calls.push_back(shown ? "overlay" : "-overlay");
+    }
+    bool SetRenderPassActive(const std::string& name, bool active) override
+    {
+        auto it = passes.find(name);
+        if (it == passes.end())
+            return false;
+        it->second = active;
+        return true;
+    }
+};
+
 class StatusItemsTest : public ThrownItemsTest
 {
 protected:
@@ -32,6 +65,7 @@ protected:
         ResetStatusGearLists();
         StatusHits::ResetRefusals();
         ICharacterGear::SetCurrent(&stones);
+        IStatusItemPresentation::SetCurrent(&looks);
         Engine::SceneObject* object = Engine::SceneObject::Create("ItemManager");
         manager = object->AddComponent<ItemManager>();
         for (const auto& [id, name] : Templates())
@@ -51,6 +85,7 @@ protected:
     void TearDown() override
     {
         ICharacterGear::SetCurrent(nullptr);
+        IStatusItemPresentation::SetCurrent(nullptr);
         ResetStatusGearLists();
         ThrownItemsTest::TearDown();
     }
@@ -63,7 +98,9 @@ protected:
                 {kThunderCloudId, "Item_ThunderCloud"},
                 {0, "IceCycle"},
                 {0, "ThunderCloud"},
-                {0, "ThunderBall"}};
+                {0, "ThunderBall"},
+                {kHideId, "Item_Hide"},
+                {kSeeThroughId, "Item_SeeThrough"}};
     }
 
     // The item of the slot's last use.
@@ -90,6 +127,7 @@ protected:
     static bool Shocked(const Holder& h) { return ElectricStonePlain::IsShocked(*h.c.walker); }
 
     StoneListRelay stones;
+    RecordingStatusPresentation looks;
     ItemManager* manager = nullptr;
 };
 
