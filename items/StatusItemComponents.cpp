@@ -1,6 +1,7 @@
 #include "items/StatusItemComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "items/Dash.h"
 #include "items/ElectricBall.h"
 #include "items/Hide.h"
 #include "items/IceItem.h"
@@ -23,6 +24,8 @@ template <class T> void RegisterItem(const char* name)
 void RegisterStatusItemComponents()
 {
     using Engine::ComponentRegistry;
+    RegisterItem<Dash2>("Dash2");
+    RegisterItem<Dash>("Dash");
     RegisterItem<ElectricBall>("ElectricBall");
     RegisterItem<Hide>("Hide");
     RegisterItem<SeeThrough>("SeeThrough");

@@ -100,7 +100,9 @@ protected:
                 {0, "ThunderCloud"},
                 {0, "ThunderBall"},
                 {kHideId, "Item_Hide"},
-                {kSeeThroughId, "Item_SeeThrough"}};
+                {kSeeThroughId, "Item_SeeThrough"},
+                {kDashId, "Item_Dash"},
+                {0, "Item_DashRun"}};
     }
 
     // The item of the slot's last use.

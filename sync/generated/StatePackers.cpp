@@ -7,6 +7,7 @@
 #include "sync/generated/Pack_CameraTargetRadiusInside.h"
 #include "sync/generated/Pack_CameraTargetRadiusOutside.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
+#include "sync/generated/Pack_Dash2.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
@@ -61,6 +62,7 @@ namespace Wobbly
 void RegisterStatePackers()
 {
     using namespace Corvid::Compression::Internal;
+    Pack_Dash2::Initialize();
     Pack_CorvidGearBase::Initialize();
     Pack_IceObject::Initialize();
     Pack_IceObstacle::Initialize();
