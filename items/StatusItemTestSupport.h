@@ -102,7 +102,12 @@ protected:
                 {kHideId, "Item_Hide"},
                 {kSeeThroughId, "Item_SeeThrough"},
                 {kDashId, "Item_Dash"},
-                {0, "Item_DashRun"}};
+                {0, "Item_DashRun"},
+                {kHeliCapId, "Item_HeliCap"},
+                {kHeliCapAddId, "Item_HeliCapAdd"},
+                {kInkBottleId, "Item_InkBottle"},
+                {0, "InkBottle"},
+                {0, "InkBottleArea"}};
     }
 
     // The item of the slot's last use.
