@@ -12,6 +12,7 @@
 #include "items/ItemManager.h"
 #include "items/ItemObjectBase.h"
 #include "items/ItemTriggerArea.h"
+#include "items/StatusItemComponents.h"
 #include "items/ThrownItemComponents.h"
 #include "items/_AirItemBox.h"
 #include "items/_ItemBox.h"
@@ -86,6 +87,7 @@ void RegisterItemComponents()
     ComponentRegistry::Register<ItemTriggerArea>("ItemTriggerArea");
     ComponentRegistry::Register<WallType>("WallType");
     RegisterThrownItemComponents();
+    RegisterStatusItemComponents();
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
     static CarriedItems carried;

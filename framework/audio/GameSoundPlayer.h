@@ -24,6 +24,7 @@ enum class SoundType : int32_t
     Cake = 11,
     Catapult_Throw = 12,
     Prop = 18,
+    Rocket_Fall = 20,
     Victory = 21,
     Button_Push = 28,
     Catapult_Charge = 31,
@@ -33,10 +34,14 @@ enum class SoundType : int32_t
     BananaPeel01 = 50,
     BananaPeel02 = 51,
     Bomb_Throw = 52,
+    Hide = 53,
     Invincible = 55,
     Refresh = 56,
+    Rocket_Rise = 57,
+    SeeThrough = 58,
     Sticky = 59,
     Wind = 60,
+    Missile = 61,
     Collide = 2002,
 };
 

@@ -445,6 +445,8 @@ void PlayerBase::Call(WalkerCall call, const WalkerCallArgs& args)
         }
         break;
     case WalkerCall::LeaveElectricStone:
+        if (controller == nullptr)
+            controller = GetComponent<AdvancedWalkerController>();
         if (ICharacterGear* gear = ICharacterGear::Current(); gear != nullptr && controller != nullptr)
             gear->RemoveShocked(*controller);
         break;
@@ -1443,6 +1445,9 @@ void PlayerBase::HitByInkBottle(float darkTime, float cleanTime)
         CommandRpc("CmdHitByInkBottleCmd", Args(darkTime, cleanTime));
         return;
     }
+    // A character put together after its creation finds its walker now.
+    if (controller == nullptr)
+        controller = GetComponent<AdvancedWalkerController>();
     if (controller != nullptr)
         controller->SetInked(true);
     Invoke("RecoverInkBuff", darkTime, [this] { RecoverInkBuff(); });
@@ -1453,6 +1458,13 @@ void PlayerBase::CmdHitByInkBottleCmd(float darkTime, float cleanTime)
 {
     if (!isServer())
         return;
+    // The server inks from its own splashes with their own times: a phone's report decides nothing.
+    if (Corvid::Network::CorvidNetwork::RpcSenderActorNr() >= 0)
+    {
+        Engine::Log::Warning(FrameWork::Format("Refused an ink hit reported by a phone for {0}", GetName()));
+        ++refusedCommands;
+        return;
+    }
     if (!SoundInkTimes(darkTime, cleanTime))
     {
         Engine::Log::Warning(

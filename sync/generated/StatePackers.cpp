@@ -17,6 +17,7 @@
 #include "sync/generated/Pack_CannonSwitch.h"
 #include "sync/generated/Pack_Catapult.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
+#include "sync/generated/Pack_Dash2.h"
 #include "sync/generated/Pack_Ejector.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
@@ -60,6 +61,7 @@
 #include "sync/generated/Pack_SwitchDoorFast.h"
 #include "sync/generated/Pack_SwitchDoorFastOriginal.h"
 #include "sync/generated/Pack_SwitchDoorStartBorder.h"
+#include "sync/generated/Pack_ThunderBall.h"
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
@@ -79,6 +81,7 @@ namespace Wobbly
 void RegisterStatePackers()
 {
     using namespace Corvid::Compression::Internal;
+    Pack_Dash2::Initialize();
     Pack_CorvidGearBase::Initialize();
     Pack_IceObject::Initialize();
     Pack_IceObstacle::Initialize();
@@ -127,6 +130,7 @@ void RegisterStatePackers()
     Pack_ScrollWheel::Initialize();
     Pack_SpinningWheelArea::Initialize();
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
+    Pack_ThunderBall::Initialize();
     Pack_TrainMove::Initialize();
 
     Pack_Catapult::Initialize();

@@ -1001,8 +1001,27 @@ bool CorvidNetwork::ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, RpcDirec
     return true;
 }
 
+namespace
+{
+std::int32_t rpcSenderActorNr = -1;
+struct RpcSenderScope
+{
+    explicit RpcSenderScope(std::int32_t sender) : previous(rpcSenderActorNr) { rpcSenderActorNr = sender; }
+    ~RpcSenderScope() { rpcSenderActorNr = previous; }
+    RpcSenderScope(const RpcSenderScope&) = delete;
+    RpcSenderScope& operator=(const RpcSenderScope&) = delete;
+    std::int32_t previous;
+};
+} // namespace
+
+std::int32_t CorvidNetwork::RpcSenderActorNr()
+{
+    return rpcSenderActorNr;
+}
+
 void CorvidNetwork::ExecuteRpc(const NetworkRpcEvent& rpcEvent, bool received)
 {
+    const RpcSenderScope senderScope(received ? rpcEvent.SenderActorNr : -1);
     CorvidNetworkView* view = GetNetworkView(rpcEvent.ViewId);
     if (!view)
     {

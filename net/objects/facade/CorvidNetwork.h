@@ -98,6 +98,9 @@ public:
     // True while the command scheduler replays ticks after a correction; one-off effects (sounds,
     // effects, remote calls, random knock-downs, gear forces) stay silent then.
     static bool IsResimulating();
+    // The actor whose received call is being run, -1 outside a received call (a handler that must
+    // know its caller checks it).
+    static std::int32_t RpcSenderActorNr();
     static Room* OfflineRoom();
     static bool EnableNetworkMonitor();
     static void SetEnableNetworkMonitor(bool value);

@@ -1,0 +1,221 @@
+#include "items/IceItem.h"
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Random.h"
+#include "framework/audio/GameSoundPlayer.h"
+#include "gear/core/GearCommon.h"
+#include "gear/core/GearTriggerArea.h"
+#include "items/StatusHits.h"
+#include "items/ThrownItemSupport.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
+#include "player/character/PlayerBase.h"
+#include "player/items/PlayerItemBehaviour.h"
+#include "player/walker/AdvancedWalkerController.h"
+
+#include <cmath>
+
+namespace Wobbly
+{
+
+namespace
+{
+// The aim's downward rays start this far above the point and reach this far.
+constexpr float kRayRaise = 10.0f;
+constexpr float kRayLength = 20.0f;
+constexpr float kNoGround = -1000.0f;
+// How long the burst's trigger stands before the server removes the ice.
+constexpr float kBurstSeconds = 0.1f;
+// How long the ice cube shows on every peer.
+constexpr float kIceCubeSeconds = 1.0f;
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Transmitter
+
+void IceCycleTransmitter::Fields(Engine::FieldVisitor& f)
+{
+    ItemBase::Fields(f);
+    f.Field("radius", radius);
+    f.Field("maxDistance", maxDistance);
+    f.Field("iceCycleTemplate", iceCycleTemplate);
+    f.Field("itemController", itemController);
+    f.Field("layerMask", layerMask);
+}
+
+void IceCycleTransmitter::OnBegin()
+{
+    ItemBase::OnBegin();
+    if (!isClient())
+    {
+        if (Engine::SceneObject* marker = itemController.Get())
+            marker->SetActive(false);
+    }
+}
+
+bool IceCycleTransmitter::SetItemControllerEuler(Engine::Vector3, float yaw)
+{
+    temp = Engine::Vector3(0.0f, yaw, 0.0f);
+    return true;
+}
+
+void IceCycleTransmitter::OnUsed()
+{
+    if (!isServer())
+        return;
+    position = StatusHits::ServerAimPoint(*this, maxDistance, radius);
+    StatusHits::Place(*this, iceCycleTemplate, position, temp.y);
+}
+
+Engine::Vector3 IceCycleTransmitter::GetItemPosition(float ratio)
+{
+    const AdvancedWalkerController* walker = OwnerWalker();
+    if (walker == nullptr)
+        return position;
+    const Engine::Transform* t = walker->GetTransform();
+    const float distance = Engine::Mathf::Lerp(0.0f, maxDistance, Engine::Mathf::Clamp01(ratio));
+    const Engine::Vector3 point = t->Position() + t->Forward() * distance;
+    // A bot's point may rise onto higher ground but never drops below the owner.
+    return StatusHits::SnapToGround(point, radius, layerMask, kRayRaise, kRayLength, t->Position().y);
+}
+
+void IceCycleTransmitter::ShowItemController(AdvancedWalkerController& owner)
+{
+    Engine::SceneObject* marker = itemController.Get();
+    const IItemAimInput* input = IItemAimInput::Current();
+    const Engine::Vector3 at = owner.GetTransform()->Position();
+    const float yaw = input != nullptr ? input->CameraYaw() + input->ItemDragAngle() : 0.0f;
+    temp = Engine::Vector3(0.0f, yaw, 0.0f);
+    Engine::Vector3 forward = Engine::Quaternion::Euler(temp) * Engine::Vector3::Forward();
+    if (marker != nullptr)
+    {
+        marker->SetActive(true);
+        Engine::Transform* t = marker->GetTransform();
+        t->SetPosition(at);
+        t->SetRotation(Engine::Quaternion::Slerp(t->Rotation(), Engine::Quaternion::Euler(temp), 0.2f));
+        forward = t->Forward();
+    }
+    const float distance =
+        input != nullptr ? Engine::Mathf::Lerp(0.0f, maxDistance, input->PropButtonVerticalRatio()) : 0.0f;
+    position = StatusHits::SnapToGround(at + forward * distance, radius, layerMask, kRayRaise, kRayLength,
+                                        kNoGround);
+    if (marker != nullptr)
+        marker->GetTransform()->SetPosition(position);
+    // The server turns the owner to this yaw at the use.
+    if (PlayerItemBehaviour* slot = owner.GetComponent<PlayerItemBehaviour>())
+    {
+        if (Corvid::Network::CorvidNetworkView* view = corvidView())
+            slot->SyncVarTransform(view->ViewID(), temp, yaw);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ice
+
+IceCycle::IceCycle()
+{
+    ItemType = static_cast<int32_t>(GearItemType::Ice);
+}
+
+void IceCycle::Fields(Engine::FieldVisitor& f)
+{
+    ItemObjectBase::Fields(f);
+    f.Field("waitTime", waitTime);
+    f.Field("effectTime", effectTime);
+    f.Field("height", height);
+    f.Field("ratio", ratio);
+    f.Field("releaseEffect", releaseEffect);
+}
+
+void IceCycle::InitGearServer()
+{
+    ItemType = static_cast<int32_t>(GearItemType::Ice);
+    ItemObjectBase::InitGearServer();
+    StartRoutine(Burst());
+}
+
+void IceCycle::InitGearClient()
+{
+    ItemType = static_cast<int32_t>(GearItemType::Ice);
+    ItemObjectBase::InitGearClient();
+    if (isServer())
+        return;
+    if (Engine::SceneObject* effect = releaseEffect.Get())
+        effect->SetActive(false);
+    StartRoutine(Burst());
+}
+
+Engine::Routine IceCycle::Burst()
+{
+    GameSoundPlayer::PlayNamed("IceCycle_Explode", GetTransform()->Position());
+    co_await Engine::WaitForSeconds(waitTime);
+    if (Engine::SceneObject* effect = releaseEffect.Get())
+    {
+        effect->SetActive(true);
+        // It outlives the ice.
+        effect->GetTransform()->SetParent(nullptr, true);
+    }
+    Engine::SceneObject* root = PY_root ? PY_root.Get() : GetSceneObject();
+    Engine::CapsuleCollider* trigger = root->AddComponent<Engine::CapsuleCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(1.0f);
+    trigger->SetHeight(5.0f);
+    trigger->SetCenter(Engine::Vector3(0.0f, 1.0f, 0.0f));
+    burst = trigger;
+    if (root != GetSceneObject() && root->GetComponent<GearTriggerArea>() == nullptr)
+        root->AddComponent<GearTriggerArea>()->gear = this;
+    if (!isServer())
+        co_return;
+    StatusHits::EnterCharactersInside(*this, *trigger);
+    co_await Engine::WaitForSeconds(kBurstSeconds);
+    const Corvid::Network::ViewStateScope scope(corvidView());
+    Corvid::Network::CorvidNetwork::Destroy(GetSceneObject());
+}
+
+AdvancedWalkerController* IceCycle::GetCharacter(Engine::SceneObject& object)
+{
+    AdvancedWalkerController* walker = GearCommon::PlayerWalker(object);
+    if (walker == nullptr || walker->IsInvincible() || ownerId == 0)
+        return nullptr;
+    const Corvid::Network::CorvidNetworkView* view = Corvid::Network::CorvidNetworkView::Get(*walker);
+    if (view != nullptr && view->ViewID() == ownerId)
+        return nullptr;
+    if (std::fabs(walker->GetTransform()->Position().y - GetTransform()->Position().y) > height)
+        return nullptr;
+    return walker;
+}
+
+bool IceCycle::IsHitTarget(PlayerBase& victim)
+{
+    AdvancedWalkerController* walker = victim.GetComponent<AdvancedWalkerController>();
+    if (walker == nullptr || GetCharacter(*walker->GetSceneObject()) == nullptr ||
+        StatusHits::IsShocked(*walker) || !burst)
+        return false;
+    // An escape is not recorded: only a new entry could try again.
+    return Engine::Random::Value() <= ratio;
+}
+
+void IceCycle::OnPlayerEnterServer(PlayerBase& player)
+{
+    const size_t before = HitPlayers().size();
+    ItemObjectBase::OnPlayerEnterServer(player);
+    if (HitPlayers().size() == before)
+        return;
+    StatusHits::ServerShare(player, effectTime, false);
+    if (PlayerItemBehaviour* slot = player.GetComponent<PlayerItemBehaviour>())
+        slot->SpawnIceCubeAll(kIceCubeSeconds);
+}
+
+void IceCycle::ApplyHit(PlayerBase& victim, int32_t)
+{
+    AdvancedWalkerController* walker = victim.GetComponent<AdvancedWalkerController>();
+    if (walker == nullptr || !StatusHits::SimulatedHere(*walker))
+        return;
+    StatusHits::HoldWalker(*walker, StatusHits::Hold::Ice, effectTime);
+}
+
+} // namespace Wobbly
