@@ -281,6 +281,8 @@ void FloorManagerLevel25::OnBegin()
 {
     NetworkBehaviorAdapter::OnBegin();
     _configuredMaxFloorCount = maxFloorCount;
+    // Every peer keeps the looks, a battle server too.
+    BuildBlocks();
     if (isServer())
     {
         StartRoutine(ServerSetUp());
@@ -420,6 +422,8 @@ Engine::Routine FloorManagerLevel25::ServerSetUp()
                 ++permanents;
                 if (cell->TeamBelong >= 0 && GroupOf(cell->TeamBelong) == nullptr)
                     playerWayPointMap[cell->TeamBelong].InitSection(cell->index);
+                if (isServerOnly())
+                    PaintPermanent(*cell, cell->TeamBelong);
             }
         }
         if (k % kChildrenPerFrame == 0 && cell != nullptr)
@@ -451,7 +455,6 @@ void FloorManagerLevel25::BuildBlocks()
 
 Engine::Routine FloorManagerLevel25::ClientSetUp()
 {
-    BuildBlocks();
     const bool host = isServer();
     if (!host)
         EnterCells();
@@ -976,14 +979,16 @@ Engine::Routine FloorManagerLevel25::DeathRoutine(Engine::Ref<PlayerBase> victim
 void FloorManagerLevel25::AwardIfRow(PlayerBase& character, uint32_t medal,
                                      bool (*passes)(int32_t value, double measure), double measure)
 {
+    // The table is read by position (row m - 1 holds medal m) and may be shorter than the medal ids.
     const auto& rows = PlayerMedal::MedalConfigurations();
-    if (medal >= rows.size())
+    const size_t row = static_cast<size_t>(medal) - 1;
+    if (medal == 0 || row >= rows.size())
     {
-        Engine::Log::Warning("FloorManagerLevel25: the medal table has no row " + std::to_string(medal) +
-                             "; medal " + std::to_string(medal) + " not awarded");
+        Engine::Log::Warning("FloorManagerLevel25: the medal table has no row for medal " + std::to_string(medal) +
+                             "; not awarded");
         return;
     }
-    if (passes(rows[medal].Value(), measure))
+    if (passes(rows[row].Value(), measure))
         FloorGear::AwardMedal(character, medal);
 }
 
