@@ -814,8 +814,17 @@ void FloorManagerLevel25::SetOtherTeamScoreAndTurnFloorToIndex(PlayerBase& chara
     _victims.clear();
     _sentCells.items.clear();
     _sentCells.items.reserve(CanOccupyFloor.size());
-    PlayerManager* roster = PlayerManager::Instance();
-    const std::vector<PlayerBase*>* playing = roster != nullptr ? &roster->PlayingPlayerList() : nullptr;
+    // The characters that can be eliminated: playing, of another team, with a trail entry in their group.
+    _candidates.clear();
+    if (PlayerManager* roster = PlayerManager::Instance())
+        for (PlayerBase* q : roster->PlayingPlayerList())
+        {
+            if (q == nullptr || q->GetGroupId() == team)
+                continue;
+            const TeamWayPiontGroup* theirs = GroupOf(q->GetGroupId());
+            if (theirs != nullptr && theirs->TrailOf(*q) != nullptr)
+                _candidates.push_back({q, q->GetTransform()->Position(), false});
+        }
     for (FloorPropertyLevel25* cell : CanOccupyFloor)
     {
         // A base never changes hands, even when a teammate's trail ran over it.
@@ -824,21 +833,13 @@ void FloorManagerLevel25::SetOtherTeamScoreAndTurnFloorToIndex(PlayerBase& chara
         if (cell->floorType == FloorType::Occupy && cell->TeamBelong != team && cell->TeamBelong >= 0 &&
             static_cast<size_t>(cell->TeamBelong) < _losses.size())
             ++_losses[static_cast<size_t>(cell->TeamBelong)];
-        if (playing != nullptr)
-        {
-            const Engine::Vector3 centre = cell->GetTransform()->Position();
-            for (PlayerBase* q : *playing)
+        const Engine::Vector3 centre = cell->GetTransform()->Position();
+        for (Candidate& each : _candidates)
+            if (!each.near && Engine::Vector3::Distance(each.at, centre) < floorSize)
             {
-                if (q == nullptr || q->GetGroupId() == team ||
-                    std::find(_victims.begin(), _victims.end(), q) != _victims.end())
-                    continue;
-                const TeamWayPiontGroup* theirs = GroupOf(q->GetGroupId());
-                if (theirs == nullptr || theirs->TrailOf(*q) == nullptr)
-                    continue;
-                if (Engine::Vector3::Distance(q->GetTransform()->Position(), centre) < floorSize)
-                    _victims.push_back(q);
+                each.near = true;
+                _victims.push_back(each.character);
             }
-        }
         cell->LastTeamBelong = team;
         cell->floorType = FloorType::Occupy;
         cell->TeamBelong = team;

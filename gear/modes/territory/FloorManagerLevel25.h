@@ -322,6 +322,13 @@ private:
     std::vector<FloorPropertyLevel25*> ChekingFloor;
     std::vector<FloorPropertyLevel25*> _region;
     std::vector<PlayerBase*> _victims;
+    struct Candidate
+    {
+        PlayerBase* character;
+        Engine::Vector3 at;
+        bool near;
+    };
+    std::vector<Candidate> _candidates;
     std::vector<std::pair<PlayerBase*, int32_t>> _lastOnTrail;
     std::array<int32_t, 8> _losses{};
     Corvid::Network::ObjectArray _sentCells;
