@@ -22,10 +22,10 @@
 #include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
 #include "player/character/Player_AI.h"
-#include "player/roster/PlayerMedal.h"
 #include "player/respawn/PlayerResetBehaviour.h"
 #include "player/respawn/ResetBehaviourBase.h"
 #include "player/roster/PlayerManager.h"
+#include "player/roster/PlayerMedal.h"
 #include "player/roster/PlayerWrapper.h"
 
 #include <algorithm>
@@ -72,7 +72,8 @@ bool IsGaming()
 float ReviveWait()
 {
     const ITerritoryFlow* flow = ITerritoryFlow::Current();
-    return std::max(0.0f, (flow != nullptr ? flow->PlayerReviveTime() : 0.0f) - FloorManagerLevel25::kReviveLead);
+    return std::max(0.0f,
+                    (flow != nullptr ? flow->PlayerReviveTime() : 0.0f) - FloorManagerLevel25::kReviveLead);
 }
 
 bool ReachesThreshold(int32_t value, double measure)
@@ -215,7 +216,8 @@ std::vector<Engine::Ref<PlayerBase>>& TeamWayPiontGroup::ListOf(PlayerBase& char
     return teammateConnect.back().mates;
 }
 
-const std::vector<Engine::Ref<PlayerBase>>* TeamWayPiontGroup::ConnectionsOf(const PlayerBase& character) const
+const std::vector<Engine::Ref<PlayerBase>>*
+TeamWayPiontGroup::ConnectionsOf(const PlayerBase& character) const
 {
     for (const Connections& each : teammateConnect)
         if (each.character.Get() == &character)
@@ -287,7 +289,8 @@ void FloorManagerLevel25::OnBegin()
     {
         StartRoutine(ServerSetUp());
         if (_gameStartSubscription == 0)
-            _gameStartSubscription = GameEventAdapter::OnServerGameStart.Add([this] { ClearFloorWayPiont(); });
+            _gameStartSubscription =
+                GameEventAdapter::OnServerGameStart.Add([this] { ClearFloorWayPiont(); });
     }
     if (isClient())
         StartRoutine(ClientSetUp());
@@ -350,8 +353,8 @@ void FloorManagerLevel25::EnterCells()
         if (cell == nullptr)
             continue;
         const Engine::Vector2 at = cell->index;
-        if (!std::isfinite(at.x) || !std::isfinite(at.y) || at.x != std::trunc(at.x) || at.y != std::trunc(at.y) ||
-            std::fabs(at.x) > 1e6f || std::fabs(at.y) > 1e6f)
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || at.x != std::trunc(at.x) ||
+            at.y != std::trunc(at.y) || std::fabs(at.x) > 1e6f || std::fabs(at.y) > 1e6f)
         {
             Engine::Log::Warning("FloorManagerLevel25: cell " + cell->GetSceneObject()->GetName() +
                                  " has no whole-number index; left out of the grid");
@@ -556,7 +559,8 @@ void FloorManagerLevel25::SendOccupy(int32_t team)
             if (const CorvidVector2* at = each.Get<CorvidVector2>())
                 if (FloorPropertyLevel25* cell = CellAt(Engine::Vector2{at->x, at->y}))
                     PaintOccupy(*cell, team);
-    FloorGear::ClientRpc(*this, "RpcFloorChangeToOccupy", Value(ObjectArray{{Value(team), Value(_sentCells)}}));
+    FloorGear::ClientRpc(*this, "RpcFloorChangeToOccupy",
+                         Value(ObjectArray{{Value(team), Value(_sentCells)}}));
 }
 
 // ---------------- the stepping rule ----------------
@@ -740,7 +744,8 @@ void FloorManagerLevel25::CheckNearByFloor(int32_t i, int32_t j, PlayerBase& cha
                                            TeamWayPiontGroup& group)
 {
     FloorPropertyLevel25* cell = CellAt(i, j);
-    if (cell == nullptr || i < group.minI - 1 || i > group.maxI + 1 || j < group.minJ - 1 || j > group.maxJ + 1)
+    if (cell == nullptr || i < group.minI - 1 || i > group.maxI + 1 || j < group.minJ - 1 ||
+        j > group.maxJ + 1)
     {
         _regionEnclosed = false;
         return;
@@ -886,7 +891,8 @@ void FloorManagerLevel25::DisChangeFloor(FloorPropertyLevel25& cell, PlayerBase&
         ++_generation;
         if (const auto* mates = group->ConnectionsOf(*p))
             for (const auto& mate : *mates)
-                if (const PlayerWayPointGroup* theirs = mate.Get() != nullptr ? group->TrailOf(*mate.Get()) : nullptr)
+                if (const PlayerWayPointGroup* theirs =
+                        mate.Get() != nullptr ? group->TrailOf(*mate.Get()) : nullptr)
                     for (const Engine::Vector2& index : theirs->playerWayPoint)
                         if (FloorPropertyLevel25* shared = CellAt(index))
                             Stamp(_teammate, shared->slot, _generation);
@@ -955,7 +961,8 @@ void FloorManagerLevel25::DoReset(ResetBehaviourBase& respawn, PlayerBase& by)
     else
         MultiKillNumber[by.GetPlayerNr()] = 1;
     if (views)
-        FloorGear::ClientRpc(*this, "PlayerBreakOccupy", Value(ObjectArray{{Value(victimView), Value(byView)}}));
+        FloorGear::ClientRpc(*this, "PlayerBreakOccupy",
+                             Value(ObjectArray{{Value(victimView), Value(byView)}}));
     StartRoutine(DeathRoutine(Engine::Ref<PlayerBase>(victim), Engine::Ref<ResetBehaviourBase>(&respawn)));
 }
 
@@ -967,7 +974,8 @@ Engine::Routine FloorManagerLevel25::DeathRoutine(Engine::Ref<PlayerBase> victim
     PlayerBase* character = victim.Get();
     if (character == nullptr)
         co_return;
-    if (const auto found = std::find(deathPlayerNR.begin(), deathPlayerNR.end(), nr); found != deathPlayerNR.end())
+    if (const auto found = std::find(deathPlayerNR.begin(), deathPlayerNR.end(), nr);
+        found != deathPlayerNR.end())
         deathPlayerNR.erase(found);
     if (respawn.Get() != nullptr && dynamic_cast<Player_AI*>(character) != nullptr)
         if (ITerritoryBotInput* bot = BotInputOf(*character))
@@ -985,8 +993,8 @@ void FloorManagerLevel25::AwardIfRow(PlayerBase& character, uint32_t medal,
     const size_t row = static_cast<size_t>(medal) - 1;
     if (medal == 0 || row >= rows.size())
     {
-        Engine::Log::Warning("FloorManagerLevel25: the medal table has no row for medal " + std::to_string(medal) +
-                             "; not awarded");
+        Engine::Log::Warning("FloorManagerLevel25: the medal table has no row for medal " +
+                             std::to_string(medal) + "; not awarded");
         return;
     }
     if (passes(rows[row].Value(), measure))

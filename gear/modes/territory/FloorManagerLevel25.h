@@ -244,8 +244,10 @@ public:
     std::map<int32_t, Engine::Vector2> teamKeepList;
     std::vector<Engine::Vector2> _allDirections;
 
-    CORVID_RPC_CLASS(FloorManagerLevel25, NetworkBehaviorAdapter, CORVID_RPC_SERVER_ONLY(RpcFloorChangeToTemp),
-                     CORVID_RPC_SERVER_ONLY(RpcFloorChangeToOccupy), CORVID_RPC_SERVER_ONLY(RpcFloorChangeToNone),
+    CORVID_RPC_CLASS(FloorManagerLevel25, NetworkBehaviorAdapter,
+                     CORVID_RPC_SERVER_ONLY(RpcFloorChangeToTemp),
+                     CORVID_RPC_SERVER_ONLY(RpcFloorChangeToOccupy),
+                     CORVID_RPC_SERVER_ONLY(RpcFloorChangeToNone),
                      CORVID_RPC_SERVER_ONLY(ClientShowGhostEffect), CORVID_RPC_SERVER_ONLY(ChangeCamera),
                      CORVID_RPC_SERVER_ONLY(PlayerBreakOccupy))
 
@@ -267,8 +269,10 @@ private:
     void WalkFrom(int32_t team, bool alongBorder);
 
     // The capture's parts.
-    void FloodFrom(FloorPropertyLevel25& start, PlayerBase& character, int32_t team, TeamWayPiontGroup& group);
-    void CheckNearByFloor(int32_t i, int32_t j, PlayerBase& character, int32_t team, TeamWayPiontGroup& group);
+    void FloodFrom(FloorPropertyLevel25& start, PlayerBase& character, int32_t team,
+                   TeamWayPiontGroup& group);
+    void CheckNearByFloor(int32_t i, int32_t j, PlayerBase& character, int32_t team,
+                          TeamWayPiontGroup& group);
     void AddTeammateFloorNearBy(TeamWayPiontGroup& group);
     void SetOtherTeamScoreAndTurnFloorToIndex(PlayerBase& character, int32_t team, TeamWayPiontGroup& group);
     void Eliminate(PlayerBase& victim, PlayerBase& by);

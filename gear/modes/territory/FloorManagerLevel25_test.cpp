@@ -1,9 +1,10 @@
 // The territory grid's server rules on code-built maps: the stepping rule, captures (hand-drawn cases
 // and random maps checked against an independent whole-map flood fill), trail cuts, eliminations and
 // their streaks, and the bot paths.
-#include "gear/modes/territory/TerritoryTestSupport.h"
 #include "engine/loop/LogCapture.h"
+#include "gear/modes/territory/TerritoryTestSupport.h"
 #include "match/logs/Aclogger.h"
+#include "player/respawn/PlayerResetBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,16 @@ TEST_F(TerritoryGridTest, TheSteppingRuleOnASixBySixMap)
         const char* name;
         bool gameStarted;
         GameState state;
-        std::function<void(TerritoryGridTest&, GearCharacter& red, GearCharacter& mate, GearCharacter& blue)> act;
-        std::function<void(TerritoryGridTest&, GearCharacter& red, GearCharacter& mate, GearCharacter& blue)> check;
+        std::function<void(TerritoryGridTest&, GearCharacter& red, GearCharacter& mate, GearCharacter& blue)>
+            act;
+        std::function<void(TerritoryGridTest&, GearCharacter& red, GearCharacter& mate, GearCharacter& blue)>
+            check;
     };
     const Case cases[] = {
         {"an enemy base only appends", true, GameState::Gaming,
-         [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter& blue) { t.Walk(blue, {{0, 0}}); },
+         [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter& blue) {
+             t.Walk(blue, {{0, 0}});
+         },
          [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter& blue)
          {
              const PlayerWayPointGroup* trail = t.manager->GroupOf(1)->TrailOf(Character(blue));
@@ -62,8 +67,9 @@ TEST_F(TerritoryGridTest, TheSteppingRuleOnASixBySixMap)
              EXPECT_TRUE(t.flow->calls.empty());
          }},
         {"re-walking one's own trail appends again and captures nothing", true, GameState::Gaming,
-         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&)
-         { t.Walk(red, {{1, 1}, {1, 2}, {1, 1}}); },
+         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) {
+             t.Walk(red, {{1, 1}, {1, 2}, {1, 1}});
+         },
          [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&)
          {
              EXPECT_EQ(t.manager->GroupOf(0)->TrailOf(Character(red))->WayPointCount(), 3);
@@ -90,7 +96,9 @@ TEST_F(TerritoryGridTest, TheSteppingRuleOnASixBySixMap)
              EXPECT_EQ(t.calls.Count("RpcFloorChangeToTemp"), 1);
          }},
         {"crossing enemy territory costs that team 1 and paints the trail colour", true, GameState::Gaming,
-         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) { t.Walk(red, {{3, 3}}); },
+         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) {
+             t.Walk(red, {{3, 3}});
+         },
          [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter&)
          {
              ASSERT_EQ(t.flow->calls.size(), 1u);
@@ -103,21 +111,27 @@ TEST_F(TerritoryGridTest, TheSteppingRuleOnASixBySixMap)
              EXPECT_EQ(overlay->GetSharedMaterial(), t.manager->tempMaterialPropertyBlocks[0]);
          }},
         {"home with an empty trail captures nothing", true, GameState::Gaming,
-         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) { t.Walk(red, {{0, 0}}); },
+         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) {
+             t.Walk(red, {{0, 0}});
+         },
          [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter&)
          {
              EXPECT_TRUE(t.calls.calls.empty());
              EXPECT_TRUE(t.flow->calls.empty());
          }},
         {"nothing before the game starts", false, GameState::Gaming,
-         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) { t.Walk(red, {{2, 2}}); },
+         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) {
+             t.Walk(red, {{2, 2}});
+         },
          [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter&)
          {
              EXPECT_EQ(t.Cell(2, 2)->floorType, FloorType::None);
              EXPECT_TRUE(t.manager->GroupOf(0)->playerWayDic.empty());
          }},
         {"nothing outside Gaming", true, GameState::Ending,
-         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) { t.Walk(red, {{2, 2}}); },
+         [](TerritoryGridTest& t, GearCharacter& red, GearCharacter&, GearCharacter&) {
+             t.Walk(red, {{2, 2}});
+         },
          [](TerritoryGridTest& t, GearCharacter&, GearCharacter&, GearCharacter&)
          { EXPECT_EQ(t.Cell(2, 2)->floorType, FloorType::None); }},
         {"nothing during a revive wait", true, GameState::Gaming,
@@ -185,22 +199,62 @@ TEST_F(TerritoryGridTest, CapturesOnHandDrawnMaps)
     auto loopResult = [&](char inside)
     { return with(with(with(with(kLoop, 2, 1, 'R'), 2, 2, inside), 2, 3, 'R'), 3, 2, 'R'); };
     const std::vector<Case> cases = {
-        {"a closed loop takes the enclosed cells plus the trail", kLoop, kLoopWalk, 0, loopResult('R'), {{4, 0, 0}}, 4},
-        {"a trail closing nothing takes its own cells", kLoop, {{1, 2}, {2, 2}, {2, 1}}, 0,
-         with(with(kLoop, 2, 1, 'R'), 2, 2, 'R'), {{2, 0, 0}}, 2},
-        {"a region open to the map edge is not taken", {".r.r..", "......", "......"}, {{2, 1}, {3, 0}}, 0,
-         {".r.r..", "..R...", "......"}, {{1, 0, 0}}, 1},
+        {"a closed loop takes the enclosed cells plus the trail",
+         kLoop,
+         kLoopWalk,
+         0,
+         loopResult('R'),
+         {{4, 0, 0}},
+         4},
+        {"a trail closing nothing takes its own cells",
+         kLoop,
+         {{1, 2}, {2, 2}, {2, 1}},
+         0,
+         with(with(kLoop, 2, 1, 'R'), 2, 2, 'R'),
+         {{2, 0, 0}},
+         2},
+        {"a region open to the map edge is not taken",
+         {".r.r..", "......", "......"},
+         {{2, 1}, {3, 0}},
+         0,
+         {".r.r..", "..R...", "......"},
+         {{1, 0, 0}},
+         1},
         {"a region reaching past the team's bounds plus one is not taken",
-         {".....r", "......", "......", ".r.r..", "..r...", "......"}, {{1, 2}, {2, 2}, {3, 2}, {3, 3}}, 0,
-         {".....r", "......", ".RRR..", ".r.r..", "..r...", "......"}, {{3, 0, 0}}, 3},
-        {"the same region within the bounds is taken", {"......", "......", "......", ".r.r..", "..r...", "......"},
-         {{1, 2}, {2, 2}, {3, 2}, {3, 3}}, 0, {"......", "......", ".RRR..", ".rRr..", "..r...", "......"},
-         {{4, 0, 0}}, 4},
-        {"an enemy base inside stays theirs", with(kLoop, 2, 2, 'b'), kLoopWalk, 0, loopResult('b'), {{3, 0, 0}}, 3},
-        {"enemy territory taken costs them 1 per cell", with(kLoop, 2, 2, 'B'), kLoopWalk, 0, loopResult('R'),
-         {{4, 0, 0}, {-1, 1, 0}}, 4},
-        {"a capped addition is dropped whole while the cells still turn", kLoop, kLoopWalk, -30, loopResult('R'),
-         {{4, 0, 0}}, 0},
+         {".....r", "......", "......", ".r.r..", "..r...", "......"},
+         {{1, 2}, {2, 2}, {3, 2}, {3, 3}},
+         0,
+         {".....r", "......", ".RRR..", ".r.r..", "..r...", "......"},
+         {{3, 0, 0}},
+         3},
+        {"the same region within the bounds is taken",
+         {"......", "......", "......", ".r.r..", "..r...", "......"},
+         {{1, 2}, {2, 2}, {3, 2}, {3, 3}},
+         0,
+         {"......", "......", ".RRR..", ".rRr..", "..r...", "......"},
+         {{4, 0, 0}},
+         4},
+        {"an enemy base inside stays theirs",
+         with(kLoop, 2, 2, 'b'),
+         kLoopWalk,
+         0,
+         loopResult('b'),
+         {{3, 0, 0}},
+         3},
+        {"enemy territory taken costs them 1 per cell",
+         with(kLoop, 2, 2, 'B'),
+         kLoopWalk,
+         0,
+         loopResult('R'),
+         {{4, 0, 0}, {-1, 1, 0}},
+         4},
+        {"a capped addition is dropped whole while the cells still turn",
+         kLoop,
+         kLoopWalk,
+         -30,
+         loopResult('R'),
+         {{4, 0, 0}},
+         0},
     };
     int nr = 1;
     for (const Case& c : cases)
@@ -266,11 +320,13 @@ protected:
 
 TEST_F(TerritoryLogTest, TheGoalRecordHoldsTheCellsAndThoseTakenFromOthersAndBotsWriteNone)
 {
-    Grid([] {
-        auto map = kLoop;
-        map[2][2] = 'B';
-        return map;
-    }());
+    Grid(
+        []
+        {
+            auto map = kLoop;
+            map[2][2] = 'B';
+            return map;
+        }());
     GearCharacter red = Runner("Red", 0, 1);
     Play();
     Walk(red, kLoopWalk);
@@ -330,14 +386,14 @@ std::set<std::pair<int32_t, int32_t>> ExpectedCapture(const FloorManagerLevel25&
                 if (ci >= loI - 2 && ci <= hiI + 2 && cj >= loJ - 2 && cj <= hiJ + 1)
                     inWindow = true;
                 const int32_t shifted = ci % 2 == 0 ? cj - 1 : cj + 1;
-                const std::pair<int32_t, int32_t> around[6] = {{ci, cj - 1},     {ci, cj + 1},
-                                                               {ci + 1, cj},     {ci - 1, cj},
+                const std::pair<int32_t, int32_t> around[6] = {{ci, cj - 1},      {ci, cj + 1},
+                                                               {ci + 1, cj},      {ci - 1, cj},
                                                                {ci + 1, shifted}, {ci - 1, shifted}};
                 for (const auto& [ni, nj] : around)
                 {
                     const FloorPropertyLevel25* n = grid.CellAt(ni, nj);
-                    if (n == nullptr || ni < teamBounds[0] - 1 || ni > teamBounds[1] + 1 || nj < teamBounds[2] - 1 ||
-                        nj > teamBounds[3] + 1)
+                    if (n == nullptr || ni < teamBounds[0] - 1 || ni > teamBounds[1] + 1 ||
+                        nj < teamBounds[2] - 1 || nj > teamBounds[3] + 1)
                     {
                         enclosed = false;
                         continue;
@@ -616,7 +672,8 @@ TEST_F(TerritoryGridTest, TheStreakGivesMedalTwentyExactlyAtItsThresholdAndReset
     for (int k = 0; k < 5; ++k)
         victims.push_back(Runner("Victim" + std::to_string(k), 1, 10 + k));
     Play();
-    const int32_t threshold = PlayerMedal::MedalConfigurations()[FloorManagerLevel25::kStreakMedal - 1].Value();
+    const int32_t threshold =
+        PlayerMedal::MedalConfigurations()[FloorManagerLevel25::kStreakMedal - 1].Value();
     ASSERT_EQ(threshold, 3);
     auto eliminate = [&](GearCharacter& victim, GearCharacter& by)
     { manager->DoReset(*victim.object->GetComponent<CountingReset>(), Character(by)); };
@@ -662,7 +719,7 @@ TEST_F(TerritoryGridTest, MedalTwentyTwoComesFromItsOwnRowAndAMissingRowAwardsNo
 TEST_F(TerritoryGridTest, TheRingOffsetsComeInTheListedOrderAlternatingAndReversedFirst)
 {
     Grid(kSixBySix);
-    const std::vector<Engine::Vector2> built = {{-4, 2}, {-2, 4}, {0, 5},   {2, 4},   {4, 2},   {5, 0},
+    const std::vector<Engine::Vector2> built = {{-4, 2}, {-2, 4}, {0, 5},  {2, 4},   {4, 2},   {5, 0},
                                                 {4, -2}, {2, -4}, {0, -5}, {-2, -4}, {-4, -2}, {-5, 0}};
     auto offsets = [](const std::array<Engine::Vector2, 12>& ring, Engine::Vector2 at)
     {
@@ -713,8 +770,8 @@ TEST_F(TerritoryGridTest, NoPathWithoutForeignGroundOrWhenEveryRingPointIsLeftOu
         {"a territory touching nothing foreign", {"rrrr", "rrrr", "rrrr"}},
         {"every ring point off the map", {"rr.", "..."}},
         {"every ring point on a base or home",
-         {"RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRr.RRRR", "RRRRRRRRRRR",
-          "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR"}},
+         {"RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRr.RRRR",
+          "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR", "RRRRRRRRRRR"}},
     };
     int nr = 1;
     for (const Case& c : cases)
@@ -747,7 +804,8 @@ TEST_F(TerritoryGridTest, TheRefreshWalksTheBorderAndNeverListsInteriorCells)
         {
             listed.insert({static_cast<int32_t>(e.x), static_cast<int32_t>(e.y)});
             int owned = 0;
-            for (const auto& [i, j] : FloorManagerLevel25::IndexNearBy(static_cast<int32_t>(e.x), static_cast<int32_t>(e.y)))
+            for (const auto& [i, j] :
+                 FloorManagerLevel25::IndexNearBy(static_cast<int32_t>(e.x), static_cast<int32_t>(e.y)))
                 owned += Cell(i, j) != nullptr && Cell(i, j)->IsOwnedBy(0) ? 1 : 0;
             EXPECT_LT(owned, 6) << e.x << "," << e.y << " is interior";
         }
@@ -761,6 +819,57 @@ TEST_F(TerritoryGridTest, TheRefreshWalksTheBorderAndNeverListsInteriorCells)
     check("the first walk");
     manager->updateTeamEdgeList(0);
     check("the refresh");
+}
+
+// ---------------- the victim's phone ----------------
+
+TEST_F(TerritoryGridTest, TheVictimsPhoneHandsTheCameraToItsKillerAndBackAfterTheWait)
+{
+    flow->reviveTime = 2.0f;
+    DeathCameraDouble camera;
+    ICameraBinding::SetInstance(&camera);
+    As(RuntimeType::client);
+    Grid(kSixBySix);
+    Engine::SceneObject* dead = Engine::SceneObject::Create("DeadPoint");
+    manager->deadPoint = Engine::Ref<Engine::Transform>(dead->GetTransform());
+    GearCharacter victim = MakeCharacter("Victim", Who::Own, {4, 0, 6});
+    victim.object->AddComponent<PlayerResetBehaviour>();
+    GearCharacter killer = MakeCharacter("Killer", Who::Remote, {9, 0, 9});
+    GearCharacter other = MakeCharacter("Other", Who::Remote, {1, 0, 1});
+    other.object->AddComponent<PlayerResetBehaviour>();
+    const auto humanTest = Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent;
+    Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = [](const Engine::SceneObject& object)
+    { return object.GetComponent<Player>() != nullptr; };
+    ASSERT_TRUE(Character(victim).isLocalPlayer());
+
+    manager->ChangeCamera(other.view->ViewID(), killer.view->ViewID());
+    EXPECT_TRUE(camera.blends.empty()) << "only the victim's own phone acts";
+    manager->ChangeCamera(victim.view->ViewID(), 99999);
+    EXPECT_TRUE(camera.blends.empty()) << "nothing without the eliminating character";
+
+    manager->ChangeCamera(victim.view->ViewID(), killer.view->ViewID());
+    ASSERT_EQ(camera.blends.size(), 1u);
+    EXPECT_EQ(camera.blends[0], std::make_pair(true, FloorManagerLevel25::kDeathBlendSeconds));
+    EXPECT_EQ(camera.following, dead->GetTransform());
+    EXPECT_EQ(dead->GetTransform()->Position(), (Engine::Vector3{4, 0, 6}))
+        << "the dead point takes the victim's pose";
+    EXPECT_EQ(camera.freeLook, killer.object->GetTransform());
+    EXPECT_EQ(camera.priority, FloorManagerLevel25::kFreeLookDeathPriority);
+    EXPECT_EQ(camera.updateModes, std::vector<int>{ITerritoryCameraRig::kLateUpdate});
+    EXPECT_EQ(flow->countDowns, 1);
+
+    Seconds(1.4f);
+    EXPECT_EQ(camera.resets, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(camera.resets, 1) << "back after the revive time less 0.5 s";
+    EXPECT_EQ(camera.following, victim.object->GetTransform());
+    EXPECT_TRUE(camera.followEnabled);
+    EXPECT_EQ(camera.priority, FloorManagerLevel25::kFreeLookRestPriority);
+    EXPECT_EQ(camera.updateModes.back(), ITerritoryCameraRig::kFixedUpdate);
+    EXPECT_EQ(camera.simpleModes, 0);
+    Seconds(0.6f);
+    EXPECT_EQ(camera.simpleModes, 1);
+    Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = humanTest;
 }
 
 } // namespace

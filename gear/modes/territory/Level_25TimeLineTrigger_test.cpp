@@ -49,7 +49,8 @@ protected:
         auto* cell = trigger->AddComponent<Level_25TimeLineTrigger>();
         cell->blueTeamName = "BlueActor";
         cell->redTeamName = "RedActor";
-        cell->floorType = base ? FloorPropertyLevel25::FloorType::Permanent : FloorPropertyLevel25::FloorType::None;
+        cell->floorType =
+            base ? FloorPropertyLevel25::FloorType::Permanent : FloorPropertyLevel25::FloorType::None;
         cell->redTempMaterial = Engine::MaterialLibrary::Get("intro_red_temp");
         cell->redOccupyMaterial = Engine::MaterialLibrary::Get("intro_red_occupy");
         cell->blueTempMaterial = Engine::MaterialLibrary::Get("intro_blue_temp");
@@ -66,7 +67,8 @@ protected:
         const auto material = overlay->GetSharedMaterial();
         return material ? material->name : "none";
     }
-    static std::vector<Engine::Ref<Level_25TimeLineTrigger>> Refs(std::initializer_list<Level_25TimeLineTrigger*> cells)
+    static std::vector<Engine::Ref<Level_25TimeLineTrigger>>
+    Refs(std::initializer_list<Level_25TimeLineTrigger*> cells)
     {
         std::vector<Engine::Ref<Level_25TimeLineTrigger>> refs;
         for (Level_25TimeLineTrigger* each : cells)

@@ -1,8 +1,8 @@
 // The territory grid between a battle server and phones of the in-process harness: the authored level
 // plays a capture and a cut by scripted characters with a flow double, the phones repaint from the
 // server's calls, and a hostile phone's repaint and kill calls are refused by the room and change nothing.
-#include "gear/core/GearRoomTestSupport.h"
 #include "engine/physics/Physics.h"
+#include "gear/core/GearRoomTestSupport.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/territory/TerritoryTestSupport.h"
 #include "net/room/server/room/RoomRefusal.h"
@@ -93,8 +93,8 @@ protected:
                 body->SetIsKinematic(true);
                 body->SetUseGravity(false);
                 object->AddComponent<Engine::CapsuleCollider>();
-                object->AddComponent<CorvidNetworkView>()->SetViewID(server->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS +
-                                                                     next);
+                object->AddComponent<CorvidNetworkView>()->SetViewID(
+                    server->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + next);
                 PlayerBase* character = nullptr;
                 if (bot)
                 {
@@ -186,7 +186,8 @@ TEST_F(TerritoryRoomTest, TheAuthoredLevelPlaysACaptureAndACutThatThePhonesRepai
     PlayerBase* blue = Character("Blue", 1, true);
     Walk(*red, kRedLoop);
     Settle();
-    const std::vector<std::pair<int32_t, int32_t>> taken = {{4, 10}, {5, 10}, {6, 10}, {6, 9}, {5, 8}, {5, 9}};
+    const std::vector<std::pair<int32_t, int32_t>> taken = {{4, 10}, {5, 10}, {6, 10},
+                                                            {6, 9},  {5, 8},  {5, 9}};
     for (const auto& [i, j] : taken)
     {
         EXPECT_EQ(grid->CellAt(i, j)->floorType, FloorPropertyLevel25::FloorType::Occupy) << i << "," << j;
@@ -230,8 +231,8 @@ TEST_F(TerritoryRoomTest, AHostilePhonesRepaintAndKillCallsAreRefusedAndChangeNo
 
     auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
     const std::pair<const char*, Value> calls[] = {
-        {"RpcFloorChangeToOccupy", args({Value(1), Value(ObjectArray{{Value(CorvidVector2{3, 8}),
-                                                                        Value(CorvidVector2{5, 5})}})})},
+        {"RpcFloorChangeToOccupy",
+         args({Value(1), Value(ObjectArray{{Value(CorvidVector2{3, 8}), Value(CorvidVector2{5, 5})}})})},
         {"PlayerBreakOccupy", args({Value(redView), Value(blueView)})},
         {"RpcFloorChangeToTemp", args({Value(CorvidVector2{5, 5}), Value(1)})},
         {"RpcFloorChangeToNone", args({Value(CorvidVector2{3, 8})})},

@@ -135,7 +135,8 @@ public:
                 Engine::SceneObject* object =
                     Engine::SceneObject::Create("Cell_" + std::to_string(i) + "_" + std::to_string(j));
                 object->GetTransform()->SetParent(root->GetTransform());
-                object->GetTransform()->SetPosition(CentreOf(static_cast<int32_t>(i), static_cast<int32_t>(j)));
+                object->GetTransform()->SetPosition(
+                    CentreOf(static_cast<int32_t>(i), static_cast<int32_t>(j)));
                 auto* cell = object->AddComponent<FloorPropertyLevel25>();
                 cell->index = {static_cast<float>(i), static_cast<float>(j)};
                 Engine::SceneObject* overlay = Engine::SceneObject::Create("Overlay");
@@ -175,7 +176,8 @@ public:
     }
     static Engine::Vector3 CentreOf(int32_t i, int32_t j)
     {
-        return {static_cast<float>(i) * 1.5f, 0.0f, static_cast<float>(j) * 1.732f + (i % 2 == 0 ? 0.0f : 0.866f)};
+        return {static_cast<float>(i) * 1.5f, 0.0f,
+                static_cast<float>(j) * 1.732f + (i % 2 == 0 ? 0.0f : 0.866f)};
     }
     FloorPropertyLevel25* Cell(int32_t i, int32_t j) const { return manager->CellAt(i, j); }
     // The character steps onto each cell in turn (standing on it).
@@ -201,10 +203,18 @@ public:
                     const int32_t team = cell->TeamBelong;
                     switch (cell->floorType)
                     {
-                    case T::None: out[j][i] = '.'; break;
-                    case T::Permanent: out[j][i] = team == 0 ? 'r' : 'b'; break;
-                    case T::Occupy: out[j][i] = team == 0 ? 'R' : 'B'; break;
-                    case T::Temp: out[j][i] = team == 0 ? 'x' : 'y'; break;
+                    case T::None:
+                        out[j][i] = '.';
+                        break;
+                    case T::Permanent:
+                        out[j][i] = team == 0 ? 'r' : 'b';
+                        break;
+                    case T::Occupy:
+                        out[j][i] = team == 0 ? 'R' : 'B';
+                        break;
+                    case T::Temp:
+                        out[j][i] = team == 0 ? 'x' : 'y';
+                        break;
                     }
                 }
         return out;
