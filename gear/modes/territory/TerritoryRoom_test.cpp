@@ -210,6 +210,16 @@ TEST_F(TerritoryRoomTest, TheAuthoredLevelPlaysACaptureAndACutThatThePhonesRepai
     EXPECT_EQ(grid->CellAt(10, 9)->floorType, FloorPropertyLevel25::FloorType::None);
     EXPECT_EQ(Looks(client), Looks(server)) << "the phone repainted the cut";
     EXPECT_EQ(SentCalls(kManagerView, "ChangeCamera"), 0u) << "a bot's elimination sends no camera call";
+    EXPECT_EQ(SentCalls(kManagerView, "ClientShowGhostEffect"), 1u);
+
+    // A human's trail cut: its phone is told to hand the camera over.
+    PlayerBase* human = Character("BlueHuman", 1, false);
+    Walk(*human, {{14, 12}, {13, 12}, {12, 12}});
+    Walk(*red, {{12, 12}});
+    Settle();
+    EXPECT_EQ(human->GetComponent<CountingReset>()->resets, 1);
+    EXPECT_EQ(SentCalls(kManagerView, "ChangeCamera"), 1u);
+    EXPECT_EQ(SentCalls(kManagerView, "PlayerBreakOccupy"), 2u);
 }
 
 TEST_F(TerritoryRoomTest, AHostilePhonesRepaintAndKillCallsAreRefusedAndChangeNothing)
