@@ -801,8 +801,10 @@ void FloorManagerLevel25::AddTeammateFloorNearBy(TeamWayPiontGroup& group)
         const PlayerWayPointGroup* trail = group.TrailOf(*q);
         for (int32_t k = 0; k < last; ++k)
         {
+            // A trail holds the enemy bases it stepped on; a base never joins a capture.
             FloorPropertyLevel25* cell = CellAt(trail->playerWayPoint[static_cast<size_t>(k)]);
-            if (cell != nullptr && !Stamped(_teammate, cell->slot, _generation))
+            if (cell != nullptr && cell->floorType != FloorType::Permanent &&
+                !Stamped(_teammate, cell->slot, _generation))
             {
                 Stamp(_teammate, cell->slot, _generation);
                 TeammateFloor.push_back(cell);
@@ -832,9 +834,6 @@ void FloorManagerLevel25::SetOtherTeamScoreAndTurnFloorToIndex(PlayerBase& chara
         }
     for (FloorPropertyLevel25* cell : CanOccupyFloor)
     {
-        // A base never changes hands, even when a teammate's trail ran over it.
-        if (cell->floorType == FloorType::Permanent)
-            continue;
         if (cell->floorType == FloorType::Occupy && cell->TeamBelong != team && cell->TeamBelong >= 0 &&
             static_cast<size_t>(cell->TeamBelong) < _losses.size())
             ++_losses[static_cast<size_t>(cell->TeamBelong)];

@@ -279,6 +279,31 @@ TEST_F(TerritoryGridTest, CapturesOnHandDrawnMaps)
     }
 }
 
+TEST_F(TerritoryGridTest, AConnectedTeammatesTrailJoinsTheCaptureButTheEnemyBaseItSteppedOnStaysTheirs)
+{
+    auto map = kLoop;
+    map[5][5] = 'b';
+    Grid(map);
+    GearCharacter red = Runner("Red", 0, 1);
+    GearCharacter mate = Runner("Mate", 0, 2);
+    Play();
+    Walk(mate, {{5, 5}, {4, 4}, {3, 2}});
+    Walk(red, {{4, 4}});
+    ASSERT_TRUE(manager->GroupOf(0)->IsConnected(Character(red), Character(mate)));
+    flow->calls.clear();
+    Walk(red, {{1, 2}, {2, 3}, {3, 1}});
+    EXPECT_EQ(Cell(5, 5)->floorType, FloorType::Permanent);
+    EXPECT_EQ(Cell(5, 5)->TeamBelong, 1);
+    int32_t red_ground = 0;
+    for (int32_t i = 0; i < 6; ++i)
+        for (int32_t j = 0; j < 6; ++j)
+            red_ground += Cell(i, j)->floorType == FloorType::Occupy && Cell(i, j)->TeamBelong == 0 ? 1 : 0;
+    for (const auto& [i, j] : Steps_t{{1, 2}, {2, 3}, {2, 2}, {3, 2}, {4, 4}})
+        EXPECT_TRUE(Cell(i, j)->IsOwnedBy(0)) << i << "," << j;
+    ASSERT_FALSE(flow->calls.empty());
+    EXPECT_EQ(flow->calls[0].points, red_ground) << "the points count only the cells turned";
+}
+
 class TerritoryLogTest : public TerritoryGridTest
 {
 protected:
