@@ -260,7 +260,7 @@ private:
     Engine::Routine CameraRoutine();
     Engine::Routine ChangeModeLater();
     void BuildBlocks();
-    // Fills the dense array from the children; returns the cells in child order.
+    // Fills the dense array and the cell list (child order) from the children.
     void EnterCells();
     void BuildDirections();
     // One step of the first border walk, and of the refresh.
