@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Wobbly
+{
+// The territory level's components, by their content names.
+void RegisterTerritoryComponents();
+} // namespace Wobbly

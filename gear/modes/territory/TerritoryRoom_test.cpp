@@ -1,0 +1,282 @@
+// The territory grid between a battle server and phones of the in-process harness: the authored level
+// plays a capture and a cut by scripted characters with a flow double, the phones repaint from the
+// server's calls, and a hostile phone's repaint and kill calls are refused by the room and change nothing.
+#include "engine/physics/Physics.h"
+#include "gear/core/GearRoomTestSupport.h"
+#include "gear/modes/GearModesComponents.h"
+#include "gear/modes/territory/TerritoryTestSupport.h"
+#include "net/room/server/room/RoomRefusal.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
+
+#include <gtest/gtest.h>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+using Corvid::Network::AuthorityRefusal;
+using Corvid::Network::CorvidNetwork;
+using Corvid::Network::CorvidNetworkView;
+using Corvid::Network::CorvidVector2;
+using Corvid::Network::ObjectArray;
+using Corvid::Network::RpcTarget;
+using Corvid::Network::Value;
+
+constexpr int32_t kManagerView = 2501;
+constexpr int32_t kColumns = 20;
+constexpr int32_t kRows = 16;
+
+class TerritoryRoomTest : public GearRoomFixture
+{
+protected:
+    void Start(int phoneCount)
+    {
+        RegisterFloorTestComponents();
+        RegisterItemSlotAndRespawnComponents();
+        RegisterGearModesComponents();
+        Engine::Random::SetSeed(25);
+        StartRoom(phoneCount);
+        server->state.runtimeType = RuntimeType::server;
+        for (NetworkPeer* phone : phones)
+            phone->state.runtimeType = RuntimeType::client;
+        server->Run(
+            [&]
+            {
+                rosterObject = Engine::SceneObject::Create("Battle");
+                roster = rosterObject->AddComponent<PlayerManager>();
+                flow = Engine::SceneObject::Create("LevelFlow")->AddComponent<TerritoryFlowDouble>();
+            });
+        CorvidGameFlowManager::instance = flow;
+        flow->Play(GameState::Gaming);
+    }
+    void TearDown() override
+    {
+        CorvidGameFlowManager::instance = nullptr;
+        FloorManagerLevel25::instance = nullptr;
+        GearRoomFixture::TearDown();
+    }
+    void LoadLevel()
+    {
+        for (NetworkPeer* peer : phones)
+            LoadOn(*peer);
+        LoadOn(*server);
+        Steps(3);
+    }
+    void LoadOn(NetworkPeer& peer)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
+        Engine::Scene* scene =
+            peer.Run([&] { return levels.LoadScene("Level_25_art", Engine::LoadSceneMode::Additive); });
+        ASSERT_NE(scene, nullptr);
+        peer.Run([] { Engine::Runtime::Get().Frame(kFrame); });
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+    }
+    void GameStart()
+    {
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        server->Run([] { GameEventAdapter::OnServerGameStart.Invoke(); });
+        Step();
+    }
+    // A scripted character of the server in the team, started in the roster.
+    PlayerBase* Character(const std::string& name, int32_t team, bool bot)
+    {
+        return server->Run(
+            [&]
+            {
+                Engine::SceneObject* object = Engine::SceneObject::Create(name);
+                object->SetTag("Player");
+                object->SetLayer(8);
+                // Off the floor until a walk puts it on a cell.
+                object->GetTransform()->SetPosition({100, 0, 100});
+                auto* body = object->AddComponent<Engine::Rigidbody>();
+                body->SetIsKinematic(true);
+                body->SetUseGravity(false);
+                object->AddComponent<Engine::CapsuleCollider>();
+                object->AddComponent<CorvidNetworkView>()->SetViewID(
+                    server->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + next);
+                PlayerBase* character = nullptr;
+                if (bot)
+                {
+                    auto* ai = object->AddComponent<Player_AI>();
+                    ai->AINr = 100 + next;
+                    character = ai;
+                }
+                else
+                {
+                    auto* human = object->AddComponent<NumberedHuman>();
+                    human->nr = next;
+                    character = human;
+                }
+                ++next;
+                object->AddComponent<Mover>();
+                object->AddComponent<CharacterKeyboardInput>();
+                object->AddComponent<AdvancedWalkerController>();
+                object->AddComponent<CountingReset>()->selfPlayer = Engine::Ref<PlayerBase>(character);
+                auto profile = std::make_shared<PlayerBasicInfo>();
+                profile->UID = 9000u + static_cast<uint64_t>(next);
+                profile->IsAI = bot;
+                character->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
+                character->PlayerWrap()->UpdatePlayerState(PlayerState::Playing);
+                character->groupId = team;
+                roster->OnScenePlayerStart(*character);
+                return character;
+            });
+    }
+    FloorManagerLevel25* Grid(NetworkPeer* peer) { return On<FloorManagerLevel25>(peer, kManagerView); }
+    // The character enters each cell's trigger on the server (the relay's call), standing on it.
+    void Walk(PlayerBase& character, const std::vector<std::pair<int32_t, int32_t>>& cells)
+    {
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        server->Run(
+            [&]
+            {
+                for (const auto& [i, j] : cells)
+                {
+                    FloorPropertyLevel25* cell = Grid(server)->CellAt(i, j);
+                    ASSERT_NE(cell, nullptr) << i << "," << j;
+                    character.GetTransform()->SetPosition(cell->GetTransform()->Position());
+                    cell->TriggerEnter(*character.GetComponent<Engine::Collider>());
+                }
+            });
+    }
+    // Each cell's look on a peer: hidden, or the name of its colour block.
+    std::vector<std::string> Looks(NetworkPeer* peer)
+    {
+        std::vector<std::string> looks;
+        FloorManagerLevel25* grid = Grid(peer);
+        for (int32_t j = 0; j < kRows; ++j)
+            for (int32_t i = 0; i < kColumns; ++i)
+            {
+                const FloorPropertyLevel25* cell = grid->CellAt(i, j);
+                const Engine::MeshRenderer* overlay = cell->MeshRenderer.Get();
+                looks.push_back(overlay->Enabled() ? overlay->GetSharedMaterial()->name : "hidden");
+            }
+        return looks;
+    }
+
+    Engine::AssetStore levelStore{ContentRoot()};
+    Engine::SceneLoader levels{levelStore};
+    Engine::SceneObject* rosterObject = nullptr;
+    PlayerManager* roster = nullptr;
+    TerritoryFlowDouble* flow = nullptr;
+    int32_t next = 1;
+};
+
+// Red's base is (3, 8) with its six neighbours; this loop leaves (4, 9) and comes home at (4, 8),
+// enclosing (5, 9).
+const std::vector<std::pair<int32_t, int32_t>> kRedLoop = {{4, 10}, {5, 10}, {6, 10}, {6, 9}, {5, 8}, {4, 8}};
+
+TEST_F(TerritoryRoomTest, TheAuthoredLevelPlaysACaptureAndACutThatThePhonesRepaint)
+{
+    Start(1);
+    LoadLevel();
+    FloorManagerLevel25* grid = Grid(server);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->GridReady());
+    ASSERT_TRUE(Grid(client)->GridReady());
+    EXPECT_EQ(grid->CellCount(), kColumns * kRows);
+    EXPECT_EQ(grid->maxFloorCount, kColumns * kRows - 14) << "seven base cells a team";
+    EXPECT_TRUE(Engine::Physics::GetIgnoreLayerCollision(10, 17));
+    EXPECT_FALSE(flow->playerCanJump);
+    EXPECT_EQ(Looks(client), Looks(server)) << "the bases on every peer";
+    GameStart();
+
+    PlayerBase* red = Character("Red", 0, false);
+    PlayerBase* blue = Character("Blue", 1, true);
+    Walk(*red, kRedLoop);
+    Settle();
+    const std::vector<std::pair<int32_t, int32_t>> taken = {{4, 10}, {5, 10}, {6, 10},
+                                                            {6, 9},  {5, 8},  {5, 9}};
+    for (const auto& [i, j] : taken)
+    {
+        EXPECT_EQ(grid->CellAt(i, j)->floorType, FloorPropertyLevel25::FloorType::Occupy) << i << "," << j;
+        EXPECT_EQ(grid->CellAt(i, j)->TeamBelong, 0);
+    }
+    EXPECT_EQ(flow->teamScore[0], 6);
+    EXPECT_EQ(Looks(client), Looks(server)) << "the phone repainted the capture";
+    EXPECT_EQ(Grid(client)->CellAt(5, 9)->MeshRenderer->GetSharedMaterial()->name, "territory_occupy_0");
+    EXPECT_EQ(Grid(client)->CellAt(5, 9)->floorType, FloorPropertyLevel25::FloorType::None)
+        << "a phone keeps no rule state";
+
+    // Blue crosses red ground (red loses 1) and lays a trail that red then cuts.
+    Walk(*blue, {{14, 9}, {13, 9}, {12, 9}, {11, 9}, {10, 9}, {9, 9}, {8, 9}, {7, 9}, {6, 9}});
+    EXPECT_EQ(flow->teamScore[0], 5);
+    Walk(*red, {{7, 8}, {8, 9}});
+    Settle();
+    EXPECT_EQ(blue->GetComponent<CountingReset>()->resets, 1);
+    EXPECT_EQ(grid->CellAt(6, 9)->TeamBelong, 0) << "red's cell back to red";
+    EXPECT_EQ(flow->teamScore[0], 6);
+    EXPECT_EQ(grid->CellAt(10, 9)->floorType, FloorPropertyLevel25::FloorType::None);
+    EXPECT_EQ(Looks(client), Looks(server)) << "the phone repainted the cut";
+    EXPECT_EQ(SentCalls(kManagerView, "ChangeCamera"), 0u) << "a bot's elimination sends no camera call";
+    EXPECT_EQ(SentCalls(kManagerView, "ClientShowGhostEffect"), 1u);
+
+    // A human's trail cut: its phone is told to hand the camera over.
+    PlayerBase* human = Character("BlueHuman", 1, false);
+    Walk(*human, {{14, 12}, {13, 12}, {12, 12}});
+    Walk(*red, {{12, 12}});
+    Settle();
+    EXPECT_EQ(human->GetComponent<CountingReset>()->resets, 1);
+    EXPECT_EQ(SentCalls(kManagerView, "ChangeCamera"), 1u);
+    EXPECT_EQ(SentCalls(kManagerView, "PlayerBreakOccupy"), 2u);
+}
+
+TEST_F(TerritoryRoomTest, AHostilePhonesRepaintAndKillCallsAreRefusedAndChangeNothing)
+{
+    Start(2);
+    NetworkPeer* other = phones[0];
+    NetworkPeer* hostile = phones[1];
+    LoadLevel();
+    GameStart();
+    Settle();
+    PlayerBase* red = Character("Red", 0, true);
+    PlayerBase* blue = Character("Blue", 1, true);
+    const int32_t redView = CorvidNetworkView::Get(*red->GetSceneObject())->ViewID();
+    const int32_t blueView = CorvidNetworkView::Get(*blue->GetSceneObject())->ViewID();
+    const std::vector<NetworkPeer*> everyone{server, other, hostile};
+    std::vector<std::vector<std::string>> before;
+    for (NetworkPeer* peer : everyone)
+        before.push_back(Looks(peer));
+
+    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
+    const std::pair<const char*, Value> calls[] = {
+        {"RpcFloorChangeToOccupy",
+         args({Value(1), Value(ObjectArray{{Value(CorvidVector2{3, 8}), Value(CorvidVector2{5, 5})}})})},
+        {"PlayerBreakOccupy", args({Value(redView), Value(blueView)})},
+        {"RpcFloorChangeToTemp", args({Value(CorvidVector2{5, 5}), Value(1)})},
+        {"RpcFloorChangeToNone", args({Value(CorvidVector2{3, 8})})},
+        {"ChangeCamera", args({Value(redView), Value(blueView)})},
+        {"ClientShowGhostEffect", args({Value(redView)})},
+    };
+    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const auto refusals = [plugin]
+    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
+    const auto relayed = refusals();
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    for (const auto& [method, arguments] : calls)
+        hostile->Run(
+            [&]
+            {
+                CorvidNetworkView* view = hostile->View(kManagerView);
+                ASSERT_NE(view, nullptr) << method;
+                view->RPC(method, RpcTarget::Others, arguments);
+                view->RPC(method, RpcTarget::MasterClient, arguments);
+            });
+    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
+        << "every call refused and counted by the room";
+    Settle();
+    for (size_t i = 0; i < everyone.size(); ++i)
+        EXPECT_EQ(Looks(everyone[i]), before[i]) << "peer " << i;
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
+                  other->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
+              0u)
+        << "none reached a receiver";
+    EXPECT_TRUE(Grid(server)->deathPlayerNR.empty());
+    EXPECT_EQ(red->GetComponent<CountingReset>()->resets, 0);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
