@@ -2,11 +2,14 @@
 
 #include "sync/generated/Pack_AcceleratorBox.h"
 #include "sync/generated/Pack_BalanceCube.h"
+#include "sync/generated/Pack_BombInLevel24.h"
 #include "sync/generated/Pack_BrokenFloor.h"
 #include "sync/generated/Pack_CameraTargetRadiusCheck.h"
 #include "sync/generated/Pack_CameraTargetRadiusInside.h"
 #include "sync/generated/Pack_CameraTargetRadiusOutside.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
+#include "sync/generated/Pack_Cup.h"
+#include "sync/generated/Pack_DuckGate.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
@@ -22,6 +25,10 @@
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_Pearl.h"
+#include "sync/generated/Pack_PearlBucket.h"
+#include "sync/generated/Pack_Pearllevel10.h"
+#include "sync/generated/Pack_Pearltree.h"
 #include "sync/generated/Pack_Planet.h"
 #include "sync/generated/Pack_RandomDoor.h"
 #include "sync/generated/Pack_RollConveyorBelt.h"
@@ -30,9 +37,11 @@
 #include "sync/generated/Pack_RotationPointer.h"
 #include "sync/generated/Pack_RythmedDoor.h"
 #include "sync/generated/Pack_SameFrequency.h"
+#include "sync/generated/Pack_ScoringArea.h"
 #include "sync/generated/Pack_ScrollWheel.h"
 #include "sync/generated/Pack_SimulatedTrajectory.h"
 #include "sync/generated/Pack_SingleWayDoor.h"
+#include "sync/generated/Pack_SnowBall.h"
 #include "sync/generated/Pack_SpeedBump.h"
 #include "sync/generated/Pack_SpinningWheelArea.h"
 #include "sync/generated/Pack_SpinningWheelAreaForMutipleTrigger.h"
@@ -46,6 +55,7 @@
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
+#include "sync/generated/Pack_WoodenMan.h"
 #include "sync/generated/Pack__AirItemBox.h"
 #include "sync/generated/Pack__ItemBox.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
@@ -109,6 +119,16 @@ void RegisterStatePackers()
     Pack_SpinningWheelArea::Initialize();
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
     Pack_TrainMove::Initialize();
+    Pack_WoodenMan::Initialize();
+    Pack_BombInLevel24::Initialize();
+    Pack_DuckGate::Initialize();
+    Pack_SnowBall::Initialize();
+    Pack_PearlBucket::Initialize();
+    Pack_Cup::Initialize();
+    Pack_ScoringArea::Initialize();
+    Pack_Pearl::Initialize();
+    Pack_Pearllevel10::Initialize();
+    Pack_Pearltree::Initialize();
 
     using Corvid::Network::Packer;
     for (bool (*initialize)() :
