@@ -156,9 +156,14 @@ void BombCreatorLevel24::Explode()
         if (flow != nullptr)
             flow->KillPlayerData(*character);
     }
+    // A bomb rides as its carrier's child: off the carrier first, or the removal takes the view's root.
     for (const int32_t id : bombViewId)
         if (CorvidNetworkView* view = CorvidNetwork::GetNetworkView(id))
-            CorvidNetwork::Destroy(view);
+        {
+            Engine::SceneObject* bomb = view->GetSceneObject();
+            bomb->GetTransform()->SetParent(nullptr);
+            CorvidNetwork::Destroy(bomb);
+        }
     bombViewId.clear();
     Invoke("KillBombCarriers", kKillDelay, [this] { KillBombCarriers(); });
     if (isOver)
