@@ -149,7 +149,7 @@ void BombCreatorLevel24::Explode()
         character->GetSceneObject()->SetLayer(kThrownLayer);
         const Engine::Transform* t = character->GetTransform();
         const Engine::Vector3 push = t->Right() * kThrowRightScale + t->Up() * kThrowUpScale;
-        if (AdvancedWalkerController* walker = character->GetController())
+        if (AdvancedWalkerController* walker = character->GetComponent<AdvancedWalkerController>())
             walker->addAccelerationIgnoreMass(push);
         else if (Engine::Rigidbody* body = character->GetComponent<Engine::Rigidbody>())
             body->AddForce(push, Engine::ForceMode::Acceleration);

@@ -115,7 +115,7 @@ void Cup::UpdateGearPresentation(float)
     Player* character = owner.Get();
     if (character == nullptr || !hasAuthority())
         return;
-    AdvancedWalkerController* walker = character->GetController();
+    AdvancedWalkerController* walker = character->GetComponent<AdvancedWalkerController>();
     if (walker == nullptr)
         return;
     Engine::Transform* inner = Trigger();

@@ -86,7 +86,8 @@ TEST_F(DuckGateTest, ThePlatesShowTheHundredsTensAndUnitsOfTheTeamsScore)
 {
     EXPECT_EQ(Plates(), "000");
     EXPECT_NE(gate->_geWeiShow, gate->numberMaterial) << "each plate has its own copy";
-    const std::pair<int32_t, const char*> cases[] = {{0, "000"}, {7, "007"}, {40, "040"}, {105, "105"}, {123, "123"}};
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "000"}, {7, "007"}, {40, "040"}, {105, "105"}, {123, "123"}};
     for (const auto& [score, shown] : cases)
     {
         gate->_currentScore = score;
