@@ -3,13 +3,13 @@
 // refused by the room and changing nothing on any peer.
 #include "gear/core/GearRoomTestSupport.h"
 #include "gear/core/GearTestSupport.h"
+#include "gear/core/RotateBehaviour.h"
 #include "gear/modes/party/BombCreatorLevel24.h"
 #include "gear/modes/party/BombInLevel24.h"
 #include "gear/modes/party/DuckGate.h"
 #include "gear/modes/party/PartyComponents.h"
 #include "gear/modes/party/UFOLevel32.h"
 #include "gear/modes/party/WoodenMan.h"
-#include "gear/core/RotateBehaviour.h"
 #include "net/room/server/room/RoomRefusal.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,8 @@ protected:
 
                 Engine::SceneObject* creator = Engine::SceneObject::Create("BombCreator");
                 creator->AddComponent<CorvidNetworkView>()->SetViewID(kCreator);
-                creator->AddComponent<BombCreatorLevel24>()->BombMaterial = Engine::MaterialLibrary::Get("bomb");
+                creator->AddComponent<BombCreatorLevel24>()->BombMaterial =
+                    Engine::MaterialLibrary::Get("bomb");
                 Engine::SceneObject* gate = Engine::SceneObject::Create("DuckGate");
                 gate->AddComponent<CorvidNetworkView>()->SetViewID(kGate);
                 gate->AddComponent<DuckGate>();
@@ -223,7 +224,8 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
             });
     NetworkBehaviorAdapter::RuntimeType = serverRole;
     const auto expected = relayed + 2 * std::size(calls);
-    ASSERT_TRUE(StepUntil([&] { return refusals() == expected; })) << "every call refused and counted by the room";
+    ASSERT_TRUE(StepUntil([&] { return refusals() == expected; }))
+        << "every call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)
         EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
