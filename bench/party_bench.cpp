@@ -148,8 +148,8 @@ struct Level
         SceneObject* object = SceneObject::Create("Bot");
         object->SetTag("Player");
         object->SetLayer(8);
-        object->GetTransform()->SetPosition({static_cast<float>(index % 10) * 3.0f, 0.0f,
-                                             static_cast<float>(index / 10) * 3.0f});
+        object->GetTransform()->SetPosition(
+            {static_cast<float>(index % 10) * 3.0f, 0.0f, static_cast<float>(index / 10) * 3.0f});
         auto* body = object->AddComponent<Rigidbody>();
         body->SetUseGravity(false);
         body->SetIsKinematic(true);
@@ -271,7 +271,8 @@ void BM_BombHandOverStep(benchmark::State& state)
     std::vector<std::pair<BombInLevel24*, Collider*>> stays;
     for (size_t b = 0; b < bombs.size(); ++b)
         for (size_t k = 0; k < 4; ++k)
-            stays.emplace_back(bombs[b], level.characters[(b * 3 + k) % kCharacters]->GetComponent<Collider>());
+            stays.emplace_back(bombs[b],
+                               level.characters[(b * 3 + k) % kCharacters]->GetComponent<Collider>());
     size_t steps = 0;
     size_t allocations = 0;
     for (auto _ : state)

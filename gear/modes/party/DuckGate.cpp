@@ -48,6 +48,13 @@ void DuckGate::OnStartInit()
     _geWeiShow = OwnCopy(geWei.Get(), numberMaterial);
 }
 
+AdvancedWalkerController* DuckGate::GetCharacter(Engine::SceneObject& object)
+{
+    if (object.GetComponent<IDuckCharacterInput>() != nullptr)
+        return nullptr;
+    return _CorvidGearBase::GetCharacter(object);
+}
+
 void DuckGate::OtherEnter(Engine::SceneObject& object)
 {
     if (!isServer() || !CaptureFlow::IsGaming())

@@ -33,6 +33,8 @@ public:
 
     void OnStartInit() override;
     void OtherEnter(Engine::SceneObject& object) override;
+    // A duck is never a character here, whether or not the bots installed their duck test.
+    AdvancedWalkerController* GetCharacter(Engine::SceneObject& object) override;
 
     void ShowGateEffect(int32_t duckScore);
     void SetDoorScoreShow();

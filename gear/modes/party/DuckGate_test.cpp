@@ -156,6 +156,16 @@ TEST_F(DuckGateTest, EachDuckScoresOnceEvenWhenTwoDucksComeAndGoWithinThePull)
     EXPECT_EQ(sent.Count("ShowGateEffect"), 2);
 }
 
+TEST_F(DuckGateTest, ADuckBuiltAsACharacterIsStillTakenAsADuck)
+{
+    GearCharacter body = MakeCharacter("RunningDuck", Who::Bot);
+    auto* duck = body.object->AddComponent<DuckDouble>();
+    duck->score = 4;
+    gate->TriggerEnter(*body.collider);
+    EXPECT_EQ(flow->teamScore[1], 4);
+    EXPECT_TRUE(gate->characters.empty()) << "no character record for a duck";
+}
+
 class DuckGateLogTest : public DuckGateTest
 {
 protected:

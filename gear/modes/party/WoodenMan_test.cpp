@@ -2,6 +2,7 @@
 // characters, the longest forward run, the reset clean-up and the report of a doll that cannot turn.
 #include "gear/modes/party/PartyTestSupport.h"
 #include "gear/modes/party/UFOLevel32.h"
+#include "player/items/PlayerItemBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,38 @@ TEST_F(WoodenManTest, ADollWithFewerThanFiveWaypointsIsReportedWhenTheLevelLoads
     const auto errors = log.Lines(Engine::LogKind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("4 rotation waypoints"), std::string::npos) << errors[0];
+}
+
+TEST_F(WoodenManTest, APhoneRestartsTheCycleWithTheServersWaitsAndCleansUpItsOwnReset)
+{
+    As(RuntimeType::client);
+    WoodenMan* doll = MakeDoll();
+    Steps(1);
+    const int32_t viewId = doll->GetComponent<Corvid::Network::CorvidNetworkView>()->ViewID();
+    doll->RPCInitWoodenmanRotation(viewId, 1.5f, 2.5f);
+    EXPECT_FLOAT_EQ(doll->rotateBehaviour->startDelay, 1.5f);
+    EXPECT_FLOAT_EQ(doll->rotateBehaviour->wayPointList[3].stayTime, 2.5f);
+    EXPECT_FLOAT_EQ(doll->rotateBehaviour->wayPointList[2].stayTime, 0.2f) << "other waypoints keep theirs";
+    EXPECT_EQ(doll->rotateBehaviour->Index(), 0) << "the cycle restarted";
+
+    // Nothing decides on a phone: a moving own character under red light stays free until the server
+    // tells the phone.
+    GearCharacter own = MakeCharacter("Own", Who::Own);
+    own.object->AddComponent<PlayerItemBehaviour>();
+    doll->isGameStart = true;
+    doll->isStucking = true;
+    Move(own, Walk::walking, Jump::jumpIdle);
+    doll->TriggerEnter(*own.collider);
+    doll->TriggerStay(*own.collider);
+    EXPECT_FALSE(own.walker->IsBlockInput());
+    GearCharacter remote = MakeCharacter("Remote", Who::Remote);
+    doll->TargetRpcWoodenManFreezeTarget(remote.view->ViewID());
+    EXPECT_FALSE(remote.walker->IsBlockInput());
+    EXPECT_EQ(doll->refusedFreezes, 1) << "a freeze for a view that is not this phone's";
+    doll->TargetRpcWoodenManFreezeTarget(own.view->ViewID());
+    ASSERT_TRUE(own.walker->isBlockInputByServer);
+    doll->RPCDoPlayerResetInLevel32(own.view->ViewID());
+    EXPECT_FALSE(own.walker->isBlockInputByServer) << "the reset clean-up gives control back at once";
 }
 
 TEST_F(WoodenManTest, TheDecorationFlashesWhileYellowSpinsFastUnderRedAndHidesWithItsOwner)
