@@ -181,7 +181,7 @@ void WoodenMan::SelfStay(Engine::SceneObject& characterObject)
     const double now = Engine::Time::TimeSinceStartAsDouble();
     std::erase_if(_frozen, [now](const auto& entry) { return !entry.first || entry.second <= now; });
     _frozen.emplace_back(Engine::Ref<AdvancedWalkerController>(walker), now + effectTime);
-    Freeze(*walker, true);
+    Freeze(*walker);
     if (PlayerItemBehaviour* slot = characterObject.GetComponent<PlayerItemBehaviour>())
         slot->SpawnIceCubeAll(effectTime - 1.0f);
     if (GearCommon::IsAI(*walker))
@@ -192,7 +192,7 @@ void WoodenMan::SelfStay(Engine::SceneObject& characterObject)
                   Value(ObjectArray{{Value(view->ViewID())}}));
 }
 
-void WoodenMan::Freeze(AdvancedWalkerController& walker, bool onServer)
+void WoodenMan::Freeze(AdvancedWalkerController& walker)
 {
     walker.jumpState = AdvancedWalkerController::JumpState::jumpEnd;
     walker.resetSpeed();
@@ -204,7 +204,6 @@ void WoodenMan::Freeze(AdvancedWalkerController& walker, bool onServer)
     walker.SetIsBlockInputByServer(true);
     if (Engine::RagdollBehaviour* ragdoll = walker.GetRagdollBehaviour())
         ragdoll->canGetUp = false;
-    (void)onServer;
     StartRoutine(WaitResetIsBlockFlase(effectTime - 0.2f, Engine::Ref<AdvancedWalkerController>(&walker)));
     walker.StartRoutine(walker.WaitRestoreInput(effectTime, kFrozenAnimationScale));
 }
@@ -222,7 +221,7 @@ void WoodenMan::TargetRpcWoodenManFreezeTarget(int32_t viewId)
         return;
     }
     if (AdvancedWalkerController* walker = view->GetComponent<AdvancedWalkerController>())
-        Freeze(*walker, false);
+        Freeze(*walker);
 }
 
 // ---------------- resets ----------------

@@ -93,8 +93,8 @@ public:
                      CORVID_RPC(TargetRpcWoodenManFreezeTarget))
 
 private:
-    // The freeze steps on this peer's copy of the character.
-    void Freeze(AdvancedWalkerController& walker, bool onServer);
+    // The freeze steps on this peer's copy of the character (the ice cube is the server's to show).
+    void Freeze(AdvancedWalkerController& walker);
     void WriteWaits(float green, float red);
     void Unsubscribe();
 
