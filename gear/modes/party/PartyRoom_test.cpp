@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ranges>
 
 namespace Wobbly::Testing
 {
@@ -42,7 +41,7 @@ protected:
     {
         RegisterPartyComponents();
         StartRoom(phoneCount);
-        for (NetworkPeer* peer : harness->peers | std::views::transform([](auto& p) { return p.get(); }))
+        for (auto& peer : harness->peers)
             Build(*peer);
         Steps(2);
     }
