@@ -5,6 +5,7 @@
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/capture/CaptureComponents.h"
 #include "gear/modes/territory/TerritoryComponents.h"
+#include "gear/modes/party/PartyComponents.h"
 
 namespace Wobbly
 {
@@ -19,6 +20,7 @@ void RegisterGearModesComponents()
     ComponentRegistry::Register<StartPointRegister_team>("StartPointRegister_team");
     RegisterCaptureComponents();
     RegisterTerritoryComponents();
+    RegisterPartyComponents();
 }
 
 } // namespace Wobbly

@@ -4,6 +4,7 @@
 #include "sync/generated/Pack_BalanceCube.h"
 #include "sync/generated/Pack_BananaPeel.h"
 #include "sync/generated/Pack_Bomb.h"
+#include "sync/generated/Pack_BombInLevel24.h"
 #include "sync/generated/Pack_BoomArea.h"
 #include "sync/generated/Pack_Boomerang.h"
 #include "sync/generated/Pack_BoomerangTransmitterGear.h"
@@ -18,6 +19,8 @@
 #include "sync/generated/Pack_Catapult.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
 #include "sync/generated/Pack_Dash2.h"
+#include "sync/generated/Pack_Cup.h"
+#include "sync/generated/Pack_DuckGate.h"
 #include "sync/generated/Pack_Ejector.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
@@ -36,6 +39,10 @@
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
 #include "sync/generated/Pack_OccupyPoints.h"
+#include "sync/generated/Pack_Pearl.h"
+#include "sync/generated/Pack_PearlBucket.h"
+#include "sync/generated/Pack_Pearllevel10.h"
+#include "sync/generated/Pack_Pearltree.h"
 #include "sync/generated/Pack_Planet.h"
 #include "sync/generated/Pack_Point_warningQuad.h"
 #include "sync/generated/Pack_RandomDoor.h"
@@ -45,11 +52,13 @@
 #include "sync/generated/Pack_RotationPointer.h"
 #include "sync/generated/Pack_RythmedDoor.h"
 #include "sync/generated/Pack_SameFrequency.h"
+#include "sync/generated/Pack_ScoringArea.h"
 #include "sync/generated/Pack_ScrollWheel.h"
 #include "sync/generated/Pack_SeesawGear.h"
 #include "sync/generated/Pack_SimulatedTrajectory.h"
 #include "sync/generated/Pack_SingleWayDoor.h"
 #include "sync/generated/Pack_Smoke.h"
+#include "sync/generated/Pack_SnowBall.h"
 #include "sync/generated/Pack_SpeedBump.h"
 #include "sync/generated/Pack_SpinningWheelArea.h"
 #include "sync/generated/Pack_SpinningWheelAreaForMutipleTrigger.h"
@@ -69,6 +78,7 @@
 #include "sync/generated/Pack_WoodLogSimple.h"
 #include "sync/generated/Pack_WoodLogSpawner.h"
 #include "sync/generated/Pack_WoodLogSpawnerSimple.h"
+#include "sync/generated/Pack_WoodenMan.h"
 #include "sync/generated/Pack__AirItemBox.h"
 #include "sync/generated/Pack__Cannon.h"
 #include "sync/generated/Pack__DuckCannon.h"
@@ -132,6 +142,16 @@ void RegisterStatePackers()
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
     Pack_ThunderBall::Initialize();
     Pack_TrainMove::Initialize();
+    Pack_WoodenMan::Initialize();
+    Pack_BombInLevel24::Initialize();
+    Pack_DuckGate::Initialize();
+    Pack_SnowBall::Initialize();
+    Pack_PearlBucket::Initialize();
+    Pack_Cup::Initialize();
+    Pack_ScoringArea::Initialize();
+    Pack_Pearl::Initialize();
+    Pack_Pearllevel10::Initialize();
+    Pack_Pearltree::Initialize();
 
     Pack_Catapult::Initialize();
     Pack_Ejector::Initialize();

@@ -1,0 +1,115 @@
+// The party levels as authored: each loads without errors and its gear is wired the way the modes
+// need it (a doll that turns, the reset trigger's doll, the gates' plates, both bucket patterns, the
+// snow trail), and the networked templates the gear spawns load.
+#include "gear/modes/GearModesComponents.h"
+#include "gear/modes/StartPointRegister.h"
+#include "gear/modes/party/BombCreatorLevel24.h"
+#include "gear/modes/party/BombInLevel24.h"
+#include "gear/modes/party/Cup.h"
+#include "gear/modes/party/DuckGate.h"
+#include "gear/modes/party/PartyTestSupport.h"
+#include "gear/modes/party/PearlBucket.h"
+#include "gear/modes/party/SnowBall.h"
+#include "gear/modes/party/SnowBuffer.h"
+#include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/respawn/ResetTrigger.h"
+
+#include <gtest/gtest.h>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+class PartyLevelsTest : public PartyTest
+{
+protected:
+    void SetUp() override
+    {
+        PartyTest::SetUp();
+        RegisterItemSlotAndRespawnComponents();
+        RegisterGearModesComponents();
+    }
+    Engine::Scene* LoadLevel(std::string_view name)
+    {
+        Engine::Scene* scene = levels.LoadScene(name);
+        EXPECT_NE(scene, nullptr) << name;
+        Steps(1);
+        for (const std::string& line : log.Lines(Engine::LogKind::Error))
+            ADD_FAILURE() << name << ": " << line;
+        return scene;
+    }
+    template <class T> static std::vector<T*> All() { return Engine::Object::FindObjectsOfType<T>(true); }
+
+    Engine::AssetStore levelStore{ContentRoot()};
+    Engine::SceneLoader levels{levelStore};
+};
+
+TEST_F(PartyLevelsTest, TheRedLightLevelHasADollThatTurnsAndAResetTriggerThatReachesIt)
+{
+    LoadLevel("Level_32_art");
+    const auto dolls = All<WoodenMan>();
+    ASSERT_EQ(dolls.size(), 1u);
+    ASSERT_NE(dolls[0]->rotateBehaviour.Get(), nullptr);
+    EXPECT_EQ(dolls[0]->rotateBehaviour->wayPointList.size(), 5u);
+    const auto resets = All<ResetTriggerForLevel32>();
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(dynamic_cast<IWoodenMan*>(resets[0]->woodenMan.Get()), static_cast<IWoodenMan*>(dolls[0]));
+    EXPECT_EQ(All<StartPointRegister>().size(), 4u);
+    CallLog sent;
+    GameStart();
+    EXPECT_EQ(sent.Count("RPCInitWoodenmanRotation"), 1);
+}
+
+TEST_F(PartyLevelsTest, ThePassTheBombLevelHasItsCreatorAndALoadableBomb)
+{
+    LoadLevel("Level_24_art");
+    const auto creators = All<BombCreatorLevel24>();
+    ASSERT_EQ(creators.size(), 1u);
+    EXPECT_EQ(creators[0]->WinnerNumber, 3);
+    ASSERT_NE(creators[0]->BombMaterial, nullptr);
+    auto bomb = levelStore.LoadTemplate("templates/" + creators[0]->BombTemplate + ".json");
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->Root().name, creators[0]->BombTemplate);
+}
+
+TEST_F(PartyLevelsTest, TheDuckLevelHasTwoGatesWithPlatesAndAimPoints)
+{
+    LoadLevel("Level_23_art");
+    const auto gates = All<DuckGate>();
+    ASSERT_EQ(gates.size(), 2u);
+    for (DuckGate* gate : gates)
+    {
+        EXPECT_NE(gate->_geWeiShow, nullptr);
+        EXPECT_NE(gate->_baiWeiShow, gate->_geWeiShow);
+        EXPECT_NE(gate->duckAimTransform.Get(), nullptr);
+        EXPECT_NE(gate->doorAnimator.Get(), nullptr);
+        EXPECT_NE(gate->goldChickenEffect.Get(), nullptr);
+    }
+    EXPECT_NE(gates[0]->teamId, gates[1]->teamId);
+}
+
+TEST_F(PartyLevelsTest, ThePearlLevelHasABucketOfEachPatternAndLoadableCupAndPearl)
+{
+    LoadLevel("Level_10_art");
+    int linear = 0;
+    int interval = 0;
+    for (PearlBucket* bucket : All<PearlBucket>())
+        (bucket->pearlState == PearlBucket::PearlState::PearlState_linear ? linear : interval) += 1;
+    EXPECT_EQ(linear, 1);
+    EXPECT_EQ(interval, 1);
+    for (const char* name : {"Level10_Pearl", "Level10_Cup"})
+        EXPECT_NE(levelStore.LoadTemplate(std::string("templates/") + name + ".json"), nullptr) << name;
+}
+
+TEST_F(PartyLevelsTest, TheSnowFieldHasItsTrailBufferAndALoadableSnowball)
+{
+    LoadLevel("Level_Snow_art");
+    EXPECT_EQ(All<SnowBuffer>().size(), 1u);
+    auto ball = levelStore.LoadTemplate("templates/SnowBall.json");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->Root().name, "SnowBall");
+}
+
+} // namespace
+} // namespace Wobbly::Testing

@@ -1,0 +1,48 @@
+#pragma once
+// What the party gear asks of the classes above it (the survival and snow level flows, the duck bots):
+// small interfaces those classes implement when they land. A flow is reached as the current rule object
+// (`CorvidGameFlowManager::instance`) asked for the interface; a duck's scoring as a component of the
+// duck. Tests install doubles. Main thread only.
+#include <cstdint>
+#include <vector>
+
+namespace Wobbly
+{
+
+class PlayerBase;
+
+// The survival flow of the pass-the-bomb level. Server calls.
+class ISurviveFlow
+{
+public:
+    virtual ~ISurviveFlow() = default;
+    // Records the character as a loser of the level.
+    virtual void KillPlayerData(PlayerBase& character) = 0;
+    // Takes the character out of play.
+    virtual void KillPlayerModel(PlayerBase& character) = 0;
+    // Ends the level.
+    virtual void GameSet() = 0;
+
+    static ISurviveFlow* Current();
+};
+
+// The snow level's flow. Server calls.
+class ISnowFlow
+{
+public:
+    virtual ~ISnowFlow() = default;
+    virtual void AddScore(int32_t score, PlayerBase& character) = 0;
+
+    static ISnowFlow* Current();
+};
+
+// A duck's worth and the players its warning area holds (the duck bot's input and its AI).
+class IDuckGateDuck
+{
+public:
+    virtual ~IDuckGateDuck() = default;
+    virtual int32_t DuckScore() const = 0;
+    virtual std::vector<PlayerBase*> WarningAreaPlayers() const = 0;
+};
+
+} // namespace Wobbly
