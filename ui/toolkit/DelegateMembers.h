@@ -31,8 +31,8 @@
 namespace FrameWork::Tween
 {
 
-using DelegateValue =
-    std::variant<std::monostate, bool, int32_t, float, std::string, Engine::Vector3, Engine::Color, Engine::Object*>;
+using DelegateValue = std::variant<std::monostate, bool, int32_t, float, std::string, Engine::Vector3,
+                                   Engine::Color, Engine::Object*>;
 
 // The type of a parameter or a value.
 struct DelegateType
@@ -73,7 +73,8 @@ public:
         Property = 1,
         Field = 2,
     };
-    using Invoker = bool (*)(Engine::Component& target, std::span<const DelegateValue> args, std::string& reason);
+    using Invoker = bool (*)(Engine::Component& target, std::span<const DelegateValue> args,
+                             std::string& reason);
     using Reader = DelegateValue (*)(const Engine::Component& target);
 
     std::string name;
@@ -93,7 +94,8 @@ public:
 class DelegateClass
 {
 public:
-    DelegateClass(std::string className, const DelegateClass* base, std::initializer_list<DelegateMember> own);
+    DelegateClass(std::string className, const DelegateClass* base,
+                  std::initializer_list<DelegateMember> own);
     const std::string& ClassName() const { return _className; }
     // The first member of that name and kind: the class's own in list order, then its bases'.
     const DelegateMember* Find(std::string_view name, DelegateMember::Kind kind) const;
@@ -127,8 +129,9 @@ namespace Detail
 {
 template <class T> using Bare = std::remove_cvref_t<T>;
 
-template <class T> constexpr bool kObjectPointer =
-    std::is_pointer_v<Bare<T>> && std::is_base_of_v<Engine::Object, std::remove_cv_t<std::remove_pointer_t<Bare<T>>>>;
+template <class T>
+constexpr bool kObjectPointer = std::is_pointer_v<Bare<T>>&&
+    std::is_base_of_v<Engine::Object, std::remove_cv_t<std::remove_pointer_t<Bare<T>>>>;
 
 template <class T> bool AcceptsObject(const Engine::Object* object)
 {
@@ -180,7 +183,8 @@ template <class R> DelegateValue ToValue(const R& value)
 {
     using U = Bare<R>;
     if constexpr (kObjectPointer<U>)
-        return DelegateValue(static_cast<Engine::Object*>(const_cast<std::remove_cv_t<std::remove_pointer_t<U>>*>(value)));
+        return DelegateValue(
+            static_cast<Engine::Object*>(const_cast<std::remove_cv_t<std::remove_pointer_t<U>>*>(value)));
     else if constexpr (std::is_enum_v<U>)
         return DelegateValue(static_cast<int32_t>(value));
     else if constexpr (std::is_same_v<U, std::string_view> || std::is_same_v<U, const char*>)
@@ -197,7 +201,8 @@ template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)>
     static constexpr size_t kArity = sizeof...(A);
     static std::vector<DelegateType> Parameters() { return {DelegateType::Of<A>()...}; }
 };
-template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)>
+template <class C, class R, class... A>
+struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)>
 {
 };
 
@@ -347,7 +352,9 @@ template <auto Member> DelegateMember DelegateMember::Field(std::string_view nam
         return CorvidDelegateClassTable();                                                                   \
     }
 
-#define CORVID_DELEGATE_METHOD(Name) ::FrameWork::Tween::DelegateMember::Method<&CorvidDelegateSelf::Name>(#Name)
+#define CORVID_DELEGATE_METHOD(Name)                                                                         \
+    ::FrameWork::Tween::DelegateMember::Method<&CorvidDelegateSelf::Name>(#Name)
 #define CORVID_DELEGATE_PROPERTY(Name)                                                                       \
     ::FrameWork::Tween::DelegateMember::Property<&CorvidDelegateSelf::Name>(#Name)
-#define CORVID_DELEGATE_FIELD(Name) ::FrameWork::Tween::DelegateMember::Field<&CorvidDelegateSelf::Name>(#Name)
+#define CORVID_DELEGATE_FIELD(Name)                                                                          \
+    ::FrameWork::Tween::DelegateMember::Field<&CorvidDelegateSelf::Name>(#Name)

@@ -176,7 +176,8 @@ float Easing::Linear(float s, float e, float t)
 float Easing::Spring(float s, float e, float t)
 {
     const float v = Clamp01(t);
-    const float w = (Sin(v * 3.141593f * (0.2f + 2.5f * v * v * v)) * Pow(1.0f - v, 2.2f) + v) * (1.0f + 1.2f * (1.0f - v));
+    const float w = (Sin(v * 3.141593f * (0.2f + 2.5f * v * v * v)) * Pow(1.0f - v, 2.2f) + v) *
+                    (1.0f + 1.2f * (1.0f - v));
     return s + (e - s) * w;
 }
 float Easing::EaseOutBounce(float s, float e, float t)
@@ -273,11 +274,11 @@ float Easing::EaseInOutElastic(float s, float e, float t)
 Easing::EasingFunction Easing::GetEasingFunction(EaseType type)
 {
     static constexpr EasingFunction kFunctions[] = {
-        &EaseInQuad,    &EaseOutQuad,    &EaseInOutQuad,    &EaseInCubic,    &EaseOutCubic,   &EaseInOutCubic,
-        &EaseInQuart,   &EaseOutQuart,   &EaseInOutQuart,   &EaseInQuint,    &EaseOutQuint,   &EaseInOutQuint,
-        &EaseInSine,    &EaseOutSine,    &EaseInOutSine,    &EaseInExpo,     &EaseOutExpo,    &EaseInOutExpo,
-        &EaseInCirc,    &EaseOutCirc,    &EaseInOutCirc,    &Linear,         &Spring,         &EaseInBounce,
-        &EaseOutBounce, &EaseInOutBounce, &EaseInBack,      &EaseOutBack,    &EaseInOutBack,  &EaseInElastic,
+        &EaseInQuad,     &EaseOutQuad,      &EaseInOutQuad,  &EaseInCubic, &EaseOutCubic,  &EaseInOutCubic,
+        &EaseInQuart,    &EaseOutQuart,     &EaseInOutQuart, &EaseInQuint, &EaseOutQuint,  &EaseInOutQuint,
+        &EaseInSine,     &EaseOutSine,      &EaseInOutSine,  &EaseInExpo,  &EaseOutExpo,   &EaseInOutExpo,
+        &EaseInCirc,     &EaseOutCirc,      &EaseInOutCirc,  &Linear,      &Spring,        &EaseInBounce,
+        &EaseOutBounce,  &EaseInOutBounce,  &EaseInBack,     &EaseOutBack, &EaseInOutBack, &EaseInElastic,
         &EaseOutElastic, &EaseInOutElastic,
     };
     const auto index = static_cast<int32_t>(type);

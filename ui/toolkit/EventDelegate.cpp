@@ -48,7 +48,8 @@ EventDelegate::Callback::Callback(std::function<void()> call, std::string_view n
     _methodName = name.empty() ? "callback#" + std::to_string(++next) : std::string(name);
 }
 
-EventDelegate::Callback EventDelegate::Callback::Method(Engine::Component* target, std::string_view methodName)
+EventDelegate::Callback EventDelegate::Callback::Method(Engine::Component* target,
+                                                        std::string_view methodName)
 {
     Callback c;
     c._target = target;
@@ -171,7 +172,8 @@ void EventDelegate::Cache()
     _mMethod = method;
     if (!method->returnsVoid)
     {
-        Engine::Log::Error(DelegateClassName(*target) + "." + _mMethodName + " must have a 'void' return type.");
+        Engine::Log::Error(DelegateClassName(*target) + "." + _mMethodName +
+                           " must have a 'void' return type.");
         _mReturnsValue = true;
         return;
     }

@@ -24,9 +24,10 @@ public:
     }
     void TakeFloat(float f) { title = std::to_string(f); }
 
-    CORVID_DELEGATE_CLASS(Panel, DelegateNoBase, CORVID_DELEGATE_METHOD(OnShown), CORVID_DELEGATE_METHOD(SetTitle),
-                          CORVID_DELEGATE_METHOD(Answer), CORVID_DELEGATE_METHOD(TakeFloat),
-                          CORVID_DELEGATE_PROPERTY(Progress), CORVID_DELEGATE_FIELD(count))
+    CORVID_DELEGATE_CLASS(Panel, DelegateNoBase, CORVID_DELEGATE_METHOD(OnShown),
+                          CORVID_DELEGATE_METHOD(SetTitle), CORVID_DELEGATE_METHOD(Answer),
+                          CORVID_DELEGATE_METHOD(TakeFloat), CORVID_DELEGATE_PROPERTY(Progress),
+                          CORVID_DELEGATE_FIELD(count))
 };
 
 // Its methods are found along the base's list.

@@ -103,7 +103,8 @@ public:
     void Play(Engine::Vector3 newTarget, float time, float newDelay, bool isLocalTween);
 
     template <class T>
-    static T* Play(Engine::SceneObject* target, Engine::Vector3 to, float time, float delay, bool isLocalTween)
+    static T* Play(Engine::SceneObject* target, Engine::Vector3 to, float time, float delay,
+                   bool isLocalTween)
     {
         if (target == nullptr)
             return nullptr;

@@ -30,8 +30,8 @@ TEST_F(TweenValueTest, CompletesOnTheFirstFramePastItsTimeReportingTheEndFirst)
 {
     TweenValue* tween = Start(0.0f, 10.0f, 1.0f, EaseType::Linear);
     Frames(4, 0.25f); // 1.0 s is not past 1
-    EXPECT_EQ(events, (std::vector<std::string>{std::to_string(2.5f), std::to_string(5.0f), std::to_string(7.5f),
-                                                std::to_string(10.0f)}));
+    EXPECT_EQ(events, (std::vector<std::string>{std::to_string(2.5f), std::to_string(5.0f),
+                                                std::to_string(7.5f), std::to_string(10.0f)}));
     Frames(1, 0.25f);
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[4], std::to_string(10.0f));
@@ -47,7 +47,8 @@ TEST_F(TweenValueTest, AnOvershootingEasingNeverPassesTheTarget)
 {
     Engine::SceneObject* o = Engine::SceneObject::Create("value");
     float highest = -1.0f;
-    TweenValue* tween = FloatToTween::Play<TweenValue>(o, 0.0f, 10.0f, 1.0f, EaseType::EaseOutBack, 0.0f, true);
+    TweenValue* tween =
+        FloatToTween::Play<TweenValue>(o, 0.0f, 10.0f, 1.0f, EaseType::EaseOutBack, 0.0f, true);
     tween->OnValueChanged = [&](float v) { highest = std::max(highest, v); };
     Frames(80, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(highest, 10.0f);

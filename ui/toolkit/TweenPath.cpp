@@ -58,7 +58,8 @@ void TweenPath::OnUpdate(float f, bool)
         if (!_warned)
         {
             _warned = true;
-            Engine::Log::Warning("TweenPath on " + GetName() + " has fewer than two points; it stays where it is");
+            Engine::Log::Warning("TweenPath on " + GetName() +
+                                 " has fewer than two points; it stays where it is");
         }
         return;
     }

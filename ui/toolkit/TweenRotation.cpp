@@ -19,7 +19,8 @@ void TweenRotation::OnUpdate(float f, bool)
 {
     const float t = std::clamp(f, 0.0f, 1.0f);
     if (QuaternionLerp)
-        SetValue(Engine::Quaternion::Slerp(Engine::Quaternion::Euler(From), Engine::Quaternion::Euler(To), t));
+        SetValue(
+            Engine::Quaternion::Slerp(Engine::Quaternion::Euler(From), Engine::Quaternion::Euler(To), t));
     else
         SetValue(Engine::Quaternion::Euler(Engine::Vector3::LerpUnclamped(From, To, t)));
 }

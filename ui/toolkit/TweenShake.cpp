@@ -26,7 +26,8 @@ void TweenShake::OnUpdate(float f, bool)
 {
     CacheTarget();
     const float k = 1.0f - f;
-    _mValue = {Engine::Random::Range(-k * Limit.x, k * Limit.x), Engine::Random::Range(-k * Limit.y, k * Limit.y),
+    _mValue = {Engine::Random::Range(-k * Limit.x, k * Limit.x),
+               Engine::Random::Range(-k * Limit.y, k * Limit.y),
                Engine::Random::Range(-k * Limit.z, k * Limit.z)};
     Apply();
 }

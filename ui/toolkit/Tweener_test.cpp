@@ -4,10 +4,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITesting.h"
+#include "ui/toolkit/ToolkitTesting.h"
 #include "ui/toolkit/TweenPath.h"
 #include "ui/toolkit/TweenScale.h"
 #include "ui/toolkit/TweenVolume.h"
-#include "ui/toolkit/ToolkitTesting.h"
 #include "ui/toolkit/UITweenAlpha.h"
 #include "ui/toolkit/UITweenSizeDeltaHeight.h"
 #include "ui/toolkit/UITweenSizeDeltaWidth.h"
@@ -42,7 +42,8 @@ public:
     int plain = 0;
     void Done(Tweener* t) { from = t; }
     void Ping() { ++plain; }
-    CORVID_DELEGATE_CLASS(Receiver, DelegateNoBase, CORVID_DELEGATE_METHOD(Done), CORVID_DELEGATE_METHOD(Ping))
+    CORVID_DELEGATE_CLASS(Receiver, DelegateNoBase, CORVID_DELEGATE_METHOD(Done),
+                          CORVID_DELEGATE_METHOD(Ping))
 };
 
 class TweenerTest : public ToolkitTest
@@ -326,8 +327,9 @@ TEST_F(TweenerTest, AShortPathOrAScaleWithoutAMeshLeavesThePosition)
     path->Path = {{0, 0, 0}, {2, 0, 0}};
     path->RebuildPoints();
     // The first point, the pair's 4 steps of 0.5 (starting at the first point again), the last.
-    EXPECT_EQ(path->_pathPoints, (std::vector<Engine::Vector3>{{0, 0, 0}, {0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0},
-                                                              {1.5f, 0, 0}, {2, 0, 0}}));
+    EXPECT_EQ(path->_pathPoints,
+              (std::vector<Engine::Vector3>{
+                  {0, 0, 0}, {0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1.5f, 0, 0}, {2, 0, 0}}));
     path->Sample(0.25f, false);
     EXPECT_NEAR(path->GetTransform()->LocalPosition().x, 0.125f, 1e-5f);
 

@@ -23,7 +23,8 @@ public:
     Engine::Vector3 Position() { return Value(); }
     void SetPosition(Engine::Vector3 position) { SetValue(position); }
 
-    static UITweenAnchorPosition* Begin(Engine::SceneObject* object, float duration, Engine::Vector3 position);
+    static UITweenAnchorPosition* Begin(Engine::SceneObject* object, float duration,
+                                        Engine::Vector3 position);
     // The world-space flag has no effect.
     static UITweenAnchorPosition* Begin(Engine::SceneObject* object, float duration, Engine::Vector3 position,
                                         bool worldSpace);
