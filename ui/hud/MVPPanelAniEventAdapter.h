@@ -14,6 +14,7 @@ public:
     void MedalShowed();
     void RoundQualityShowed();
 
-    bool OnAnimationEvent(std::string_view functionName, const Engine::AnimationEvent& animationEvent) override;
+    bool OnAnimationEvent(std::string_view functionName,
+                          const Engine::AnimationEvent& animationEvent) override;
     void OnDeactivated() override;
 };

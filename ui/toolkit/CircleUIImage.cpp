@@ -107,13 +107,15 @@ bool CircleUIImage::ContainsLocalPoint(Engine::Vector2 p) const
     return (Crossings(_innerVertices, p) + Crossings(_outterVertices, p)) % 2 == 1;
 }
 
-bool CircleUIImage::IsRaycastLocationValid(Engine::Vector2 screenPoint, const Engine::IScreenCamera* eventCamera)
+bool CircleUIImage::IsRaycastLocationValid(Engine::Vector2 screenPoint,
+                                           const Engine::IScreenCamera* eventCamera)
 {
     if (Sprite() == nullptr)
         return true;
     const Engine::RectTransform* rect = GetRectTransform();
     Engine::Vector2 local;
-    if (rect == nullptr || !Engine::RectTransform::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local))
+    if (rect == nullptr ||
+        !Engine::RectTransform::ScreenPointToLocalPointInRectangle(*rect, screenPoint, eventCamera, local))
         return false;
     return ContainsLocalPoint(local);
 }

@@ -25,7 +25,8 @@ public:
     void OnFrame() override;
     // Without a sprite every point hits; otherwise points inside the last mesh's outline (a ring's hole
     // does not).
-    bool IsRaycastLocationValid(Engine::Vector2 screenPoint, const Engine::IScreenCamera* eventCamera) override;
+    bool IsRaycastLocationValid(Engine::Vector2 screenPoint,
+                                const Engine::IScreenCamera* eventCamera) override;
     // The outline test in local space.
     bool ContainsLocalPoint(Engine::Vector2 p) const;
 

@@ -56,24 +56,32 @@ TEST_F(CircleUIImageTest, VertexAndTriangleCounts)
         int triangles;
     };
     const Case cases[] = {
-        {true, 1.0f, 20, 21, 20},  {true, 0.5f, 20, 11, 9}, {false, 1.0f, 4, 8, 8}, {false, 0.04f, 20, 0, 0},
+        {true, 1.0f, 20, 21, 20},
+        {true, 0.5f, 20, 11, 9},
+        {false, 1.0f, 4, 8, 8},
+        {false, 0.04f, 20, 0, 0},
         {true, 0.04f, 20, 1, 0},
         // Unguarded values: nothing for no segments, the fill clamped to 0..1.
-        {true, 1.0f, 0, 0, 0},     {false, 1.0f, -3, 0, 0}, {true, 2.5f, 20, 21, 20}, {true, -1.0f, 20, 1, 0},
+        {true, 1.0f, 0, 0, 0},
+        {false, 1.0f, -3, 0, 0},
+        {true, 2.5f, 20, 21, 20},
+        {true, -1.0f, 20, 1, 0},
     };
     for (const Case& c : cases)
     {
         CircleUIImage* circle = Circle(c.fill, c.percent, c.segments);
         const VertexHelper& mesh = circle->GetMesh();
         EXPECT_EQ(mesh.CurrentVertCount(), c.vertices) << c.fill << " " << c.percent << " " << c.segments;
-        EXPECT_EQ(mesh.CurrentIndexCount() / 3, c.triangles) << c.fill << " " << c.percent << " " << c.segments;
+        EXPECT_EQ(mesh.CurrentIndexCount() / 3, c.triangles)
+            << c.fill << " " << c.percent << " " << c.segments;
         Object::DestroyImmediate(circle->GetSceneObject());
     }
     // The half disc's spokes run from 0 to 162 degrees.
     CircleUIImage* half = Circle(true, 0.5f, 20);
     const VertexHelper& mesh = half->GetMesh();
     EXPECT_NEAR(mesh.vertices[1].position.x, 50.0f, 1e-4f);
-    EXPECT_NEAR(std::atan2(mesh.vertices[10].position.y, mesh.vertices[10].position.x) * 57.29578f, 162.0f, 1e-3f);
+    EXPECT_NEAR(std::atan2(mesh.vertices[10].position.y, mesh.vertices[10].position.x) * 57.29578f, 162.0f,
+                1e-3f);
 }
 
 TEST_F(CircleUIImageTest, TheThicknessIsCutToHalfTheWidthOnTheNextFrame)

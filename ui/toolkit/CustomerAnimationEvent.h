@@ -35,7 +35,8 @@ public:
     const std::vector<Engine::RoutineHandle>& Routines() const { return _routines; }
 
     // "FireEvent" with the event name as its text parameter.
-    bool OnAnimationEvent(std::string_view functionName, const Engine::AnimationEvent& animationEvent) override;
+    bool OnAnimationEvent(std::string_view functionName,
+                          const Engine::AnimationEvent& animationEvent) override;
     void OnDestroyed() override;
 
 private:

@@ -8,7 +8,8 @@
 namespace FrameWork::UI
 {
 
-void DynamicScrollRect::SetHoldInfo(float offset, std::function<void()> dragging, std::function<void(bool)> dragEnd)
+void DynamicScrollRect::SetHoldInfo(float offset, std::function<void()> dragging,
+                                    std::function<void(bool)> dragEnd)
 {
     _holdOffset = offset;
     _dragingCallBack = std::move(dragging);

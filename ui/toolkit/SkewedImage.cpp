@@ -27,7 +27,8 @@ void SkewedImage::OnPopulateMesh(Engine::VertexHelper& vh)
     const Engine::Rect r = rect->GetRect();
     const float kx = Shear(r.height, SkewVector.x);
     const float ky = Shear(r.width, SkewVector.y);
-    auto ratio = [](float offset, float size) { return size != 0.0f ? std::clamp(offset / size, 0.0f, 1.0f) : 0.0f; };
+    auto ratio = [](float offset, float size)
+    { return size != 0.0f ? std::clamp(offset / size, 0.0f, 1.0f) : 0.0f; };
     for (Engine::UIVertex& v : vh.vertices)
     {
         const float x = v.position.x;

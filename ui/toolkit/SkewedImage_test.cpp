@@ -124,7 +124,8 @@ TEST_F(SkewedImageTest, PictureOfASkewedSlicedImage)
     skewed->SetType(Image::Type::Sliced);
     skewed->SetSkewVector({30, 10});
     PictureWriter writer;
-    ASSERT_TRUE(writer.WritePng(PictureWriter::PicturesFolder() + "/skewed_sliced_image.png", Color::Black()));
+    ASSERT_TRUE(
+        writer.WritePng(PictureWriter::PicturesFolder() + "/skewed_sliced_image.png", Color::Black()));
     const Texture2D& picture = writer.Picture();
     // The top edge moved right: above the rectangle's right end there is frame, at its left end none.
     const Color32 topRight = picture.GetPixel(320 + 120 + 20, 180 + 60 - 4);

@@ -38,7 +38,8 @@ public:
     float FlexibleHeight() const { return -1.0f; }
     int LayoutPriority() const { return 0; }
 
-    bool IsRaycastLocationValid(Engine::Vector2 screenPoint, const Engine::IScreenCamera* eventCamera) override;
+    bool IsRaycastLocationValid(Engine::Vector2 screenPoint,
+                                const Engine::IScreenCamera* eventCamera) override;
 
 private:
     std::shared_ptr<const Engine::Sprite> _mSprite;

@@ -33,7 +33,8 @@ WebViewManager* WebViewManager::Instance()
 void WebViewManager::OnCreated()
 {
     TheInstance() = this;
-    if (const auto settings = ResourceLoader::Load<Framework::AppSettings>(Framework::ResDefine::AppSettingsFileName))
+    if (const auto settings =
+            ResourceLoader::Load<Framework::AppSettings>(Framework::ResDefine::AppSettingsFileName))
         AllowedUrls = settings->WebViewAllowedUrls;
 }
 
@@ -69,7 +70,8 @@ bool WebViewManager::IsAllowed(std::string_view address) const
     for (size_t start = 0; start <= address.size();)
     {
         const size_t end = address.find_first_of("/\\", start);
-        const std::string_view part = address.substr(start, end == std::string_view::npos ? address.npos : end - start);
+        const std::string_view part =
+            address.substr(start, end == std::string_view::npos ? address.npos : end - start);
         if (part == "..")
             return false;
         if (end == std::string_view::npos)
@@ -83,7 +85,8 @@ bool WebViewManager::LoadFromFile(std::string_view address)
 {
     if (!IsAllowed(address))
     {
-        Engine::Log::Warning("WebViewManager refuses to open \"" + std::string(address.substr(0, 256)) + "\"");
+        Engine::Log::Warning("WebViewManager refuses to open \"" + std::string(address.substr(0, 256)) +
+                             "\"");
         return false;
     }
     CloseView();
