@@ -1,11 +1,13 @@
 // The small widgets: the pull-reporting scroll view, the children list, the press-and-drag button, the
 // slider's release report and the change-detecting setters.
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITesting.h"
 #include "ui/toolkit/ChildrenList.h"
 #include "ui/toolkit/DynamicScrollRect.h"
 #include "ui/toolkit/SetPropertyUtilityExt.h"
+#include "ui/toolkit/ToolkitComponents.h"
 #include "ui/toolkit/ToolkitTesting.h"
 #include "ui/toolkit/UIButton.h"
 #include "ui/toolkit/UISlider.h"
@@ -159,4 +161,13 @@ TEST_F(WidgetsTest, ChangeDetectingSetters)
     EXPECT_TRUE(SetPropertyUtilityExt::SetClass(stored, value));
     EXPECT_FALSE(SetPropertyUtilityExt::SetClass(stored, value));
     EXPECT_TRUE(SetPropertyUtilityExt::SetClass(stored, std::shared_ptr<int>()));
+}
+
+TEST_F(WidgetsTest, TheComponentsRegisterUnderTheirNames)
+{
+    FrameWork::UI::RegisterToolkitComponents();
+    for (const char* name : {"UITweenAlpha", "TweenScale", "TweenValue", "Localize", "SpriteLocalize", "SkewedImage",
+                             "CircleUIImage", "UIButton", "CustomerAnimationEvent", "MaskPanelAutoClose",
+                             "TouchSelectableCallBack"})
+        EXPECT_TRUE(ComponentRegistry::Contains(name)) << name;
 }
