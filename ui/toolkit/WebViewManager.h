@@ -6,15 +6,11 @@
 // any other address is refused with a warning.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/WebView.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace Engine
-{
-class WebView;
-}
 
 namespace FrameWork
 {
