@@ -20,6 +20,7 @@ struct State
     std::string streamingAssetsPath;
     std::string persistentDataPath;
     std::string settingsPath;
+    std::string identifier;
     std::vector<std::string> args;
 };
 
@@ -206,6 +207,20 @@ void Application::SetSettingsPath(std::string path)
     s.settingsPath = std::move(path);
 }
 
+std::string Application::Identifier()
+{
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    return s.identifier;
+}
+
+void Application::SetIdentifier(std::string identifier)
+{
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.identifier = std::move(identifier);
+}
+
 const std::vector<std::string>& Application::CommandLineArgs()
 {
     // Set once at start-up on the main thread, read afterwards; a reference is safe to hand out.
@@ -245,6 +260,7 @@ void Application::Reset()
     s.streamingAssetsPath.clear();
     s.persistentDataPath.clear();
     s.settingsPath.clear();
+    s.identifier.clear();
     s.args.clear();
 }
 

@@ -55,6 +55,11 @@ public:
     static std::string SettingsPath();
     static void SetSettingsPath(std::string path);
 
+    // The application's identifier (a reverse domain name); empty until set. Stored preferences of the
+    // interface are keyed by it.
+    static std::string Identifier();
+    static void SetIdentifier(std::string identifier);
+
     // The program path first, as the operating system gave them.
     static const std::vector<std::string>& CommandLineArgs();
     static void SetCommandLineArgs(int argc, const char* const* argv);

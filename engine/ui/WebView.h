@@ -47,6 +47,8 @@ public:
     void UpdateFrame(const RectTransform& rect);
     // A local page of the streaming assets.
     void LoadFromFile(std::string_view fileName);
+    // An address as it is (the caller decides which addresses may open).
+    void LoadUrl(std::string_view url) { url_ = std::string(url); }
     const std::string& Url() const { return url_; }
     float LastTransitionDuration() const { return lastDuration_; }
 

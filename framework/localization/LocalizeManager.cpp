@@ -1,6 +1,9 @@
 #include "framework/localization/LocalizeManager.h"
 
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
+#include "framework/localization/LocalizeValidateManager.h"
 
 #include <algorithm>
 
@@ -40,6 +43,10 @@ bool LocalizeManager::Register(const ILocalizeParser& parser, std::string* error
 {
     State& state = TheState();
     const auto& languages = parser.RegisterLanguage();
+    const int stored = Engine::Preferences::GetInt(LanguagePreferenceKey(), -1);
+    // The preference file is the phone's: only a known language number counts.
+    if (stored >= 0 && stored <= static_cast<int>(SystemLanguage::Unknown))
+        state.language = static_cast<SystemLanguage>(stored);
     if (state.language == SystemLanguage::Chinese || state.language == SystemLanguage::ChineseSimplified)
         state.language =
             Listed(languages, "Chinese") ? SystemLanguage::Chinese : SystemLanguage::ChineseSimplified;
@@ -51,6 +58,23 @@ bool LocalizeManager::Register(const ILocalizeParser& parser, std::string* error
         return false;
     state.table = std::move(*table);
     return true;
+}
+
+std::string LocalizeManager::LanguagePreferenceKey()
+{
+    return Engine::Application::Identifier() + "_LanguageType";
+}
+
+void LocalizeManager::SwitchLanguage(SystemLanguage language)
+{
+    TheState().language = language;
+    SwitchToDefaultLanguage();
+}
+
+void LocalizeManager::SwitchToDefaultLanguage()
+{
+    Engine::Preferences::SetInt(LanguagePreferenceKey(), static_cast<int>(TheState().language));
+    LocalizeValidateManager::RefreshAll();
 }
 
 const LocalizeTable& LocalizeManager::Table()

@@ -22,10 +22,10 @@ public:
     static SystemLanguage Language();
     static void SetLanguage(SystemLanguage language);
 
-    // Fixes the current language against the parser's languages (Chinese and ChineseSimplified become
-    // Chinese when "Chinese" is listed, else ChineseSimplified; an unlisted language becomes English),
-    // then replaces the key table. A table that fails to read leaves the old one; false with the reason
-    // in `error` when given.
+    // Takes the stored language when there is one, fixes the current language against the parser's
+    // languages (Chinese and ChineseSimplified become Chinese when "Chinese" is listed, else
+    // ChineseSimplified; an unlisted language becomes English), then replaces the key table. A table that
+    // fails to read leaves the old one; false with the reason in `error` when given.
     static bool Register(const ILocalizeParser& parser, std::string* error = nullptr);
 
     // "" for an empty key; the key itself when it is not in the table (or no table is registered) or its
@@ -41,6 +41,21 @@ public:
     {
         const FormatArg list[] = {FormatArg(args)..., FormatArg(std::string_view())};
         return Lookup(key, language, std::span<const FormatArg>(list, sizeof...(A)), sizeof...(A) > 0);
+    }
+
+    // Makes the language current, stores it and shows every live localised component again, in the order
+    // they registered.
+    static void SwitchLanguage(SystemLanguage language);
+    // Stores the current language again and refreshes.
+    static void SwitchToDefaultLanguage();
+    // The preference the language is stored under: the application identifier + "_LanguageType".
+    static std::string LanguagePreferenceKey();
+
+    // The lookup with arguments already made (format: whether to format at all).
+    static std::string GetLangWith(std::string_view key, SystemLanguage language,
+                                   std::span<const FormatArg> args, bool format)
+    {
+        return Lookup(key, language, args, format);
     }
 
     static const LocalizeTable& Table();

@@ -2,6 +2,10 @@
 // The settings asset "app_settings". The analytics and crash-report agent settings (Sdk) belong to the
 // agents and are added beside them.
 #include "engine/assets/FieldVisitor.h"
+#include "engine/services/Application.h"
+
+#include <string>
+#include <vector>
 
 namespace Framework
 {
@@ -10,8 +14,25 @@ class AppSettings
 {
 public:
     bool IsDebug = false;
+    // The application's identifier, given to the engine when it has none (the stored language is kept
+    // under it).
+    std::string ApplicationIdentifier;
+    // https addresses the in-app web view may open besides the app's own pages; none by default.
+    std::vector<std::string> WebViewAllowedUrls;
 
-    void Fields(Engine::FieldVisitor& f) { f.Field("IsDebug", IsDebug); }
+    void Fields(Engine::FieldVisitor& f)
+    {
+        f.Field("IsDebug", IsDebug);
+        f.Field("ApplicationIdentifier", ApplicationIdentifier);
+        f.Field("WebViewAllowedUrls", WebViewAllowedUrls);
+    }
+
+    // Gives the engine this identifier unless it has one.
+    void ApplyIdentifier() const
+    {
+        if (Engine::Application::Identifier().empty() && !ApplicationIdentifier.empty())
+            Engine::Application::SetIdentifier(ApplicationIdentifier);
+    }
 };
 
 } // namespace Framework

@@ -1,0 +1,15 @@
+#pragma once
+// Shows the looked-up text on the text-rendering label of its object (nothing without one).
+#include "framework/localization/LocalizeBase.h"
+
+namespace FrameWork::Localization
+{
+
+class RichLabelLocalize : public LocalizeBase
+{
+public:
+    void SetLocalize(SystemLanguage language) override;
+    void SetLocalize() override;
+};
+
+} // namespace FrameWork::Localization
