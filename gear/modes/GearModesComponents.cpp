@@ -4,6 +4,7 @@
 #include "gear/modes/Goal.h"
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/capture/CaptureComponents.h"
+#include "gear/modes/survive/SurviveComponents.h"
 
 namespace Wobbly
 {
@@ -17,6 +18,7 @@ void RegisterGearModesComponents()
     ComponentRegistry::Register<StartPointRegister_Pearl>("StartPointRegister_Pearl");
     ComponentRegistry::Register<StartPointRegister_team>("StartPointRegister_team");
     RegisterCaptureComponents();
+    RegisterSurviveComponents();
 }
 
 } // namespace Wobbly

@@ -10,6 +10,7 @@
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
+#include "sync/generated/Pack_Hotstage.h"
 #include "sync/generated/Pack_Ice.h"
 #include "sync/generated/Pack_IceMaker.h"
 #include "sync/generated/Pack_IceObject.h"
@@ -18,10 +19,14 @@
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
+#include "sync/generated/Pack_Level09_ForwardDoor.h"
+#include "sync/generated/Pack_Monster.h"
+#include "sync/generated/Pack_MonsterLevel31.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_ObstacleDevelop.h"
 #include "sync/generated/Pack_Planet.h"
 #include "sync/generated/Pack_RandomDoor.h"
 #include "sync/generated/Pack_RollConveyorBelt.h"
@@ -48,6 +53,7 @@
 #include "sync/generated/Pack_Trap_SectorMask.h"
 #include "sync/generated/Pack__AirItemBox.h"
 #include "sync/generated/Pack__ItemBox.h"
+#include "sync/generated/Pack__Obstacle.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
 // Tables that still sit beside their classes.
 #include "gear/hazards/ThrowerStateTables.h"
@@ -109,6 +115,12 @@ void RegisterStatePackers()
     Pack_SpinningWheelArea::Initialize();
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
     Pack_TrainMove::Initialize();
+    Pack_Hotstage::Initialize();
+    Pack_Level09_ForwardDoor::Initialize();
+    Pack_Monster::Initialize();
+    Pack_MonsterLevel31::Initialize();
+    Pack_ObstacleDevelop::Initialize();
+    Pack__Obstacle::Initialize();
 
     using Corvid::Network::Packer;
     for (bool (*initialize)() :
