@@ -787,13 +787,13 @@ bool Hotstage::PlaceElectricBlock(int32_t kind, Vector3 localPosition)
             NetworkPiece(propKey, marks[j]->Position(), marks[j]->Rotation(), "CreateBlock");
         if (prop == nullptr)
         {
-            Engine::Object::Destroy(block);
+            Engine::Object::DestroyImmediate(block);
             return false;
         }
         SetParentCall(*prop);
         PropCall(*prop);
     }
-    Engine::Object::Destroy(block);
+    Engine::Object::DestroyImmediate(block);
     return true;
 }
 
