@@ -72,7 +72,8 @@ TEST_F(ObstacleSpawnerTest, AThreeBlockGroupFeedsThreeCarriersAndGoes)
     EXPECT_EQ(block->GetSceneObject()->GetName(), "Spikes");
     EXPECT_TRUE(block->GetSceneObject()->GetComponent<Engine::BoxCollider>()->Enabled());
     EXPECT_FLOAT_EQ(spawner->Interval, 1.0f) << "the block's own interval";
-    EXPECT_FLOAT_EQ(first->GetSceneObject()->GetComponent<AnimEvents>()->fastMoveSpeed, 4.0f) << "a fast block";
+    EXPECT_FLOAT_EQ(first->GetSceneObject()->GetComponent<AnimEvents>()->fastMoveSpeed, 4.0f)
+        << "a fast block";
     Seconds(1.05f);
     EXPECT_EQ(Carriers(), 2);
     EXPECT_FLOAT_EQ(spawner->Interval, 2.0f);
@@ -97,8 +98,8 @@ TEST_F(ObstacleSpawnerTest, TwoEntriesAlternate)
         if (spawner->currentGroupName != names.back() || spawner->go.Get() == nullptr)
             names.push_back(spawner->currentGroupName);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{SurviveKey("group1"), SurviveKey("group3"), SurviveKey("group1"),
-                                               SurviveKey("group3")}));
+    EXPECT_EQ(names, (std::vector<std::string>{SurviveKey("group1"), SurviveKey("group3"),
+                                               SurviveKey("group1"), SurviveKey("group3")}));
 }
 
 class ForwardDoorTest : public SurviveTest
