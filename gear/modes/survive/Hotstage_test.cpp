@@ -1,4 +1,5 @@
 // The survive stage chain and the layout of a created stage on an offline server.
+#include "gear/core/CorvidGearTriggerArea.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,19 @@ TEST_F(HotstageTest, TheChainTakesTheListInOrderAndGrowsOneStageAheadOfTheLeader
     Enter(*third);
     Steps(2);
     EXPECT_EQ(Engine::Object::FindObjectsOfType<Hotstage>(true).size(), before) << "nothing after the end";
+}
+
+TEST_F(HotstageTest, TheFirstCharacterThroughTheDoorsTriggerGrowsTheChain)
+{
+    Hotstage* start = Begin({{"stage_obstacle", 1}, {"stage_obstacle", 1}});
+    Hotstage* first = start->NextStage();
+    ASSERT_NE(first, nullptr);
+    GearCharacter runner = Member("Runner", 0, 1, Who::Bot, start->endPoint);
+    auto* relay = start->Door()->GetComponentInChildren<CorvidGearTriggerArea>(true);
+    ASSERT_NE(relay, nullptr) << "the door template relays its trigger to the door";
+    relay->OnTriggerEnter(*runner.collider);
+    Steps(2);
+    EXPECT_NE(first->NextStage(), nullptr);
 }
 
 TEST_F(HotstageTest, TheForcedSideDecidesTheSuccessorsSideAndEveryCreatedStageDrawsAgain)
