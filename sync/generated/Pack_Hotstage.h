@@ -9,6 +9,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::Hotstage>
         SyncVar(&Wobbly::Hotstage::inverseSide), SyncVar(&Wobbly::Hotstage::forceInverseSide),
         SyncVar(&Wobbly::Hotstage::forceStageLevel), SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
         SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 98;
 };
 
 namespace Corvid::Compression::Internal

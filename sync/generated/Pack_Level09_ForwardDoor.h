@@ -7,6 +7,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::Level09_ForwardDoor>
     static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
                                                    SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 33;
 };
 
 namespace Corvid::Compression::Internal

@@ -8,6 +8,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::MonsterLevel31>
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::ChasingMonster::speed),
                                                    SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
                                                    SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 65;
 };
 
 namespace Corvid::Compression::Internal
