@@ -241,6 +241,56 @@ TEST_F(MonsterTriggerTest, LeavingThroughTheDoorsTriggerRemovesTheStageBehind)
     EXPECT_FALSE(behind->GetSceneObject()->ActiveSelf());
 }
 
+// A one-use item box as the items bring it.
+class BoxDouble : public Engine::Component, public ISurviveItemBox
+{
+};
+
+class ItemDouble : public Engine::Component, public IItemWorldObject
+{
+public:
+    int32_t WorldItemType() const override { return 3; }
+};
+
+TEST_F(MonsterTriggerTest, ItemBoxesItemsAndGearInTheWayGoAsAWhole)
+{
+    Flow<SurviveFlowDouble>(GameState::Gaming);
+    Monster* monster = MakeMonster<Monster>();
+    auto* trigger = Trigger<MonsterTrigger>(*monster);
+    int32_t view = 850;
+    // A networked root with a part whose collider the volume touches.
+    auto whole = [&view](const char* name, int32_t layer, auto add)
+    {
+        Engine::SceneObject* root = Engine::SceneObject::Create(name);
+        root->SetActive(false);
+        root->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(view++);
+        add(*root);
+        Engine::SceneObject* part = Engine::SceneObject::Create("Part");
+        part->GetTransform()->SetParent(root->GetTransform(), false);
+        part->SetLayer(layer);
+        Engine::Collider* collider = part->AddComponent<Engine::BoxCollider>();
+        root->SetActive(true);
+        return std::make_pair(root, collider);
+    };
+    const auto box = whole("Box", MonsterTriggerBase::kGearLayer,
+                           [](Engine::SceneObject& o) { o.AddComponent<BoxDouble>(); });
+    const auto item = whole("Item", MonsterTriggerBase::kItemLayer,
+                            [](Engine::SceneObject& o) { o.AddComponent<ItemDouble>(); });
+    const auto gear =
+        whole("Gear", MonsterTriggerBase::kGearLayer,
+              [](Engine::SceneObject& o) { o.AddComponent<RecordingGear>()->SetEnabled(false); });
+    for (const auto& [root, collider] : {box, item, gear})
+    {
+        trigger->OnTriggerEnter(*collider);
+        EXPECT_FALSE(root->ActiveSelf()) << root->GetName();
+    }
+    Engine::SceneObject* loose = Engine::SceneObject::Create("Loose");
+    loose->SetLayer(MonsterTriggerBase::kGearLayer);
+    trigger->OnTriggerEnter(*loose->AddComponent<Engine::BoxCollider>());
+    Steps(1);
+    EXPECT_EQ(Engine::SceneObject::Find("Loose"), nullptr) << "a plain object goes locally";
+}
+
 class MonsterLogTest : public MonsterTest
 {
 protected:
