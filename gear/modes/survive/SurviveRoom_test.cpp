@@ -2,6 +2,7 @@
 // the origin stands alike on both, and a hostile phone's server calls change nothing on any peer.
 #include "engine/assets/AssetStore.h"
 #include "gear/core/GearRoomTestSupport.h"
+#include "gear/modes/survive/Monster.h"
 #include "gear/modes/survive/ObstacleSpawners.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
 #include "net/room/server/room/RoomRefusal.h"
@@ -82,7 +83,7 @@ protected:
             });
         NetworkBehaviorAdapter::RuntimeType = serverRole;
     }
-    // Frames of both peers, then every peer's messages.
+    // A frame run by each peer in turn (one engine frame moves every peer's copies), then the messages.
     void Both(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -229,6 +230,57 @@ TEST_F(SurviveRoomTest, AHostilePhonesStageAndSpawnerCallsChangeNothing)
     EXPECT_EQ(spawner->currentCount, 0);
     EXPECT_EQ(spawner->go->GetTransform()->ChildCount(), 3) << "the server's group keeps its blocks";
     EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer), 0u) << "none reached it";
+}
+
+TEST_F(SurviveRoomTest, ThePhoneMovesTheMonsterAlongTheDirectionAndSpeedOfEachEntry)
+{
+    Start();
+    constexpr int32_t kMonster = 960;
+    Monster* onServer = SceneGear<Monster>(*server, kMonster);
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    Monster* onPhone = SceneGear<Monster>(*client, kMonster);
+    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    for (Monster* monster : {onServer, onPhone})
+    {
+        monster->beforeStart = 0.0f;
+        monster->checkPlayerPosition = false;
+    }
+    flow->Play(GameState::Gaming);
+    Both(2);
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    client->Run([] { GameEventAdapter::OnClientGameStart.Invoke(); });
+    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    ASSERT_TRUE(onServer->hasStarted);
+    ASSERT_TRUE(onPhone->hasStarted);
+
+    // A stage entry on the server: the next stage rises and the monster speeds up.
+    Hotstage* entered = nullptr;
+    Hotstage* next = nullptr;
+    server->Run(
+        [&]
+        {
+            entered = Engine::SceneObject::Create("Entered")->AddComponent<Hotstage>();
+            next = Engine::SceneObject::Create("Next")->AddComponent<Hotstage>();
+            entered->SetEnabled(false);
+            next->SetEnabled(false);
+            next->direction = Vector3(0, 0.6f, 0.8f);
+            entered->nextStage = Engine::Ref<Hotstage>(next);
+            onServer->accelerations = {2.0f};
+            onServer->EnterStage(*entered);
+        });
+    ASSERT_TRUE(StepUntil(
+        [&] { return onPhone->speed == onServer->speed && Near(onPhone->Direction(), next->direction); }));
+    EXPECT_FLOAT_EQ(onPhone->speed, 3.0f);
+    // From there each peer moves it itself, the same way (the phone a message's delay behind).
+    const Vector3 serverFrom = onServer->GetTransform()->Position();
+    const Vector3 phoneFrom = onPhone->GetTransform()->Position();
+    // One engine frame moves every peer's copy.
+    Steps(50);
+    const Vector3 serverMoved = onServer->GetTransform()->Position() - serverFrom;
+    const Vector3 phoneMoved = onPhone->GetTransform()->Position() - phoneFrom;
+    EXPECT_TRUE(Near(serverMoved, next->direction * 3.0f)) << "1 s at speed 3";
+    EXPECT_TRUE(Near(phoneMoved, serverMoved));
+    EXPECT_GT(onPhone->GetTransform()->Position().y, 1.0f) << "the phone follows the new direction itself";
 }
 
 } // namespace
