@@ -6,6 +6,7 @@
 #include "gear/modes/capture/CaptureComponents.h"
 #include "gear/modes/territory/TerritoryComponents.h"
 #include "gear/modes/party/PartyComponents.h"
+#include "gear/modes/survive/SurviveComponents.h"
 
 namespace Wobbly
 {
@@ -21,6 +22,7 @@ void RegisterGearModesComponents()
     RegisterCaptureComponents();
     RegisterTerritoryComponents();
     RegisterPartyComponents();
+    RegisterSurviveComponents();
 }
 
 } // namespace Wobbly

@@ -25,6 +25,7 @@
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
+#include "sync/generated/Pack_Hotstage.h"
 #include "sync/generated/Pack_Ice.h"
 #include "sync/generated/Pack_IceMaker.h"
 #include "sync/generated/Pack_IceObject.h"
@@ -33,11 +34,15 @@
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
+#include "sync/generated/Pack_Level09_ForwardDoor.h"
 #include "sync/generated/Pack_Magnet.h"
+#include "sync/generated/Pack_Monster.h"
+#include "sync/generated/Pack_MonsterLevel31.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_ObstacleDevelop.h"
 #include "sync/generated/Pack_OccupyPoints.h"
 #include "sync/generated/Pack_Pearl.h"
 #include "sync/generated/Pack_PearlBucket.h"
@@ -83,6 +88,7 @@
 #include "sync/generated/Pack__Cannon.h"
 #include "sync/generated/Pack__DuckCannon.h"
 #include "sync/generated/Pack__ItemBox.h"
+#include "sync/generated/Pack__Obstacle.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
 
 namespace Wobbly
@@ -152,6 +158,12 @@ void RegisterStatePackers()
     Pack_Pearl::Initialize();
     Pack_Pearllevel10::Initialize();
     Pack_Pearltree::Initialize();
+    Pack_Hotstage::Initialize();
+    Pack_Level09_ForwardDoor::Initialize();
+    Pack_Monster::Initialize();
+    Pack_MonsterLevel31::Initialize();
+    Pack_ObstacleDevelop::Initialize();
+    Pack__Obstacle::Initialize();
 
     Pack_Catapult::Initialize();
     Pack_Ejector::Initialize();

@@ -1,0 +1,173 @@
+// The authored survive content on an offline server: the level-9 course grows stage by stage with its
+// monster and wall, the level-19 spawner feeds its carriers, and the monster variants of their test
+// scene differ at each stage entry.
+#include "engine/assets/SceneLoader.h"
+#include "gear/hazards/HazardComponents.h"
+#include "gear/modes/survive/ForwardDoor.h"
+#include "gear/modes/survive/MonsterTrigger.h"
+#include "gear/modes/survive/ObstacleSpawners.h"
+#include "gear/modes/survive/SurviveTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+class SurviveLevelTest : public SurviveTest
+{
+protected:
+    void SetUp() override
+    {
+        SurviveTest::SetUp();
+        RegisterHazardComponents();
+    }
+    Engine::Scene* Level(std::string_view name)
+    {
+        FrameWork::ResourceLoader::SetAssetStore(&levelStore);
+        Engine::Scene* scene = levels.LoadScene(name, Engine::LoadSceneMode::Additive);
+        if (scene == nullptr)
+            for (const std::string& line : log.Lines(Engine::LogKind::Error))
+                ADD_FAILURE() << line;
+        return scene;
+    }
+    void NetworkContent(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+        {
+            const std::string key = std::string("templates/survive/") + name;
+            auto loaded = levelStore.LoadTemplate(key);
+            ASSERT_NE(loaded, nullptr) << key;
+            Corvid::Network::CorvidNetwork::TemplatePool().RegisterTemplate(key, loaded);
+        }
+    }
+    template <class T> static T* Of(std::string_view path)
+    {
+        Engine::SceneObject* object = Engine::SceneObject::Find(path);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
+    static std::set<std::string> ChildNames(const Hotstage& stage)
+    {
+        std::set<std::string> names;
+        for (Engine::Transform* child : stage.GetTransform()->Children())
+        {
+            const std::string& name = child->GetSceneObject()->GetName();
+            names.insert(name.substr(0, name.find('(')));
+        }
+        return names;
+    }
+
+    Engine::AssetStore levelStore{ContentRoot()};
+    Engine::SceneLoader levels{levelStore};
+};
+
+TEST_F(SurviveLevelTest, TheLevel9CourseGrowsOneStageOfEachKindAheadOfTheLeader)
+{
+    NetworkContent({"Stage_Obstacle", "Stage_WoodLog", "Stage_ElectricStone", "End_Door", "Item_Box",
+                    "Lane_Sweeper", "Wood_Spawner", "Stone_PropA", "Stone_PropB"});
+    SurviveFlowDouble* flow = Flow<SurviveFlowDouble>(GameState::Counting);
+    ASSERT_NE(Level("Level_9_art"), nullptr);
+    Steps(3);
+    Hotstage* start = Of<Hotstage>("StartStage");
+    ASSERT_NE(start, nullptr);
+    Hotstage* obstacle = start->NextStage();
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_EQ(obstacle->type, HotStageType::Obstacle);
+    const std::set<std::string> pieces = ChildNames(*obstacle);
+    for (const char* name : {"Block_Hammer", "Block_Spikes", "Block_Roller", "Block_Pusher", "Lane_Sweeper",
+                             "Item_Box", "Gate", "End_Door", "Tile_Floor", "Tile_Wall"})
+        EXPECT_EQ(pieces.count(name), 1u) << name;
+
+    Enter(*start);
+    Steps(2);
+    Hotstage* logs = obstacle->NextStage();
+    ASSERT_NE(logs, nullptr);
+    EXPECT_EQ(logs->type, HotStageType::WoodLog);
+    EXPECT_EQ(ChildNames(*logs).count("Wood_Spawner"), 1u);
+    EXPECT_EQ(ChildNames(*logs).count("Wood_Wall"), 1u);
+
+    Enter(*obstacle);
+    Steps(2);
+    Hotstage* stones = logs->NextStage();
+    ASSERT_NE(stones, nullptr);
+    EXPECT_EQ(stones->type, HotStageType::ElectricStone);
+    EXPECT_EQ(ChildNames(*stones).count("Stone_Layout"), 0u);
+
+    Enter(*logs);
+    Steps(2);
+    EXPECT_NE(Engine::SceneObject::Find("Closing(Clone)"), nullptr) << "stageSum 3 closes the chain";
+
+    auto* wall = Of<Level09_ForwardDoor>("ForwardWall");
+    auto* monster = Of<Monster>("Monster");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_FALSE(wall->HasStarted());
+    flow->Play(GameState::Gaming);
+    Seconds(1.0f);
+    EXPECT_TRUE(wall->HasStarted());
+    EXPECT_TRUE(monster->hasStarted);
+    EXPECT_EQ(monster->eatAndWaitings.size(), 4u);
+    EXPECT_EQ(monster->accelerations.size(), 2u);
+}
+
+TEST_F(SurviveLevelTest, TheLevel19GateFeedsItsGroupsIntoCarriers)
+{
+    NetworkContent({"Group_Three", "Group_One", "Carrier"});
+    Flow<SurviveFlowDouble>(GameState::Gaming);
+    ASSERT_NE(Level("Level_19_art"), nullptr);
+    Steps(1);
+    GameStart();
+    auto* spawner = Of<ObstacleDevelop>("gate");
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->currentGroupName, "templates/survive/Group_Three");
+    EXPECT_EQ(spawner->childCount, 3);
+    Seconds(4.1f);
+    EXPECT_EQ(spawner->blockRoot->ChildCount(), 1);
+    EXPECT_EQ(spawner->currentCount, 1);
+}
+
+TEST_F(SurviveLevelTest, TheMonsterVariantsTakeTheirSpeedsAtEachEntry)
+{
+    Flow<SurviveFlowDouble>(GameState::Gaming);
+    ASSERT_NE(Load("survive_variants"), nullptr);
+    Steps(1);
+    Hotstage* start = Of<Hotstage>("StartStage");
+    Hotstage* slow = Of<Hotstage>("StageSlow");
+    Hotstage* fast = Of<Hotstage>("StageFast");
+    ASSERT_TRUE(start != nullptr && slow != nullptr && fast != nullptr);
+    start->nextStage = Engine::Ref<Hotstage>(slow);
+    slow->nextStage = Engine::Ref<Hotstage>(fast);
+    for (Hotstage* stage : {start, slow, fast})
+        stage->CalculatePosition();
+
+    struct Row
+    {
+        const char* monster;
+        float afterFirst;
+        float afterSecond;
+    };
+    // Speed 1 and the step 0.5 each entry; the level-31 monster first takes the stage's own speed.
+    const Row rows[] = {{"Monster", 1.5f, 2.0f}, {"MonsterLevel31", 4.5f, 7.5f}};
+    for (const Row& row : rows)
+    {
+        ChasingMonster* monster = Engine::SceneObject::Find(row.monster)->GetComponent<ChasingMonster>();
+        auto* volume = Engine::SceneObject::Find(std::string(row.monster) + "/Volume")
+                           ->GetComponent<MonsterTriggerBase>();
+        ASSERT_NE(monster, nullptr);
+        ASSERT_NE(volume, nullptr);
+        volume->OnTriggerEnter(
+            *Engine::SceneObject::Find("StartStage/EndDoor/Trigger")->GetComponent<Engine::Collider>());
+        EXPECT_FLOAT_EQ(monster->speed, row.afterFirst) << row.monster;
+        EXPECT_EQ(monster->lastStage.Get(), start);
+        volume->OnTriggerEnter(
+            *Engine::SceneObject::Find("StageSlow/EndDoor/Trigger")->GetComponent<Engine::Collider>());
+        EXPECT_FLOAT_EQ(monster->speed, row.afterSecond) << row.monster;
+        EXPECT_EQ(monster->nextStage.Get(), fast);
+    }
+}
+
+} // namespace
+} // namespace Wobbly::Testing

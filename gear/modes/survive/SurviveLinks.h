@@ -1,0 +1,51 @@
+#pragma once
+// What the survive gear asks of the classes above it: the survive rule object (eliminations, the level-9
+// flow), the item boxes the monster clears away, and the level-9 bots' notice of each stage's end point.
+// Those classes implement the interfaces when they land; tests install doubles. Main thread only.
+#include "engine/math/Vector3.h"
+#include "match/common/GameEventAdapter.h"
+
+#include <cstdint>
+
+namespace Wobbly
+{
+
+class CorvidGameFlowManager;
+class PlayerBase;
+
+// The survive levels' rule object.
+class ISurviveFlow
+{
+public:
+    virtual ~ISurviveFlow() = default;
+    // Server: the character is out of the level (eaten by the monster).
+    virtual void KillPlayer(PlayerBase& character) = 0;
+    // The level-9 flow, whose eliminations go to the event log with the stage they happened on.
+    virtual bool IsLevel9Flow() const { return false; }
+
+    // The current rule object when it is a survive flow, else null.
+    static ISurviveFlow* Current();
+};
+
+// A one-use item box: the monster removes the whole box when it touches any part of it.
+class ISurviveItemBox
+{
+public:
+    virtual ~ISurviveItemBox() = default;
+};
+
+struct SurviveEvents
+{
+    // A stage was placed: its end point and false (the level-9 bots head for it).
+    static inline GameEvent<Engine::Vector3, bool> OnOpenDoor{"NpcCharacterInputLevel9.OnOpenDoor"};
+};
+
+namespace SurviveFlow
+{
+CorvidGameFlowManager* RuleObject();
+// The rule object's state, Init without one.
+int32_t State();
+bool IsGaming();
+} // namespace SurviveFlow
+
+} // namespace Wobbly
