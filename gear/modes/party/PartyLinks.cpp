@@ -5,11 +5,6 @@
 namespace Wobbly
 {
 
-ISurviveFlow* ISurviveFlow::Current()
-{
-    return dynamic_cast<ISurviveFlow*>(CorvidGameFlowManager::instance);
-}
-
 ISnowFlow* ISnowFlow::Current()
 {
     return dynamic_cast<ISnowFlow*>(CorvidGameFlowManager::instance);

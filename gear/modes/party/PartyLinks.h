@@ -3,6 +3,8 @@
 // small interfaces those classes implement when they land. A flow is reached as the current rule object
 // (`CorvidGameFlowManager::instance`) asked for the interface; a duck's scoring as a component of the
 // duck. Tests install doubles. Main thread only.
+#include "gear/modes/SurviveFlowLinks.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -10,21 +12,6 @@ namespace Wobbly
 {
 
 class PlayerBase;
-
-// The survival flow of the pass-the-bomb level. Server calls.
-class ISurviveFlow
-{
-public:
-    virtual ~ISurviveFlow() = default;
-    // Records the character as a loser of the level.
-    virtual void KillPlayerData(PlayerBase& character) = 0;
-    // Takes the character out of play.
-    virtual void KillPlayerModel(PlayerBase& character) = 0;
-    // Ends the level.
-    virtual void GameSet() = 0;
-
-    static ISurviveFlow* Current();
-};
 
 // The snow level's flow. Server calls.
 class ISnowFlow

@@ -19,6 +19,7 @@ namespace Wobbly::Testing
 class SurviveFlowDouble : public FlowDouble<ISurviveFlow>
 {
 public:
+    void KillPlayer(PlayerBase&) override {}
     void KillPlayerData(PlayerBase& character) override { losers.push_back(&character); }
     void KillPlayerModel(PlayerBase& character) override { removed.push_back(&character); }
     void GameSet() override { ++gameSets; }

@@ -5,11 +5,6 @@
 namespace Wobbly
 {
 
-ISurviveFlow* ISurviveFlow::Current()
-{
-    return dynamic_cast<ISurviveFlow*>(CorvidGameFlowManager::instance);
-}
-
 namespace SurviveFlow
 {
 CorvidGameFlowManager* RuleObject()

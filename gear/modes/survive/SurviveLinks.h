@@ -3,6 +3,7 @@
 // flow), the item boxes the monster clears away, and the level-9 bots' notice of each stage's end point.
 // Those classes implement the interfaces when they land; tests install doubles. Main thread only.
 #include "engine/math/Vector3.h"
+#include "gear/modes/SurviveFlowLinks.h"
 #include "match/common/GameEventAdapter.h"
 
 #include <cstdint>
@@ -12,20 +13,6 @@ namespace Wobbly
 
 class CorvidGameFlowManager;
 class PlayerBase;
-
-// The survive levels' rule object.
-class ISurviveFlow
-{
-public:
-    virtual ~ISurviveFlow() = default;
-    // Server: the character is out of the level (eaten by the monster).
-    virtual void KillPlayer(PlayerBase& character) = 0;
-    // The level-9 flow, whose eliminations go to the event log with the stage they happened on.
-    virtual bool IsLevel9Flow() const { return false; }
-
-    // The current rule object when it is a survive flow, else null.
-    static ISurviveFlow* Current();
-};
 
 // A one-use item box: the monster removes the whole box when it touches any part of it.
 class ISurviveItemBox

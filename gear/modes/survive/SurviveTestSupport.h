@@ -23,6 +23,9 @@ class SurviveFlowDouble : public FlowDouble<ISurviveFlow>
 public:
     void KillPlayer(PlayerBase& character) override { killed.push_back(&character); }
     bool IsLevel9Flow() const override { return level9; }
+    void KillPlayerData(PlayerBase&) override {}
+    void KillPlayerModel(PlayerBase&) override {}
+    void GameSet() override {}
 
     std::vector<PlayerBase*> killed;
     bool level9 = false;
