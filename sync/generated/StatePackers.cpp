@@ -33,6 +33,10 @@
 #include "sync/generated/Pack_ScrollWheel.h"
 #include "sync/generated/Pack_SimulatedTrajectory.h"
 #include "sync/generated/Pack_SingleWayDoor.h"
+#include "sync/generated/Pack_SpeedBallBox.h"
+#include "sync/generated/Pack_SpeedBallEmitter.h"
+#include "sync/generated/Pack_SpeedBallGate.h"
+#include "sync/generated/Pack_SpeedBallGateCmd.h"
 #include "sync/generated/Pack_SpeedBump.h"
 #include "sync/generated/Pack_SpinningWheelArea.h"
 #include "sync/generated/Pack_SpinningWheelAreaForMutipleTrigger.h"
@@ -69,6 +73,10 @@ void RegisterStatePackers()
     Pack_Gate_TwoWay::Initialize();
     Pack_RandomDoor::Initialize();
     Pack_RythmedDoor::Initialize();
+    Pack_SpeedBallBox::Initialize();
+    Pack_SpeedBallEmitter::Initialize();
+    Pack_SpeedBallGate::Initialize();
+    Pack_SpeedBallGateCmd::Initialize();
     Pack_Trap_SectorMask::Initialize();
     Pack_AcceleratorBox::Initialize();
     Pack_BalanceCube::Initialize();
