@@ -58,6 +58,9 @@ void SpeedBall::Init()
     if (isInited)
         return;
     FindParts();
+    if (Engine::ClipAnimation* clips = animation.Get())
+        clips->playAutomatically = false;
+    ReadInstantiationData(false);
     if (isServer())
     {
         isInited = true;

@@ -76,12 +76,12 @@ bool SpeedBallBase::KickFromCommand(PlayerBase& kicker, Vector3 gearPosition, Ve
     if (!Finite(gearPosition) || !Finite(force))
         return RefuseKick("unsound", kicker);
     Engine::Rigidbody* body = Body();
-    AdvancedWalkerController* walker = kicker.GetController();
+    AdvancedWalkerController* walker = WalkerOf(kicker);
     if (body == nullptr || walker == nullptr)
         return true;
     // The ball the server has, not the position the phone sent.
     const float reach = ContactReach(walker->GetVelocity().Magnitude());
-    if (Vector3::Distance(body->Position(), walker->getPosition()) > reach)
+    if (Vector3::Distance(body->Position(), kicker.GetTransform()->Position()) > reach)
         return RefuseKick("far", kicker);
     const float limit = speedScale * TopSpeed(*walker);
     if (force.Magnitude() > limit)
@@ -164,6 +164,13 @@ float SpeedBallBase::Radius() const
     return r;
 }
 
+AdvancedWalkerController* SpeedBallBase::WalkerOf(const PlayerBase& character)
+{
+    if (AdvancedWalkerController* walker = character.GetController())
+        return walker;
+    return character.GetSceneObject()->GetComponent<AdvancedWalkerController>();
+}
+
 AdvancedWalkerController* SpeedBallBase::CharacterWalker(Engine::SceneObject& object)
 {
     if (object.GetTag() != "Player")
@@ -202,6 +209,35 @@ void SpeedBallBase::FindParts()
         ballCollider = object->GetComponent<Engine::SphereCollider>();
     if (!animation)
         animation = object->GetComponent<Engine::ClipAnimation>();
+    if (Engine::ClipAnimation* clips = animation.Get())
+        if (clips->GetClipCount() == 0)
+            for (const std::string& address : emissionClips)
+                if (auto clip = Engine::AnimationClip::Load(address))
+                    clips->AddClip(clip, clip->name);
+}
+
+void SpeedBallBase::ReadInstantiationData(bool typeAndVelocity)
+{
+    const auto* view = GetSceneObject()->GetComponent<Corvid::Network::CorvidNetworkView>();
+    const auto* data =
+        view != nullptr ? view->InstantiationData().Get<Corvid::Network::ObjectArray>() : nullptr;
+    if (data == nullptr)
+        return;
+    const auto& items = data->items;
+    if (typeAndVelocity && !items.empty())
+        if (const auto* type = items[0].Get<uint8_t>(); type != nullptr && *type <= 2)
+            ballType = static_cast<BallType>(*type);
+    if (typeAndVelocity && items.size() > 1)
+        if (const auto* v = items[1].Get<Corvid::Network::CorvidVector3>())
+            startVelocity = {v->x, v->y, v->z};
+    if (items.size() > 2)
+        if (const auto* name = items[2].Get<std::string>(); name != nullptr && *name != "null")
+            if (Engine::ClipAnimation* clips = animation.Get())
+            {
+                // A clip that the ball does not carry leaves none to play.
+                Engine::ClipAnimationState* state = clips->GetState(*name);
+                clips->clip = state != nullptr ? state->clip : nullptr;
+            }
 }
 
 void SpeedBallBase::Fields(Engine::FieldVisitor& f)
@@ -217,6 +253,7 @@ void SpeedBallBase::Fields(Engine::FieldVisitor& f)
     f.Field("emitAnimationSpeed", emitAnimationSpeed);
     f.Field("startVelocity", startVelocity);
     f.Field("hitEffectTemplate", hitEffectTemplate);
+    f.Field("emissionClips", emissionClips);
 }
 
 } // namespace Wobbly

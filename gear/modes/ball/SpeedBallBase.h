@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -61,6 +62,9 @@ public:
     Engine::Ref<Engine::SphereCollider> ballCollider;
     Engine::Ref<Engine::Rigidbody> ballRigidbody;
     Engine::Ref<Engine::ClipAnimation> animation;
+    // Addresses of the emission clips the template carries, added to the clip player at start (the
+    // first is its default clip).
+    std::vector<std::string> emissionClips;
     bool isInited = false;
     int32_t speedBallId = -1;
     int32_t latestPlayerGroupId = -1;
@@ -122,6 +126,8 @@ protected:
     float Radius() const;
     // A character's walker, when the object is one: tagged "Player" with a walker.
     static AdvancedWalkerController* CharacterWalker(Engine::SceneObject& object);
+    // The character's walker (its controller, else the walker on its object).
+    static AdvancedWalkerController* WalkerOf(const PlayerBase& character);
     // The local player's hit effect under the ball (phones).
     void ShowHitEffect();
     // The knock-back on the character's walker, where the character is simulated.
@@ -129,6 +135,9 @@ protected:
                         Engine::Vector3 velocity);
     // Finds the body, the sphere collider and the clip player when unset.
     void FindParts();
+    // The emitter's instantiation data: the type byte and the start velocity (when asked), then the
+    // emission clip's name ("null": the template's own).
+    void ReadInstantiationData(bool typeAndVelocity);
     bool RefuseKick(const char* why, const PlayerBase& kicker);
 
     std::map<int32_t, uint64_t> kickOwner;

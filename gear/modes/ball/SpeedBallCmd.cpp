@@ -40,12 +40,6 @@ void SetMeshShown(Engine::SceneObject& object, bool shown)
         renderer->SetEnabled(shown);
 }
 
-Vector3 ToVector(const Value& value)
-{
-    if (const auto* v = value.Get<Corvid::Network::CorvidVector3>())
-        return {v->x, v->y, v->z};
-    return {};
-}
 } // namespace
 
 // ---------------- SpeedBallResult ----------------
@@ -109,25 +103,10 @@ void SpeedBallCmd::Init()
         return;
     isInited = true;
     FindParts();
+    if (Engine::ClipAnimation* clips = animation.Get())
+        clips->playAutomatically = false;
     Engine::ClipAnimation* clips = animation.Get();
-    if (const auto* view = GetSceneObject()->GetComponent<Corvid::Network::CorvidNetworkView>())
-        if (const auto* data = view->InstantiationData().Get<ObjectArray>())
-        {
-            const auto& items = data->items;
-            if (!items.empty())
-                if (const auto* type = items[0].Get<uint8_t>())
-                    ballType = static_cast<BallType>(*type);
-            if (items.size() > 1)
-                startVelocity = ToVector(items[1]);
-            if (items.size() > 2)
-                if (const auto* name = items[2].Get<std::string>(); name != nullptr && *name != "null")
-                {
-                    // A clip that the ball does not carry leaves none to play.
-                    Engine::ClipAnimationState* state = clips != nullptr ? clips->GetState(*name) : nullptr;
-                    if (clips != nullptr)
-                        clips->clip = state != nullptr ? state->clip : nullptr;
-                }
-        }
+    ReadInstantiationData(true);
     if (isServer())
     {
         kickOwner.clear();
