@@ -11,6 +11,7 @@
 #include "gear/modes/ball/SpeedBall.h"
 #include "gear/modes/ball/SpeedBallCmd.h"
 #include "match/CorvidGameFlowManager.h"
+#include "match/common/GameEventAdapter.h"
 #include "player/character/Player_AI.h"
 #include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerManager.h"
@@ -88,6 +89,8 @@ protected:
     {
         CorvidGameFlowManager::instance = nullptr;
         FloorSceneTest::TearDown();
+        // The engine's reset runs no destruction hook, and the hub's reset leaves this event alone.
+        GameEventAdapter::OnClientSyncPoint.Clear();
     }
 
     // Physics steps of 0.02 s for about `seconds`.
