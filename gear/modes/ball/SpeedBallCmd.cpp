@@ -380,6 +380,7 @@ void SpeedBallController::Fields(Engine::FieldVisitor& f)
     f.Field("allowedPosDiff", allowedPosDiff);
     f.Field("allowedVecDiff", allowedVecDiff);
     f.Field("allowedForceDiff", allowedForceDiff);
+    f.Field("interpolationWindowSize", interpolationWindowSize);
 }
 
 } // namespace Wobbly

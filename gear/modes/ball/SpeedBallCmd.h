@@ -87,7 +87,7 @@ private:
     float animationDuration = 0.0f;
 };
 
-class SpeedBallController final : public Corvid::Network::ServerBehaviour<SpeedBallInput, SpeedBallResult>
+class SpeedBallController : public Corvid::Network::ServerBehaviour<SpeedBallInput, SpeedBallResult>
 {
 public:
     float allowedPosDiff = 0.01f;

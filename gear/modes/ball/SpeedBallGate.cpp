@@ -13,6 +13,7 @@
 #include "gear/modes/ball/SpeedBallCmd.h"
 #include "match/common/GameEventAdapter.h"
 #include "match/logs/Aclogger.h"
+#include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
 #include "player/respawn/ResetBehaviourBase.h"
@@ -88,6 +89,8 @@ void SpeedBallGate::OtherExit(Engine::SceneObject& object)
     if (Aclogger* log = Aclogger::instance)
         log->AcLogLevel4Goal(ball->Bonus, groupIndex, ball->latestPlayerGroupId == groupIndex ? 1 : 0,
                              ball->speedBallId);
+    // The ball's own peer removes it (in-process peers each keep their network state).
+    const Corvid::Network::ViewStateScope scope(object.GetComponent<Corvid::Network::CorvidNetworkView>());
     GearFactory::Instance()->Destroy(&object);
 }
 
