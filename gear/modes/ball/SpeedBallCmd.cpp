@@ -128,7 +128,11 @@ void SpeedBallCmd::Init()
     animationDuration = emitAnimationSpeed > 0.0f ? length / emitAnimationSpeed : 0.0f;
     // A ball without an emission is in play at once.
     if (animationDuration <= 0.0f)
+    {
         LeaveEmission();
+        if (Engine::Rigidbody* body = Body())
+            body->SetVelocity(startVelocity);
+    }
 }
 
 void SpeedBallCmd::EnterEmission()
