@@ -194,3 +194,28 @@ TEST_F(SpeedBallEmitterTest, ATemplateWithoutABallLogsAndStopsTheEmission)
 
 } // namespace
 } // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+// A phone's copy of either call is refused by every receiver and by the room's relay.
+TEST(BallCallTableTest, TheBallsCallsComeOnlyFromTheServer)
+{
+    using Corvid::Network::RpcDirection;
+    const auto direction = [](const Corvid::Network::RpcClassMethods& table, std::string_view name)
+    {
+        for (const auto& method : table.Methods())
+            if (method.Name() == name)
+                return method.Direction();
+        return RpcDirection::Unrestricted;
+    };
+    EXPECT_EQ(direction(SpeedBallEmitter::CorvidRpcClassTable(), "RpcEmitterBallStart"),
+              RpcDirection::ClientRpc);
+    EXPECT_EQ(direction(SpeedBall::CorvidRpcClassTable(), "RpcLockRotationAndYOnClient"),
+              RpcDirection::ClientRpc);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
