@@ -56,7 +56,7 @@ void Remove(WalkerList& list, const AdvancedWalkerController& walker)
 }
 
 // The level gear the characters relay to. The seesaw's attack and fly call find the seesaw by view id;
-// no level has a speed ball or a breakable obstacle yet, so those relays find nothing; the shocked walkers
+// no level has a breakable obstacle yet, so that relay finds nothing; the shocked walkers
 // are the plain electric stone's list and the inked walkers are kept here for the ink area; a bot's behaviour
 // follows its character's visibility.
 class CharacterGear final : public ICharacterGear
@@ -71,7 +71,6 @@ public:
     {
         SeesawGear::FlyFromCall(seesawViewId, rotateSpeed);
     }
-    void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
     // The shocked walkers are the plain electric stone's class-wide list.
     bool IsShocked(const AdvancedWalkerController& walker) const override
     {

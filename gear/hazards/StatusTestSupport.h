@@ -36,7 +36,6 @@ public:
     bool AttackBreakable(Engine::SceneObject&, PlayerBase&) override { return false; }
     void AttackSeesaw(int32_t, float, PlayerBase&) override {}
     void FlyLocalPlayerBySeesaw(int32_t, float) override {}
-    void AttackSpeedBall(int32_t, int32_t, Engine::Vector3, Engine::Vector3) override {}
     bool IsShocked(const AdvancedWalkerController& w) const override
     {
         return ElectricStonePlain::IsShocked(w);

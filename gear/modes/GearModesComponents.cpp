@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "gear/modes/Goal.h"
 #include "gear/modes/StartPointRegister.h"
+#include "gear/modes/ball/BallComponents.h"
 #include "gear/modes/capture/CaptureComponents.h"
 #include "gear/modes/territory/TerritoryComponents.h"
 #include "gear/modes/party/PartyComponents.h"
@@ -23,6 +24,7 @@ void RegisterGearModesComponents()
     RegisterTerritoryComponents();
     RegisterPartyComponents();
     RegisterSurviveComponents();
+    RegisterBallComponents();
 }
 
 } // namespace Wobbly

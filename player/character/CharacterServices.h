@@ -183,7 +183,7 @@ public:
     virtual void EndAllItemEffects() = 0;
 };
 
-// Level gear the character relays to: the seesaw, the speed ball, breakable obstacles, the electric
+// Level gear the character relays to: the seesaw, breakable obstacles, the electric
 // stone's list of shocked walkers, the ink area's list of inked walkers and the bot behaviour reset.
 class ICharacterGear
 {
@@ -194,9 +194,6 @@ public:
     // The server computes the attack from its own copy of the attacker; the sent speed is not used.
     virtual void AttackSeesaw(int32_t seesawViewId, float rotateSpeed, PlayerBase& attacker) = 0;
     virtual void FlyLocalPlayerBySeesaw(int32_t seesawViewId, float rotateSpeed) = 0;
-    // The ball of the view takes the kick; the kicker's view may be missing.
-    virtual void AttackSpeedBall(int32_t playerViewId, int32_t ballViewId, Engine::Vector3 gearPosition,
-                                 Engine::Vector3 force) = 0;
     virtual bool IsShocked(const AdvancedWalkerController& walker) const = 0;
     virtual void AddShocked(AdvancedWalkerController& walker) = 0;
     virtual void RemoveShocked(AdvancedWalkerController& walker) = 0;

@@ -23,6 +23,7 @@
 #include "player/character/CharacterArgs.h"
 #include "player/character/CharacterRendering.h"
 #include "player/character/CharacterServices.h"
+#include "player/character/SpeedBallTarget.h"
 #include "player/commands/PlayerCommandController.h"
 #include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerManager.h"
@@ -846,10 +847,13 @@ void Player::CmdAttackSpeedBallCommand(int32_t playerViewId, int32_t ballViewId,
     if (playerViewId != ViewId() || !Finite(gearPosition) || !Finite(force) ||
         Vector3::Distance(gearPosition, GetTransform()->Position()) > kMaxGearDistance)
         return (void)Refuse("CmdAttackSpeedBallCommand");
-    if (CorvidNetwork::GetNetworkView(ballViewId) == nullptr)
+    Corvid::Network::CorvidNetworkView* ball = CorvidNetwork::GetNetworkView(ballViewId);
+    if (ball == nullptr)
         return;
-    if (ICharacterGear* gear = ICharacterGear::Current())
-        gear->AttackSpeedBall(playerViewId, ballViewId, gearPosition, force);
+    // The kick is always this character's, whatever view id the phone named.
+    if (ISpeedBallTarget* target = ball->GetSceneObject()->GetComponent<ISpeedBallTarget>())
+        if (!target->KickFromCommand(*this, gearPosition, force))
+            return (void)Refuse("CmdAttackSpeedBallCommand");
 }
 
 // ---------------------------------------------------------------------------------------------

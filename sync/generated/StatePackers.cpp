@@ -64,6 +64,10 @@
 #include "sync/generated/Pack_SingleWayDoor.h"
 #include "sync/generated/Pack_Smoke.h"
 #include "sync/generated/Pack_SnowBall.h"
+#include "sync/generated/Pack_SpeedBallBox.h"
+#include "sync/generated/Pack_SpeedBallEmitter.h"
+#include "sync/generated/Pack_SpeedBallGate.h"
+#include "sync/generated/Pack_SpeedBallGateCmd.h"
 #include "sync/generated/Pack_SpeedBump.h"
 #include "sync/generated/Pack_SpinningWheelArea.h"
 #include "sync/generated/Pack_SpinningWheelAreaForMutipleTrigger.h"
@@ -107,6 +111,10 @@ void RegisterStatePackers()
     Pack_Gate_TwoWay::Initialize();
     Pack_RandomDoor::Initialize();
     Pack_RythmedDoor::Initialize();
+    Pack_SpeedBallBox::Initialize();
+    Pack_SpeedBallEmitter::Initialize();
+    Pack_SpeedBallGate::Initialize();
+    Pack_SpeedBallGateCmd::Initialize();
     Pack_Trap_SectorMask::Initialize();
     Pack_AcceleratorBox::Initialize();
     Pack_BalanceCube::Initialize();

@@ -701,6 +701,14 @@ public:
 
     bool isClient() const { return !this->isServer(); }
 
+    // The server drives the object alone: its results go to every phone.
+    void OnNetCreated() override
+    {
+        Base::OnNetCreated();
+        if (this->netObj != nullptr)
+            this->netObj->serverNetObject = true;
+    }
+
     SerializationFlags OnNetSerialize(std::span<uint8_t> buffer, int32_t& bitposition, SerializationFlags,
                                       int32_t, int32_t& originFrameId, int32_t& originSubFrameId) override
     {

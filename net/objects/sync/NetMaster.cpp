@@ -352,10 +352,26 @@ void NetMaster::ServerClientPass(int32_t frameId, std::span<IStateFrameObject* c
     const int32_t serverClient = network.ServerClientActorNumber();
     if (isServerClient)
     {
+        // The objects the server drives alone: their results go to every phone, whether or not it owns
+        // an object of its own, in one message of their own.
+        const int32_t headerEnd = bitposition;
+        SerializationFlags written = SerializationFlags::None;
         for (IStateFrameObject* obj : serverClientObjects)
             if (obj != nullptr && obj->ServerClientNetObject() && obj->ServerNetObject())
-                WriteRecord(*obj, PayloadKind::ServerClient, buffer, bitposition, frameId,
-                            SerializationFlags::None);
+                written = written | WriteRecord(*obj, PayloadKind::ServerClient, buffer, bitposition, frameId,
+                                                SerializationFlags::None);
+        if (written != SerializationFlags::None && originFrameId != -1)
+        {
+            ArrayPackBytesExt::WritePackedBytes(buffer, 0, bitposition, kViewIdBits);
+            int32_t header = 0;
+            ArraySerializeExt::Write(buffer, static_cast<uint64_t>(originFrameId), header, frameCountBits);
+            ArraySerializeExt::Write(buffer, static_cast<uint64_t>(originSubFrameId), header,
+                                     subFrameCountBits);
+            sends.SendServerClientToRoom(buffer, bitposition, written);
+        }
+        bitposition = headerEnd;
+        originFrameId = -1;
+        originSubFrameId = -1;
     }
 
     const int32_t base = bitposition;

@@ -62,4 +62,16 @@ bool NetMsgSends::Send(std::span<const uint8_t> buffer, int32_t bitLength, Seria
     return true;
 }
 
+bool NetMsgSends::SendServerClientToRoom(std::span<const uint8_t> buffer, int32_t bitLength,
+                                         SerializationFlags flags)
+{
+    if (!network.InRoom() || network.OfflineMode() || !network.HasPlayerList() || network.PlayerCount() < 2)
+        return false;
+    const bool reliable = !unreliableCapable || HasFlag(flags, SerializationFlags::ForceReliable);
+    const size_t bytes = std::min(buffer.size(), static_cast<size_t>((bitLength + 7) / 8));
+    network.RaiseEvent(SERVER_CLIENT_MSG_ID, buffer.first(bytes), opts[0],
+                       reliable ? Models::SendOptions::SendReliable : Models::SendOptions::SendUnreliable);
+    return true;
+}
+
 } // namespace Corvid::Network

@@ -30,6 +30,8 @@ public:
     // the send was dropped (no room, offline, no player list, alone without sendWhenSolo).
     bool Send(std::span<const uint8_t> buffer, int32_t bitLength, SerializationFlags flags, bool flush,
               int32_t targetActor = -1);
+    // The server-client message to every other actor of the room (the results of server-driven objects).
+    bool SendServerClientToRoom(std::span<const uint8_t> buffer, int32_t bitLength, SerializationFlags flags);
 
     // An actor joined: the next send goes out reliably.
     void AddNewPlayer(int32_t actorNumber);
