@@ -30,6 +30,7 @@ enum class SoundType : int32_t
     LightUp = 44,
     Pipeline = 46,
     Trap = 48,
+    Hit_Brutal = 49,
     BananaPeel01 = 50,
     BananaPeel02 = 51,
     Bomb_Throw = 52,

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "gear/modes/Goal.h"
 #include "gear/modes/StartPointRegister.h"
+#include "gear/modes/bump/BumpComponents.h"
 #include "gear/modes/capture/CaptureComponents.h"
 
 namespace Wobbly
@@ -17,6 +18,7 @@ void RegisterGearModesComponents()
     ComponentRegistry::Register<StartPointRegister_Pearl>("StartPointRegister_Pearl");
     ComponentRegistry::Register<StartPointRegister_team>("StartPointRegister_team");
     RegisterCaptureComponents();
+    RegisterBumpComponents();
 }
 
 } // namespace Wobbly

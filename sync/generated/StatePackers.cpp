@@ -3,6 +3,7 @@
 #include "sync/generated/Pack_AcceleratorBox.h"
 #include "sync/generated/Pack_BalanceCube.h"
 #include "sync/generated/Pack_BrokenFloor.h"
+#include "sync/generated/Pack_Bumpper.h"
 #include "sync/generated/Pack_CameraTargetRadiusCheck.h"
 #include "sync/generated/Pack_CameraTargetRadiusInside.h"
 #include "sync/generated/Pack_CameraTargetRadiusOutside.h"
@@ -18,6 +19,7 @@
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
+#include "sync/generated/Pack_MinatairBumpper.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
@@ -61,6 +63,8 @@ void RegisterStatePackers()
 {
     using namespace Corvid::Compression::Internal;
     Pack_CorvidGearBase::Initialize();
+    Pack_Bumpper::Initialize();
+    Pack_MinatairBumpper::Initialize();
     Pack_IceObject::Initialize();
     Pack_IceObstacle::Initialize();
     Pack_SingleWayDoor::Initialize();
