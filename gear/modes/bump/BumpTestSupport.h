@@ -146,7 +146,9 @@ protected:
         model->GetTransform()->SetParent(bull->GetTransform(), false);
         model->AddComponent<Engine::Animator>()->SetController(StatesController({"Idle", "Ready", "Jump"}));
         bull->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
-        bull->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(2000 + gate);
+        auto* view = bull->AddComponent<Corvid::Network::CorvidNetworkView>();
+        view->SetViewID(2000 + gate);
+        view->SetIsMine(true); // a scene object of the server
         bull->AddComponent<Corvid::Network::SyncTransform>();
         B* component = bull->AddComponent<B>();
         component->bumpperProperty.position = dash;

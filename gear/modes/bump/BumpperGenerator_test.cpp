@@ -151,7 +151,8 @@ TEST_F(BumpperGeneratorTest, UnusableLevelDataIsLoggedByFieldAndNoWaveStarts)
     };
     const Fault faults[] = {
         {"bumppersInScene holds 23", [](BumpperGenerator& g) { g.bumppersInScene.pop_back(); }},
-        {"bumppersInScene[5] is missing", [](BumpperGenerator& g) { g.bumppersInScene[5] = Engine::Ref<Bumpper>(); }},
+        {"bumppersInScene[5] is missing",
+         [](BumpperGenerator& g) { g.bumppersInScene[5] = Engine::Ref<Bumpper>(); }},
         {"bumppersInScene[7] repeats gate 6",
          [](BumpperGenerator& g) { g.bumppersInScene[7] = g.bumppersInScene[6]; }},
         {"bumpperWaveList is empty", [](BumpperGenerator& g) { g.bumpperWaveList.clear(); }},
