@@ -65,7 +65,8 @@ void MinatairBumpperGenerator::Init()
     InvokeRepeating("MoveMinatairBumpper", StartDelay, Interval * 2.0f, [this] { MoveMinatairBumpper(); });
 }
 
-std::vector<int32_t> MinatairBumpperGenerator::ChooseLanes(int32_t n, int32_t k)
+std::vector<int32_t> MinatairBumpperGenerator::ChooseLanes(int32_t n, int32_t k,
+                                                           const std::function<int32_t(int32_t)>& drawLane)
 {
     std::vector<int32_t> chosen;
     k = std::clamp(k, 0, std::max(n, 0));
@@ -75,7 +76,7 @@ std::vector<int32_t> MinatairBumpperGenerator::ChooseLanes(int32_t n, int32_t k)
     { return std::find(chosen.begin(), chosen.end(), lane) != chosen.end(); };
     while (static_cast<int32_t>(chosen.size()) < k)
     {
-        const int32_t lane = Engine::Random::Range(0, n);
+        const int32_t lane = drawLane ? drawLane(n) : Engine::Random::Range(0, n);
         if (has(lane))
             continue;
         chosen.push_back(lane);

@@ -8,6 +8,7 @@
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Wobbly
@@ -41,7 +42,9 @@ public:
     void MoveMinatairBumpper();
     // The lanes whose second-row bull runs in a volley of `k` lanes out of `n`; k is clamped to n and
     // the neighbour replacement skips lanes already chosen, so every choice finishes.
-    static std::vector<int32_t> ChooseLanes(int32_t n, int32_t k);
+    // `drawLane`(n) gives a lane from 0 to n - 1 (the shared generator's uniform draw by default).
+    static std::vector<int32_t> ChooseLanes(int32_t n, int32_t k,
+                                            const std::function<int32_t(int32_t)>& drawLane = {});
     int32_t LaneCount() const { return static_cast<int32_t>(MinatairBumpperGroup.size() / 2); }
 
     void Fields(Engine::FieldVisitor& f);
