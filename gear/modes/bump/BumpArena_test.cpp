@@ -105,7 +105,17 @@ TEST_F(BumpArenaTest, TheArenaRunsTwoWavesAndEndsTheLevel)
         before.push_back(c->GetTransform()->Position());
     NetworkBehaviorAdapter::RuntimeType = serverRole;
     ASSERT_TRUE(server->Run([&] { return generator->IniBumpperGenerator(); }));
-    EXPECT_EQ(generator->availablePoints.size(), 36u);
+    ASSERT_EQ(generator->availablePoints.size(), 36u);
+    const Engine::Vector3 origin = generator->GetTransform()->Position();
+    EXPECT_EQ(generator->availablePoints[7]->GetTransform()->Position(),
+              origin + Engine::Vector3(9.6f, 0, 9.6f));
+    for (const auto& point : generator->availablePoints)
+    {
+        const AimPointDouble* aim = point->GetComponent<AimPointDouble>();
+        ASSERT_NE(aim, nullptr);
+        EXPECT_TRUE(aim->canUse) << "made usable again by the first launch";
+        EXPECT_EQ(aim->score, 0);
+    }
     EXPECT_EQ(generator->WaveCount(), 2);
     // Up to 3 steps of 4 s, a pause of 5 s and up to 5 steps of 3.5 s.
     ASSERT_TRUE(StepUntil([&] { return flow->State() == GameState::Ending; }) ||

@@ -100,6 +100,22 @@ TEST_F(BumpperGeneratorTest, BullsAreAnnouncedOneSecondAheadAndDashAtTheirTurn)
     EXPECT_TRUE(Dashing(launched[2]));
 }
 
+TEST_F(BumpperGeneratorTest, TheBullsOfANormalStepAreAnnouncedTogetherAndThoseOfAnIntervalStepASecondApart)
+{
+    BumpperGenerator* generator = MakeGenerator({Plot({Case(BumpperCaseType::normal)})}, 4.0f, 2.0f);
+    generator->curInterval = 4.0f;
+    generator->Launch(1, 3, BumpGates::BullDelay(1, generator->normalInterval, generator->triInterval));
+    generator->Launch(5, 2, BumpGates::BullDelay(5, generator->normalInterval, generator->triInterval));
+    const auto announced = Announced();
+    ASSERT_EQ(announced.size(), 5u);
+    const float delays[] = {3.0f, 3.0f, 3.0f, 3.0f, 4.0f};
+    for (size_t i = 0; i < announced.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(announced[i].second, delays[i]) << i;
+        EXPECT_EQ(announced[i].first / 6, i < 3 ? 1 : 2) << "codes 1 and 5 name edges 1 and 2";
+    }
+}
+
 TEST_F(BumpperGeneratorTest, EachWaveButTheLastReportsItsEndAndTheLastEndsTheLevel)
 {
     Engine::Random::SetSeed(4);
