@@ -20,9 +20,9 @@
 #include "engine/tween/Tweens.h"
 #include "gear/core/GearFactory.h"
 #include "gear/core/GearModeLinks.h"
+#include "gear/hazards/Bubbles.h"
 #include "gear/hazards/HazardComponents.h"
 #include "gear/hazards/SpawnLinks.h"
-#include "gear/hazards/ThrowerStateTables.h"
 #include "gear/hazards/WallCreator.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -31,6 +31,9 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
 #include "player/walker/WalkerHooks.h"
+#include "sync/generated/Pack_Cannon.h"
+#include "sync/generated/Pack_WoodLogSpawner.h"
+#include "sync/generated/Pack__Cannon.h"
 
 #include <array>
 #include <chrono>

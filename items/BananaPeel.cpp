@@ -76,9 +76,7 @@ void BananaPeel::InitGearClient()
 
 void BananaPeel::UpdateGearPresentation(float)
 {
-    if (PR_root && PY_root)
-        PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                        PY_root->GetTransform()->Rotation());
+    FollowPhysicsRoot();
 }
 
 AdvancedWalkerController* BananaPeel::GetCharacter(Engine::SceneObject& object)

@@ -128,9 +128,7 @@ void Bomb::UpdateGearPresentation(float deltaTime)
     // A host steps in its server part already.
     if (isClientOnly())
         Step(deltaTime);
-    if (PR_root && PY_root)
-        PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                        PY_root->GetTransform()->Rotation());
+    FollowPhysicsRoot();
 }
 
 void Bomb::Step(float deltaTime)

@@ -133,29 +133,15 @@ void Boomerang::UpdateGearPresentation(float deltaTime)
 {
     if (isClientOnly())
         Step(deltaTime);
-    if (PR_root && PY_root)
-        PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                        PY_root->GetTransform()->Rotation());
+    FollowPhysicsRoot();
 }
 
 void Boomerang::Step(float deltaTime)
 {
-    if (!PY_root)
+    if (!StepCurveFlight(deltaTime, rigid.Get(), orig, lastPos))
         return;
-    tickTime += deltaTime;
-    if (tickTime > liveTime)
-    {
-        GearFactory::Instance()->Destroy(GetSceneObject());
-        return;
-    }
-    const Engine::Rigidbody* body = rigid.Get();
-    if (body != nullptr && body->UseGravity())
-        return;
-    Engine::Transform* root = PY_root->GetTransform();
-    lastPos = root->Position();
-    const float u = liveTime > 0.0f ? tickTime / liveTime : 1.0f;
-    root->SetLocalPosition(orig + ThrownItems::CurvePoint(controlPoint, u));
-    root->Rotate(Engine::Vector3::Up(), static_cast<float>(rotationSpeed) * deltaTime, Engine::Space::World);
+    PY_root->GetTransform()->Rotate(Engine::Vector3::Up(), static_cast<float>(rotationSpeed) * deltaTime,
+                                    Engine::Space::World);
 }
 
 AdvancedWalkerController* Boomerang::GetCharacter(Engine::SceneObject& object)

@@ -3,7 +3,10 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "gear/core/GearCommon.h"
+#include "gear/core/GearFactory.h"
+#include "items/ThrownItemSupport.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -103,6 +106,33 @@ void ItemObjectBase::DestroySelf()
 {
     if (!IsDestroyed() && GetSceneObject() != nullptr)
         Engine::Object::Destroy(GetSceneObject());
+}
+
+void ItemObjectBase::FollowPhysicsRoot()
+{
+    if (PR_root && PY_root)
+        PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
+                                                        PY_root->GetTransform()->Rotation());
+}
+
+bool ItemObjectBase::StepCurveFlight(float deltaTime, const Engine::Rigidbody* body, Engine::Vector3 orig,
+                                     Engine::Vector3& lastPos)
+{
+    if (!PY_root)
+        return false;
+    tickTime += deltaTime;
+    if (tickTime > liveTime)
+    {
+        GearFactory::Instance()->Destroy(GetSceneObject());
+        return false;
+    }
+    if (body != nullptr && body->UseGravity())
+        return false;
+    Engine::Transform* root = PY_root->GetTransform();
+    lastPos = root->Position();
+    const float u = liveTime > 0.0f ? tickTime / liveTime : 1.0f;
+    root->SetLocalPosition(orig + ThrownItems::CurvePoint(controlPoint, u));
+    return true;
 }
 
 void ItemObjectBase::OnDestroyed()

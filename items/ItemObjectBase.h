@@ -79,6 +79,13 @@ public:
 
 protected:
     Engine::Routine WaitToDestroy();
+    // The look follows the body: the presentation root onto the physics root.
+    void FollowPhysicsRoot();
+    // One step of a flight along the curve over the whole life, from `orig`: the clock advanced and the
+    // object destroyed once its life is over; nothing while gravity holds `body`; else the physics
+    // root moved along the curve, its position before in `lastPos`, and true.
+    bool StepCurveFlight(float deltaTime, const Engine::Rigidbody* body, Engine::Vector3 orig,
+                         Engine::Vector3& lastPos);
 
 private:
     std::vector<int32_t> hitPlayers;

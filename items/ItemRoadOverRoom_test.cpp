@@ -4,7 +4,7 @@
 #include "items/AcceleratedShoe.h"
 #include "items/Invincible.h"
 #include "items/ItemObjectBase.h"
-#include "items/ItemTestSupport.h"
+#include "items/ItemRoomTestSupport.h"
 #include "net/room/model/CorvidVectorConversion.h"
 #include "player/character/CharacterRoomTestSupport.h"
 #include "player/walker/CharacterInput.h"
@@ -48,45 +48,29 @@ std::shared_ptr<const Engine::ObjectTemplate> WorldObjectTemplate()
     return Engine::ObjectTemplate::Parse(document, "CountingWorldObject", errors);
 }
 
-class ItemRoadOverRoom : public CharacterRoomTest
+class ItemRoadOverRoom : public ItemRoomTest
 {
 protected:
     void RegisterTemplates(Corvid::Network::Testing::NetworkPeerHarness& target) override
     {
-        CharacterRoomTest::RegisterTemplates(target);
-        RegisterItemComponents();
+        ItemRoomTest::RegisterTemplates(target);
         Engine::ComponentRegistry::Register<CountingWorldObject>("CountingWorldObject");
         for (int32_t id : {kInvincibleId, kShoeId, kUnLtdShoeId})
             target.RegisterTemplate(ItemTemplateName(id), ContentTemplate(ItemTemplateName(id)));
         target.RegisterTemplate("CountingWorldObject", WorldObjectTemplate());
     }
-    void SetUp() override
+    void PrepareItems() override
     {
-        CharacterRoomTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        IWalkerLevel::SetCurrent(&level);
         IItemPresentation::SetCurrent(&itemPresentation);
         IItemSlotPresentation::SetCurrent(&itemPresentation);
-        IGearMessageRelay::SetCurrent(&relay);
-        manager = Engine::SceneObject::Create("ItemManager")->AddComponent<ItemManager>();
         for (int32_t id : {kInvincibleId, kShoeId, kUnLtdShoeId})
             manager->AddTemplate(ItemTemplateName(id), *ContentTemplate(ItemTemplateName(id)));
-        phone = &JoinPhone("1001");
-        other = &JoinPhone("1002");
-        ownView = Spawn(*phone, {0.0f, 1.0f, 0.0f});
-        otherView = Spawn(*other, {4.0f, 1.0f, 0.0f});
-        ASSERT_TRUE(PumpUntilCopies(ownView, {server, phone, other}));
-        ASSERT_TRUE(PumpUntilCopies(otherView, {server, phone, other}));
     }
     void TearDown() override
     {
-        IWalkerLevel::SetCurrent(nullptr);
         IItemPresentation::SetCurrent(nullptr);
         IItemSlotPresentation::SetCurrent(nullptr);
-        IGearMessageRelay::SetCurrent(nullptr);
-        IItemSlotWorld::SetCurrent(nullptr);
-        CharacterRoomTest::TearDown();
+        ItemRoomTest::TearDown();
     }
 
     void Pump()
@@ -114,14 +98,6 @@ protected:
             Pump();
     }
 
-    static PlayerItemBehaviour* Slot(NetworkPeer& peer, int32_t view)
-    {
-        return CopyOn(peer, view)->GetComponent<PlayerItemBehaviour>();
-    }
-    static AdvancedWalkerController* Walker(NetworkPeer& peer, int32_t view)
-    {
-        return CopyOn(peer, view)->GetComponent<AdvancedWalkerController>();
-    }
     void Press(bool release = false)
     {
         phone->Run(
@@ -156,14 +132,7 @@ protected:
             CopyOn(*peer, view)->SetIsCommandEnabled(true);
     }
 
-    ItemLevel level;
     RecordingItemPresentation itemPresentation;
-    RecordingRelay relay;
-    ItemManager* manager = nullptr;
-    NetworkPeer* phone = nullptr;
-    NetworkPeer* other = nullptr;
-    int32_t ownView = 0;
-    int32_t otherView = 0;
 };
 
 TEST_F(ItemRoadOverRoom, BoxToExpiryTheShoeActsAFrameLaterOnThePhonesAndIsUndoneOncePerPeer)

@@ -97,28 +97,14 @@ void Smoke::UpdateGearPresentation(float deltaTime)
 {
     if (isClientOnly())
         Step(deltaTime);
-    if (PR_root && PY_root)
-        PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                        PY_root->GetTransform()->Rotation());
+    FollowPhysicsRoot();
 }
 
 void Smoke::Step(float deltaTime)
 {
-    if (!PY_root)
-        return;
-    tickTime += deltaTime;
-    if (tickTime > liveTime)
-    {
-        GearFactory::Instance()->Destroy(GetSceneObject());
-        return;
-    }
-    const Engine::Rigidbody* body = rigid.Get();
-    if (body != nullptr && body->UseGravity())
+    if (!StepCurveFlight(deltaTime, rigid.Get(), orig, lastPos))
         return;
     Engine::Transform* root = PY_root->GetTransform();
-    lastPos = root->Position();
-    const float t = liveTime > 0.0f ? tickTime / liveTime : 1.0f;
-    root->SetLocalPosition(orig + ThrownItems::CurvePoint(controlPoint, t));
     const Engine::Vector3 heading = root->Position() - lastPos;
     if (heading.SqrMagnitude() > 0.0f)
         root->SetRotation(Engine::Quaternion::LookRotation(heading, Engine::Vector3::Up()));

@@ -175,9 +175,7 @@ void Sticky::UpdateGearOrientation(float)
 
 void Sticky::UpdateGearPresentation(float)
 {
-    if (PR_root && PY_root)
-        PR_root->GetTransform()->SetPositionAndRotation(PY_root->GetTransform()->Position(),
-                                                        PY_root->GetTransform()->Rotation());
+    FollowPhysicsRoot();
 }
 
 AdvancedWalkerController* Sticky::GetCharacter(Engine::SceneObject& object)

@@ -10,7 +10,7 @@
 #include "gear/core/GearFactory.h"
 #include "items/Bomb.h"
 #include "items/Boomerang.h"
-#include "items/ItemTestSupport.h"
+#include "items/ItemRoomTestSupport.h"
 #include "items/ThrownItemSupport.h"
 #include "items/Wind.h"
 #include "net/objects/facade/RpcAuthority.h"
@@ -39,53 +39,25 @@ using Engine::Vector3;
 
 constexpr const char* kTemplates[] = {"Item_Bomb", "Bomb", "BoomArea", "Boomerang", "Wind"};
 
-class ThrownItemsOverRoom : public CharacterRoomTest
+class ThrownItemsOverRoom : public ItemRoomTest
 {
 protected:
     void RegisterTemplates(Corvid::Network::Testing::NetworkPeerHarness& target) override
     {
-        CharacterRoomTest::RegisterTemplates(target);
+        ItemRoomTest::RegisterTemplates(target);
         Engine::RegisterPhysicsComponents();
         Engine::RegisterRenderingComponents();
         RegisterGearComponents();
-        RegisterItemComponents();
         for (const char* name : kTemplates)
             target.RegisterTemplate(name, ContentTemplate(name));
     }
-    void SetUp() override
+    void PrepareItems() override
     {
-        CharacterRoomTest::SetUp();
-        if (HasFatalFailure())
-            return;
         ThrownItems::ResetRefusals();
-        IWalkerLevel::SetCurrent(&level);
-        IGearMessageRelay::SetCurrent(&relay);
-        manager = Engine::SceneObject::Create("ItemManager")->AddComponent<ItemManager>();
         manager->AddTemplate("Item_Bomb", *ContentTemplate("Item_Bomb"));
-        phone = &JoinPhone("1001");
-        other = &JoinPhone("1002");
-        ownView = Spawn(*phone, {0.0f, 1.0f, 0.0f});
-        otherView = Spawn(*other, {4.0f, 1.0f, 0.0f});
-        ASSERT_TRUE(PumpUntilCopies(ownView, {server, phone, other}));
-        ASSERT_TRUE(PumpUntilCopies(otherView, {server, phone, other}));
-    }
-    void TearDown() override
-    {
-        IWalkerLevel::SetCurrent(nullptr);
-        IGearMessageRelay::SetCurrent(nullptr);
-        IItemSlotWorld::SetCurrent(nullptr);
-        CharacterRoomTest::TearDown();
     }
 
     bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
-    static PlayerItemBehaviour* Slot(NetworkPeer& peer, int32_t view)
-    {
-        return CopyOn(peer, view)->GetComponent<PlayerItemBehaviour>();
-    }
-    static AdvancedWalkerController* Walker(NetworkPeer& peer, int32_t view)
-    {
-        return CopyOn(peer, view)->GetComponent<AdvancedWalkerController>();
-    }
     // A world object made by the server's gear factory, far from the characters, and its view id.
     template <class T> int32_t ServerObject(const char* name, int32_t owner)
     {
@@ -114,14 +86,6 @@ protected:
             n += relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient);
         return n;
     }
-
-    ItemLevel level;
-    RecordingRelay relay;
-    ItemManager* manager = nullptr;
-    NetworkPeer* phone = nullptr;
-    NetworkPeer* other = nullptr;
-    int32_t ownView = 0;
-    int32_t otherView = 0;
 };
 
 TEST_F(ThrownItemsOverRoom, TheServerDecidesABlastsHitAndTellsTheVictimsPhoneOrAppliesItItself)

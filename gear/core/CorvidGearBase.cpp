@@ -153,17 +153,12 @@ void CorvidGearBase::InitOnConnected()
 
 CorvidGearBase::PlayerInfo* CorvidGearBase::FindRecord(const Engine::SceneObject& characterObject)
 {
-    auto it = characters.find(characterObject.GetInstanceId());
-    return it != characters.end() ? &it->second : nullptr;
+    return GearCommon::FindRecord(characters, characterObject);
 }
 
 CorvidGearBase::PlayerInfo& CorvidGearBase::AddRecord(AdvancedWalkerController& controller)
 {
-    PlayerInfo& record = characters[controller.GetSceneObject()->GetInstanceId()];
-    record = PlayerInfo{};
-    record.character = controller.GetSceneObject();
-    record.awc = &controller;
-    return record;
+    return GearCommon::AddRecord(characters, controller);
 }
 
 void CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
@@ -173,13 +168,7 @@ void CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
 
 CorvidGearBase::PlayerInfo* CorvidGearBase::LocalCharactor()
 {
-    for (auto& [key, record] : characters)
-    {
-        const Engine::SceneObject* object = record.character.Get();
-        if (object != nullptr && GearCommon::IsOwnPlayer(*object))
-            return &record;
-    }
-    return nullptr;
+    return GearCommon::LocalRecord(characters);
 }
 
 // ---------------- touch routing ----------------
@@ -194,20 +183,12 @@ void CorvidGearBase::TriggerEnter(Engine::Collider& collider)
         return;
     }
     Engine::SceneObject& character = *controller->GetSceneObject();
-    if (GearCommon::InsideAny(disableColliderList, collider.GetBounds().center))
-    {
-        RemoveRecord(character);
+    const GearCommon::Entry entry =
+        GearCommon::EnterByTrigger(characters, *controller, collider, disableColliderList);
+    if (entry == GearCommon::Entry::Dropped)
         return;
-    }
-    if (PlayerInfo* record = FindRecord(character))
-    {
-        record->collision.reset();
-    }
-    else
-    {
-        AddRecord(*controller);
+    if (entry == GearCommon::Entry::Added)
         CharacterEnter();
-    }
     if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
         SelfEnter(character);
     if (isServer())
@@ -229,11 +210,8 @@ void CorvidGearBase::TriggerExit(Engine::Collider& collider)
         return;
     }
     Engine::SceneObject& character = *controller->GetSceneObject();
-    const PlayerInfo* record = FindRecord(character);
-    // A record that a contact refreshed belongs to the contact; its exit removes it.
-    if (record == nullptr || record->collision.has_value())
+    if (!GearCommon::ExitByTrigger(characters, character))
         return;
-    RemoveRecord(character);
     CharacterExit();
     if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
         SelfExit(character);
@@ -250,10 +228,7 @@ void CorvidGearBase::TriggerStay(Engine::Collider& collider)
 {
     Engine::SceneObject& object = *collider.GetSceneObject();
     if (object.GetLayer() == gearLayer)
-    {
-        Engine::Transform* parent = object.GetTransform()->GetParent();
-        GearTriggerStay(parent != nullptr ? *parent->GetSceneObject() : object);
-    }
+        GearTriggerStay(GearCommon::GearObjectOf(object));
     if (GetCharacter(object) == nullptr)
         OtherStay(object);
 }
@@ -264,10 +239,7 @@ void CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
     if (object == nullptr)
         return;
     if (object->GetLayer() == gearLayer)
-    {
-        Engine::Transform* parent = object->GetTransform()->GetParent();
-        GearCollisionEnter(parent != nullptr ? *parent->GetSceneObject() : *object);
-    }
+        GearCollisionEnter(GearCommon::GearObjectOf(*object));
     AdvancedWalkerController* controller = GetCharacter(*object);
     if (controller == nullptr)
     {
@@ -275,18 +247,9 @@ void CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
         return;
     }
     Engine::SceneObject& character = *controller->GetSceneObject();
-    const Engine::Collider* own = character.GetComponent<Engine::Collider>();
-    if (own != nullptr && GearCommon::InsideAny(disableColliderList, own->GetBounds().center))
-    {
-        RemoveRecord(character);
+    if (GearCommon::EnterByContact(characters, *controller, contact, disableColliderList) !=
+        GearCommon::Entry::Added)
         return;
-    }
-    if (PlayerInfo* record = FindRecord(character))
-    {
-        record->collision = GearContact::From(contact);
-        return;
-    }
-    AddRecord(*controller).collision = GearContact::From(contact);
     CharacterEnter();
     if (isServer() && GearCommon::IsAI(*controller))
         SelfEnter(character);
@@ -300,10 +263,7 @@ void CorvidGearBase::CollisionExit(const Engine::Contact& contact)
     if (object == nullptr)
         return;
     if (object->GetLayer() == gearLayer)
-    {
-        Engine::Transform* parent = object->GetTransform()->GetParent();
-        GearCollisionExit(parent != nullptr ? *parent->GetSceneObject() : *object);
-    }
+        GearCollisionExit(GearCommon::GearObjectOf(*object));
     AdvancedWalkerController* controller = GetCharacter(*object);
     if (controller == nullptr)
     {

@@ -112,6 +112,86 @@ bool GearCommon::InsideAny(const std::vector<Engine::Ref<Engine::Collider>>& vol
     return false;
 }
 
+Engine::SceneObject& GearCommon::GearObjectOf(Engine::SceneObject& object)
+{
+    Engine::Transform* parent = object.GetTransform()->GetParent();
+    return parent != nullptr ? *parent->GetSceneObject() : object;
+}
+
+GearPlayerInfo* GearCommon::FindRecord(Records& records, const Engine::SceneObject& characterObject)
+{
+    auto it = records.find(characterObject.GetInstanceId());
+    return it != records.end() ? &it->second : nullptr;
+}
+
+GearPlayerInfo& GearCommon::AddRecord(Records& records, AdvancedWalkerController& controller)
+{
+    GearPlayerInfo& record = records[controller.GetSceneObject()->GetInstanceId()];
+    record = GearPlayerInfo{};
+    record.character = controller.GetSceneObject();
+    record.awc = &controller;
+    return record;
+}
+
+GearPlayerInfo* GearCommon::LocalRecord(Records& records)
+{
+    for (auto& [key, record] : records)
+    {
+        const Engine::SceneObject* object = record.character.Get();
+        if (object != nullptr && IsOwnPlayer(*object))
+            return &record;
+    }
+    return nullptr;
+}
+
+GearCommon::Entry GearCommon::EnterByTrigger(Records& records, AdvancedWalkerController& controller,
+                                             const Engine::Collider& volume,
+                                             const std::vector<Engine::Ref<Engine::Collider>>& disabling)
+{
+    const Engine::SceneObject& character = *controller.GetSceneObject();
+    if (InsideAny(disabling, volume.GetBounds().center))
+    {
+        records.erase(character.GetInstanceId());
+        return Entry::Dropped;
+    }
+    if (GearPlayerInfo* record = FindRecord(records, character))
+    {
+        record->collision.reset();
+        return Entry::Kept;
+    }
+    AddRecord(records, controller);
+    return Entry::Added;
+}
+
+GearCommon::Entry GearCommon::EnterByContact(Records& records, AdvancedWalkerController& controller,
+                                             const Engine::Contact& contact,
+                                             const std::vector<Engine::Ref<Engine::Collider>>& disabling)
+{
+    const Engine::SceneObject& character = *controller.GetSceneObject();
+    const Engine::Collider* own = character.GetComponent<Engine::Collider>();
+    if (own != nullptr && InsideAny(disabling, own->GetBounds().center))
+    {
+        records.erase(character.GetInstanceId());
+        return Entry::Dropped;
+    }
+    if (GearPlayerInfo* record = FindRecord(records, character))
+    {
+        record->collision = GearContact::From(contact);
+        return Entry::Kept;
+    }
+    AddRecord(records, controller).collision = GearContact::From(contact);
+    return Entry::Added;
+}
+
+bool GearCommon::ExitByTrigger(Records& records, const Engine::SceneObject& characterObject)
+{
+    const GearPlayerInfo* record = FindRecord(records, characterObject);
+    if (record == nullptr || record->collision.has_value())
+        return false;
+    records.erase(characterObject.GetInstanceId());
+    return true;
+}
+
 GearCommon::Roots GearCommon::ResolveRoots(Engine::SceneObject& gear)
 {
     Roots roots;

@@ -1,11 +1,13 @@
 #pragma once
 // What both gear bases and the plain level components share: the process role for components that are
 // not networked, the character tests of the touch routing, the object a contact names, the disabling
-// volumes and the resolution of a gear's roots at start.
+// volumes, the touch records and the resolution of a gear's roots at start.
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
+#include "gear/core/GearPlayerInfo.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Engine
@@ -55,6 +57,33 @@ public:
     static Engine::SceneObject* ContactObject(const Engine::Contact& contact);
     // Whether the point lies inside the bounds of any listed (existing) collider.
     static bool InsideAny(const std::vector<Engine::Ref<Engine::Collider>>& volumes, Engine::Vector3 point);
+    // The object a touch by the layer "Gear" stands for: its parent, or itself without one.
+    static Engine::SceneObject& GearObjectOf(Engine::SceneObject& object);
+
+    // Touch records by the character object's instance id, as both bases keep them.
+    using Records = std::map<int32_t, GearPlayerInfo>;
+    static GearPlayerInfo* FindRecord(Records& records, const Engine::SceneObject& characterObject);
+    // A fresh record of the controller's character, replacing one it had.
+    static GearPlayerInfo& AddRecord(Records& records, AdvancedWalkerController& controller);
+    // The record of this peer's own player, or none.
+    static GearPlayerInfo* LocalRecord(Records& records);
+    // What an entry did to the character's record.
+    enum class Entry
+    {
+        Dropped, // inside a disabling volume: the record, if any, is gone
+        Kept,    // a record was there already
+        Added,
+    };
+    // A trigger entry, tested at the volume's centre; a record kept forgets its contact.
+    static Entry EnterByTrigger(Records& records, AdvancedWalkerController& controller,
+                                const Engine::Collider& volume,
+                                const std::vector<Engine::Ref<Engine::Collider>>& disabling);
+    // A contact entry, tested at the character's own collider; the record keeps the contact.
+    static Entry EnterByContact(Records& records, AdvancedWalkerController& controller,
+                                const Engine::Contact& contact,
+                                const std::vector<Engine::Ref<Engine::Collider>>& disabling);
+    // A trigger exit removes the record unless a contact refreshed it (the contact's exit does then).
+    static bool ExitByTrigger(Records& records, const Engine::SceneObject& characterObject);
 
     // What a gear resolves at start. The roots are the direct children "PR_root" and "PY_root", each
     // falling back to the gear's own object; the presentation root is activated.

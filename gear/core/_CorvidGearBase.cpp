@@ -160,17 +160,12 @@ void _CorvidGearBase::InitOnConnected()
 
 _CorvidGearBase::PlayerInfo* _CorvidGearBase::FindRecord(const Engine::SceneObject& characterObject)
 {
-    auto it = characters.find(characterObject.GetInstanceId());
-    return it != characters.end() ? &it->second : nullptr;
+    return GearCommon::FindRecord(characters, characterObject);
 }
 
 _CorvidGearBase::PlayerInfo& _CorvidGearBase::AddRecord(AdvancedWalkerController& controller)
 {
-    PlayerInfo& record = characters[controller.GetSceneObject()->GetInstanceId()];
-    record = PlayerInfo{};
-    record.character = controller.GetSceneObject();
-    record.awc = &controller;
-    return record;
+    return GearCommon::AddRecord(characters, controller);
 }
 
 void _CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
@@ -180,13 +175,7 @@ void _CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
 
 _CorvidGearBase::PlayerInfo* _CorvidGearBase::LocalCharactor()
 {
-    for (auto& [key, record] : characters)
-    {
-        const Engine::SceneObject* object = record.character.Get();
-        if (object != nullptr && GearCommon::IsOwnPlayer(*object))
-            return &record;
-    }
-    return nullptr;
+    return GearCommon::LocalRecord(characters);
 }
 
 // ---------------- trigger routing ----------------
@@ -201,20 +190,12 @@ void _CorvidGearBase::TriggerEnter(Engine::Collider& collider)
         return;
     }
     Engine::SceneObject& character = *controller->GetSceneObject();
-    if (GearCommon::InsideAny(disableColliderList, collider.GetBounds().center))
-    {
-        RemoveRecord(character);
+    const GearCommon::Entry entry =
+        GearCommon::EnterByTrigger(characters, *controller, collider, disableColliderList);
+    if (entry == GearCommon::Entry::Dropped)
         return;
-    }
-    if (PlayerInfo* record = FindRecord(character))
-    {
-        record->collision.reset();
-    }
-    else
-    {
-        AddRecord(*controller);
+    if (entry == GearCommon::Entry::Added)
         CharacterEnter();
-    }
     if (isClient())
     {
         const int32_t local = GearCommon::IsLocalPlayer(*controller);
@@ -259,10 +240,8 @@ void _CorvidGearBase::TriggerExit(Engine::Collider& collider)
         return;
     }
     Engine::SceneObject& character = *controller->GetSceneObject();
-    const PlayerInfo* record = FindRecord(character);
-    if (record == nullptr || record->collision.has_value())
+    if (!GearCommon::ExitByTrigger(characters, character))
         return;
-    RemoveRecord(character);
     CharacterExit();
     if (isClient())
     {
@@ -284,10 +263,7 @@ void _CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
     if (object == nullptr)
         return;
     if (object->GetLayer() == gearLayer)
-    {
-        Engine::Transform* parent = object->GetTransform()->GetParent();
-        GearCollisionEnter(parent != nullptr ? *parent->GetSceneObject() : *object);
-    }
+        GearCollisionEnter(GearCommon::GearObjectOf(*object));
     AdvancedWalkerController* controller = GetCharacter(*object);
     if (controller == nullptr)
     {
@@ -295,18 +271,9 @@ void _CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
         return;
     }
     Engine::SceneObject& character = *controller->GetSceneObject();
-    const Engine::Collider* own = character.GetComponent<Engine::Collider>();
-    if (own != nullptr && GearCommon::InsideAny(disableColliderList, own->GetBounds().center))
-    {
-        RemoveRecord(character);
+    if (GearCommon::EnterByContact(characters, *controller, contact, disableColliderList) !=
+        GearCommon::Entry::Added)
         return;
-    }
-    if (PlayerInfo* record = FindRecord(character))
-    {
-        record->collision = GearContact::From(contact);
-        return;
-    }
-    AddRecord(*controller).collision = GearContact::From(contact);
     if (isServer() && GearCommon::IsAI(*controller))
         SelfEnter(character);
     if (isClient())
@@ -350,10 +317,7 @@ void _CorvidGearBase::CollisionExit(const Engine::Contact& contact)
     if (object == nullptr)
         return;
     if (object->GetLayer() == gearLayer)
-    {
-        Engine::Transform* parent = object->GetTransform()->GetParent();
-        GearCollisionExit(parent != nullptr ? *parent->GetSceneObject() : *object);
-    }
+        GearCollisionExit(GearCommon::GearObjectOf(*object));
     AdvancedWalkerController* controller = GetCharacter(*object);
     if (controller == nullptr)
     {

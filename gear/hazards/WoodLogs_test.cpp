@@ -1,7 +1,6 @@
 // The chained logs of a log stage, the simple logs and their spawner, and the burst models, on a
 // battle server and a host in an offline room.
 #include "engine/rendering/Renderer.h"
-#include "gear/hazards/ThrowerStateTables.h"
 #include "gear/hazards/ThrowerTestSupport.h"
 #include "gear/hazards/WoodLogs.h"
 #include "match/common/GameEventAdapter.h"

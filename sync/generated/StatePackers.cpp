@@ -2,12 +2,23 @@
 
 #include "sync/generated/Pack_AcceleratorBox.h"
 #include "sync/generated/Pack_BalanceCube.h"
+#include "sync/generated/Pack_BananaPeel.h"
+#include "sync/generated/Pack_Bomb.h"
+#include "sync/generated/Pack_BoomArea.h"
+#include "sync/generated/Pack_Boomerang.h"
+#include "sync/generated/Pack_BoomerangTransmitterGear.h"
 #include "sync/generated/Pack_BrokenFloor.h"
+#include "sync/generated/Pack_BubbleGenerator.h"
 #include "sync/generated/Pack_Bumpper.h"
 #include "sync/generated/Pack_CameraTargetRadiusCheck.h"
 #include "sync/generated/Pack_CameraTargetRadiusInside.h"
 #include "sync/generated/Pack_CameraTargetRadiusOutside.h"
+#include "sync/generated/Pack_Cannon.h"
+#include "sync/generated/Pack_CannonBullet.h"
+#include "sync/generated/Pack_CannonSwitch.h"
+#include "sync/generated/Pack_Catapult.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
+#include "sync/generated/Pack_Ejector.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
@@ -19,12 +30,15 @@
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
+#include "sync/generated/Pack_Magnet.h"
 #include "sync/generated/Pack_MinatairBumpper.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_OccupyPoints.h"
 #include "sync/generated/Pack_Planet.h"
+#include "sync/generated/Pack_Point_warningQuad.h"
 #include "sync/generated/Pack_RandomDoor.h"
 #include "sync/generated/Pack_RollConveyorBelt.h"
 #include "sync/generated/Pack_RollingHammer.h"
@@ -33,13 +47,16 @@
 #include "sync/generated/Pack_RythmedDoor.h"
 #include "sync/generated/Pack_SameFrequency.h"
 #include "sync/generated/Pack_ScrollWheel.h"
+#include "sync/generated/Pack_SeesawGear.h"
 #include "sync/generated/Pack_SimulatedTrajectory.h"
 #include "sync/generated/Pack_SingleWayDoor.h"
+#include "sync/generated/Pack_Smoke.h"
 #include "sync/generated/Pack_SpeedBump.h"
 #include "sync/generated/Pack_SpinningWheelArea.h"
 #include "sync/generated/Pack_SpinningWheelAreaForMutipleTrigger.h"
 #include "sync/generated/Pack_SpinningWheelRing.h"
 #include "sync/generated/Pack_StageSelector.h"
+#include "sync/generated/Pack_Sticky.h"
 #include "sync/generated/Pack_SwitchDoor.h"
 #include "sync/generated/Pack_SwitchDoorByScale.h"
 #include "sync/generated/Pack_SwitchDoorFast.h"
@@ -48,13 +65,15 @@
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
+#include "sync/generated/Pack_Wind.h"
+#include "sync/generated/Pack_WoodLogSimple.h"
+#include "sync/generated/Pack_WoodLogSpawner.h"
+#include "sync/generated/Pack_WoodLogSpawnerSimple.h"
 #include "sync/generated/Pack__AirItemBox.h"
+#include "sync/generated/Pack__Cannon.h"
+#include "sync/generated/Pack__DuckCannon.h"
 #include "sync/generated/Pack__ItemBox.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
-// Tables that still sit beside their classes.
-#include "gear/hazards/ThrowerStateTables.h"
-#include "gear/modes/capture/CaptureStateTables.h"
-#include "items/ThrownItemStateTables.h"
 
 namespace Wobbly
 {
@@ -114,18 +133,29 @@ void RegisterStatePackers()
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
     Pack_TrainMove::Initialize();
 
-    using Corvid::Network::Packer;
-    for (bool (*initialize)() :
-         {&Packer<Catapult>::Initialize, &Packer<Ejector>::Initialize, &Packer<SeesawGear>::Initialize,
-          &Packer<Cannon>::Initialize, &Packer<CannonBullet>::Initialize,
-          &Packer<Point_warningQuad>::Initialize, &Packer<WoodLogSpawner>::Initialize,
-          &Packer<_Cannon>::Initialize, &Packer<_DuckCannon>::Initialize, &Packer<OccupyPoints>::Initialize,
-          &Packer<Magnet>::Initialize, &Packer<BoomArea>::Initialize, &Packer<Bomb>::Initialize,
-          &Packer<Boomerang>::Initialize, &Packer<BananaPeel>::Initialize, &Packer<Sticky>::Initialize,
-          &Packer<Smoke>::Initialize, &Packer<Wind>::Initialize})
-    {
-        initialize();
-    }
+    Pack_Catapult::Initialize();
+    Pack_Ejector::Initialize();
+    Pack_SeesawGear::Initialize();
+    Pack_Cannon::Initialize();
+    Pack_CannonBullet::Initialize();
+    Pack_Point_warningQuad::Initialize();
+    Pack_WoodLogSpawner::Initialize();
+    Pack_WoodLogSimple::Initialize();
+    Pack_WoodLogSpawnerSimple::Initialize();
+    Pack_CannonSwitch::Initialize();
+    Pack_BubbleGenerator::Initialize();
+    Pack_BoomerangTransmitterGear::Initialize();
+    Pack__Cannon::Initialize();
+    Pack__DuckCannon::Initialize();
+    Pack_Magnet::Initialize();
+    Pack_BoomArea::Initialize();
+    Pack_Bomb::Initialize();
+    Pack_Boomerang::Initialize();
+    Pack_BananaPeel::Initialize();
+    Pack_Sticky::Initialize();
+    Pack_Smoke::Initialize();
+    Pack_Wind::Initialize();
+    Pack_OccupyPoints::Initialize();
 }
 
 } // namespace Wobbly

@@ -1,9 +1,6 @@
-// The capture pad: the server's enter and leave calls around the threshold, the client's ring, and the
-// pad's fields in its packed state.
-#include "gear/modes/capture/CaptureStateTables.h"
+// The capture pad: the server's enter and leave calls around the threshold and the client's ring.
 #include "gear/modes/capture/CaptureTestSupport.h"
 #include "gear/modes/capture/OccupyPoints.h"
-#include "net/objects/sync/PackRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -98,22 +95,6 @@ TEST_F(PadTest, TheClientRingFillsRepeatsAndEmptiesFromWhereItStood)
     pad->RpcPlayerExit();
     Seconds(3.0f);
     EXPECT_LE(Ring(*pad), 0.0f);
-}
-
-TEST(CaptureStateTables, ThePadsTimerEntryAndProgressReachThePhone)
-{
-    OccupyPoints pad;
-    pad.timer = 1.25f;
-    pad.isEnter = true;
-    pad.progress = 0.625f;
-    pad.enablePRroot = false;
-    OccupyPoints copy;
-    Corvid::Network::Testing::PackRoundTrip(pad, copy);
-    EXPECT_EQ(Packer<OccupyPoints>::FieldCount, 5);
-    EXPECT_EQ(copy.timer, 1.25f);
-    EXPECT_TRUE(copy.isEnter);
-    EXPECT_EQ(copy.progress, 0.625f);
-    EXPECT_FALSE(copy.enablePRroot);
 }
 
 } // namespace

@@ -1,7 +1,14 @@
 // The thrown items' world objects in the tick engine's frames: the magnet carries its radius and cone,
 // the blast area its start delay, the others the gear base's two fields.
-#include "items/ThrownItemStateTables.h"
 #include "net/objects/sync/PackRoundTrip.h"
+#include "sync/generated/Pack_BananaPeel.h"
+#include "sync/generated/Pack_Bomb.h"
+#include "sync/generated/Pack_BoomArea.h"
+#include "sync/generated/Pack_Boomerang.h"
+#include "sync/generated/Pack_Magnet.h"
+#include "sync/generated/Pack_Smoke.h"
+#include "sync/generated/Pack_Sticky.h"
+#include "sync/generated/Pack_Wind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
 #pragma once
-// The synchronised state of the capture gear that has fields of its own (the capture pad): its fields,
-// then the two inherited from the gear base (enablePRroot, liveTime).
 #include "gear/modes/capture/OccupyPoints.h"
 #include "net/objects/sync/Packer.h"
 
@@ -11,4 +9,11 @@ template <> struct Corvid::Network::PackTable<Wobbly::OccupyPoints>
         SyncVar(&Wobbly::OccupyPoints::timer), SyncVar(&Wobbly::OccupyPoints::isEnter),
         SyncVar(&Wobbly::OccupyPoints::progress), SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
         SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 98;
 };
+
+namespace Corvid::Compression::Internal
+{
+using Pack_OccupyPoints = Network::Packer<Wobbly::OccupyPoints>;
+using PackFrame_OccupyPoints = Network::PackFrameOf<Wobbly::OccupyPoints>;
+} // namespace Corvid::Compression::Internal

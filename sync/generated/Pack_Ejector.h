@@ -1,0 +1,17 @@
+#pragma once
+#include "gear/hazards/Catapult.h"
+#include "net/objects/sync/Packer.h"
+
+template <> struct Corvid::Network::PackTable<Wobbly::Ejector>
+{
+    static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
+    static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
+                                                   SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 33;
+};
+
+namespace Corvid::Compression::Internal
+{
+using Pack_Ejector = Network::Packer<Wobbly::Ejector>;
+using PackFrame_Ejector = Network::PackFrameOf<Wobbly::Ejector>;
+} // namespace Corvid::Compression::Internal
