@@ -36,6 +36,7 @@ enum class SoundType : int32_t
     OpenGate = 45,
     Pipeline = 46,
     Trap = 48,
+    Hit_Brutal = 49,
     BananaPeel01 = 50,
     BananaPeel02 = 51,
     Bomb_Throw = 52,

@@ -4,6 +4,7 @@
 #include "gear/modes/Goal.h"
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/ball/BallComponents.h"
+#include "gear/modes/bump/BumpComponents.h"
 #include "gear/modes/capture/CaptureComponents.h"
 #include "gear/modes/territory/TerritoryComponents.h"
 #include "gear/modes/party/PartyComponents.h"
@@ -25,6 +26,7 @@ void RegisterGearModesComponents()
     RegisterPartyComponents();
     RegisterSurviveComponents();
     RegisterBallComponents();
+    RegisterBumpComponents();
 }
 
 } // namespace Wobbly

@@ -10,6 +10,7 @@
 #include "sync/generated/Pack_BoomerangTransmitterGear.h"
 #include "sync/generated/Pack_BrokenFloor.h"
 #include "sync/generated/Pack_BubbleGenerator.h"
+#include "sync/generated/Pack_Bumpper.h"
 #include "sync/generated/Pack_CameraTargetRadiusCheck.h"
 #include "sync/generated/Pack_CameraTargetRadiusInside.h"
 #include "sync/generated/Pack_CameraTargetRadiusOutside.h"
@@ -38,6 +39,7 @@
 #include "sync/generated/Pack_Magnet.h"
 #include "sync/generated/Pack_Monster.h"
 #include "sync/generated/Pack_MonsterLevel31.h"
+#include "sync/generated/Pack_MinatairBumpper.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
@@ -103,6 +105,8 @@ void RegisterStatePackers()
     using namespace Corvid::Compression::Internal;
     Pack_Dash2::Initialize();
     Pack_CorvidGearBase::Initialize();
+    Pack_Bumpper::Initialize();
+    Pack_MinatairBumpper::Initialize();
     Pack_IceObject::Initialize();
     Pack_IceObstacle::Initialize();
     Pack_SingleWayDoor::Initialize();
