@@ -39,7 +39,6 @@
 #include "sync/generated/Pack_Magnet.h"
 #include "sync/generated/Pack_Monster.h"
 #include "sync/generated/Pack_MonsterLevel31.h"
-#include "sync/generated/Pack_MinatairBumpper.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
@@ -106,7 +105,6 @@ void RegisterStatePackers()
     Pack_Dash2::Initialize();
     Pack_CorvidGearBase::Initialize();
     Pack_Bumpper::Initialize();
-    Pack_MinatairBumpper::Initialize();
     Pack_IceObject::Initialize();
     Pack_IceObstacle::Initialize();
     Pack_SingleWayDoor::Initialize();
