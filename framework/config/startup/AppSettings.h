@@ -1,7 +1,7 @@
 #pragma once
-// The settings asset "app_settings". The analytics and crash-report agent settings (Sdk) belong to the
-// agents and are added beside them.
+// The settings asset "app_settings": the debug switch and the analytics and crash-report agents (Sdk).
 #include "engine/assets/FieldVisitor.h"
+#include "framework/sdk/SdkSettings.h"
 
 namespace Framework
 {
@@ -10,8 +10,13 @@ class AppSettings
 {
 public:
     bool IsDebug = false;
+    FrameWork::SdkSettings Sdk;
 
-    void Fields(Engine::FieldVisitor& f) { f.Field("IsDebug", IsDebug); }
+    void Fields(Engine::FieldVisitor& f)
+    {
+        f.Field("IsDebug", IsDebug);
+        f.Field("Sdk", Sdk);
+    }
 };
 
 } // namespace Framework
