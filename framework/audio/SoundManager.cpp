@@ -92,6 +92,24 @@ bool SameName(const Engine::AudioSource* source, const std::shared_ptr<const Eng
 }
 } // namespace
 
+void SoundManager::SoundEntity::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("soundType", soundType);
+    Engine::AudioClipField(f, "audioClip", audioClip, audioClipAddress);
+    f.Field("volumeLow", volumeLow);
+    f.Field("volumeHigh", volumeHigh);
+    f.Field("pitchLow", pitchLow);
+    f.Field("pitchHigh", pitchHigh);
+    f.Field("spatialBlend", spatialBlend);
+}
+
+void SoundManager::UsePlaylist(std::vector<SoundEntity> playlist)
+{
+    _playlist = std::move(playlist);
+    if (_initialized)
+        BuildSoundMap();
+}
+
 // --- SoundPlayer ---
 
 SoundManager::SoundPlayer::SoundPlayer(Engine::AudioSource* source, IRoutineControl* routines)

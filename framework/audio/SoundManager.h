@@ -6,6 +6,7 @@
 // "SFXMute" (the two "Mute" keys hold the on flag). Main thread only.
 #include "framework/audio/GameSoundPlayer.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -73,7 +74,19 @@ public:
         float pitchLow = 1.0f;
         float pitchHigh = 1.0f;
         float spatialBlend = 0.0f;
+        std::string audioClipAddress; // where the clip was loaded from
+
+        void Fields(Engine::FieldVisitor& f);
     };
+
+    // The authored list of entities (content "audio/SoundPlaylist").
+    struct Playlist
+    {
+        std::vector<SoundEntity> entities;
+
+        void Fields(Engine::FieldVisitor& f) { f.Field("entities", entities); }
+    };
+    static constexpr const char* kPlaylistAddress = "audio/SoundPlaylist";
 
     enum class PlayMode : int32_t
     {
@@ -211,6 +224,9 @@ public:
     // The applied values.
     static float CurrentMusicVolume();
     static float CurrentSfxVolume();
+
+    // Replaces the authored list and the sound map built from it.
+    void UsePlaylist(std::vector<SoundEntity> playlist);
 
     // --- clip replacement ---
     void UpdateSoundEntity(SoundType type, std::shared_ptr<const Engine::AudioClip> clip, float spatialBlend);

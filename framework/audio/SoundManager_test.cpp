@@ -1,5 +1,6 @@
 #include "framework/audio/AudioTestSupport.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
@@ -409,6 +410,37 @@ TEST_F(MusicTest, LinearFadeTakesTwiceItsDuration)
     EXPECT_EQ(SoundManager::Music().NextClip, nullptr);
     EXPECT_EQ(SoundManager::CurrentMusicClip(), b);
     EXPECT_FLOAT_EQ(SoundManager::MusicSource()->Volume(), 0.8f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SoundManagerTest, ShippedPlaylistHasAClipForEverySoundTheGamePlays)
+{
+    const auto playlist =
+        Engine::AssetStore::Main().LoadSettings<SoundManager::Playlist>(SoundManager::kPlaylistAddress);
+    ASSERT_NE(playlist, nullptr);
+    SoundManager* m = Manager(false);
+    m->UsePlaylist(playlist->entities);
+    for (const SoundManager::SoundEntity& e : playlist->entities)
+        EXPECT_NE(e.audioClip, nullptr) << e.audioClipAddress;
+    const SoundType played[] = {SoundType::Trap,           SoundType::Button_Push,
+                                SoundType::Collide,        SoundType::Bombard,
+                                SoundType::Wind,           SoundType::Victory,
+                                SoundType::Refresh,        SoundType::Bomb_Throw,
+                                SoundType::Bomb_Explode,   SoundType::Sticky,
+                                SoundType::Prop,           SoundType::Pipeline,
+                                SoundType::LightUp,        SoundType::Invincible,
+                                SoundType::Catapult_Throw, SoundType::Catapult_Charge,
+                                SoundType::Cake,           SoundType::Boomerang,
+                                SoundType::BananaPeel01,   SoundType::BananaPeel02};
+    for (SoundType type : played)
+    {
+        EXPECT_NE(m->Play(type), nullptr) << static_cast<int>(type);
+        m->StopAllSFX();
+    }
 }
 
 } // namespace
