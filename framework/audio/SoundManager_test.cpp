@@ -153,11 +153,9 @@ TEST_F(SoundManagerTest, InvalidOperationsThrow)
     EXPECT_THROW(player->StopImmediate({}), InvalidOperationException);
     m->Play(SoundType::Trap);
     EXPECT_THROW(player->CompletePlayback(), InvalidOperationException);
-    int calls = 0;
     player->StopImmediate({});
     EXPECT_EQ(m->FreePlayerCount(), 10);
     Steps(12);
-    EXPECT_EQ(calls, 0);
     EXPECT_EQ(m->FreePlayerCount(), 10) << "the stopped routines never complete a second time";
 }
 

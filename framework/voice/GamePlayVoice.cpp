@@ -7,6 +7,8 @@
 #include "framework/storage/PreferenceKeys.h"
 #include "framework/text/StringFormat.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 namespace Game
 {
 
@@ -32,6 +34,28 @@ std::string Text(const auto& value)
     return FrameWork::StringFormat::Format("{0}", {value});
 }
 } // namespace
+
+void GamePlayVoice::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("_btnSound", _btnSound);
+    f.Field("_btnSound1", _btnSound1);
+    f.Field("_btnSound2", _btnSound2);
+    f.Field("_btnSound3", _btnSound3);
+    f.Field("_btnSound4", _btnSound4);
+    f.Field("_btnMicPhone", _btnMicPhone);
+    f.Field("_btnMicPhone1", _btnMicPhone1);
+    f.Field("_btnMicPhone2", _btnMicPhone2);
+    f.Field("_soundText", _soundText);
+    f.Field("_phoneDown", _phoneDown);
+    f.Field("_micPhoneDown", _micPhoneDown);
+    f.Field("_soundpropmenu", _soundpropmenu);
+    f.Field("_micPhonepropmenu", _micPhonepropmenu);
+}
+
+void RegisterVoiceComponents()
+{
+    Engine::ComponentRegistry::Register<GamePlayVoice>("GamePlayVoice");
+}
 
 void GamePlayVoice::Bind(const Engine::Ref<Engine::Button>& button, std::function<void()> action)
 {

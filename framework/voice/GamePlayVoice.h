@@ -5,6 +5,7 @@
 // "100.0.0.0.13702".
 #include "framework/voice/GameVoiceManager.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -40,6 +41,7 @@ public:
     int Scene = 0;
 
     void SetButtonState();
+    void Fields(Engine::FieldVisitor& f);
 
     // The choices, as the buttons make them.
     void OnChannel(SpeakerState state);
@@ -64,5 +66,8 @@ private:
 
     std::vector<std::pair<Engine::Ref<Engine::Button>, int>> _bindings;
 };
+
+// Makes the panel known to templates (content "templates/VoicePanel").
+void RegisterVoiceComponents();
 
 } // namespace Game

@@ -6,10 +6,11 @@
 #include "framework/voice/GamePlayVoice.h"
 #include "framework/voice/GameVoiceManager.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/loop/LogCapture.h"
 #include "engine/picture/PictureWriter.h"
 #include "engine/services/Screen.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UIComponents.h"
 #include "engine/ui/UITesting.h"
 
 #include <gtest/gtest.h>
@@ -69,60 +70,16 @@ protected:
         AudioTest::TearDown();
     }
 
-    Engine::Button* MakeButton(Engine::SceneObject* parent, const char* name, Engine::Vector2 at,
-                               const char* label)
-    {
-        Engine::Image* image =
-            Engine::UITesting::MakeWidget<Engine::Image>(parent, name, {0, 0}, at, {150, 44});
-        image->color = {0.25f, 0.45f, 0.8f, 1};
-        Engine::Text* text = Engine::UITesting::MakeWidget<Engine::Text>(image->GetSceneObject(), "Label",
-                                                                         {0.5f, 0.5f}, {0, 0}, {150, 44});
-        text->SetText(label);
-        text->SetFontSize(20);
-        text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-        return image->GetSceneObject()->AddComponent<Engine::Button>();
-    }
-
-    // The battle screen's voice panel in the bottom left corner, the menus above its two buttons.
+    // The battle screen's voice panel from its template, in the bottom left corner of a canvas.
     GamePlayVoice* MakePanel()
     {
+        Engine::RegisterUIComponents();
+        Game::RegisterVoiceComponents();
         Engine::SceneObject* canvas = Engine::UITesting::MakeCanvas("BattleScreen");
-        Engine::SceneObject* root = Engine::UITesting::MakeRect(canvas, "VoicePanel", {0, 0}, {0, 0}, {0, 0});
-        root->SetActive(false);
-        GamePlayVoice* panel = root->AddComponent<GamePlayVoice>();
-        panel->_btnSound = MakeButton(root, "BtnSound", {100, 40}, "Channel");
-        panel->_btnMicPhone = MakeButton(root, "BtnMicPhone", {270, 40}, "Mic");
-        Engine::Image* down =
-            Engine::UITesting::MakeWidget<Engine::Image>(root, "PhoneDown", {0, 0}, {40, 40}, {28, 28});
-        down->color = {0.9f, 0.2f, 0.2f, 1};
-        panel->_phoneDown = down->GetSceneObject();
-        Engine::Image* micDown =
-            Engine::UITesting::MakeWidget<Engine::Image>(root, "MicPhoneDown", {0, 0}, {360, 40}, {28, 28});
-        micDown->color = {0.9f, 0.2f, 0.2f, 1};
-        panel->_micPhoneDown = micDown->GetSceneObject();
-        Engine::Text* name =
-            Engine::UITesting::MakeWidget<Engine::Text>(root, "SoundText", {0, 0}, {100, 80}, {150, 30});
-        name->SetFontSize(18);
-        name->SetAlignment(Engine::TextAnchor::MiddleCenter);
-        panel->_soundText = name;
-
-        Engine::Image* menu =
-            Engine::UITesting::MakeWidget<Engine::Image>(root, "SoundMenu", {0, 0}, {100, 230}, {170, 220});
-        menu->color = {0.1f, 0.1f, 0.15f, 0.9f};
-        panel->_soundpropmenu = menu->GetSceneObject();
-        panel->_btnSound1 = MakeButton(menu->GetSceneObject(), "BtnSound1", {85, 190}, "Team");
-        panel->_btnSound2 = MakeButton(menu->GetSceneObject(), "BtnSound2", {85, 140}, "Everyone");
-        panel->_btnSound4 = MakeButton(menu->GetSceneObject(), "BtnSound4", {85, 90}, "Group");
-        panel->_btnSound3 = MakeButton(menu->GetSceneObject(), "BtnSound3", {85, 40}, "Voices off");
-
-        Engine::Image* micMenu =
-            Engine::UITesting::MakeWidget<Engine::Image>(root, "MicMenu", {0, 0}, {270, 130}, {170, 120});
-        micMenu->color = {0.1f, 0.1f, 0.15f, 0.9f};
-        panel->_micPhonepropmenu = micMenu->GetSceneObject();
-        panel->_btnMicPhone1 = MakeButton(micMenu->GetSceneObject(), "BtnMicPhone1", {85, 85}, "Mic on");
-        panel->_btnMicPhone2 = MakeButton(micMenu->GetSceneObject(), "BtnMicPhone2", {85, 35}, "Mic off");
-        root->SetActive(true);
-        return panel;
+        Engine::SceneObject* root =
+            Engine::AssetStore::Main().Instantiate("templates/VoicePanel", canvas->GetTransform());
+        EXPECT_NE(root, nullptr);
+        return root ? root->GetComponent<GamePlayVoice>() : nullptr;
     }
     static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveSelf(); }
     static bool Shown(Engine::Component* c) { return c && c->GetSceneObject()->ActiveSelf(); }
