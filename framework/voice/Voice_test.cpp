@@ -1,5 +1,8 @@
 #include "framework/audio/AudioTestSupport.h"
 #include "framework/audio/SoundSettings.h"
+#include "framework/loading/ResourceLoader.h"
+#include "framework/localization/BytesLocalizeParser.h"
+#include "framework/localization/LocalizeManager.h"
 #include "framework/sdk/AnalyticsManager.h"
 #include "framework/sdk/SdkTestSupport.h"
 #include "framework/storage/PreferenceKeys.h"
@@ -408,11 +411,17 @@ TEST_F(VoiceTest, SpeakersAreMarkedAndPermissionIsAskedWhenListening)
 TEST_F(VoiceTest, PictureOfThePanelWithItsChannelMenuOpen)
 {
     Engine::Screen::SetResolution(640, 360);
+    const auto table = FrameWork::ResourceLoader::Load<FrameWork::ResourceLoader::Bytes>("localize");
+    ASSERT_NE(table, nullptr);
+    FrameWork::Localization::LocalizeManager::SetLanguage(FrameWork::Localization::SystemLanguage::English);
+    ASSERT_TRUE(FrameWork::Localization::LocalizeManager::Register(
+        FrameWork::Localization::BytesLocalizeParser(*table, {"English", "Chinese"})));
     LocalStorage::SetInt(Keys::SpeakerState, 1);
     GamePlayVoice* panel = MakePanel();
     GameVoiceManager::SetConference(5, 0, 42, true);
     panel->_btnSound->Press();
     ASSERT_TRUE(panel->_soundMenuType);
+    EXPECT_EQ(panel->_soundText->GetText(), "Team");
     EXPECT_TRUE(Shown(panel->_btnSound1.Get()));
     EXPECT_TRUE(Shown(panel->_btnSound4.Get()));
     EXPECT_TRUE(Shown(panel->_btnSound3.Get()));
@@ -422,6 +431,7 @@ TEST_F(VoiceTest, PictureOfThePanelWithItsChannelMenuOpen)
     EXPECT_TRUE(writer.WritePng(Engine::PictureWriter::PicturesFolder() + "/voice_panel_channel_menu.png",
                                 Engine::Color{0.2f, 0.3f, 0.25f, 1}));
     Engine::PictureWriter::ReleaseSharedCaches();
+    FrameWork::Localization::LocalizeManager::Reset();
 }
 
 } // namespace
