@@ -99,12 +99,15 @@ bool Joint::Involves(const Rigidbody* body) const
 
 void Joint::Build()
 {
-    if (proxy_ != nullptr || world_ == nullptr)
+    if (proxy_ != nullptr || world_ == nullptr || failedAtEpoch_ == world_->BodyEpoch())
         return;
     Rigidbody* own = GetComponent<Rigidbody>();
     Rigidbody* other = connectedBody_.Get();
     if (own == nullptr || own->Proxy() == nullptr || (other != nullptr && other->Proxy() == nullptr))
+    {
+        failedAtEpoch_ = world_->BodyEpoch();
         return;
+    }
     btRigidBody& a = *own->Proxy()->body;
     // The joint frame: origin at the anchor, Z along the axis, in this body's space; the other
     // body's frame is the same world frame seen from it.
@@ -145,6 +148,7 @@ void Joint::Build()
 
 void Joint::Unbuild()
 {
+    failedAtEpoch_ = UINT64_MAX;
     if (proxy_ == nullptr)
         return;
     if (world_ != nullptr)

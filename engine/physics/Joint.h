@@ -71,6 +71,9 @@ private:
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;
     Rigidbody* connected_ = nullptr;
+    // The world's body epoch of the last build that found a body missing; a failed build is not
+    // tried again each step until a body comes or goes.
+    uint64_t failedAtEpoch_ = UINT64_MAX;
 };
 
 } // namespace Engine

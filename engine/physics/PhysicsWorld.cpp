@@ -301,11 +301,13 @@ void PhysicsWorld::Unregister(Collider* collider)
 void PhysicsWorld::Register(Rigidbody* body)
 {
     bodies_.push_back(body);
+    ++bodyEpoch_;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body)
 {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+    ++bodyEpoch_;
 }
 
 void PhysicsWorld::Register(Joint* joint)

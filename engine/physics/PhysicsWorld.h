@@ -59,6 +59,8 @@ public:
     const std::vector<Collider*>& Colliders() const { return colliders_; }
     // Joints between this body and another let go (before the body goes).
     void ReleaseJointsOf(Rigidbody* body);
+    // Changes whenever a body enters or leaves the world: a joint that could not be built waits for it.
+    uint64_t BodyEpoch() const { return bodyEpoch_; }
 
 private:
     class Dispatcher;
@@ -74,6 +76,7 @@ private:
     PhysicsWorld* previous_ = nullptr;
     bool autoSimulation_ = true;
     bool queriesHitTriggers_ = true;
+    uint64_t bodyEpoch_ = 0;
 };
 
 } // namespace Engine

@@ -280,12 +280,16 @@ bool AnimationControl::IsFalling() const
 
 void AnimationControl::OnFrame()
 {
+    // A battle server drives no animator and builds no avatars: it neither searches the character's
+    // tree for one each frame nor writes parameters (an animator found at creation still answers).
+    if (IsDedicatedServer())
+        return;
     if (!animator)
     {
         SetAnimator(GetComponentInChildren<Animator>());
         return;
     }
-    if (IsDedicatedServer() || !shouldUpdate || walker == nullptr)
+    if (!shouldUpdate || walker == nullptr)
         return;
     const Parameters& p = Hashes();
     SetAnimationValue(p.IsInRagdoll, isInRagdoll);
@@ -337,7 +341,8 @@ void AnimationControl::OnFrame()
 
 void AnimationControl::OnPhysicsStep()
 {
-    if (IsLocalCharacter())
+    // The estimate feeds only the animator's parameters, which a battle server does not write.
+    if (IsDedicatedServer() || IsLocalCharacter())
         return;
     const Vector3 position = GetTransform()->LocalPosition();
     if (!hasPreviousPosition)
