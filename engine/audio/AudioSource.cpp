@@ -181,6 +181,9 @@ void AudioSource::Fields(FieldVisitor& f)
     f.Field("playOnAwake", playOnAwake);
     f.Field("ignoreListenerPause", ignoreListenerPause);
     f.Field("spatialBlend", spatialBlend);
+    f.Field("priority", priority);
+    f.Field("minDistance", minDistance);
+    f.Field("maxDistance", maxDistance);
     float volume = volume_;
     f.Field("volume", volume);
     SetVolume(volume);

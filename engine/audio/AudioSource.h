@@ -4,6 +4,7 @@
 // does not loop stops at its end; disabling the source stops it. Nothing is heard: the model keeps
 // what plays, where and how loud, for tests and for an output that may play it.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -17,6 +18,13 @@ namespace Engine
 
 class AudioSource;
 class FieldVisitor;
+
+// How a placed source grows quieter between its minimum and maximum distance.
+enum class AudioRolloffMode : int32_t
+{
+    Logarithmic = 0,
+    Linear = 1,
+};
 
 struct PlayingSound
 {
@@ -39,6 +47,12 @@ public:
     bool ignoreListenerPause = false;
     // 0 plays flat, 1 fully placed in the world.
     float spatialBlend = 0.0f;
+    // 0 is the most important, 256 the least; kept for an output that must drop sources.
+    int priority = 128;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
 
     float Volume() const { return volume_; }
     // Clamped to 0..1; a non-finite value is refused.

@@ -21,10 +21,11 @@ void GameSoundPlayer::SetOutput(ISoundOutput* output)
     Registered() = output;
 }
 
-void GameSoundPlayer::Play(SoundType sound)
+Engine::AudioSource* GameSoundPlayer::Play(SoundType sound, std::function<void()> finished)
 {
     if (ISoundOutput* out = Output())
-        out->Play(sound, {}, nullptr, nullptr, {});
+        return out->Play(sound, {}, nullptr, nullptr, std::move(finished));
+    return nullptr;
 }
 
 void GameSoundPlayer::Play(SoundType sound, Engine::Vector3 position, std::function<void()> finished)
@@ -33,10 +34,12 @@ void GameSoundPlayer::Play(SoundType sound, Engine::Vector3 position, std::funct
         out->Play(sound, {}, &position, nullptr, std::move(finished));
 }
 
-void GameSoundPlayer::Play(SoundType sound, Engine::Transform* follow, std::function<void()> finished)
+Engine::AudioSource* GameSoundPlayer::Play(SoundType sound, Engine::Transform* follow,
+                                           std::function<void()> finished)
 {
     if (ISoundOutput* out = Output())
-        out->Play(sound, {}, nullptr, follow, std::move(finished));
+        return out->Play(sound, {}, nullptr, follow, std::move(finished));
+    return nullptr;
 }
 
 void GameSoundPlayer::PlayNamed(std::string_view name, Engine::Vector3 position)

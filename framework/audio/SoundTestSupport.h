@@ -27,11 +27,12 @@ public:
         if (GameSoundPlayer::Output() == this)
             GameSoundPlayer::SetOutput(nullptr);
     }
-    void Play(SoundType sound, std::string_view name, const Engine::Vector3* position,
-              Engine::Transform* follow, std::function<void()>) override
+    Engine::AudioSource* Play(SoundType sound, std::string_view name, const Engine::Vector3* position,
+                              Engine::Transform* follow, std::function<void()>) override
     {
         played.push_back({sound, std::string(name), position != nullptr,
                           position ? *position : Engine::Vector3{}, follow});
+        return nullptr;
     }
     std::size_t Count(SoundType sound) const
     {

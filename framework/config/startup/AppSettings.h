@@ -1,8 +1,8 @@
 #pragma once
-// The settings asset "app_settings". The analytics and crash-report agent settings (Sdk) belong to the
-// agents and are added beside them.
+// The settings asset "app_settings": the debug switch and the analytics and crash-report agents (Sdk).
 #include "engine/assets/FieldVisitor.h"
 #include "engine/services/Application.h"
+#include "framework/sdk/SdkSettings.h"
 
 #include <string>
 #include <vector>
@@ -19,12 +19,14 @@ public:
     std::string ApplicationIdentifier;
     // https addresses the in-app web view may open besides the app's own pages; none by default.
     std::vector<std::string> WebViewAllowedUrls;
+    FrameWork::SdkSettings Sdk;
 
     void Fields(Engine::FieldVisitor& f)
     {
         f.Field("IsDebug", IsDebug);
         f.Field("ApplicationIdentifier", ApplicationIdentifier);
         f.Field("WebViewAllowedUrls", WebViewAllowedUrls);
+        f.Field("Sdk", Sdk);
     }
 
     // Gives the engine this identifier unless it has one.

@@ -1,0 +1,69 @@
+#pragma once
+// The framework's view of the backend links that live above it (the message SDK's voice engine):
+// voice conferences, speaker and microphone, the active-speaker callback and the two signal volumes,
+// which are remembered here and restored by the start-audio and open-microphone calls of the real
+// links. Without links (a battle server, a test) the absent links log once and do nothing.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace FrameWork
+{
+
+class BackendLinks
+{
+public:
+    // The voice engine's active speakers, each a user id text.
+    using SpeakersCallback = std::function<void(const std::vector<std::string>& speakers)>;
+
+    virtual ~BackendLinks() = default;
+
+    virtual void VoiceJoinConference(uint64_t conferenceId, std::string_view userId) = 0;
+    virtual void VoiceLeaveConference() = 0;
+    // Voices on: speakerphone on, remote voices unmuted, the playback volume restored.
+    virtual void VoiceStartAudio() = 0;
+    // Voices off: remote voices muted, playback volume 0.
+    virtual void VoiceStopAudio() = 0;
+    virtual void VoiceOpenMic() = 0;
+    virtual void VoiceCloseMic() = 0;
+    virtual void VoiceSetGameVoiceAction(SpeakersCallback callback) = 0;
+
+    // 0 to 100; remembered, then handed to the voice engine when one exists.
+    void AdjustPlaybackSignalVolume(int volume);
+    void AdjustRecordingSignalVolume(int volume);
+    int PlaybackSignalVolume() const { return _playbackVolume; }
+    int RecordingSignalVolume() const { return _recordingVolume; }
+
+    // The links in use (the absent ones unless set); null goes back to the absent ones.
+    static BackendLinks& Get();
+    static void Set(BackendLinks* links);
+
+protected:
+    virtual void ApplyPlaybackSignalVolume(int volume) { (void)volume; }
+    virtual void ApplyRecordingSignalVolume(int volume) { (void)volume; }
+
+private:
+    int _playbackVolume = 100;
+    int _recordingVolume = 100;
+};
+
+class AbsentBackendLinks final : public BackendLinks
+{
+public:
+    void VoiceJoinConference(uint64_t conferenceId, std::string_view userId) override;
+    void VoiceLeaveConference() override;
+    void VoiceStartAudio() override;
+    void VoiceStopAudio() override;
+    void VoiceOpenMic() override;
+    void VoiceCloseMic() override;
+    void VoiceSetGameVoiceAction(SpeakersCallback callback) override;
+
+private:
+    void Note();
+    bool _logged = false;
+};
+
+} // namespace FrameWork
