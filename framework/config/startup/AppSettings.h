@@ -1,5 +1,6 @@
 #pragma once
-// The settings asset "app_settings": the debug switch and the analytics and crash-report agents (Sdk).
+// The settings asset "app_settings": the debug switch, the application identifier, the addresses the web
+// view may open, and the analytics and crash-report agents (Sdk).
 #include "engine/assets/FieldVisitor.h"
 #include "engine/services/Application.h"
 #include "framework/sdk/SdkSettings.h"
