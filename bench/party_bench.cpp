@@ -89,6 +89,7 @@ public:
     void SetPlayerGroup(GameMode) override {}
     void SettlementPlayers() override {}
     void Deinit() override {}
+    void KillPlayer(PlayerBase&) override {}
     void KillPlayerData(PlayerBase&) override {}
     void KillPlayerModel(PlayerBase&) override {}
     void GameSet() override {}

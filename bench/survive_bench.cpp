@@ -85,6 +85,9 @@ public:
     void SettlementPlayers() override {}
     void Deinit() override {}
     void KillPlayer(PlayerBase&) override { ++killed; }
+    void KillPlayerData(PlayerBase&) override {}
+    void KillPlayerModel(PlayerBase&) override {}
+    void GameSet() override {}
     void Play(GameState state) { SetState(state); }
     int killed = 0;
 };
