@@ -40,6 +40,8 @@ TEST_F(StatusDashTest, TheLineSetsBackWhomItCrossesWhenTheRunnerGetsThereAndSpar
     Steps(1);
     Dash2* dash = LastUsed<Dash2>(user);
     ASSERT_NE(dash, nullptr);
+    const float flyForce = dash->flyForce;
+    const float setBackForce = dash->setBackForce;
     EXPECT_TRUE(user.c.walker->IsInvincible()) << "the server's own hits spare a dasher";
     EXPECT_NEAR(dash->LineReach(), 5.5f, 0.05f) << "up to the obstacle, less the capsule radius";
     EXPECT_NEAR(dash->spawnDirection.z, 1.0f, 1e-4f);
@@ -64,9 +66,9 @@ TEST_F(StatusDashTest, TheLineSetsBackWhomItCrossesWhenTheRunnerGetsThereAndSpar
     const Engine::Vector3 up = queued.Of(onLine).front();
     EXPECT_NEAR(up.x, 0.0f, 1e-3f) << "on the line: straight up";
     EXPECT_NEAR(up.z, 0.0f, 1e-3f);
-    EXPECT_NEAR(up.y, dash->flyForce, 1e-3f);
+    EXPECT_NEAR(up.y, flyForce, 1e-3f);
     ASSERT_FALSE(queued.Of(beside).empty()) << "a command-driven human is set back by the server";
-    EXPECT_NEAR(queued.Of(beside).front().x, dash->setBackForce, 1e-2f) << "beside it: sideways";
+    EXPECT_NEAR(queued.Of(beside).front().x, setBackForce, 1e-2f) << "beside it: sideways";
     EXPECT_TRUE(queued.Of(past).empty()) << "past the obstacle";
     EXPECT_TRUE(queued.Of(phone).empty()) << "a phone's character is its phone's to set back";
     EXPECT_TRUE(queued.Of(user).empty()) << "never the user";

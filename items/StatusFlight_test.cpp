@@ -53,7 +53,7 @@ TEST_F(StatusFlightTest, AJumpAttackEndsAHeliCapFlightOnce)
     Steps(30);
     h.c.walker->playerAttackState = AdvancedWalkerController::AttackState::JumpAttackStart;
     Steps(1);
-    EXPECT_TRUE(cap->EndRequested() || !alive);
+    EXPECT_TRUE(!alive || cap->EndRequested());
     Steps(1);
     EXPECT_FALSE(alive);
 }

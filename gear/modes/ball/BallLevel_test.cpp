@@ -32,8 +32,9 @@ protected:
 
 TEST_F(BallLevelTest, ThePitchHasItsGoalsBoxesAndEmitter)
 {
-    Flow();
     ASSERT_NE(contentLoader.LoadScene("level_4_art"), nullptr);
+    // After the load: loading the level removes what the previous scene held.
+    Flow();
     Steps(2);
     auto goals = Engine::Object::FindObjectsOfType<SpeedBallGateCmd>(true);
     ASSERT_EQ(goals.size(), 2u);

@@ -63,6 +63,7 @@ TEST_F(ObstacleSpawnerTest, AThreeBlockGroupFeedsThreeCarriersAndGoes)
     ObstacleDevelop* spawner = Spawner({{"group3"}});
     Engine::SceneObject* group = spawner->go.Get();
     ASSERT_NE(group, nullptr);
+    const Engine::Ref<Engine::SceneObject> groupAlive(group);
     EXPECT_EQ(spawner->childCount, 3);
     EXPECT_FLOAT_EQ(group->GetTransform()->Position().y, -1000.0f);
     Seconds(0.55f);
@@ -80,7 +81,7 @@ TEST_F(ObstacleSpawnerTest, AThreeBlockGroupFeedsThreeCarriersAndGoes)
     Seconds(2.05f);
     EXPECT_EQ(Carriers(), 3);
     EXPECT_FLOAT_EQ(spawner->Interval, 0.5f) << "the last block waits the initial interval";
-    EXPECT_FALSE(group->ActiveSelf()) << "the emptied group is removed";
+    EXPECT_TRUE(!groupAlive || !group->ActiveSelf()) << "the emptied group is removed";
     EXPECT_EQ(calls.Count("RPCCreat"), 3);
     Steps(2);
     EXPECT_NE(spawner->go.Get(), nullptr);
