@@ -131,7 +131,9 @@ TEST_F(DuckGateTest, EveryWarnedPlayerGetsTheDucksPointsAndTheTeamItsGroupPoint)
     Seconds(1.1f);
     // The pull may already have ended with the duck's removal.
     if (duckAlive)
+    {
         EXPECT_EQ(duck->GetTransform()->Position(), Engine::Vector3(0, 0, 5)) << "pulled to the aim point";
+    }
     Steps(1);
     EXPECT_TRUE(Engine::Object::FindObjectsOfType<DuckDouble>().empty()) << "removed after the pull";
     EXPECT_FALSE(gate->Taken(duckView)) << "forgotten once gone";
