@@ -3,6 +3,7 @@
 // object with one packed component of three fields (a bool, an int and a float).
 #include "engine/scene/Component.h"
 #include "net/objects/sync/ITickNetwork.h"
+#include "net/objects/sync/PackError.h"
 #include "net/objects/sync/Packer.h"
 
 #include <map>
@@ -119,6 +120,7 @@ public:
     int32_t extraBits = 0;
     int32_t deserialized = 0;
     int32_t serverClientDeserialized = 0;
+    int32_t unreadable = 0;
     int32_t lastSender = -1;
     std::unique_ptr<PackFrameOf<Trio>> frames[F];
 
@@ -163,8 +165,17 @@ public:
         for (int32_t i = 0; i < Pack::FieldCount; ++i)
             frame.mask.Set(i, Compression::ArraySerializeExt::ReadBool(buffer, bitposition));
         int32_t offset = 0;
-        Pack::Unpack(frame, frame.mask, frame.isCompleteMask, offset, buffer, bitposition, frameId,
-                     SerializationFlags::None);
+        try
+        {
+            Pack::Unpack(frame, frame.mask, frame.isCompleteMask, offset, buffer, bitposition, frameId,
+                         SerializationFlags::None);
+        }
+        catch (const PackError&)
+        {
+            // As a networked object does: a record it cannot read leaves the object as it was.
+            ++unreadable;
+            return;
+        }
         offset = 0;
         Pack::Apply(frame, live, frame.mask, offset);
         bitposition -= readShortBy;
