@@ -135,6 +135,8 @@ struct BodyProxy
     // Impulses and velocity changes added since the last step, applied at the next one.
     btVector3 pendingLinear{0, 0, 0};
     btVector3 pendingAngular{0, 0, 0};
+    // Linear speed limit at the start of each step (0: none).
+    float maxLinearSpeed = 0.0f;
 
     // Pending kinematic target, applied at the next step.
     bool hasMoveTarget = false;

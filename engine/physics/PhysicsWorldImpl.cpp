@@ -1090,6 +1090,13 @@ void PhysicsWorldImpl::Step(float dt)
             b->pendingLinear.setZero();
             b->pendingAngular.setZero();
         }
+        if (b->maxLinearSpeed > 0.0f && !b->kinematic)
+        {
+            const btVector3 v = b->body->getLinearVelocity();
+            const btScalar speed2 = v.length2();
+            if (speed2 > b->maxLinearSpeed * b->maxLinearSpeed)
+                b->body->setLinearVelocity(v * (b->maxLinearSpeed / btSqrt(speed2)));
+        }
         if (!b->hasMoveTarget)
             continue;
         b->hasMoveTarget = false;

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -48,6 +49,13 @@ void Rigidbody::SetDrag(float drag)
     drag_ = std::max(drag, 0.0f);
     if (proxy_ != nullptr)
         world_->Impl().SetBodyDrag(*proxy_, drag_, angularDrag_);
+}
+
+void Rigidbody::SetMaxLinearVelocity(float speed)
+{
+    maxLinearVelocity_ = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+    if (proxy_ != nullptr)
+        proxy_->maxLinearSpeed = maxLinearVelocity_;
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag)
@@ -294,6 +302,7 @@ void Rigidbody::Create()
     world_ = world;
     proxy_->mass = std::max(mass_, 1e-7f);
     impl.SetBodyDrag(*proxy_, drag_, angularDrag_);
+    proxy_->maxLinearSpeed = maxLinearVelocity_;
     impl.SetBodyKinematic(*proxy_, isKinematic_);
     impl.SetBodyMass(*proxy_, proxy_->mass);
     impl.SetBodyUseGravity(*proxy_, useGravity_);

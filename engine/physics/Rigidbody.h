@@ -71,6 +71,10 @@ public:
     void SetConstraints(RigidbodyConstraints constraints);
     CollisionDetectionMode GetCollisionDetectionMode() const { return detectionMode_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
+    // Most speed the body leaves a step's start with, after the impulses added since the last step
+    // (0: no limit).
+    float MaxLinearVelocity() const { return maxLinearVelocity_; }
+    void SetMaxLinearVelocity(float speed);
 
     Vector3 Velocity() const;
     void SetVelocity(Vector3 velocity);
@@ -122,6 +126,7 @@ private:
     bool isKinematic_ = false;
     int32_t constraints_ = 0;
     CollisionDetectionMode detectionMode_ = CollisionDetectionMode::Discrete;
+    float maxLinearVelocity_ = 0.0f;
 
     BodyProxy* proxy_ = nullptr;
     PhysicsWorld* world_ = nullptr;

@@ -26,6 +26,7 @@ void RagdollMaster::Setup()
         RagdollMuscle& m = muscles[i];
         if (Rigidbody* rb = m.rigidbody.Get())
         {
+            rb->SetMaxLinearVelocity(maxRigidbodyVelocity);
             auto* broadcaster = rb->GetSceneObject()->GetOrAddComponent<RagdollMuscleCollision>();
             broadcaster->master = this;
             broadcaster->muscleIndex = static_cast<int32_t>(i);

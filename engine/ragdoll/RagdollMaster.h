@@ -49,6 +49,9 @@ public:
     // Most units per second the target root is dragged after the body while knocked down (0: not dragged).
     float targetRootSpeedLimit = 0.0f;
     float upperBodyLooseBalanceDuration = 0.5f;
+    // Most speed of a muscle body. Pushes that stack up in one step (a lunge queued just before the
+    // knock-down that routes it to every muscle) would otherwise throw the body far off the level.
+    float maxRigidbodyVelocity = 40.0f;
     float looseBalanceTimer = 0.0f;
     bool isInLooseBalanceRecovery = false;
     bool isFreezeByItem = false;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,28 @@ TEST_F(RagdollTest, LosesBalanceUnderAnImpulseFallsAndGetsUpAfterItsDelay)
     EXPECT_GT(character->GetTransform()->Position().z, 0.3f);
     Frames(3, 0.02f);
     EXPECT_LT(PoseError(), 0.05f);
+}
+
+TEST_F(RagdollTest, StackedPushesOnAKnockedDownBodyStayWithinTheMuscleSpeedLimit)
+{
+    Frames(3, 0.02f);
+    // A lunge on the hips and the same lunge again on every muscle in one step: 100 units per
+    // second on the hips without the limit.
+    master->AddForceToRagdoll({0, 0, 6}, ForceMode::VelocityChange);
+    ASSERT_EQ(behaviour->State(), RagdollPinState::Unpinned);
+    master->muscles[0].rigidbody->AddForce({0, 0, 50}, ForceMode::VelocityChange);
+    master->AddForceToRagdoll({0, 0, 50}, ForceMode::VelocityChange);
+    float fastest = 0.0f;
+    for (int i = 0; i < 25; ++i)
+    {
+        Frames(1, 0.02f);
+        for (const RagdollMuscle& m : master->muscles)
+            fastest = std::max(fastest, m.rigidbody->Velocity().Magnitude());
+    }
+    EXPECT_GT(fastest, 0.5f * master->maxRigidbodyVelocity);
+    // The solver may add a little within the step it is clamped at.
+    EXPECT_LT(fastest, 1.25f * master->maxRigidbodyVelocity);
+    EXPECT_LT(master->muscles[0].GetTransform()->Position().z, 25.0f) << "thrown, not shot off the level";
 }
 
 TEST_F(RagdollTest, SnappingRestoresThePose)
