@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <string>
+#include <utility>
 
 namespace Corvid::Network
 {
@@ -113,8 +114,16 @@ void NetMaster::OnPhysicsStepEarly()
     doubleTime.PhysicsStep(Engine::Time::FixedTimeAsDouble(), Engine::Time::TimeSinceStartAsDouble(),
                            fixedDt);
     // Messages received since the last step, state frames among them, are handled before the simulation.
-    while (network.InRoom() && network.IsMessageQueueRunning() && network.DispatchQueuedTask())
+    // Objects they create belong to this engine, also where one process runs several of them.
     {
+        struct Current
+        {
+            NetMaster* previous;
+            ~Current() { single = previous; }
+        } current{std::exchange(single, this)};
+        while (network.InRoom() && network.IsMessageQueueRunning() && network.DispatchQueuedTask())
+        {
+        }
     }
     rtt = static_cast<float>(network.GetPing()) * 0.001f;
     simulationHasRun = true;
