@@ -49,8 +49,9 @@ public:
     // Most units per second the target root is dragged after the body while knocked down (0: not dragged).
     float targetRootSpeedLimit = 0.0f;
     float upperBodyLooseBalanceDuration = 0.5f;
-    // Most speed of a muscle body. Pushes that stack up in one step (a lunge queued just before the
-    // knock-down that routes it to every muscle) would otherwise throw the body far off the level.
+    // Most speed of a muscle body. A knock-back goes to every muscle as a velocity change (a character's
+    // push is 100 units per second, more on the limbs) and adds to what the body already had, which
+    // would otherwise throw it hundreds of metres off the level.
     float maxRigidbodyVelocity = 40.0f;
     float looseBalanceTimer = 0.0f;
     bool isInLooseBalanceRecovery = false;
