@@ -120,7 +120,6 @@ public:
     int32_t extraBits = 0;
     int32_t deserialized = 0;
     int32_t serverClientDeserialized = 0;
-    int32_t unreadable = 0;
     int32_t lastSender = -1;
     std::unique_ptr<PackFrameOf<Trio>> frames[F];
 
@@ -173,7 +172,6 @@ public:
         catch (const PackError&)
         {
             // As a networked object does: a record it cannot read leaves the object as it was.
-            ++unreadable;
             return;
         }
         offset = 0;
