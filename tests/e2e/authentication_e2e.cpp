@@ -59,7 +59,9 @@ TEST(AuthenticationProcess, APhoneAuthenticatesOverEnetAndItsForgedProfileIsRefu
     ASSERT_TRUE(WaitFor(phoneOut, "AUTH forging basicInfo")) << Read(phoneOut);
     ASSERT_TRUE(WaitFor(out, "refused, the authenticated profile of uid 10001 stays")) << Read(out);
     {
-        // The phone sees the backend's profile, its own forgery, then the backend's profile again.
+        // The phone sees the backend's profile, its own forgery, then the backend's profile again. The
+        // server may log its refusal before the phone prints its forgery.
+        EXPECT_TRUE(WaitFor(phoneOut, "PROFILE UID=1 NickName=Forged")) << Read(phoneOut);
         const std::string text = Read(phoneOut);
         const size_t kept = text.find("PROFILE UID=10001 NickName=Ann");
         const size_t forged = text.find("PROFILE UID=1 NickName=Forged", kept);
