@@ -131,7 +131,11 @@ TEST_F(ThrownItemsOverRoom, AHostilePhoneCannotForgeTheServersCallsCleanABombOrA
     const int32_t windView = ServerObject<Wind>("Wind", otherView);
     server->Run([&] { server->View(windView)->GetComponent<Wind>()->liveTime = 30.0f; });
     const int32_t areaView = ServerObject<BoomArea>("BoomArea", otherView);
+    // The area lasts 0.5 s in its template: it stays while the next object reaches the phones.
+    server->Run([&] { server->View(areaView)->GetComponent<BoomArea>()->liveTime = 60.0f; });
     const int32_t boomerangView = ServerObject<Boomerang>("Boomerang", otherView);
+    for (const int32_t view : {windView, areaView, boomerangView})
+        ASSERT_NE(phone->View(view), nullptr) << view;
     const uint64_t refusedBefore = ServerCallsRefused();
     phone->Run(
         [&]
