@@ -9,6 +9,7 @@
 #include "gear/modes/capture/CaptureComponents.h"
 #include "gear/modes/capture/CaptureLinks.h"
 #include "match/CorvidGameFlowManager.h"
+#include "match/FlowDoubleTestSupport.h"
 #include "player/respawn/ResetBehaviourBase.h"
 #include "player/roster/PlayerManager.h"
 
@@ -19,17 +20,6 @@
 
 namespace Wobbly::Testing
 {
-
-// The rule object's part every flow double shares: a state the test sets.
-template <class Interface> class FlowDouble : public CorvidGameFlowManager, public Interface
-{
-public:
-    void SetPlayerGroup(GameMode) override {}
-    void SettlementPlayers() override {}
-    void Deinit() override {}
-    void Play(GameState state) { SetState(state); }
-    void EndGame() { EndGameImmediate(); }
-};
 
 class BulbFlowDouble : public FlowDouble<IBulbFlow>
 {
