@@ -13,6 +13,7 @@
 #include "items/ItemObjectBase.h"
 #include "items/ItemTriggerArea.h"
 #include "items/StatusItemComponents.h"
+#include "items/TankCannonComponents.h"
 #include "items/ThrownItemComponents.h"
 #include "items/_AirItemBox.h"
 #include "items/_ItemBox.h"
@@ -88,6 +89,7 @@ void RegisterItemComponents()
     ComponentRegistry::Register<WallType>("WallType");
     RegisterThrownItemComponents();
     RegisterStatusItemComponents();
+    RegisterTankCannonComponents();
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
     static CarriedItems carried;
