@@ -299,7 +299,7 @@ PlayerBase* UnLimitedCannonballTransmitter::ChooseTarget()
         const AdvancedWalkerController* walker = candidate->GetComponent<AdvancedWalkerController>();
         if (walker == nullptr || Hide::IsHidden(*walker))
             continue;
-        if (SqrDistanceToAniming(candidate->GetTransform()->Position()) <= kLockSqrDistance)
+        if (SqrDistanceToAniming(candidate->GetTransform()->Position()) <= kLockSqrDistance + kLockSlack)
             return candidate;
         return nullptr;
     }
@@ -333,7 +333,7 @@ CannonRefusal UnLimitedCannonballTransmitter::CheckLock() const
     const Vector3 backOff = back - forward * Vector3::Dot(back, forward);
     const float span = backOff.SqrMagnitude();
     const float t = span > 1e-8f ? Engine::Mathf::Clamp01(-Vector3::Dot(off, backOff) / span) : 0.0f;
-    if ((off + backOff * t).SqrMagnitude() > kLockSqrDistance)
+    if ((off + backOff * t).SqrMagnitude() > kLockSqrDistance + kLockSlack)
         return CannonRefusal::OffAimLine;
     const Vector3 aimAt = now + Vector3::Up() * kAimHeight;
     const Vector3 toTarget = aimAt - origin;

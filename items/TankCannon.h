@@ -58,6 +58,8 @@ class UnLimitedCannonballTransmitter : public ItemTransmitterBase
 public:
     static constexpr float kLockDistance = 2.4f;
     static constexpr float kLockSqrDistance = 5.76f;
+    // 2.4 m itself counts as within, whatever the rounding of the squares.
+    static constexpr float kLockSlack = 1e-4f;
     // Characters (8) and other targets such as ducklings (10).
     static constexpr int32_t kAimMask = (1 << 8) | (1 << 10);
     static constexpr int kCharacterLayer = 8;
