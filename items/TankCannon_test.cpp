@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Wobbly::Testing
 {
 namespace
@@ -361,6 +363,46 @@ TEST_F(TankCannonTest, TheOtherPhonesHearOfTheTargetOnlyWhenItChanges)
     Aim(hunter, *cannon, nullptr);
     Steps(5);
     EXPECT_EQ(cannon->TargetUpdatesSent(), 3u);
+}
+
+TEST_F(TankCannonTest, ThePhonesShowTheCoolDownTheBeamTheShotsTargetAndTheRemovedDuckling)
+{
+    Holder own = Rider("Own", Who::Own);
+    Holder rival = Rider("Rival", Who::Remote);
+    Holder runner = Runner("Runner", {0.0f, 0.0f, 20.0f});
+    auto* mine = Transmitter<UnLimitedCannonballTransmitter>(kCannonTemplate, own);
+    auto* theirs = Transmitter<UnLimitedCannonballTransmitter>(kCannonTemplate, rival);
+    auto* shot = Spawn<LaserCannonBullet>("LaserCannonBullet", Vector3::Zero(), own.c.view->ViewID());
+    Engine::SceneObject* duckling = Wall(0.0f, 12.0f, "duckling_01");
+    GiveView(*duckling);
+    ASSERT_TRUE(mine != nullptr && theirs != nullptr && shot != nullptr);
+    shot->aimingTime = 600.0f;
+    Steps(2);
+    As(RuntimeType::client);
+
+    mine->RpcResetCD(1.5f);
+    mine->RpcResetCD(std::nanf(""));
+    EXPECT_FLOAT_EQ(mine->CD, 1.5f);
+    mine->RpcStartCD(runner.c.view->ViewID());
+    EXPECT_EQ(itemPresentation.Count("cd"), 0) << "only the owner's phone shows it";
+    mine->RpcStartCD(own.c.view->ViewID());
+    EXPECT_EQ(itemPresentation.Count("cd"), 1);
+    EXPECT_FLOAT_EQ(itemPresentation.cd, 1.5f);
+
+    theirs->UpdateInOtherClient(runner.c.view->ViewID());
+    ASSERT_TRUE(theirs->line);
+    EXPECT_TRUE(theirs->line->Enabled());
+    EXPECT_EQ(theirs->line->GetPosition(1), runner.c.object->GetTransform()->Position() + Vector3::Up());
+    theirs->UpdateInOtherClient(-1);
+    EXPECT_FALSE(theirs->line->Enabled());
+    mine->UpdateInOtherClient(runner.c.view->ViewID());
+    EXPECT_FALSE(mine->line->Enabled()) << "the owner's phone draws its own beam";
+
+    shot->RPCLaserCannonBulletInit(runner.c.view->ViewID());
+    EXPECT_EQ(shot->aimingPlayer.Get(), runner.c.object);
+    EXPECT_EQ(shot->ownerPlayerTank.Get(), mine->Barrel());
+    shot->DestroyWall(duckling->GetComponent<Corvid::Network::CorvidNetworkView>()->ViewID());
+    EXPECT_FALSE(duckling->ActiveSelf());
 }
 
 } // namespace
