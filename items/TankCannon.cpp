@@ -202,6 +202,7 @@ void UnLimitedCannonballTransmitter::OnBegin()
     GetTransform()->SetRotation(barrel->Rotation());
     GetTransform()->SetPosition(barrel->Position());
     selfTankTF = barrel;
+    aimingTank = tank;
     if (!isClient())
         return;
     const Engine::Transform* ownerTransform = owner->GetTransform();
@@ -258,6 +259,13 @@ void UnLimitedCannonballTransmitter::OnTriggerExit(Engine::Collider& other)
     const PlayerBase* character = object->GetComponent<PlayerBase>();
     std::erase_if(playerEnterAutoAniming, [character](const Engine::Ref<PlayerBase>& entry)
                   { return !entry || entry.Get() == character; });
+}
+
+void UnLimitedCannonballTransmitter::OnDestroyed()
+{
+    if (EnterTank* tank = aimingTank.Get())
+        tank->isAiming = false;
+    ItemTransmitterBase::OnDestroyed();
 }
 
 void UnLimitedCannonballTransmitter::OnPhysicsStep()
@@ -475,6 +483,8 @@ void UnLimitedCannonballTransmitter::ShowItemController(AdvancedWalkerController
     Engine::Transform* barrel = selfTankTF.Get();
     if (barrel == nullptr)
         return;
+    if (EnterTank* tank = aimingTank.Get())
+        tank->isAiming = true;
     Engine::SceneObject* controller = itemController.Get();
     if (controller != nullptr)
         controller->SetActive(true);

@@ -85,6 +85,7 @@ public:
     void OnPhysicsStep() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
+    void OnDestroyed() override;
 
     // ---------------- own ----------------
     // Whether the angle between the two forwards exceeds `limit` degrees; `sign` gets the sign of the
@@ -143,6 +144,8 @@ private:
     void ColourArea(bool locked);
     int32_t OwnerGroup() const;
 
+    // The owner's tank, told while its rider aims (its barrel then follows the aim, not the camera).
+    Engine::Ref<EnterTank> aimingTank;
     bool aimReceived = false;
     int32_t lastSentTarget = -1;
     uint32_t targetUpdatesSent = 0;
