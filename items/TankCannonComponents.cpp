@@ -1,7 +1,7 @@
 #include "items/TankCannonComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "items/ItemManager.h"
+#include "items/ItemComponents.h"
 #include "items/TankCannon.h"
 
 namespace Wobbly
@@ -9,8 +9,7 @@ namespace Wobbly
 
 void RegisterTankCannonComponents()
 {
-    Engine::ComponentRegistry::Register<UnLimitedCannonballTransmitter>("UnLimitedCannonballTransmitter");
-    ItemManager::RegisterItemClass("UnLimitedCannonballTransmitter");
+    RegisterItem<UnLimitedCannonballTransmitter>("UnLimitedCannonballTransmitter");
     Engine::ComponentRegistry::Register<LaserCannonBullet>("LaserCannonBullet");
 }
 
