@@ -379,6 +379,18 @@ TEST_F(TankCannonTest, ThePhonesShowTheCoolDownTheBeamTheShotsTargetAndTheRemove
     shot->aimingTime = 600.0f;
     Steps(2);
     As(RuntimeType::client);
+    // What the character registration installs: a human character is one with a Player.
+    struct HumanTest
+    {
+        Corvid::Network::NetworkBehaviorAdapter::HumanCharacterTest kept =
+            Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent;
+        HumanTest()
+        {
+            Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent =
+                [](const Engine::SceneObject& object) { return object.GetComponent<Player>() != nullptr; };
+        }
+        ~HumanTest() { Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = kept; }
+    } humanTest;
 
     mine->RpcResetCD(1.5f);
     mine->RpcResetCD(std::nanf(""));
