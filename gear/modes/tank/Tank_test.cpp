@@ -1,6 +1,7 @@
 // The team wall (open until the start, then only for its team; the scene-wide layer switch held while
 // any wall stands) and the tank seat (bound only in the count-down, once per rider, the rider's height
 // always free; the phones bind on "SetParent" only from the server's copy).
+#include "engine/camera/Camera.h"
 #include "engine/physics/Physics.h"
 #include "gear/core/GearTestSupport.h"
 #include "gear/modes/tank/EnterTank.h"
@@ -173,6 +174,42 @@ TEST_F(TankGearTest, APhoneBindsTheRiderTheServerNamesAndIgnoresUnknownViews)
     EXPECT_EQ(tank->player.Get(), rider.object->GetComponent<PlayerBase>());
     EXPECT_EQ(tank->GetTransform()->GetParent(), rider.object->GetTransform());
     EXPECT_EQ(static_cast<int32_t>(rider.body->Constraints()), 122);
+}
+
+TEST_F(TankGearTest, OnTheRidersPhoneTheBarrelFollowsTheCamerasHeadingUnlessItAims)
+{
+    struct HumanTest
+    {
+        Corvid::Network::NetworkBehaviorAdapter::HumanCharacterTest kept =
+            Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent;
+        HumanTest()
+        {
+            Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent =
+                [](const Engine::SceneObject& object) { return object.GetComponent<Player>() != nullptr; };
+        }
+        ~HumanTest() { Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = kept; }
+    } humanTest;
+    Engine::SceneObject* cameraObject = Engine::SceneObject::Create("Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Engine::Camera>();
+    cameraObject->GetTransform()->SetRotation(Engine::Quaternion::Euler(30.0f, 90.0f, 0.0f));
+    EnterTank* tank = Tank();
+    Engine::SceneObject* barrel = Engine::SceneObject::Create("Barrel");
+    barrel->GetTransform()->SetParent(tank->GetTransform(), false);
+    tank->GunBarrelTF = barrel->GetTransform();
+    GearCharacter rider = MakeCharacter("Rider", Who::Own);
+    Steps(1);
+    As(RuntimeType::client);
+    tank->SetParent(rider.view->ViewID());
+    Steps(1);
+    const Engine::Vector3 heading = barrel->GetTransform()->Forward();
+    EXPECT_NEAR(heading.x, 1.0f, 1e-4f) << "the camera's forward on the ground plane";
+    EXPECT_NEAR(heading.y, 0.0f, 1e-4f);
+
+    tank->isAiming = true;
+    cameraObject->GetTransform()->SetRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    Steps(1);
+    EXPECT_NEAR(barrel->GetTransform()->Forward().x, 1.0f, 1e-4f) << "left to the aim";
 }
 
 } // namespace
