@@ -42,8 +42,9 @@ public:
     void RpcEnableItemBoxClient();
     void RpcDisableItemBoxClient();
     bool IsEnabled() const { return enablePRroot; }
-    // Whether a rise is running (server).
+    // Whether a rise is running, and its networked rise object (server).
     bool IsRising() const { return rising; }
+    Engine::SceneObject* RiseObject() const { return riseObject.Get(); }
 
     void Fields(Engine::FieldVisitor& f);
 
