@@ -32,10 +32,14 @@ void RandomCreatItem::OnStartServer()
         gameStart = GameEventAdapter::OnServerGameStart.Add([this] { CreatItems(); });
 }
 
+RandomCreatItem::~RandomCreatItem()
+{
+    GameEventAdapter::OnServerGameStart.Remove(gameStart);
+}
+
 void RandomCreatItem::OnDestroyed()
 {
-    if (gameStart != 0)
-        GameEventAdapter::OnServerGameStart.Remove(gameStart);
+    GameEventAdapter::OnServerGameStart.Remove(gameStart);
     gameStart = 0;
     CorvidGearBase::OnDestroyed();
 }
@@ -120,10 +124,14 @@ void CreatePropPoint::OnStartServer()
         gameStart = GameEventAdapter::OnServerGameStart.Add([this] { CreatProp(); });
 }
 
+CreatePropPoint::~CreatePropPoint()
+{
+    GameEventAdapter::OnServerGameStart.Remove(gameStart);
+}
+
 void CreatePropPoint::OnDestroyed()
 {
-    if (gameStart != 0)
-        GameEventAdapter::OnServerGameStart.Remove(gameStart);
+    GameEventAdapter::OnServerGameStart.Remove(gameStart);
     gameStart = 0;
     CorvidGearBase::OnDestroyed();
 }

@@ -27,6 +27,8 @@ public:
         void Fields(Engine::FieldVisitor& f);
     };
 
+    // The subscription goes with the component however it goes.
+    ~RandomCreatItem() override;
     void OnStartServer() override;
     void OnDestroyed() override;
 
@@ -61,6 +63,7 @@ public:
     // The prop template a kind names.
     static const char* TemplateOf(ItemType type);
 
+    ~CreatePropPoint() override;
     void OnStartServer() override;
     void OnDestroyed() override;
     // The game-start handler: nothing to do.
