@@ -223,5 +223,47 @@ TEST_F(ItemBoxFieldTest, ACountBoxFieldShowsItsBoxesThroughTheirRise)
     EXPECT_EQ(Shown(*field), 3);
 }
 
+TEST_F(ItemBoxFieldTest, TheDissolveLooksOfBothFields)
+{
+    auto tp = std::make_shared<Engine::Material>("BoxTP");
+    auto normal = std::make_shared<Engine::Material>("Box");
+    // An item box field dissolves a fresh copy on every mesh; a count box field the shared look on the
+    // first mesh of each box.
+    for (const bool counts : {false, true})
+    {
+        SCOPED_TRACE(counts);
+        ItemBoxFieldBase* field =
+            counts ? static_cast<ItemBoxFieldBase*>(MakeField<ItemBoxAddManager, SetItemNum>(2, 2))
+                   : MakeField<ItemBoxManager, _ItemBox>(2, 2);
+        field->boxMaterial = normal;
+        field->boxMaterial_TP = tp;
+        field->disappearingTime = 2.0f;
+        Steps(1);
+        auto* second = Engine::SceneObject::Create("Second");
+        second->GetTransform()->SetParent(field->BoxAt(0)->GetTransform(), false);
+        auto* secondMesh = second->AddComponent<Engine::MeshRenderer>();
+        auto* firstMesh = field->BoxAt(0)->PR_root->GetComponent<Engine::MeshRenderer>();
+        field->RpcResetBoxMaterialClient();
+        EXPECT_EQ(firstMesh->GetSharedMaterial(), normal);
+        EXPECT_EQ(secondMesh->GetSharedMaterial() == normal, !counts);
+        field->RpcStartChangeBoxMaterialClient();
+        std::shared_ptr<Engine::Material> shown = firstMesh->GetSharedMaterial();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown == tp, counts) << "the count field shares the dissolving look itself";
+        EXPECT_EQ(secondMesh->GetSharedMaterial() == shown, !counts);
+        if (!counts)
+        {
+            EXPECT_FLOAT_EQ(shown->GetFloat("_Dissolve"), 1.0f);
+        }
+        field->tickTime = 0.5f;
+        field->RpcSparkItemBoxClient();
+        EXPECT_FLOAT_EQ(shown->GetFloat("_Dissolve"), 0.75f);
+        field->tickTime = 3.0f;
+        field->RpcSparkItemBoxClient();
+        EXPECT_FLOAT_EQ(shown->GetFloat("_Dissolve"), counts ? -0.5f : 0.0f);
+        field->GetSceneObject()->SetActive(false);
+    }
+}
+
 } // namespace
 } // namespace Wobbly::Testing
