@@ -1,5 +1,6 @@
 // Prop boxes and item-count boxes on the server: what each kind gives to whom, the flow's caps, the rise
 // and when a taken box is back, a hide during the rise, and the touches that give nothing.
+#include "framework/audio/SoundTestSupport.h"
 #include "items/ItemBattleBoxTestSupport.h"
 #include "items/PropBox.h"
 
@@ -200,6 +201,23 @@ TEST_F(PropBoxTest, ACountBoxGivesHumansTheirUsesAndTellsTheClientsAndABotHidesI
     Serve(*box, bot);
     EXPECT_FALSE(box->IsEnabled()) << "a bot alone takes the box";
     EXPECT_EQ(fly->updates.size(), 1u) << "and gains nothing";
+}
+
+TEST_F(PropBoxTest, APickUpEffectSoundsOnlyOnThePhoneOfTheCharacterThatTookTheBox)
+{
+    RecordingSoundOutput sounds;
+    auto* box = MakeBox<SetItemNum>("Count");
+    Holder own = Character("Own", Who::Own);
+    Holder remote = Character("Remote", Who::Remote);
+    Steps(1);
+    As(RuntimeType::client);
+    box->GetItemEffect(remote.c.view->ViewID());
+    box->GetItemEffect(4242);
+    EXPECT_EQ(sounds.Count(SoundType::Prop), 0u) << "another's pick-up, or a view this phone does not know";
+    box->GetItemEffect(own.c.view->ViewID());
+    ASSERT_EQ(sounds.Count(SoundType::Prop), 1u);
+    EXPECT_EQ(sounds.played.back().follow, box->GetTransform()) << "following the box";
+    As(RuntimeType::server);
 }
 
 } // namespace
