@@ -16,6 +16,9 @@
 #include "items/_ItemBox.h"
 #include "player/walker/WalkerHooks.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Wobbly
 {
 
@@ -201,8 +204,14 @@ void ItemBoxFieldBase::UpdateGearOrientation(float deltaTime)
     }
 }
 
+void ItemBoxFieldBase::DropMissingBoxes()
+{
+    std::erase_if(itemBoxes, [](const Engine::Ref<_CorvidGearBase>& box) { return !box; });
+}
+
 void ItemBoxFieldBase::ChooseBoxes()
 {
+    DropMissingBoxes();
     const int32_t count = static_cast<int32_t>(itemBoxes.size());
     if (count < itemBoxNumber)
         GetSceneObject()->SetActive(false);
@@ -227,6 +236,7 @@ void ItemBoxFieldBase::ChooseBoxes()
 
 void ItemBoxFieldBase::ShowChosenBoxes()
 {
+    DropMissingBoxes();
     for (const Engine::Ref<_CorvidGearBase>& box : itemBoxes)
         if (Engine::LineRenderer* beam = BeamOf(*box))
             beam->SetEnabled(false);
@@ -259,6 +269,7 @@ void ItemBoxFieldBase::SpawnFallDownEffect(_CorvidGearBase& box)
 
 void ItemBoxFieldBase::HideAllBoxes()
 {
+    DropMissingBoxes();
     for (const Engine::Ref<_CorvidGearBase>& box : itemBoxes)
         DisableBox(*box);
     RpcResetBoxMaterial();

@@ -115,6 +115,8 @@ protected:
 private:
     Engine::Routine WaitForGaming();
     Engine::Routine HideVisualsNextFrame();
+    // A box destroyed during the level leaves the rounds.
+    void DropMissingBoxes();
     void ChooseBoxes();
     void ShowChosenBoxes();
     void HideAllBoxes();

@@ -265,5 +265,17 @@ TEST_F(ItemBoxFieldTest, TheDissolveLooksOfBothFields)
     }
 }
 
+TEST_F(ItemBoxFieldTest, ABoxDestroyedDuringTheLevelLeavesTheRounds)
+{
+    auto* field = MakeField<ItemBoxManager, _ItemBox>(5, 4, {2.0f, 2.0f});
+    ASSERT_TRUE(StepUntil(*field, State::Stay));
+    Engine::Object::Destroy(field->BoxAt(1)->GetSceneObject());
+    ASSERT_TRUE(StepUntil(*field, State::CoolDown));
+    ASSERT_TRUE(StepUntil(*field, State::Stay));
+    EXPECT_EQ(field->BoxCount(), 4u);
+    EXPECT_EQ(Shown(*field), 4) << "the four left are all chosen";
+    EXPECT_TRUE(field->GetSceneObject()->ActiveSelf());
+}
+
 } // namespace
 } // namespace Wobbly::Testing
