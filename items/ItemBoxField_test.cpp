@@ -277,5 +277,22 @@ TEST_F(ItemBoxFieldTest, ABoxDestroyedDuringTheLevelLeavesTheRounds)
     EXPECT_TRUE(field->GetSceneObject()->ActiveSelf());
 }
 
+TEST_F(ItemBoxFieldTest, APhoneHidesTheBoxVisualsAFrameAfterItsStartAndKeepsTheBoxObjectsActive)
+{
+    As(RuntimeType::client);
+    auto* field = MakeField<ItemBoxManager, _ItemBox>(3, 1);
+    Steps(1);
+    ASSERT_EQ(field->BoxCount(), 3u);
+    field->BoxAt(2)->GetSceneObject()->SetActive(false);
+    Steps(2);
+    for (size_t i = 0; i < field->BoxCount(); ++i)
+    {
+        EXPECT_FALSE(field->BoxAt(i)->PR_root->ActiveSelf()) << i;
+        EXPECT_TRUE(field->BoxAt(i)->GetSceneObject()->ActiveSelf()) << i;
+    }
+    EXPECT_FALSE(field->gameStarted) << "the rounds are the server's";
+    As(RuntimeType::server);
+}
+
 } // namespace
 } // namespace Wobbly::Testing
