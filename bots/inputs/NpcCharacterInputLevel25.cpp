@@ -1,5 +1,6 @@
 #include "bots/inputs/NpcCharacterInputLevel25.h"
 
+#include "bots/navigation/BotSchedule.h"
 #include "engine/scene/SceneObject.h"
 #include "gear/modes/territory/FloorManagerLevel25.h"
 #include "match/CorvidGameFlowManager.h"
@@ -47,10 +48,13 @@ void NpcCharacterInputLevel25::AskForLoop()
 
 Engine::Routine NpcCharacterInputLevel25::GridRoutine()
 {
+    // At once, then at spread moments of the period for bots made together.
+    float wait = BotSchedule::FirstWait(kAskPeriod, BotSchedule::BotNumberOf(*this));
     while (true)
     {
         AskForLoop();
-        co_await Engine::WaitForSeconds(kAskPeriod);
+        co_await Engine::WaitForSeconds(wait);
+        wait = kAskPeriod;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "bots/inputs/NpcCharacterInputLevel9.h"
 
 #include "bots/AIConfigData.h"
+#include "bots/navigation/BotSchedule.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
@@ -91,9 +92,12 @@ void NpcCharacterInputLevel9::CheckArrival()
 
 Engine::Routine NpcCharacterInputLevel9::FoolRoutine()
 {
+    // Bots made together at a level start draw at spread moments of the period.
+    float wait = BotSchedule::FirstWait(kFoolPeriod, BotSchedule::BotNumberOf(*this));
     while (true)
     {
-        co_await Engine::WaitForSeconds(kFoolPeriod);
+        co_await Engine::WaitForSeconds(wait);
+        wait = kFoolPeriod;
         const AIConfigData* tuning = AIConfig().get();
         if (tuning == nullptr || !AIConfigData::GetDice(tuning->beFool))
             continue;
