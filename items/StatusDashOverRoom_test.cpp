@@ -49,6 +49,7 @@ struct ReplayCase
     bool host;            // the battle server is a host
     bool copyWithoutBody; // the replaying peer's copy has no rigid body of its own
     bool destroyedMidway; // the server destroys the item while the replay runs
+    bool botTemplate;     // the level's flow names a bot template
 };
 
 std::ostream& operator<<(std::ostream& out, const ReplayCase& c)
@@ -74,7 +75,7 @@ protected:
     {
         manager->AddTemplate("Item_Dash", *ContentTemplate("Item_Dash"));
         flow = std::make_unique<FlowDouble<NoFlowLinks>>();
-        flow->aiTemplate = kBotTemplate;
+        flow->aiTemplate = GetParam().botTemplate ? kBotTemplate : "";
         CorvidGameFlowManager::instance = flow.get();
     }
     void TearDown() override
@@ -203,11 +204,12 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     Engine::Rigidbody* moved = Body(replayer, character);
     if (c.copyWithoutBody)
     {
-        // Set up from the level's bot template, but falling and simulated.
-        EXPECT_FLOAT_EQ(moved->Mass(), 2.5f);
-        EXPECT_FLOAT_EQ(moved->Drag(), 0.4f);
-        EXPECT_FLOAT_EQ(moved->AngularDrag(), 0.6f);
-        EXPECT_EQ(static_cast<int32_t>(moved->Constraints()), 80);
+        // Set up from the level's bot template (upright without one), but falling and simulated.
+        EXPECT_FLOAT_EQ(moved->Mass(), c.botTemplate ? 2.5f : 1.0f);
+        EXPECT_FLOAT_EQ(moved->Drag(), c.botTemplate ? 0.4f : 0.0f);
+        EXPECT_FLOAT_EQ(moved->AngularDrag(), c.botTemplate ? 0.6f : 0.05f);
+        EXPECT_EQ(moved->Constraints(), c.botTemplate ? static_cast<Engine::RigidbodyConstraints>(80)
+                                                      : Engine::RigidbodyConstraints::FreezeRotation);
         EXPECT_TRUE(moved->UseGravity());
         EXPECT_FALSE(moved->IsKinematic());
     }
@@ -253,14 +255,15 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
 
 INSTANTIATE_TEST_SUITE_P(
     Dashes, DashReplayOverRoom,
-    ::testing::Values(ReplayCase{"LineOnAPureClient", Kind::Line, false, false, false},
-                      ReplayCase{"LineOnAPureClientWithoutBody", Kind::Line, false, true, false},
-                      ReplayCase{"LineOnAHost", Kind::Line, true, false, false},
-                      ReplayCase{"LineDestroyedMidway", Kind::Line, false, true, true},
-                      ReplayCase{"KnockOnAPureClient", Kind::Knock, false, false, false},
-                      ReplayCase{"KnockOnAPureClientWithoutBody", Kind::Knock, false, true, false},
-                      ReplayCase{"KnockOnAHost", Kind::Knock, true, false, false},
-                      ReplayCase{"KnockDestroyedMidway", Kind::Knock, false, true, true}),
+    ::testing::Values(ReplayCase{"LineOnAPureClient", Kind::Line, false, false, false, true},
+                      ReplayCase{"LineOnAPureClientWithoutBody", Kind::Line, false, true, false, true},
+                      ReplayCase{"LineWithoutBotTemplate", Kind::Line, false, true, false, false},
+                      ReplayCase{"LineOnAHost", Kind::Line, true, false, false, true},
+                      ReplayCase{"LineDestroyedMidway", Kind::Line, false, true, true, true},
+                      ReplayCase{"KnockOnAPureClient", Kind::Knock, false, false, false, true},
+                      ReplayCase{"KnockOnAPureClientWithoutBody", Kind::Knock, false, true, false, true},
+                      ReplayCase{"KnockOnAHost", Kind::Knock, true, false, false, true},
+                      ReplayCase{"KnockDestroyedMidway", Kind::Knock, false, true, true, true}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
