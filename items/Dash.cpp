@@ -71,6 +71,8 @@ void DashShield::Open(Engine::SceneObject& item, AdvancedWalkerController& user,
 {
     if (cc)
         return;
+    // Touches arrive in the physics step's contact dispatch: no growth there.
+    ignoreCC.reserve(kMaxLineHits);
     Engine::Rigidbody* body = item.GetOrAddComponent<Engine::Rigidbody>();
     body->SetUseGravity(false);
     body->SetIsKinematic(true);
