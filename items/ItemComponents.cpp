@@ -14,6 +14,7 @@
 #include "items/ItemObjectBase.h"
 #include "items/ItemTriggerArea.h"
 #include "items/StatusItemComponents.h"
+#include "items/TankCannonComponents.h"
 #include "items/ThrownItemComponents.h"
 #include "items/_AirItemBox.h"
 #include "items/_ItemBox.h"
@@ -84,6 +85,7 @@ void RegisterItemComponents()
     RegisterThrownItemComponents();
     RegisterStatusItemComponents();
     RegisterItemBattleBoxComponents();
+    RegisterTankCannonComponents();
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
     static CarriedItems carried;

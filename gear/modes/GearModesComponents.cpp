@@ -9,6 +9,7 @@
 #include "gear/modes/territory/TerritoryComponents.h"
 #include "gear/modes/party/PartyComponents.h"
 #include "gear/modes/survive/SurviveComponents.h"
+#include "gear/modes/tank/TankComponents.h"
 
 namespace Wobbly
 {
@@ -27,6 +28,7 @@ void RegisterGearModesComponents()
     RegisterSurviveComponents();
     RegisterBallComponents();
     RegisterBumpComponents();
+    RegisterTankComponents();
 }
 
 } // namespace Wobbly

@@ -39,6 +39,7 @@
 #include "sync/generated/Pack_ItemBoxManager.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
 #include "sync/generated/Pack_Level09_ForwardDoor.h"
+#include "sync/generated/Pack_LaserCannonBullet.h"
 #include "sync/generated/Pack_Magnet.h"
 #include "sync/generated/Pack_Monster.h"
 #include "sync/generated/Pack_MonsterLevel31.h"
@@ -195,6 +196,7 @@ void RegisterStatePackers()
     Pack_BoomerangTransmitterGear::Initialize();
     Pack__Cannon::Initialize();
     Pack__DuckCannon::Initialize();
+    Pack_LaserCannonBullet::Initialize();
     Pack_Magnet::Initialize();
     Pack_BoomArea::Initialize();
     Pack_Bomb::Initialize();
