@@ -14,6 +14,7 @@
 #include "items/ItemTriggerArea.h"
 #include "items/StatusItemComponents.h"
 #include "items/ThrownItemComponents.h"
+#include "items/UnLtdBombComponents.h"
 #include "items/_AirItemBox.h"
 #include "items/_ItemBox.h"
 #include "player/items/ItemSlotServices.h"
@@ -88,6 +89,7 @@ void RegisterItemComponents()
     ComponentRegistry::Register<WallType>("WallType");
     RegisterThrownItemComponents();
     RegisterStatusItemComponents();
+    RegisterUnLtdBombComponents();
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
     static CarriedItems carried;
