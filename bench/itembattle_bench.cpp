@@ -40,7 +40,6 @@
 #include "player/character/Player_AI.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/walker/AdvancedWalkerController.h"
-#include "player/walker/CharacterKeyboardInput.h"
 #include "player/walker/Mover.h"
 #include "player/walker/WalkerHooks.h"
 
@@ -191,8 +190,8 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
                     bot->AddComponent<CorvidNetworkView>()->SetViewID(100 + i);
                     characters.push_back(bot->AddComponent<Wobbly::Player_AI>());
                     bot->AddComponent<Wobbly::Mover>();
-                    bot->AddComponent<Wobbly::CharacterKeyboardInput>();
-                    bot->AddComponent<Wobbly::AdvancedWalkerController>();
+                    // Bombers only: a bot's walker without a brain would start attacks of its own.
+                    bot->AddComponent<Wobbly::AdvancedWalkerController>()->BlockAttack(true);
                     Wobbly::PlayerItemBehaviour* slot = bot->AddComponent<Wobbly::PlayerItemBehaviour>();
                     slot->useItemAI = false;
                     slots.push_back(slot);
@@ -206,9 +205,13 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
         server.Run(
             [&]
             {
+                // Play has begun: the characters take input.
+                for (Wobbly::PlayerBase* character : characters)
+                    character->EnableControl(true);
                 for (Wobbly::PlayerItemBehaviour* slot : slots)
                     slot->SetItem(1018);
             });
+        int placedCount = 0;
         Clock::time_point stepStart;
         Clock::time_point frameStart;
         double stepSum = 0.0;
@@ -232,6 +235,8 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
                         Wobbly::PlayerBase* character = characters[static_cast<size_t>(i)];
                         flow->inHand[character] = 1;
                         slots[static_cast<size_t>(i)]->NpcUseItem(0.0f);
+                        if (flow->inHand[character] == 0)
+                            ++placedCount;
                     }
                     Engine::Runtime::Get().Frame(kStep);
                 });
@@ -243,6 +248,7 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
         const size_t removedBefore = Received(*harness, OperationCode::DeInstantiate);
         stepSum = 0.0;
         flow->eliminated.clear();
+        placedCount = 0;
         state.ResumeTiming();
 
         const size_t allocations = Bench::Allocations();
@@ -267,7 +273,7 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
             static_cast<double>(Received(*harness, OperationCode::Instantiate) - createdBefore) / seconds;
         removed +=
             static_cast<double>(Received(*harness, OperationCode::DeInstantiate) - removedBefore) / seconds;
-        placed += static_cast<double>(kBots) * kFrames / kPeriod / seconds;
+        placed += static_cast<double>(placedCount) / seconds;
         eliminations += static_cast<double>(flow->eliminated.size()) / seconds;
         ++rounds;
         harness.reset();
