@@ -63,11 +63,12 @@ const char* RefusalName(UnLtdBombRefusal reason)
     return "?";
 }
 
-// The transmitters alive in this process, oldest first.
+// The transmitters alive in this process, oldest first; never destroyed, since item records held by
+// other statics may end after it would.
 std::vector<UnLtdBombTransmitter*>& LiveTransmitters()
 {
-    static std::vector<UnLtdBombTransmitter*> live;
-    return live;
+    static auto* live = new std::vector<UnLtdBombTransmitter*>();
+    return *live;
 }
 
 int32_t LayerBit(const char* name)
