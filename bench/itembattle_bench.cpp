@@ -213,7 +213,6 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
             });
         int placedCount = 0;
         Clock::time_point stepStart;
-        Clock::time_point frameStart;
         double stepSum = 0.0;
         server.Run(
             [&]
