@@ -1,7 +1,7 @@
 #include "items/UnLtdBombComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "items/ItemManager.h"
+#include "items/ItemComponents.h"
 #include "items/UnLtdBomb.h"
 
 namespace Wobbly
@@ -10,8 +10,7 @@ namespace Wobbly
 void RegisterUnLtdBombComponents()
 {
     using Engine::ComponentRegistry;
-    ComponentRegistry::Register<UnLtdBombTransmitter>("UnLtdBombTransmitter");
-    ItemManager::RegisterItemClass("UnLtdBombTransmitter");
+    RegisterItem<UnLtdBombTransmitter>("UnLtdBombTransmitter");
     ComponentRegistry::Register<UnLtdBomb>("UnLtdBomb");
     ComponentRegistry::Register<UnLtdBoomArea>("UnLtdBoomArea");
     ComponentRegistry::Register<UnLtdBombTriggerArea>("UnLtdBombTriggerArea");
