@@ -393,5 +393,20 @@ TEST_F(UnLtdBombTest, TwentyPressesWithOneInHandPlaceOneAtTheServersSnap)
     EXPECT_EQ(flow->inHand[character], 0);
 }
 
+TEST_F(UnLtdBombTest, AWallRemovalNamingAnythingButABrokenWallIsRefused)
+{
+    Tiles(1);
+    Holder owner = Character("Owner", Who::Bot, {0.0f, 0.0f, -40.0f});
+    Holder victim = Character("Victim", Who::Bot, {4.0f, 0.0f, 0.0f});
+    Engine::SceneObject* wall = Wall(6.0f, WallType::WallTypeEnum::Wall);
+    UnLtdBomb* bomb = BombAt({0.0f, 0.0f, 0.0f}, owner);
+    Steps(1);
+    bomb->DestroyGo(victim.c.view->ViewID());
+    bomb->DestroyGo(Corvid::Network::CorvidNetworkView::Get(*wall)->ViewID());
+    EXPECT_TRUE(victim.c.object->ActiveSelf());
+    EXPECT_TRUE(wall->ActiveSelf());
+    EXPECT_EQ(UnLtdBombTransmitter::Refused(UnLtdBombRefusal::NotAWall), 2u);
+}
+
 } // namespace
 } // namespace Wobbly::Testing
