@@ -16,6 +16,7 @@
 #include "items/StatusItemComponents.h"
 #include "items/TankCannonComponents.h"
 #include "items/ThrownItemComponents.h"
+#include "items/UnLtdBombComponents.h"
 #include "items/_AirItemBox.h"
 #include "items/_ItemBox.h"
 #include "player/items/ItemSlotServices.h"
@@ -84,6 +85,7 @@ void RegisterItemComponents()
     ComponentRegistry::Register<WallType>("WallType");
     RegisterThrownItemComponents();
     RegisterStatusItemComponents();
+    RegisterUnLtdBombComponents();
     RegisterItemBattleBoxComponents();
     RegisterTankCannonComponents();
     static ItemSlotWorld world;

@@ -88,6 +88,9 @@
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
+#include "sync/generated/Pack_UnLtdBomb.h"
+#include "sync/generated/Pack_UnLtdBombTriggerArea.h"
+#include "sync/generated/Pack_UnLtdBoomArea.h"
 #include "sync/generated/Pack_Wind.h"
 #include "sync/generated/Pack_WoodLogSimple.h"
 #include "sync/generated/Pack_WoodLogSpawner.h"
@@ -205,6 +208,9 @@ void RegisterStatePackers()
     Pack_Sticky::Initialize();
     Pack_Smoke::Initialize();
     Pack_Wind::Initialize();
+    Pack_UnLtdBomb::Initialize();
+    Pack_UnLtdBoomArea::Initialize();
+    Pack_UnLtdBombTriggerArea::Initialize();
     Pack_OccupyPoints::Initialize();
 }
 
