@@ -9,6 +9,7 @@
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/Grabable.h"
+#include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
@@ -47,8 +48,9 @@ void GameFlowManager_Pearl::AccountPlayerPearl(int32_t playerNr, int32_t groupIn
     PlayerManager* roster = Roster();
     PlayerBase* character = roster != nullptr ? roster->GetPlayingPlayer(playerNr) : nullptr;
     const Corvid::Network::CorvidNetworkView* view = character != nullptr ? character->View() : nullptr;
-    const bool own = character != nullptr && (sender >= 0 ? view != nullptr && view->OwnerActorNr() == sender
-                                                          : character->isLocalPlayer());
+    // Pearls are delivered by humans only (a bot's view is the server's own too).
+    const bool own = view != nullptr && dynamic_cast<Player*>(character) != nullptr &&
+                     (sender >= 0 ? view->OwnerActorNr() == sender : view->IsMine());
     if (!own || groupIndex < 0 || groupIndex >= kGroupCount)
     {
         ++refusedDeliveries;
