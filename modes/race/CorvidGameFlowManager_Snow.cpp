@@ -170,7 +170,7 @@ void CorvidGameFlowManager_Snow::DoGameOver()
                 const std::shared_ptr<PlayerBasicInfo> profile = record ? record->BasicInfo() : nullptr;
                 ClientRpc("RpcPlayerInfoClient",
                           MatchCalls::Args(won, profile ? profile->NickName.value_or("") : std::string(),
-                                           profile ? profile->Gender : 0u));
+                                           profile ? static_cast<int32_t>(profile->Gender) : 0));
             }
     }
     CorvidGameFlowManager::DoGameOver();
@@ -187,11 +187,11 @@ void CorvidGameFlowManager_Snow::RpcSyncPointClient(int32_t points)
     onClientAddPoint.Invoke(points);
 }
 
-void CorvidGameFlowManager_Snow::RpcPlayerInfoClient(bool win, const std::string& nickname, uint32_t gender)
+void CorvidGameFlowManager_Snow::RpcPlayerInfoClient(bool win, const std::string& nickname, int32_t gender)
 {
     auto profile = std::make_shared<PlayerBasicInfo>();
     profile->NickName = nickname;
-    profile->Gender = gender;
+    profile->Gender = static_cast<uint32_t>(gender);
     (win ? winnersInfo : losersInfo).push_back(std::move(profile));
 }
 

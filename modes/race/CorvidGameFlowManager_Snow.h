@@ -52,7 +52,8 @@ public:
 
     // ---------------- client handlers ----------------
     void RpcSyncPointClient(int32_t points);
-    void RpcPlayerInfoClient(bool win, const std::string& nickname, uint32_t gender);
+    // The gender travels as an int: the wire has no unsigned 32-bit encoding.
+    void RpcPlayerInfoClient(bool win, const std::string& nickname, int32_t gender);
 
     void Fields(Engine::FieldVisitor& f);
 
