@@ -1,6 +1,7 @@
 #include "apps/common/BattleComponents.h"
 #include "bots/BotComponents.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "gear/core/GearComponents.h"
 #include "gear/hazards/HazardComponents.h"
 #include "gear/modes/GearModesComponents.h"
@@ -33,6 +34,7 @@ void RegisterBattleComponents()
     RegisterWalkerComponents();
     RegisterCharacterComponents();
     RegisterBotComponents();
+    Engine::RegisterNavigationComponents();
     // Before the first networked object: the tick engine finds each served gear's record at creation.
     RegisterStatePackers();
 }
