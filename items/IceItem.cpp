@@ -24,10 +24,6 @@ namespace Wobbly
 
 namespace
 {
-// The aim's downward rays start this far above the point and reach this far.
-constexpr float kRayRaise = 10.0f;
-constexpr float kRayLength = 20.0f;
-constexpr float kNoGround = -1000.0f;
 // How long the burst's trigger stands before the server removes the ice.
 constexpr float kBurstSeconds = 0.1f;
 // How long the ice cube shows on every peer.
@@ -39,28 +35,8 @@ constexpr float kIceCubeSeconds = 1.0f;
 
 void IceCycleTransmitter::Fields(Engine::FieldVisitor& f)
 {
-    ItemBase::Fields(f);
-    f.Field("radius", radius);
-    f.Field("maxDistance", maxDistance);
+    AimedItemTransmitter::Fields(f);
     f.Field("iceCycleTemplate", iceCycleTemplate);
-    f.Field("itemController", itemController);
-    f.Field("layerMask", layerMask);
-}
-
-void IceCycleTransmitter::OnBegin()
-{
-    ItemBase::OnBegin();
-    if (!isClient())
-    {
-        if (Engine::SceneObject* marker = itemController.Get())
-            marker->SetActive(false);
-    }
-}
-
-bool IceCycleTransmitter::SetItemControllerEuler(Engine::Vector3, float yaw)
-{
-    temp = Engine::Vector3(0.0f, yaw, 0.0f);
-    return true;
 }
 
 void IceCycleTransmitter::OnUsed()
@@ -71,46 +47,12 @@ void IceCycleTransmitter::OnUsed()
     StatusHits::Place(*this, iceCycleTemplate, position, temp.y);
 }
 
-Engine::Vector3 IceCycleTransmitter::GetItemPosition(float ratio)
-{
-    const AdvancedWalkerController* walker = OwnerWalker();
-    if (walker == nullptr)
-        return position;
-    const Engine::Transform* t = walker->GetTransform();
-    const float distance = Engine::Mathf::Lerp(0.0f, maxDistance, Engine::Mathf::Clamp01(ratio));
-    const Engine::Vector3 point = t->Position() + t->Forward() * distance;
-    // A bot's point may rise onto higher ground but never drops below the owner.
-    return StatusHits::SnapToGround(point, radius, layerMask, kRayRaise, kRayLength, t->Position().y);
-}
-
 void IceCycleTransmitter::ShowItemController(AdvancedWalkerController& owner)
 {
-    Engine::SceneObject* marker = itemController.Get();
-    const IItemAimInput* input = IItemAimInput::Current();
-    const Engine::Vector3 at = owner.GetTransform()->Position();
-    const float yaw = input != nullptr ? input->CameraYaw() + input->ItemDragAngle() : 0.0f;
-    temp = Engine::Vector3(0.0f, yaw, 0.0f);
-    Engine::Vector3 forward = Engine::Quaternion::Euler(temp) * Engine::Vector3::Forward();
-    if (marker != nullptr)
-    {
-        marker->SetActive(true);
-        Engine::Transform* t = marker->GetTransform();
-        t->SetPosition(at);
-        t->SetRotation(Engine::Quaternion::Slerp(t->Rotation(), Engine::Quaternion::Euler(temp), 0.2f));
-        forward = t->Forward();
-    }
-    const float distance =
-        input != nullptr ? Engine::Mathf::Lerp(0.0f, maxDistance, input->PropButtonVerticalRatio()) : 0.0f;
-    position = StatusHits::SnapToGround(at + forward * distance, radius, layerMask, kRayRaise, kRayLength,
-                                        kNoGround);
-    if (marker != nullptr)
+    AimAtGround(owner);
+    if (Engine::SceneObject* marker = itemController.Get())
         marker->GetTransform()->SetPosition(position);
-    // The server turns the owner to this yaw at the use.
-    if (PlayerItemBehaviour* slot = owner.GetComponent<PlayerItemBehaviour>())
-    {
-        if (Corvid::Network::CorvidNetworkView* view = corvidView())
-            slot->SyncVarTransform(view->ViewID(), temp, yaw);
-    }
+    SendAimYaw(owner);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // freeze and its draw through the world objects' hit path.
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
-#include "items/ItemBase.h"
+#include "items/AimedItemTransmitter.h"
 #include "items/ItemObjectBase.h"
 
 #include <string>
@@ -14,26 +14,20 @@
 namespace Wobbly
 {
 
-class IceCycleTransmitter : public ItemBase
+class IceCycleTransmitter : public AimedItemTransmitter
 {
 public:
-    void OnBegin() override;
+    // The snap reaches 20 below the raised point; the marker goes onto any ground under it.
+    IceCycleTransmitter() : AimedItemTransmitter(20.0f, false) {}
+
     void OnUsed() override;
-    Engine::Vector3 GetItemPosition(float ratio) override;
     void ShowItemController(AdvancedWalkerController& owner) override;
-    // The aim yaw of the owner's phone (the slot's "CmdSyncVarTransform").
-    bool SetItemControllerEuler(Engine::Vector3 euler, float yaw) override;
 
     void Fields(Engine::FieldVisitor& f);
 
-    float radius = 5.0f;
-    float maxDistance = 15.0f;
     std::string iceCycleTemplate;
-    Engine::Ref<Engine::SceneObject> itemController;
-    int32_t layerMask = 0;
-    Engine::Vector3 temp;
 
-    CORVID_RPC_CLASS(IceCycleTransmitter, ItemBase)
+    CORVID_RPC_CLASS(IceCycleTransmitter, AimedItemTransmitter)
 };
 
 class IceCycle : public ItemObjectBase

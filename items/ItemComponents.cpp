@@ -62,12 +62,6 @@ public:
     }
 };
 
-template <class T> void RegisterItem(const char* name)
-{
-    Engine::ComponentRegistry::Register<T>(name);
-    ItemManager::RegisterItemClass(name);
-}
-
 } // namespace
 
 void RegisterItemComponents()

@@ -7,21 +7,13 @@
 #include "items/Hide.h"
 #include "items/IceItem.h"
 #include "items/InkBottle.h"
+#include "items/ItemComponents.h"
 #include "items/ItemManager.h"
 #include "items/SeeThrough.h"
 #include "items/ThunderCloud.h"
 
 namespace Wobbly
 {
-
-namespace
-{
-template <class T> void RegisterItem(const char* name)
-{
-    Engine::ComponentRegistry::Register<T>(name);
-    ItemManager::RegisterItemClass(name);
-}
-} // namespace
 
 void RegisterStatusItemComponents()
 {

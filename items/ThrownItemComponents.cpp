@@ -4,6 +4,7 @@
 #include "items/BananaPeel.h"
 #include "items/Bomb.h"
 #include "items/Boomerang.h"
+#include "items/ItemComponents.h"
 #include "items/ItemManager.h"
 #include "items/ItemTrailerMaker.h"
 #include "items/Magnet.h"
@@ -14,15 +15,6 @@
 
 namespace Wobbly
 {
-
-namespace
-{
-template <class T> void RegisterItem(const char* name)
-{
-    Engine::ComponentRegistry::Register<T>(name);
-    ItemManager::RegisterItemClass(name);
-}
-} // namespace
 
 void RegisterThrownItemComponents()
 {

@@ -33,8 +33,6 @@ using Corvid::Network::Value;
 
 namespace
 {
-constexpr float kRayRaise = 10.0f;
-constexpr float kRayLength = 10.0f;
 // A strike acts this long after its warning.
 constexpr float kStrikeSeconds = 0.1f;
 // The floor effect's ray: from 0.5 above the strike, 20 down.
@@ -56,30 +54,10 @@ bool Sound(float value)
 
 void ThunderCloudTransmitter::Fields(Engine::FieldVisitor& f)
 {
-    ItemBase::Fields(f);
-    f.Field("radius", radius);
-    f.Field("maxDistance", maxDistance);
+    AimedItemTransmitter::Fields(f);
     f.Field("thunderCloudTemplate", thunderCloudTemplate);
-    f.Field("itemController", itemController);
-    f.Field("layerMask", layerMask);
     f.Field("CloudHeight", CloudHeight);
     f.Field("triggerRadius", triggerRadius);
-}
-
-void ThunderCloudTransmitter::OnBegin()
-{
-    ItemBase::OnBegin();
-    if (!isClient())
-    {
-        if (Engine::SceneObject* marker = itemController.Get())
-            marker->SetActive(false);
-    }
-}
-
-bool ThunderCloudTransmitter::SetItemControllerEuler(Engine::Vector3, float yaw)
-{
-    temp = Engine::Vector3(0.0f, yaw, 0.0f);
-    return true;
 }
 
 void ThunderCloudTransmitter::OnUsed()
@@ -99,48 +77,17 @@ void ThunderCloudTransmitter::OnUsed()
     }
 }
 
-Engine::Vector3 ThunderCloudTransmitter::GetItemPosition(float ratio)
-{
-    const AdvancedWalkerController* walker = OwnerWalker();
-    if (walker == nullptr)
-        return position;
-    const Engine::Transform* t = walker->GetTransform();
-    const float distance = Engine::Mathf::Lerp(0.0f, maxDistance, Engine::Mathf::Clamp01(ratio));
-    const Engine::Vector3 point = t->Position() + t->Forward() * distance;
-    return StatusHits::SnapToGround(point, radius, layerMask, kRayRaise, kRayLength, point.y);
-}
-
 void ThunderCloudTransmitter::ShowItemController(AdvancedWalkerController& owner)
 {
+    AimAtGround(owner);
+    // The marker's area shows the cloud's reach at the aim point.
     Engine::SceneObject* marker = itemController.Get();
-    const IItemAimInput* input = IItemAimInput::Current();
-    const Engine::Vector3 at = owner.GetTransform()->Position();
-    const float yaw = input != nullptr ? input->CameraYaw() + input->ItemDragAngle() : 0.0f;
-    temp = Engine::Vector3(0.0f, yaw, 0.0f);
-    Engine::Vector3 forward = Engine::Quaternion::Euler(temp) * Engine::Vector3::Forward();
-    Engine::Transform* found = marker != nullptr ? marker->GetTransform()->Find("Root") : nullptr;
-    Engine::SceneObject* area = found != nullptr ? found->GetSceneObject() : nullptr;
-    if (marker != nullptr)
+    if (Engine::Transform* area = marker != nullptr ? marker->GetTransform()->Find("Root") : nullptr)
     {
-        marker->SetActive(true);
-        Engine::Transform* t = marker->GetTransform();
-        t->SetPosition(at);
-        t->SetRotation(Engine::Quaternion::Slerp(t->Rotation(), Engine::Quaternion::Euler(temp), 0.2f));
-        forward = t->Forward();
+        area->SetLocalScale(Engine::Vector3(triggerRadius, triggerRadius, triggerRadius));
+        area->SetPosition(position);
     }
-    if (area != nullptr)
-        area->GetTransform()->SetLocalScale(Engine::Vector3(triggerRadius, triggerRadius, triggerRadius));
-    const float distance =
-        input != nullptr ? Engine::Mathf::Lerp(0.0f, maxDistance, input->PropButtonVerticalRatio()) : 0.0f;
-    const Engine::Vector3 point = at + forward * distance;
-    position = StatusHits::SnapToGround(point, radius, layerMask, kRayRaise, kRayLength, point.y);
-    if (area != nullptr)
-        area->GetTransform()->SetPosition(position);
-    if (PlayerItemBehaviour* slot = owner.GetComponent<PlayerItemBehaviour>())
-    {
-        if (Corvid::Network::CorvidNetworkView* view = corvidView())
-            slot->SyncVarTransform(view->ViewID(), temp, yaw);
-    }
+    SendAimYaw(owner);
 }
 
 // ---------------------------------------------------------------------------------------------

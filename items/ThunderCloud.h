@@ -7,7 +7,7 @@
 // points and every shock are the server's; a column's `length` travels in the state frames.
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
-#include "items/ItemBase.h"
+#include "items/AimedItemTransmitter.h"
 #include "items/ItemObjectBase.h"
 
 #include <string>
@@ -15,27 +15,22 @@
 namespace Wobbly
 {
 
-class ThunderCloudTransmitter : public ItemBase
+class ThunderCloudTransmitter : public AimedItemTransmitter
 {
 public:
-    void OnBegin() override;
+    // The snap reaches 10 below the raised point and only ever lifts the point.
+    ThunderCloudTransmitter() : AimedItemTransmitter(10.0f, true) {}
+
     void OnUsed() override;
-    Engine::Vector3 GetItemPosition(float ratio) override;
     void ShowItemController(AdvancedWalkerController& owner) override;
-    bool SetItemControllerEuler(Engine::Vector3 euler, float yaw) override;
 
     void Fields(Engine::FieldVisitor& f);
 
-    float radius = 5.0f;
-    float maxDistance = 15.0f;
     std::string thunderCloudTemplate;
-    Engine::Ref<Engine::SceneObject> itemController;
-    int32_t layerMask = 0;
     float CloudHeight = 10.0f;
-    Engine::Vector3 temp;
     float triggerRadius = 0.0f;
 
-    CORVID_RPC_CLASS(ThunderCloudTransmitter, ItemBase)
+    CORVID_RPC_CLASS(ThunderCloudTransmitter, AimedItemTransmitter)
 };
 
 class ThunderCloud : public ItemObjectBase

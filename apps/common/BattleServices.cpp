@@ -55,6 +55,12 @@ void Remove(WalkerList& list, const AdvancedWalkerController& walker)
                   [&walker](const auto& entry) { return entry.Get() == nullptr || entry.Get() == &walker; });
 }
 
+bool DedicatedServer()
+{
+    const AppConfig* config = AppConfig::Instance();
+    return config != nullptr && config->Platform() == RuntimeType::server;
+}
+
 // The level gear the characters relay to. The seesaw's attack and fly call find the seesaw by view id;
 // no level has a breakable obstacle yet, so that relay finds nothing; the shocked walkers
 // are the plain electric stone's list and the inked walkers are kept here for the ink area; a bot's behaviour
@@ -81,13 +87,24 @@ public:
     {
         ElectricStonePlain::RemoveShocked(walker);
     }
-    bool IsInked(const AdvancedWalkerController& walker) const override { return Holds(_inked, walker); }
+    // A dedicated server runs no ink routine, so its list stays empty: there the walker's own flag counts.
+    bool IsInked(const AdvancedWalkerController& walker) const override
+    {
+        return Holds(_inked, walker) || (DedicatedServer() && walker.IsInked());
+    }
     void AddInked(AdvancedWalkerController& walker) override { Add(_inked, walker); }
     void RemoveInked(AdvancedWalkerController& walker) override { Remove(_inked, walker); }
     void ResetBotBehaviour(PlayerBase& character, bool visible) override
     {
         if (NpcBehaviour* behaviour = character.GetComponent<NpcBehaviour>())
             behaviour->DoReset(visible);
+    }
+
+    // The level-wide lists of characters end with their level.
+    void ClearLevelLists()
+    {
+        _inked.clear();
+        ElectricStonePlain::ClearShocked();
     }
 
 private:
@@ -150,11 +167,6 @@ template <class Gear> void ResetEvery()
         gear->ResetGear();
 }
 
-bool DedicatedServer()
-{
-    const AppConfig* config = AppConfig::Instance();
-    return config != nullptr && config->Platform() == RuntimeType::server;
-}
 std::unique_ptr<Engine::PhysicsWorld> MakeWorld()
 {
     const std::string layers = Engine::Application::StreamingAssetsPath() + "/layers/layers.json";
@@ -191,7 +203,11 @@ BattleServices::BattleServices() : _world(MakeWorld()), _relays(std::make_unique
         ResetEvery<CorvidGearBase>();
         ResetEvery<_CorvidGearBase>();
     };
-    CorvidGameFlowManager::ClearGearFactoryPool = [] { GearFactory::Instance()->ClearPool(); };
+    CorvidGameFlowManager::ClearGearFactoryPool = [gear = &_relays->gear]
+    {
+        GearFactory::Instance()->ClearPool();
+        gear->ClearLevelLists();
+    };
     CorvidGameFlowManager::DisposeGearFactory = [] { GearFactory::Instance()->Dispose(); };
     GameFlowController::LevelResultReport = [](const GameFlowController& controller)
     { Engine::Log::Info(LevelResultTable(controller)); };

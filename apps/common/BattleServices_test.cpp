@@ -108,5 +108,29 @@ TEST_F(BattleServicesTest, ShockedAndInkedWalkersAreKeptOnceEachAndApart)
     EXPECT_TRUE(gear.IsInked(*walkerB));
 }
 
+TEST_F(BattleServicesTest, TheLevelEndEmptiesTheListsAndADedicatedServerCountsTheWalkersInkFlag)
+{
+    for (const RuntimeType role : {RuntimeType::server, RuntimeType::host})
+    {
+        AppConfig::Instance()->SetPlatform(role);
+        BattleServices services;
+        ICharacterGear& gear = *ICharacterGear::Current();
+        AdvancedWalkerController* listed =
+            Engine::SceneObject::Create("Listed")->AddComponent<AdvancedWalkerController>();
+        AdvancedWalkerController* flagged =
+            Engine::SceneObject::Create("Flagged")->AddComponent<AdvancedWalkerController>();
+        gear.AddShocked(*listed);
+        gear.AddInked(*listed);
+        flagged->SetInked(true);
+        // A host's own ink routine must still run for its player: only a dedicated server reads the flag.
+        EXPECT_EQ(gear.IsInked(*flagged), role == RuntimeType::server);
+        CorvidGameFlowManager::ClearGearFactoryPool();
+        EXPECT_FALSE(gear.IsShocked(*listed));
+        EXPECT_FALSE(gear.IsInked(*listed));
+        Engine::Object::Destroy(listed->GetSceneObject());
+        Engine::Object::Destroy(flagged->GetSceneObject());
+    }
+}
+
 } // namespace
 } // namespace Wobbly

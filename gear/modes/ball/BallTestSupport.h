@@ -6,6 +6,7 @@
 #include "engine/math/MathText.h"
 #include "engine/physics/SphereCollider.h"
 #include "gear/core/FloorTestSupport.h"
+#include "gear/core/RosterTestSupport.h"
 #include "gear/modes/ball/BallComponents.h"
 #include "gear/modes/ball/BallLinks.h"
 #include "gear/modes/ball/SpeedBall.h"
@@ -65,30 +66,17 @@ public:
     int32_t lastHandle = 0;
 };
 
-// A human under a chosen player number.
-class BallHuman : public Player
-{
-public:
-    int32_t GetPlayerNr() const override { return nr; }
-    int32_t nr = 0;
-};
-
-class BallTest : public FloorSceneTest
+class BallTest : public RosterSceneTest
 {
 protected:
-    static constexpr uint64_t kHumanUid = 5000;
-
     void SetUp() override
     {
-        FloorSceneTest::SetUp();
+        RosterSceneTest::SetUp();
         RegisterBallComponents();
-        rosterObject = Engine::SceneObject::Create("Battle");
-        roster = rosterObject->AddComponent<PlayerManager>();
     }
     void TearDown() override
     {
-        CorvidGameFlowManager::instance = nullptr;
-        FloorSceneTest::TearDown();
+        RosterSceneTest::TearDown();
         // The engine's reset runs no destruction hook, and the hub's reset leaves this event alone.
         GameEventAdapter::OnClientSyncPoint.Clear();
     }
@@ -98,56 +86,9 @@ protected:
 
     BallFlowDouble* Flow(GameState state = GameState::Gaming)
     {
-        Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
-        flow = object->AddComponent<BallFlowDouble>();
-        CorvidGameFlowManager::instance = flow;
-        flow->Play(state);
+        flow = RosterSceneTest::Flow<BallFlowDouble>(state);
         return flow;
     }
-
-    // A character of the team, started in the roster; uid 5000 + nr for humans, nr for bots.
-    GearCharacter Member(const std::string& name, int32_t team, int32_t nr, Who who, Engine::Vector3 at)
-    {
-        GearCharacter c;
-        c.object = Engine::SceneObject::Create(name);
-        c.object->SetTag("Player");
-        c.object->SetLayer(8);
-        c.object->GetTransform()->SetPosition(at);
-        c.body = c.object->AddComponent<Engine::Rigidbody>();
-        c.body->SetUseGravity(false);
-        c.body->SetIsKinematic(true);
-        c.collider = c.object->AddComponent<Engine::CapsuleCollider>();
-        c.view = c.object->AddComponent<Corvid::Network::CorvidNetworkView>();
-        c.view->SetViewID(nextViewId++);
-        c.view->SetIsMine(who == Who::Own);
-        PlayerBase* character = nullptr;
-        if (who == Who::Bot)
-        {
-            auto* bot = c.object->AddComponent<Player_AI>();
-            bot->AINr = nr;
-            character = bot;
-        }
-        else
-        {
-            auto* human = c.object->AddComponent<BallHuman>();
-            human->nr = nr;
-            human->SetIsCommandEnabled(who == Who::Command);
-            character = human;
-        }
-        c.object->AddComponent<Mover>();
-        c.object->AddComponent<CharacterKeyboardInput>();
-        c.walker = c.object->AddComponent<AdvancedWalkerController>();
-        Engine::Object::KeepAcrossLoads(c.object);
-        auto profile = std::make_shared<PlayerBasicInfo>();
-        profile->UID = who == Who::Bot ? static_cast<uint64_t>(nr) : kHumanUid + static_cast<uint64_t>(nr);
-        profile->IsAI = who == Who::Bot;
-        character->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
-        character->PlayerWrap()->UpdatePlayerState(PlayerState::Playing);
-        character->groupId = team;
-        roster->OnScenePlayerStart(*character);
-        return c;
-    }
-    static PlayerBase& Character(const GearCharacter& c) { return *c.object->GetComponent<PlayerBase>(); }
 
     // A straight emission clip of `length` seconds from `from` to `to` (local positions).
     static std::shared_ptr<Engine::AnimationClip> Clip(const std::string& name, float length,
@@ -190,8 +131,6 @@ protected:
         return ball;
     }
 
-    Engine::SceneObject* rosterObject = nullptr;
-    PlayerManager* roster = nullptr;
     BallFlowDouble* flow = nullptr;
     CallLog calls;
 };

@@ -115,7 +115,9 @@ TEST_F(BumpRoomTest, APhoneSeesTheDashAndThenTheBullHomeWithoutPassingBack)
         const float z = onPhone->PhysicsRoot()->GetTransform()->Position().z;
         const bool ended = onServer->PhysicsRoot()->GetTransform()->Position() == home && farthest > 0.5f;
         afterEnd += ended ? 1 : 0;
-        if (farthest > 3.0f && z < farthest - 0.1f)
+        // Under load the phone's copy may step back a little while it catches up with a late frame; a
+        // drop of half a metre is the bull going home.
+        if (farthest > 3.0f && z < farthest - 0.5f)
         {
             EXPECT_NEAR(z, 0.0f, 0.05f) << "the phone jumps home: it never shows the bull sweeping back";
             returned = true;

@@ -1,9 +1,10 @@
 #pragma once
 // Test support for the capture gear: doubles of the bulb and team flows and of the occupy bot's input,
-// characters numbered and started in a roster, and a fixture over the scenes of content/gear_test.
+// and a fixture over the scenes of content/gear_test.
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "gear/core/FloorTestSupport.h"
+#include "gear/core/RosterTestSupport.h"
 #include "gear/modes/capture/Bulb.h"
 #include "gear/modes/capture/BulbManager.h"
 #include "gear/modes/capture/CaptureComponents.h"
@@ -129,22 +130,6 @@ public:
     bool alwaysFind = true;
 };
 
-// A respawn behaviour that counts the resets it is asked for.
-class CountingReset : public ResetBehaviourBase
-{
-public:
-    void DoReset() override { ++resets; }
-    int resets = 0;
-};
-
-// A human under a chosen player number.
-class NumberedHuman : public Player
-{
-public:
-    int32_t GetPlayerNr() const override { return nr; }
-    int32_t nr = 0;
-};
-
 // The progress modes the server sent so far ("RpcUpdateProgressClient"), as (increase, index).
 inline std::vector<std::pair<bool, int32_t>> ProgressModes(const CallLog& calls)
 {
@@ -159,75 +144,14 @@ inline std::vector<std::pair<bool, int32_t>> ProgressModes(const CallLog& calls)
     return modes;
 }
 
-class CaptureTest : public FloorSceneTest
+class CaptureTest : public RosterSceneTest
 {
 protected:
     void SetUp() override
     {
-        FloorSceneTest::SetUp();
+        RosterSceneTest::SetUp();
         RegisterCaptureComponents();
-        rosterObject = Engine::SceneObject::Create("Battle");
-        roster = rosterObject->AddComponent<PlayerManager>();
     }
-    void TearDown() override
-    {
-        CorvidGameFlowManager::instance = nullptr;
-        FloorSceneTest::TearDown();
-    }
-
-    // A rule object double, the level's flow from now on, playing.
-    template <class F> F* Flow(GameState state = GameState::Gaming)
-    {
-        Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
-        F* flow = object->AddComponent<F>();
-        CorvidGameFlowManager::instance = flow;
-        flow->Play(state);
-        return flow;
-    }
-
-    // A character of the team (its groupId), started in the roster under its number.
-    GearCharacter Member(const std::string& name, int32_t team, int32_t nr, Who who = Who::Remote,
-                         Engine::Vector3 at = {100, 0, 100})
-    {
-        GearCharacter c;
-        c.object = Engine::SceneObject::Create(name);
-        c.object->SetTag("Player");
-        c.object->SetLayer(8);
-        c.object->GetTransform()->SetPosition(at);
-        c.body = c.object->AddComponent<Engine::Rigidbody>();
-        c.body->SetUseGravity(false);
-        c.body->SetIsKinematic(true);
-        c.collider = c.object->AddComponent<Engine::CapsuleCollider>();
-        c.view = c.object->AddComponent<Corvid::Network::CorvidNetworkView>();
-        c.view->SetViewID(nextViewId++);
-        PlayerBase* character = nullptr;
-        if (who == Who::Bot)
-        {
-            auto* bot = c.object->AddComponent<Player_AI>();
-            bot->AINr = nr;
-            character = bot;
-        }
-        else
-        {
-            auto* human = c.object->AddComponent<NumberedHuman>();
-            human->nr = nr;
-            character = human;
-        }
-        c.object->AddComponent<Mover>();
-        c.object->AddComponent<CharacterKeyboardInput>();
-        c.walker = c.object->AddComponent<AdvancedWalkerController>();
-        Engine::Object::KeepAcrossLoads(c.object);
-        auto profile = std::make_shared<PlayerBasicInfo>();
-        profile->UID = who == Who::Bot ? static_cast<uint64_t>(nr) : 5000u + static_cast<uint64_t>(nr);
-        profile->IsAI = who == Who::Bot;
-        character->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
-        character->PlayerWrap()->UpdatePlayerState(PlayerState::Playing);
-        character->groupId = team;
-        roster->OnScenePlayerStart(*character);
-        return c;
-    }
-    static PlayerBase& Character(const GearCharacter& c) { return *c.object->GetComponent<PlayerBase>(); }
-    static void GameStart() { GameEventAdapter::OnServerGameStart.Invoke(); }
 
     // A bulb with a ring, a body and a light object (unlit).
     Bulb* MakeBulb(const std::string& name, Engine::Vector3 at = {}, Engine::Transform* parent = nullptr)
@@ -271,9 +195,6 @@ protected:
         return -1;
     }
     static std::vector<std::pair<bool, int32_t>> Modes(const CallLog& calls) { return ProgressModes(calls); }
-
-    Engine::SceneObject* rosterObject = nullptr;
-    PlayerManager* roster = nullptr;
 };
 
 } // namespace Wobbly::Testing

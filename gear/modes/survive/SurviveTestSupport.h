@@ -4,7 +4,8 @@
 // content/gear_test/templates (known to the network by their keys), with a start stage built in code.
 #include "engine/assets/ObjectTemplate.h"
 #include "framework/loading/ResourceLoader.h"
-#include "gear/modes/capture/CaptureTestSupport.h"
+#include "gear/core/RosterTestSupport.h"
+#include "match/FlowDoubleTestSupport.h"
 #include "gear/modes/survive/Hotstage.h"
 #include "gear/modes/survive/Monster.h"
 #include "gear/modes/survive/SurviveComponents.h"
@@ -46,14 +47,14 @@ inline std::string SurviveKey(const char* name)
     return std::string("templates/survive_") + name;
 }
 
-class SurviveTest : public CaptureTest
+class SurviveTest : public RosterSceneTest
 {
 protected:
     static constexpr int32_t kStartStageView = 900;
 
     void SetUp() override
     {
-        CaptureTest::SetUp();
+        RosterSceneTest::SetUp();
         RegisterSurviveComponents();
         FrameWork::ResourceLoader::SetAssetStore(&store);
         Corvid::Network::CorvidNetwork::SetOfflineMode(true);

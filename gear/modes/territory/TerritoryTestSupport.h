@@ -5,7 +5,8 @@
 //   '.' a plain cell, 'r' / 'b' a base cell of team 0 / 1, 'R' / 'B' a captured cell of team 0 / 1,
 //   ' ' no cell.
 #include "gear/core/GearPresentation.h"
-#include "gear/modes/capture/CaptureTestSupport.h"
+#include "gear/core/RosterTestSupport.h"
+#include "match/FlowDoubleTestSupport.h"
 #include "gear/modes/territory/FloorManagerLevel25.h"
 #include "gear/modes/territory/TerritoryComponents.h"
 #include "gear/modes/territory/TerritoryLinks.h"
@@ -103,12 +104,12 @@ public:
 };
 
 // Public, so that the table cases of a test reach the fixture through a reference.
-class TerritoryTest : public CaptureTest
+class TerritoryTest : public RosterSceneTest
 {
 public:
     void SetUp() override
     {
-        CaptureTest::SetUp();
+        RosterSceneTest::SetUp();
         RegisterTerritoryComponents();
         flow = Flow<TerritoryFlowDouble>();
     }
@@ -118,7 +119,7 @@ public:
         ITerritoryEffects::SetCurrent(nullptr);
         ICameraBinding::SetInstance(nullptr);
         FloorManagerLevel25::instance = nullptr;
-        CaptureTest::TearDown();
+        RosterSceneTest::TearDown();
     }
 
     // The grid of the picture under a new manager, set up (the set-up routine runs over a frame).
