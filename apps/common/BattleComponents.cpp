@@ -1,5 +1,6 @@
 #include "apps/common/BattleComponents.h"
 #include "bots/BotComponents.h"
+#include "bots/navigation/AIPathPointManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "gear/core/GearComponents.h"
@@ -7,6 +8,7 @@
 #include "gear/modes/GearModesComponents.h"
 #include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
+#include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/interest/ReadyMadeObservables.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -35,6 +37,11 @@ void RegisterBattleComponents()
     RegisterCharacterComponents();
     RegisterBotComponents();
     Engine::RegisterNavigationComponents();
+    CorvidGameFlowManager_Survive::ClearBotPathPoints = [](PlayerBase& bot)
+    {
+        if (AIPathPointManager* points = AIPathPointManager::Instance)
+            points->ClearPathPoints(bot);
+    };
     // Before the first networked object: the tick engine finds each served gear's record at creation.
     RegisterStatePackers();
 }

@@ -169,8 +169,12 @@ void CorvidGameFlowManager_Survive::DoGameStart()
         border->SetActive(false);
     ShowMonster(true);
     for (PlayerBase* character : Playing(Roster()))
+    {
         if (character->controller != nullptr)
             character->controller->EnableInput();
+        if (!IsHuman(*character) && ClearBotPathPoints)
+            ClearBotPathPoints(*character);
+    }
     CorvidGameFlowManager::DoGameStart();
     FormatNpcState(NpcState::FindPath);
 }

@@ -14,6 +14,7 @@
 #include "match/common/GameEventAdapter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -34,6 +35,10 @@ public:
     static constexpr uint32_t kScene15SurviveMedal = 25;
     static constexpr uint32_t kScene19SurviveMedal = 28;
     static constexpr float kResetPositionDelay = 2.0f;
+
+    // Gives a bot an empty list of path points; the bots' layer, above, installs it when its path-point
+    // manager exists.
+    static inline std::function<void(PlayerBase& bot)> ClearBotPathPoints;
 
     ~CorvidGameFlowManager_Survive() override;
 

@@ -163,6 +163,22 @@ TEST_F(SurviveTest, TheClockEndsTheLevelWithEverySurvivorAWinner)
     EXPECT_EQ(Losers(), (std::vector<uint64_t>{Uid(racers[2])}));
 }
 
+TEST_F(SurviveTest, PlayStartsWithoutTheBorderAndEveryBotOnAnEmptyPath)
+{
+    std::vector<PlayerBase*> cleared;
+    CorvidGameFlowManager_Survive::ClearBotPathPoints = [&](PlayerBase& bot) { cleared.push_back(&bot); };
+    Write(3, 1);
+    Battle(RuntimeType::server);
+    ASSERT_TRUE(FramesUntil([this] { return Survive() != nullptr; }, kFrame));
+    TestHuman* human = TestHuman::Join(7);
+    ASSERT_TRUE(FramesUntil([this] { return Survive()->State() == GameState::Gaming; }, kFrame));
+    EXPECT_EQ(cleared.size(), 2u) << "the two bots";
+    EXPECT_EQ(std::count(cleared.begin(), cleared.end(), human), 0);
+    EXPECT_FALSE(Survive()->startBorder->ActiveSelf());
+    EXPECT_EQ(bots.states.back(), NpcState::FindPath);
+    CorvidGameFlowManager_Survive::ClearBotPathPoints = nullptr;
+}
+
 struct MedalCase
 {
     uint16_t scene;
