@@ -9,9 +9,28 @@
 // (spread first wake-ups, trees every second frame on alternate bots, re-plans every 4th frame); Arg 0
 // runs every bot on the same frames, every frame.
 //
+// Two level benches beside it: the breaking-floor test scene (content/bots_test/scenes/bots_level15) with
+// bots that choose their tiles with 36 rays each time, and a survive track (a long floor with crates)
+// whose stages are laid out every 5 s, with bots that head for each stage's end point, side-step when
+// stuck and wander by chance. Both time the level inputs' own per-frame steps beside the engine frame
+// and count the allocations of the inputs' share.
+//
 //     CORVID_SOURCE_DIR=. build/release/bench/bot_frame_bench
+#include <benchmark/benchmark.h>
+
+// The counting operator new ends in malloc and its delete in free; GCC cannot see that they pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include "bench/AllocationCounter.h"
+
+#include "bots/AIConfigData.h"
 #include "bots/BotComponents.h"
+#include "bots/BotServices.h"
 #include "bots/inputs/NpcCharacterInput.h"
+#include "bots/inputs/NpcCharacterInputLevel15.h"
+#include "bots/inputs/NpcCharacterInputLevel9.h"
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/BotSchedule.h"
 #include "bots/navigation/DodgeArea.h"
@@ -39,6 +58,7 @@
 #include "gear/core/GearComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/Goal.h"
+#include "gear/modes/survive/SurviveLinks.h"
 #include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -48,8 +68,6 @@
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/Mover.h"
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -208,6 +226,15 @@ BenchBot MakeBot(int32_t nr, Vector3 at, const std::shared_ptr<const BehaviourTr
     b.tree->SetEnabled(true);
     b.replansEveryFrame = nr % 6 == 0;
     return b;
+}
+
+// A static box in the world and in the navigation mesh's source.
+void Box(NavMeshSource& source, Vector3 center, Vector3 halfExtents)
+{
+    SceneObject* o = SceneObject::Create("Box");
+    o->GetTransform()->SetPosition(center);
+    o->AddComponent<BoxCollider>()->SetSize(halfExtents * 2.0f);
+    source.AddBox(center, halfExtents);
 }
 
 template <class T> SceneObject* Volume(Vector3 at, float radius)
@@ -373,6 +400,238 @@ void BM_BotFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BotFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---------------------------------------------------------------------------------------------
+// Level inputs
+
+constexpr int kLevelBots = 24;
+
+// The level's tuning for every strength: the survive bots wander by chance now and then.
+class BenchLevel final : public Wobbly::IBotLevel
+{
+public:
+    BenchLevel() : config(std::make_shared<Wobbly::AIConfigData>()) { config->beFool = 0.1f; }
+    Wobbly::NPCType NpcInputType() const override { return Wobbly::NPCType::Normal; }
+    std::shared_ptr<const Wobbly::AIConfigData> AIConfig(Wobbly::AILevel) const override { return config; }
+    bool IsAccelerated() const override { return false; }
+    bool DirectorHasBall() const override { return false; }
+    std::shared_ptr<Wobbly::AIConfigData> config;
+};
+
+template <class Input> Input* MakeLevelBot(int32_t nr, Vector3 at)
+{
+    SceneObject* object = SceneObject::Create("Player_AI2");
+    object->SetTag("Player");
+    object->SetLayer(8);
+    object->GetTransform()->SetPosition(at);
+    object->AddComponent<Rigidbody>()->SetUseGravity(false);
+    object->AddComponent<CapsuleCollider>();
+    object->AddComponent<Wobbly::Mover>();
+    auto* character = object->AddComponent<Wobbly::Player_AI>();
+    character->AINr = nr;
+    auto* input = object->AddComponent<Input>();
+    auto* walker = object->AddComponent<Wobbly::AdvancedWalkerController>();
+    character->controller = walker;
+    walker->SetInput(input);
+    walker->setToAI(true);
+    return input;
+}
+
+struct LevelRun
+{
+    std::unique_ptr<PhysicsWorld> world;
+    BenchLevel level;
+
+    LevelRun()
+    {
+        Runtime::Reset();
+        Corvid::Network::CorvidNetwork::ResetProcessState();
+        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
+        PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
+        world = std::make_unique<PhysicsWorld>();
+        Wobbly::RegisterGearComponents();
+        Wobbly::RegisterCharacterComponents();
+        Wobbly::RegisterBotComponents();
+        Wobbly::IBotLevel::SetCurrent(&level);
+        Random::SetSeed(3);
+    }
+    ~LevelRun()
+    {
+        Wobbly::IBotLevel::SetCurrent(nullptr);
+        Runtime::Reset();
+        world.reset();
+    }
+};
+
+// Breaking floor: every bot's input chooses tiles (36 rays and one per candidate), long-jumps and
+// steers; the engine frame runs the walkers and physics.
+void BM_Level15Floor(benchmark::State& state)
+{
+    Log::SetEchoToStderr(false);
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    for (auto _ : state)
+    {
+        LevelRun run;
+        AssetStore content(std::string(root != nullptr ? root : ".") + "/content/bots_test");
+        SceneLoader scenes(content);
+        if (scenes.LoadScene("bots_level15", LoadSceneMode::Additive) == nullptr)
+        {
+            state.SkipWithError("bots_level15 did not load (set CORVID_SOURCE_DIR)");
+            return;
+        }
+        std::vector<Wobbly::NpcCharacterInputLevel_15*> bots;
+        for (int i = 0; i < kLevelBots; ++i)
+            bots.push_back(MakeLevelBot<Wobbly::NpcCharacterInputLevel_15>(
+                i,
+                {-7.5f + 2.5f * static_cast<float>(i % 6), 0.85f, -7.5f + 2.5f * static_cast<float>(i / 6)}));
+        Runtime::Get().Frame(kFrame);
+        for (auto* input : bots)
+        {
+            input->SetNpcState(Wobbly::NpcState::FindPath);
+            input->SetEnabled(false);
+        }
+        Series engineFrame, inputs, rays, choices, allocations;
+        int64_t falls = 0;
+        int64_t found = 0;
+        int64_t totalChoices = 0;
+        int64_t totalChoiceRays = 0;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            // A bot that fell off the tiles comes back over the middle, as the level's reset puts it.
+            for (auto* input : bots)
+            {
+                if (input->Position().y < -5.0f)
+                {
+                    ++falls;
+                    input->Character()->GetTransform()->SetPosition(
+                        {Random::Range(-5.0f, 5.0f), 2.0f, Random::Range(-5.0f, 5.0f)});
+                }
+            }
+            int64_t raysBefore = 0;
+            for (auto* input : bots)
+                raysBefore += input->FloorRays();
+            int frameChoices = 0;
+            const size_t allocationsBefore = Bench::Allocations();
+            const auto i0 = Clock::now();
+            for (auto* input : bots)
+            {
+                const bool choosing = input->_find;
+                input->OnFrame();
+                frameChoices += choosing ? 1 : 0;
+                found += choosing && !input->_find ? 1 : 0;
+            }
+            const auto i1 = Clock::now();
+            allocations.Add(static_cast<double>(Bench::Allocations() - allocationsBefore));
+            int64_t raysAfter = 0;
+            for (auto* input : bots)
+                raysAfter += input->FloorRays();
+            totalChoices += frameChoices;
+            totalChoiceRays += raysAfter - raysBefore;
+            engineFrame.Add(Micros(f1 - f0));
+            inputs.Add(Micros(i1 - i0));
+            rays.Add(static_cast<double>(raysAfter - raysBefore));
+            choices.Add(frameChoices);
+        }
+        state.counters["inputs_mean_us"] = inputs.Mean();
+        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
+        state.counters["inputs_max_us"] = inputs.Max();
+        state.counters["engine_mean_us"] = engineFrame.Mean();
+        state.counters["choices_per_frame"] = choices.Mean();
+        state.counters["rays_per_frame"] = rays.Mean();
+        state.counters["rays_per_frame_max"] = rays.Max();
+        state.counters["rays_per_choice"] =
+            totalChoices > 0 ? static_cast<double>(totalChoiceRays) / static_cast<double>(totalChoices) : 0.0;
+        state.counters["allocs_per_frame"] = allocations.Mean();
+        state.counters["allocs_per_frame_max"] = allocations.Max();
+        state.counters["falls_per_minute"] = static_cast<double>(falls);
+        state.counters["tiles_found_share"] =
+            totalChoices > 0 ? static_cast<double>(found) / static_cast<double>(totalChoices) : 0.0;
+    }
+}
+BENCHMARK(BM_Level15Floor)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Survive track: stages laid out every 5 s, 30 units further each time; the frame of the stage notice
+// (every bot re-plans) is reported apart from the steady frames.
+void BM_Level9Track(benchmark::State& state)
+{
+    Log::SetEchoToStderr(false);
+    constexpr float kStageSeconds = 5.0f;
+    constexpr float kStageLength = 30.0f;
+    for (auto _ : state)
+    {
+        LevelRun run;
+        NavMeshSource source;
+        Box(source, {0.0f, -0.5f, 150.0f}, {12.0f, 0.5f, 160.0f});
+        for (int i = 0; i < 20; ++i)
+        {
+            const Vector3 crate(-6.0f + 4.0f * static_cast<float>(i % 4), 0.75f,
+                                12.0f + 15.0f * static_cast<float>(i));
+            Box(source, crate, {1.0f, 0.75f, 1.0f});
+        }
+        NavMesh mesh;
+        mesh.Build(source);
+        NavMesh::SetActive(&mesh);
+        std::vector<Wobbly::NpcCharacterInputLevel9*> bots;
+        for (int i = 0; i < kLevelBots; ++i)
+            bots.push_back(MakeLevelBot<Wobbly::NpcCharacterInputLevel9>(
+                i, {-9.0f + 3.0f * static_cast<float>(i % 7), 1.0f, -2.5f * static_cast<float>(i / 7)}));
+        Runtime::Get().Frame(kFrame);
+        for (auto* input : bots)
+            input->SetNpcState(Wobbly::NpcState::FindPath);
+        // The inputs' steps are run by the bench to time them; their routines go on in the frame.
+        for (auto* input : bots)
+            input->SetEnabled(false);
+        float stageTimer = kStageSeconds;
+        float stageEnd = 0.0f;
+        Series engineFrame, steady, notices, allocations, reroutes;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            stageTimer += kFrame;
+            if (stageTimer >= kStageSeconds)
+            {
+                stageTimer -= kStageSeconds;
+                stageEnd = std::min(stageEnd + kStageLength, 290.0f);
+                const auto n0 = Clock::now();
+                for (auto* input : bots)
+                    input->OnOpen({0.0f, 0.0f, stageEnd}, false);
+                notices.Add(Micros(Clock::now() - n0));
+            }
+            int stuck = 0;
+            const size_t allocationsBefore = Bench::Allocations();
+            const auto i0 = Clock::now();
+            for (auto* input : bots)
+            {
+                const Vector3 offset = input->posOffset;
+                input->OnFrame();
+                stuck += input->posOffset == offset ? 0 : 1;
+            }
+            const auto i1 = Clock::now();
+            allocations.Add(static_cast<double>(Bench::Allocations() - allocationsBefore));
+            engineFrame.Add(Micros(f1 - f0));
+            steady.Add(Micros(i1 - i0));
+            reroutes.Add(stuck);
+        }
+        state.counters["inputs_mean_us"] = steady.Mean();
+        state.counters["inputs_p99_us"] = steady.Percentile(0.99);
+        state.counters["inputs_max_us"] = steady.Max();
+        state.counters["stage_notice_mean_us"] = notices.Mean();
+        state.counters["stage_notice_max_us"] = notices.Max();
+        state.counters["engine_mean_us"] = engineFrame.Mean();
+        state.counters["side_steps_per_frame"] = reroutes.Mean();
+        state.counters["allocs_per_frame"] = allocations.Mean();
+        state.counters["allocs_per_frame_max"] = allocations.Max();
+        state.counters["stages"] = static_cast<double>(notices.values.size());
+        bots.clear();
+        NavMesh::SetActive(nullptr);
+    }
+}
+BENCHMARK(BM_Level9Track)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

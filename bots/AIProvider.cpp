@@ -4,6 +4,7 @@
 #include "bots/inputs/NpcCharacterInput.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "gear/modes/territory/TerritoryLinks.h"
 #include "match/PlayerInfoGen.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -12,6 +13,7 @@
 #include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
+#include "player/walker/AdvancedWalkerController.h"
 
 namespace Wobbly
 {
@@ -148,7 +150,16 @@ void AIProvider::SetNpcState(PlayerBase& character, NpcState state, bool bulbFlo
         return;
     input->SetNpcState(state);
     if (bulbFlow && state == NpcState::FindPath)
+    {
         input->stop = false;
+        // Territory bots ask the grid for a new loop, without attacking.
+        if (auto* territory = dynamic_cast<ITerritoryBotInput*>(input))
+        {
+            territory->SetIdle();
+            if (AdvancedWalkerController* walker = input->Walker())
+                walker->BlockAttack(true);
+        }
+    }
 }
 
 void AIProvider::Accelerate(PlayerBase& character)

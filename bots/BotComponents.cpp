@@ -3,6 +3,7 @@
 #include "bots/AIProvider.h"
 #include "bots/BotCharacter.h"
 #include "bots/NpcBehaviour.h"
+#include "bots/inputs/LevelInputs.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/level/DispatchBoxLunch.h"
 #include "bots/level/Floor.h"
@@ -40,6 +41,7 @@ void RegisterBotComponents()
     ComponentRegistry::Register<BotCharacter>("BotCharacter");
     ComponentRegistry::Register<NpcBehaviour>("NpcBehaviour");
     ComponentRegistry::Register<NpcCharacterInput>("NpcCharacterInput");
+    RegisterLevelInputs();
     ComponentRegistry::Register<PathSection>("PathSection");
     ComponentRegistry::Register<PathSwitcher>("PathSwitcher");
     ComponentRegistry::Register<SectionPath>("SectionPath");

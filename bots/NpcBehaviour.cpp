@@ -1,6 +1,7 @@
 #include "bots/NpcBehaviour.h"
 
 #include "bots/BotServices.h"
+#include "bots/inputs/LevelInputs.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/inputs/NpcCompanions.h"
 #include "bots/navigation/BotSchedule.h"
@@ -108,6 +109,13 @@ NpcCharacterInput* NpcBehaviour::ChooseInput(Engine::SceneObject& object, bool& 
     const IBotMatch* match = IBotMatch::Current();
     const uint16_t sceneId = match != nullptr ? match->SceneId() : 0;
     NpcCharacterInput* input = nullptr;
+    // The pass-point level's bots attack anyone near them now and then.
+    if (sceneId == LevelInputScenes::kPassPoints && attack != nullptr)
+    {
+        attack->SetEnable(true);
+        attack->SetAiGroupType(AiGroupType::All);
+        attack->SetProbability(0.2f);
+    }
     const auto factory = AIConfig().find(sceneId);
     if (factory != AIConfig().end())
     {

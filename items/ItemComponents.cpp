@@ -7,6 +7,7 @@
 #include "items/AcceleratedShoe.h"
 #include "items/BananaPeel.h"
 #include "items/Invincible.h"
+#include "items/ItemBattleBoxComponents.h"
 #include "items/ItemBox.h"
 #include "items/ItemBoxGroup.h"
 #include "items/ItemManager.h"
@@ -82,6 +83,7 @@ void RegisterItemComponents()
     ComponentRegistry::Register<WallType>("WallType");
     RegisterThrownItemComponents();
     RegisterStatusItemComponents();
+    RegisterItemBattleBoxComponents();
     static ItemSlotWorld world;
     IItemSlotWorld::SetCurrent(&world);
     static CarriedItems carried;

@@ -4,6 +4,7 @@
 #include "sync/generated/Pack_BalanceCube.h"
 #include "sync/generated/Pack_BananaPeel.h"
 #include "sync/generated/Pack_Bomb.h"
+#include "sync/generated/Pack_BombChange.h"
 #include "sync/generated/Pack_BombInLevel24.h"
 #include "sync/generated/Pack_BoomArea.h"
 #include "sync/generated/Pack_Boomerang.h"
@@ -33,7 +34,9 @@
 #include "sync/generated/Pack_IceObstacle.h"
 #include "sync/generated/Pack_IceSurface.h"
 #include "sync/generated/Pack_ItemBox.h"
+#include "sync/generated/Pack_ItemBoxAddManager.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
+#include "sync/generated/Pack_ItemBoxManager.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
 #include "sync/generated/Pack_Level09_ForwardDoor.h"
 #include "sync/generated/Pack_Magnet.h"
@@ -136,6 +139,9 @@ void RegisterStatePackers()
     Pack_ItemBoxAssigned::Initialize();
     Pack__ItemBox::Initialize();
     Pack__AirItemBox::Initialize();
+    Pack_BombChange::Initialize();
+    Pack_ItemBoxManager::Initialize();
+    Pack_ItemBoxAddManager::Initialize();
     Pack_CameraTargetRadiusInside::Initialize();
     Pack_CameraTargetRadiusOutside::Initialize();
     Pack_RotatingSwitchDoor::Initialize();

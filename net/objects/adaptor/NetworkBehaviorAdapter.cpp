@@ -102,9 +102,20 @@ void NetworkBehaviorAdapter::SetServerPlayer(const std::shared_ptr<Player>& play
     cache.state = player ? &CorvidNetwork::State() : nullptr;
 }
 
+CorvidNetworkView* NetworkBehaviorAdapter::OwnView() const
+{
+    if (CorvidNetworkView* kept = ownView.Get())
+        return kept;
+    // Not kept while absent: a view may be added after this component.
+    CorvidNetworkView* view = GetComponent<CorvidNetworkView>();
+    if (view != nullptr)
+        ownView = Engine::Ref<CorvidNetworkView>(view);
+    return view;
+}
+
 Wobbly::RuntimeType NetworkBehaviorAdapter::Role() const
 {
-    const CorvidNetworkView* view = GetComponent<CorvidNetworkView>();
+    const CorvidNetworkView* view = OwnView();
     const CorvidNetworkState* state = view != nullptr ? view->Network() : nullptr;
     return state != nullptr && state->runtimeType ? *state->runtimeType : RuntimeType;
 }
@@ -134,7 +145,7 @@ bool NetworkBehaviorAdapter::isClientOnly() const
 bool NetworkBehaviorAdapter::hasAuthority()
 {
     // The view on this same object, not an ancestor's.
-    CorvidNetworkView* view = GetComponent<CorvidNetworkView>();
+    CorvidNetworkView* view = OwnView();
     return view && view->IsMine();
 }
 
@@ -145,7 +156,7 @@ bool NetworkBehaviorAdapter::isLocalPlayer()
 
 void NetworkBehaviorAdapter::ClientRpc(std::string_view methodName, const Value& parameters)
 {
-    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
+    const ViewStateScope scope(OwnView());
     if (!CorvidNetwork::InRoom() || !isServer())
     {
         return;
@@ -158,7 +169,7 @@ void NetworkBehaviorAdapter::ClientRpc(std::string_view methodName, const Value&
 
 void NetworkBehaviorAdapter::CommandRpc(std::string_view methodName, const Value& parameters)
 {
-    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
+    const ViewStateScope scope(OwnView());
     if (!CorvidNetwork::InRoom() || !(hasAuthority() || isServer()))
     {
         return;
@@ -174,7 +185,7 @@ void NetworkBehaviorAdapter::CommandRpc(std::string_view methodName, const Value
 
 void NetworkBehaviorAdapter::TargetRpc(std::string_view methodName, Player* target, const Value& parameters)
 {
-    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
+    const ViewStateScope scope(OwnView());
     if (!CorvidNetwork::InRoom() || !isServer() || !target)
     {
         return;
@@ -188,7 +199,7 @@ void NetworkBehaviorAdapter::TargetRpc(std::string_view methodName, Player* targ
 void NetworkBehaviorAdapter::OnBegin()
 {
     // The start-up runs under the state of the peer that made the view.
-    const ViewStateScope scope(GetComponent<CorvidNetworkView>());
+    const ViewStateScope scope(OwnView());
     OnStartInit();
     if (!_started && ServerPlayer())
     {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Ref.h"
 #include "framework/config/AppConfig.h"
 #include "net/objects/adaptor/NetworkViewBehaviourCallbacks.h"
 #include "net/room/wire/Value.h"
@@ -88,8 +89,11 @@ public:
 private:
     void StartUpAndConnected();
     bool RootCarriesPlayer() const;
+    // The view on this same object, kept once found: the role tests run every frame for every gear.
+    CorvidNetworkView* OwnView() const;
 
     bool _started = false;
+    mutable Engine::Ref<CorvidNetworkView> ownView;
 };
 
 } // namespace Corvid::Network
