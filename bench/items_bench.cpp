@@ -12,97 +12,23 @@
 #endif
 
 #include "bench/AllocationCounter.h"
+#include "bench/ItemBenchSupport.h"
 
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/loop/Runtime.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/Transform.h"
-#include "engine/services/Log.h"
-#include "framework/loading/ResourceLoader.h"
-#include "gear/core/GearComponents.h"
 #include "items/ItemBox.h"
-#include "items/ItemComponents.h"
 #include "items/ItemManager.h"
-#include "net/objects/facade/NetworkPeerHarness.h"
-#include "net/objects/views/CorvidNetworkView.h"
-#include "net/room/transport/TransportTestSupport.h"
-#include "player/character/Player_AI.h"
-#include "player/items/PlayerItemBehaviour.h"
-#include "player/walker/AdvancedWalkerController.h"
-#include "player/walker/CharacterKeyboardInput.h"
-#include "player/walker/Mover.h"
-#include "player/walker/WalkerHooks.h"
 
 #include <chrono>
-#include <memory>
-#include <thread>
 #include <vector>
 
 namespace
 {
 
 using namespace Corvid::Network;
-using Corvid::Network::Testing::NetworkPeer;
-using Corvid::Network::Testing::NetworkPeerHarness;
+using Bench::Micros;
+using Bench::Sent;
 
 constexpr int kBots = 60;
 constexpr const char* kShoe = "Item_AcceleratedShoe";
-
-class Level : public Wobbly::IWalkerLevel
-{
-public:
-    Wobbly::GameState State() const override { return Wobbly::GameState::Gaming; }
-    bool Is2DGame() const override { return false; }
-    std::shared_ptr<const Wobbly::PlayerConfigData> FallbackPlayerConfigData() const override
-    {
-        return nullptr;
-    }
-    void StartVibrations(int32_t) override {}
-    int32_t SceneId() const override { return 1; }
-    void AddNumOfCollision(Wobbly::IWalkerCharacter&) override {}
-};
-
-struct Sent
-{
-    size_t messages = 0;
-    size_t bytes = 0;
-};
-
-Sent Received(NetworkPeerHarness& harness)
-{
-    Sent sent;
-    for (std::uint8_t tag = 0; tag < 255; ++tag)
-    {
-        for (const auto& message : harness.Tapped(tag))
-        {
-            ++sent.messages;
-            sent.bytes += message.body.size();
-        }
-    }
-    return sent;
-}
-
-// Lets what the server sent reach the room server.
-void Land(NetworkPeerHarness& harness)
-{
-    for (int i = 0; i < 20; ++i)
-    {
-        for (auto& peer : harness.peers)
-            peer->Drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-double Micros(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
 {
@@ -114,42 +40,20 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        Engine::Runtime::Reset();
-        CorvidNetwork::ResetProcessState();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        auto world = std::make_unique<Engine::PhysicsWorld>();
-        Wobbly::RegisterGearComponents();
-        Wobbly::RegisterItemComponents();
-        Engine::ComponentRegistry::Register<CorvidNetworkView>(CorvidNetworkView::TypeName);
-        Level level;
-        Wobbly::IWalkerLevel::SetCurrent(&level);
-        NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        auto harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        auto shoe = Engine::AssetStore::Main().LoadTemplate(FrameWork::ResourceLoader::Resolve(kShoe));
-        if (!shoe)
+        Bench::ItemServer bench;
+        if (const std::string error = bench.Start({kShoe}); !error.empty())
         {
-            state.SkipWithError("no shoe template (run with CORVID_SOURCE_DIR set)");
+            state.SkipWithError(error.c_str());
             return;
         }
-        harness->RegisterTemplate(kShoe, shoe);
-        NetworkPeer& server = harness->StartServer();
-        server.state.runtimeType = Wobbly::RuntimeType::server;
-        if (!harness->PumpUntil([&] { return server.InRoom(); }) || !harness->MarkServerPlayer())
-        {
-            state.SkipWithError("the server peer did not enter the room");
-            return;
-        }
-        harness->PumpUntil(
-            [&] { return server.Run([] { return NetworkBehaviorAdapter::ServerPlayer() != nullptr; }); });
+        auto shoe = bench.Template(kShoe);
         Wobbly::ItemBox* box = nullptr;
         std::vector<Wobbly::PlayerItemBehaviour*> slots;
         std::vector<Wobbly::AdvancedWalkerController*> walkers;
-        server.Run(
+        bench.Run(
             [&]
             {
-                Engine::SceneObject* floor = Engine::SceneObject::Create("Floor");
-                floor->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
-                floor->AddComponent<Engine::BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
+                Bench::ItemServer::Floor({200.0f, 1.0f, 200.0f});
                 Engine::SceneObject* manager = Engine::SceneObject::Create("ItemManager");
                 manager->AddComponent<Wobbly::ItemManager>()->AddTemplate(kShoe, *shoe);
                 Engine::SceneObject* boxObject = Engine::SceneObject::Create("ItemBox");
@@ -159,28 +63,18 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
                 boxObject->SetActive(true);
                 for (int i = 0; i < kBots; ++i)
                 {
-                    Engine::SceneObject* bot = Engine::SceneObject::Create("Bot");
-                    bot->SetActive(false);
-                    bot->SetTag("Player");
-                    bot->SetLayer(8);
-                    bot->GetTransform()->SetPosition(
-                        {static_cast<float>(i % 10) * 2.0f - 9.0f, 1.0f, static_cast<float>(i / 10) * 2.0f});
-                    bot->AddComponent<Engine::Rigidbody>();
-                    bot->AddComponent<Engine::CapsuleCollider>();
-                    bot->AddComponent<CorvidNetworkView>()->SetViewID(100 + i);
-                    bot->AddComponent<Wobbly::Player_AI>();
-                    bot->AddComponent<Wobbly::Mover>();
-                    bot->AddComponent<Wobbly::CharacterKeyboardInput>();
-                    walkers.push_back(bot->AddComponent<Wobbly::AdvancedWalkerController>());
-                    slots.push_back(bot->AddComponent<Wobbly::PlayerItemBehaviour>());
-                    bot->SetActive(true);
+                    const Bench::ItemBot bot = Bench::ItemServer::Bot(
+                        100 + i,
+                        {static_cast<float>(i % 10) * 2.0f - 9.0f, 1.0f, static_cast<float>(i / 10) * 2.0f},
+                        true);
+                    walkers.push_back(bot.walker);
+                    slots.push_back(bot.slot);
                 }
             });
-        for (int i = 0; i < 20; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Frames(20);
         // Every bot stands in the shown box, its input on as at the game start; the next server frame
         // serves them all.
-        server.Run(
+        bench.Run(
             [&]
             {
                 for (Wobbly::AdvancedWalkerController* walker : walkers)
@@ -188,19 +82,19 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
                 for (Wobbly::AdvancedWalkerController* walker : walkers)
                     box->TriggerEnter(*walker->GetComponent<Engine::CapsuleCollider>());
             });
-        Land(*harness);
-        const Sent before = Received(*harness);
+        bench.Land();
+        const Sent before = Bench::Received(*bench.harness);
         state.ResumeTiming();
 
         size_t allocations = Bench::Allocations();
         auto start = std::chrono::steady_clock::now();
-        server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Run([] { Engine::Runtime::Get().Frame(0.02f); });
         handout += Micros(start);
         handoutAllocs += static_cast<double>(Bench::Allocations() - allocations);
 
         state.PauseTiming();
-        Land(*harness);
-        const Sent afterUse = Received(*harness);
+        bench.Land();
+        const Sent afterUse = Bench::Received(*bench.harness);
         useMessages += static_cast<double>(afterUse.messages - before.messages);
         useBytes += static_cast<double>(afterUse.bytes - before.bytes);
         int used = 0;
@@ -214,11 +108,11 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
         state.ResumeTiming();
 
         // A frame with 60 shoes running (the walkers, one physics step, the buffs' timers).
-        server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Run([] { Engine::Runtime::Get().Frame(0.02f); });
         allocations = Bench::Allocations();
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < 50; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+            bench.Run([] { Engine::Runtime::Get().Frame(0.02f); });
         running += Micros(start) / 50.0;
         runningAllocs += static_cast<double>(Bench::Allocations() - allocations) / 50.0;
 
@@ -232,11 +126,11 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
                 anyEnding = anyEnding || !slot->UsingItem();
             if (anyEnding)
                 break;
-            Land(*harness);
-            const Sent mark = Received(*harness);
+            bench.Land();
+            const Sent mark = Bench::Received(*bench.harness);
             allocations = Bench::Allocations();
             start = std::chrono::steady_clock::now();
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+            bench.Run([] { Engine::Runtime::Get().Frame(0.02f); });
             const double took = Micros(start);
             const double allocs = static_cast<double>(Bench::Allocations() - allocations);
             int stillUsing = 0;
@@ -244,8 +138,8 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
                 stillUsing += slot->UsingItem() ? 1 : 0;
             if (stillUsing < kBots)
             {
-                Land(*harness);
-                const Sent after = Received(*harness);
+                bench.Land();
+                const Sent after = Bench::Received(*bench.harness);
                 expiry += took;
                 expiryAllocs += allocs;
                 endMessages += static_cast<double>(after.messages - mark.messages);
@@ -254,11 +148,6 @@ void BM_SixtyBotsTakeABoxAndUseAShoeInOneFrame(benchmark::State& state)
             }
         }
         ++rounds;
-        harness.reset();
-        Wobbly::IWalkerLevel::SetCurrent(nullptr);
-        Engine::Runtime::Reset();
-        world.reset();
-        CorvidNetwork::ResetProcessState();
         state.ResumeTiming();
     }
     if (rounds == 0)

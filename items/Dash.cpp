@@ -1,18 +1,23 @@
 #include "items/Dash.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/GearCommon.h"
 #include "items/StatusHits.h"
 #include "items/StatusItemPresentation.h"
+#include "match/CorvidGameFlowManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/sync/SyncTransform.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/CorvidVectorConversion.h"
 #include "net/room/model/Player.h"
@@ -20,6 +25,7 @@
 #include "player/character/PlayerBase.h"
 #include "player/items/ItemSlotServices.h"
 #include "player/walker/AdvancedWalkerController.h"
+#include "player/walker/Mover.h"
 #include "player/walker/TurnTowardControllerVelocity.h"
 
 #include <algorithm>
@@ -65,6 +71,8 @@ void DashShield::Open(Engine::SceneObject& item, AdvancedWalkerController& user,
 {
     if (cc)
         return;
+    // Touches arrive in the physics step's contact dispatch: no growth there.
+    ignoreCC.reserve(kMaxLineHits);
     Engine::Rigidbody* body = item.GetOrAddComponent<Engine::Rigidbody>();
     body->SetUseGravity(false);
     body->SetIsKinematic(true);
@@ -145,6 +153,101 @@ void DashShield::Close()
     cc = nullptr;
     ccT = nullptr;
     rigidbody = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replay
+
+Engine::Rigidbody* DashReplay::Begin(Engine::SceneObject& character, bool serverRole)
+{
+    End();
+    if (Corvid::Network::SyncTransform* transformSync =
+            character.GetComponent<Corvid::Network::SyncTransform>())
+    {
+        sync = transformSync;
+        syncWasOn = transformSync->Enabled();
+        transformSync->SetEnabled(false);
+    }
+    Engine::Rigidbody* own = character.GetComponent<Engine::Rigidbody>();
+    if (own == nullptr && !serverRole)
+    {
+        own = character.AddComponent<Engine::Rigidbody>();
+        if (own != nullptr)
+        {
+            SetUpFromBotTemplate(*own);
+            added = true;
+        }
+    }
+    body = own;
+    return own;
+}
+
+bool DashReplay::Running() const
+{
+    return sync && body;
+}
+
+void DashReplay::Move(AdvancedWalkerController& walker, Vector3 offset)
+{
+    walker.addMovement(offset);
+    Engine::Rigidbody* moved = body.Get();
+    const Mover* mover = walker.GetMover();
+    if (moved != nullptr && (mover == nullptr || mover->GetRigidbody() != moved))
+        moved->MovePosition(moved->Position() + offset);
+}
+
+void DashReplay::End()
+{
+    if (Corvid::Network::SyncTransform* transformSync = sync.Get(); transformSync != nullptr && syncWasOn)
+        transformSync->SetEnabled(true);
+    if (Engine::Rigidbody* own = body.Get(); own != nullptr && added)
+        Engine::Object::Destroy(own);
+    sync = nullptr;
+    body = nullptr;
+    syncWasOn = false;
+    added = false;
+}
+
+void DashReplay::SetUpFromBotTemplate(Engine::Rigidbody& body)
+{
+    const CorvidGameFlowManager* flow = CorvidGameFlowManager::instance;
+    const std::shared_ptr<const Engine::ObjectTemplate> bot = flow != nullptr ? flow->BotTemplate() : nullptr;
+    const Engine::ComponentDescription* settings = nullptr;
+    if (bot)
+    {
+        for (const Engine::ComponentDescription& c : bot->Root().components)
+        {
+            if (c.type == "Rigidbody")
+            {
+                settings = &c;
+                break;
+            }
+        }
+    }
+    if (settings != nullptr)
+    {
+        Engine::Rigidbody probe;
+        Engine::LoadErrors errors(bot->File());
+        Engine::JsonFieldReader reader(settings->fields, settings->path, errors);
+        probe.Fields(reader);
+        body.SetMass(probe.Mass());
+        body.SetDrag(probe.Drag());
+        body.SetAngularDrag(probe.AngularDrag());
+        body.SetConstraints(probe.Constraints());
+    }
+    else
+    {
+        // Upright like every character's body, with the engine's other defaults.
+        static bool told = false;
+        if (!told)
+        {
+            told = true;
+            Engine::Log::Warning("dash replay: the level names no bot template with a rigid body");
+        }
+        body.SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
+    }
+    body.SetUseGravity(true);
+    body.SetIsKinematic(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,11 +405,16 @@ void Dash2::Use()
             Invoke("Clean", waitToRunTime + effectTime, [this] { Clean(); });
         }
     }
-    if (!WalkerApplied())
+    if (!WalkerApplied() && !replayStarted)
     {
-        ApplyWalkerHere();
+        // A host takes a phone's runner from that phone's transforms: it replays it like a phone would.
+        if (!isServer() || StatusHits::SimulatedHere(*walker))
+            ApplyWalkerHere();
         if (!WalkerApplied())
-            StartRoutine(Run(true)); // the replay of a runner another peer simulates
+        {
+            replayStarted = true;
+            StartRoutine(AnalogPosition());
+        }
     }
     walker->isInvincible = true;
     if (IStatusItemPresentation* presentation = IStatusItemPresentation::Current())
@@ -322,7 +430,7 @@ void Dash2::UseWalker(AdvancedWalkerController& walker)
     walker.SetForceRun(true);
     walker.clampToRun = 0.0f;
     walker.ApplyAnimationSpeedScale(animationSpeedUp);
-    StartRoutine(Run(true));
+    StartRoutine(Run());
 }
 
 Engine::Routine Dash2::RagdollHold()
@@ -340,24 +448,46 @@ Engine::Routine Dash2::RagdollHold()
     }
 }
 
-Engine::Routine Dash2::Run(bool place)
+void Dash2::PlaceOnLine(AdvancedWalkerController& walker) const
+{
+    // A client that has not received the line yet leaves the user where it is.
+    if (spawnDirection.SqrMagnitude() == 0.0f)
+        return;
+    walker.setPosition(spawnPosition);
+    walker.setRotation(Engine::Quaternion::LookRotation(spawnDirection));
+}
+
+Engine::Routine Dash2::Run()
 {
     co_await Engine::WaitForSeconds(waitToRunTime);
     AdvancedWalkerController* walker = Owner.Get();
     if (walker == nullptr || !effective)
         co_return;
-    if (place)
-    {
-        walker->setPosition(spawnPosition);
-        if (spawnDirection.SqrMagnitude() > 0.0f)
-            walker->setRotation(Engine::Quaternion::LookRotation(spawnDirection));
-    }
+    PlaceOnLine(*walker);
     for (;;)
     {
         walker = Owner.Get();
         if (walker == nullptr || !effective)
             co_return;
         walker->addMovement(spawnDirection * runForce);
+        co_await Engine::WaitForPhysicsStep{};
+    }
+}
+
+Engine::Routine Dash2::AnalogPosition()
+{
+    co_await Engine::WaitForSeconds(waitToRunTime);
+    AdvancedWalkerController* walker = Owner.Get();
+    if (walker == nullptr || !effective)
+        co_return;
+    PlaceOnLine(*walker);
+    replay.Begin(*walker->GetSceneObject(), isServer());
+    for (;;)
+    {
+        walker = Owner.Get();
+        if (walker == nullptr || !replay.Running() || !effective)
+            co_return;
+        replay.Move(*walker, spawnDirection * runForce);
         co_await Engine::WaitForPhysicsStep{};
     }
 }
@@ -394,6 +524,7 @@ void Dash2::DoClean()
         if (IStatusItemPresentation* presentation = IStatusItemPresentation::Current())
             presentation->DestroyDashEffect(*walker->GetSceneObject());
     }
+    replay.End();
     shield.Close();
 }
 
@@ -523,12 +654,19 @@ void Dash::OnTriggerEnter(Engine::Collider& other)
         return;
     }
     shield.PassThrough(other, dashThrough);
-    // The knock is the server's; a phone's copy of the shield only lets the runner through.
-    if (!isServer() || CorvidNetwork::IsResimulating())
+    if (CorvidNetwork::IsResimulating())
         return;
     const Vector3 knock = KnockOf(other.GetBounds().center);
-    PlayerBase* victim = walker->GetComponent<PlayerBase>();
     CorvidNetworkView* view = CorvidNetworkView::Get(*walker);
+    // A client shows the knock of a character another peer controls until that peer's transforms
+    // catch up.
+    if (analog && isClient() && view != nullptr && !view->IsMine() && !StatusHits::SimulatedHere(*walker))
+        walker->StartRoutine(
+            AnalogPosition(Engine::Ref<AdvancedWalkerController>(walker), knock, analogTime, isServer()));
+    // The knock is the server's; a phone's copy of the shield only lets the runner through.
+    if (!isServer())
+        return;
+    PlayerBase* victim = walker->GetComponent<PlayerBase>();
     if (StatusHits::SimulatedHere(*walker))
         walker->OutOfControl(knock, Engine::ForceMode::VelocityChange);
     else if (view != nullptr)
@@ -542,6 +680,19 @@ void Dash::OnTriggerEnter(Engine::Collider& other)
             presentation->SpawnEffect(bumpEffect, other.ClosestPoint(GetTransform()->Position()),
                                       Engine::Quaternion::Identity());
     }
+}
+
+Engine::Routine Dash::AnalogPosition(Engine::Ref<AdvancedWalkerController> victim, Vector3 knock,
+                                     float seconds, bool serverRole)
+{
+    DashReplay replay;
+    if (AdvancedWalkerController* walker = victim.Get())
+    {
+        if (Engine::Rigidbody* body = replay.Begin(*walker->GetSceneObject(), serverRole))
+            body->AddForce(knock, Engine::ForceMode::VelocityChange);
+    }
+    co_await Engine::WaitForSeconds(seconds);
+    replay.End();
 }
 
 void Dash::TargetRpcKnockTarget(int32_t playerViewId, Vector3 knock)

@@ -24,6 +24,11 @@ class Collider;
 class Rigidbody;
 } // namespace Engine
 
+namespace Corvid::Network
+{
+class SyncTransform;
+} // namespace Corvid::Network
+
 namespace Wobbly
 {
 
@@ -44,6 +49,29 @@ struct DashShield
     void PassThrough(Engine::Collider& collider, bool through);
     // Collisions restored, the shield removed.
     void Close();
+};
+
+// A peer's replay of a move of a character another peer simulates: the character's transform sync is
+// off while the replay moves a rigid body. A peer with the server role moves the character's own body;
+// a pure client its own body too, or, when its copy has none, a body set up from the level's bot
+// template that the end removes again.
+struct DashReplay
+{
+    Engine::Ref<Corvid::Network::SyncTransform> sync;
+    Engine::Ref<Engine::Rigidbody> body;
+    bool syncWasOn = false;
+    bool added = false;
+
+    // The body the replay moves, or null.
+    Engine::Rigidbody* Begin(Engine::SceneObject& character, bool serverRole);
+    // Both the transform sync and the body are there.
+    bool Running() const;
+    // One step's displacement of the character and its ragdoll (and of a body the walker does not know).
+    void Move(AdvancedWalkerController& walker, Engine::Vector3 offset);
+    // The transform sync on again, an added body destroyed; safe to call twice.
+    void End();
+    // Mass, drags and constraints of the bot template's body; gravity on, not kinematic.
+    static void SetUpFromBotTemplate(Engine::Rigidbody& body);
 };
 
 // The line of a Dash2 as a victim's set-back needs it.
@@ -82,6 +110,8 @@ public:
     // Starts the victim's set-back on this peer.
     void WaitToSetBack(AdvancedWalkerController& victim);
     const DashShield& Shield() const { return shield; }
+    // The replay of a runner another peer simulates, on this peer.
+    const DashReplay& Replay() const { return replay; }
 
     void Fields(Engine::FieldVisitor& f);
 
@@ -108,11 +138,16 @@ protected:
 
 private:
     Engine::Routine RagdollHold();
-    Engine::Routine Run(bool place);
+    // The user at the line's start, facing along it.
+    void PlaceOnLine(AdvancedWalkerController& walker) const;
+    Engine::Routine Run();
+    Engine::Routine AnalogPosition();
     static Engine::Routine SetBackAfter(Engine::Ref<AdvancedWalkerController> victim, DashLine line,
                                         float delay);
     DashShield shield;
+    DashReplay replay;
     bool cleanScheduled = false;
+    bool replayStarted = false;
 };
 
 class Dash : public ItemBuffBase
@@ -154,6 +189,10 @@ protected:
 
 private:
     Engine::Routine Run();
+    // This peer's replay of a knock of a character another peer controls, on the victim's walker so
+    // that the end of the item does not cut it short.
+    static Engine::Routine AnalogPosition(Engine::Ref<AdvancedWalkerController> victim, Engine::Vector3 knock,
+                                          float seconds, bool serverRole);
     void ShowBody(bool shown);
     DashShield shield;
 };

@@ -8,6 +8,7 @@
 #include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "framework/config/AppConfig.h"
+#include "framework/loading/ResourceLoader.h"
 #include "match/GameFlowController.h"
 #include "match/GameModeController.h"
 #include "match/MatchCalls.h"
@@ -747,6 +748,13 @@ void CorvidGameFlowManager::Fields(Engine::FieldVisitor& f)
     f.Field("gameDuration", gameDuration);
     f.Field("npcInputType", npcInputType);
     f.Field("normalGameDuration", normalGameDuration);
+}
+
+std::shared_ptr<const Engine::ObjectTemplate> CorvidGameFlowManager::BotTemplate() const
+{
+    if (aiTemplate.empty())
+        return nullptr;
+    return FrameWork::ResourceLoader::Store().LoadTemplate(FrameWork::ResourceLoader::Resolve(aiTemplate));
 }
 
 } // namespace Wobbly

@@ -32,6 +32,7 @@
 
 namespace Engine
 {
+class ObjectTemplate;
 class SceneObject;
 class Transform;
 } // namespace Engine
@@ -227,6 +228,8 @@ public:
     std::string itemManagerTemplate;
     // Asset address of the bot template for the bot spawner.
     std::string aiTemplate;
+    // The bot template `aiTemplate` names (its rigid body is what items copy), or null.
+    std::shared_ptr<const Engine::ObjectTemplate> BotTemplate() const;
     Engine::Ref<Engine::SceneObject> StartVCam;
     // Unix milliseconds: construction, game start, game over.
     int64_t StartTime = 0;

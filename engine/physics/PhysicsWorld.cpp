@@ -192,6 +192,16 @@ uint64_t PhysicsWorld::StepCount() const
     return impl_->StepCount();
 }
 
+uint64_t PhysicsWorld::CastCount() const
+{
+    return impl_->CastCount();
+}
+
+uint64_t PhysicsWorld::OverlapCount() const
+{
+    return impl_->OverlapCount();
+}
+
 void PhysicsWorld::SyncIn(float deltaTime)
 {
     for (Joint* j : joints_)

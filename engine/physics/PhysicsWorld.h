@@ -42,6 +42,10 @@ public:
     Vector3 Gravity() const;
     void SetGravity(Vector3 gravity);
     uint64_t StepCount() const;
+    // Queries made in this world so far (benchmarks read them): casts, a ray against one collider
+    // included, and overlaps.
+    uint64_t CastCount() const;
+    uint64_t OverlapCount() const;
     // Solver iterations per step for contacts and for joints without their own count (Bullet's 10
     // unless set); fewer make knocked-down ragdolls cheaper and softer.
     int32_t DefaultSolverIterations();

@@ -1479,6 +1479,7 @@ static float ClampDistance(float maxDistance)
 bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                const QueryFilter& filter, ProxyHit& hit)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
     if (dir.SqrMagnitude() == 0.0f || length <= 0.0f)
@@ -1497,6 +1498,7 @@ bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDista
 void PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                   const QueryFilter& filter, std::vector<ProxyHit>& out)
 {
+    ++castCount_;
     out.clear();
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
@@ -1610,6 +1612,7 @@ bool PhysicsWorldImpl::ConvexCastClosest(const btConvexShape& shape, const btTra
 bool PhysicsWorldImpl::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                   const QueryFilter& filter, ProxyHit& hit)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
     if (dir.SqrMagnitude() == 0.0f)
@@ -1623,6 +1626,7 @@ bool PhysicsWorldImpl::SphereCast(Vector3 origin, float radius, Vector3 directio
 void PhysicsWorldImpl::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                      const QueryFilter& filter, std::vector<ProxyHit>& out)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = dir.SqrMagnitude() == 0.0f ? 0.0f : ClampDistance(maxDistance);
     btSphereShape sphere(std::max(radius, 0.0005f));
@@ -1634,6 +1638,7 @@ void PhysicsWorldImpl::SphereCastAll(Vector3 origin, float radius, Vector3 direc
 bool PhysicsWorldImpl::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
                                    float maxDistance, const QueryFilter& filter, ProxyHit& hit)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
     if (dir.SqrMagnitude() == 0.0f)
@@ -1652,6 +1657,7 @@ bool PhysicsWorldImpl::CapsuleCast(Vector3 point1, Vector3 point2, float radius,
 bool PhysicsWorldImpl::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Quaternion orientation,
                                float maxDistance, const QueryFilter& filter, ProxyHit& hit)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
     if (dir.SqrMagnitude() == 0.0f)
@@ -1667,6 +1673,7 @@ void PhysicsWorldImpl::BoxCastAll(Vector3 center, Vector3 halfExtents, Vector3 d
                                   Quaternion orientation, float maxDistance, const QueryFilter& filter,
                                   std::vector<ProxyHit>& out)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = dir.SqrMagnitude() == 0.0f ? 0.0f : ClampDistance(maxDistance);
     btBoxShape box(ToBt(AbsScale(halfExtents)));
@@ -1747,6 +1754,7 @@ void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filt
 void PhysicsWorldImpl::OverlapSphere(Vector3 center, float radius, const QueryFilter& filter,
                                      std::vector<ColliderProxy*>& out)
 {
+    ++overlapCount_;
     btSphereShape sphere(std::max(radius, 0.0005f));
     btCollisionObject query;
     query.setCollisionShape(&sphere);
@@ -1757,6 +1765,7 @@ void PhysicsWorldImpl::OverlapSphere(Vector3 center, float radius, const QueryFi
 void PhysicsWorldImpl::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                                   const QueryFilter& filter, std::vector<ColliderProxy*>& out)
 {
+    ++overlapCount_;
     btBoxShape box(ToBt(AbsScale(halfExtents)));
     box.setMargin(0.0f);
     btCollisionObject query;
@@ -1831,6 +1840,7 @@ struct SingleRay : btCollisionWorld::RayResultCallback
 bool PhysicsWorldImpl::RaycastCollider(ColliderProxy& c, Vector3 origin, Vector3 direction, float maxDistance,
                                        ProxyHit& hit)
 {
+    ++castCount_;
     Vector3 dir = direction.Normalized();
     float length = ClampDistance(maxDistance);
     if (dir.SqrMagnitude() == 0.0f || length <= 0.0f)

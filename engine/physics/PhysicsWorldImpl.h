@@ -107,6 +107,9 @@ public:
     const std::vector<PairEvent>& Events() const { return events_; }
     void SetEventSink(PhysicsEventSink* sink) { sink_ = sink; }
     uint64_t StepCount() const { return stepCount_; }
+    // Queries made so far: casts (rays and swept shapes, a ray against one collider too) and overlaps.
+    uint64_t CastCount() const { return castCount_; }
+    uint64_t OverlapCount() const { return overlapCount_; }
 
     Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity);
@@ -203,6 +206,8 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = -1.0f;
     uint64_t stepCount_ = 0;
+    uint64_t castCount_ = 0;
+    uint64_t overlapCount_ = 0;
     std::array<uint32_t, 32> layerMasks_{};
     std::vector<uint64_t> ignoredPairs_;
     std::vector<std::weak_ptr<SharedMeshShape>> meshShapes_;

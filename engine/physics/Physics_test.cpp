@@ -237,5 +237,29 @@ TEST_F(PhysicsTest, ChildCollidersCompoundOntoParentBody)
     EXPECT_LT(child->GetTransform()->Position().y, 5.0f);
 }
 
+TEST_F(PhysicsTest, EachQueryCountsOnceAsACastOrAnOverlap)
+{
+    Collider* box = Make("box", {0, 0, 5})->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    RaycastHit hits[4];
+    Collider* found[4] = {};
+    const uint64_t casts = world->CastCount();
+    const uint64_t overlaps = world->OverlapCount();
+    Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit);
+    Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, hits);
+    Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit);
+    Physics::SphereCastNonAlloc({0, 0, 0}, 0.2f, {0, 0, 1}, hits);
+    Physics::CapsuleCast({0, 0, 0}, {0, 1, 0}, 0.2f, {0, 0, 1}, hit);
+    Physics::BoxCast({0, 0, 0}, {0.2f, 0.2f, 0.2f}, {0, 0, 1}, hit);
+    Physics::BoxCastAll({0, 0, 0}, {0.2f, 0.2f, 0.2f}, {0, 0, 1});
+    box->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 10.0f);
+    EXPECT_EQ(world->CastCount() - casts, 9u);
+    EXPECT_EQ(world->OverlapCount(), overlaps);
+    Physics::OverlapSphereNonAlloc({0, 0, 5}, 1.0f, found);
+    Physics::OverlapBox({0, 0, 5}, {1, 1, 1});
+    EXPECT_EQ(world->OverlapCount() - overlaps, 2u);
+    EXPECT_EQ(world->CastCount() - casts, 9u);
+}
 } // namespace
 } // namespace Engine
