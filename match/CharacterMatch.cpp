@@ -2,6 +2,7 @@
 
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
+#include "match/PearlFlowLinks.h"
 #include "match/PlayerInfoGen.h"
 #include "match/common/PlayerInfoList.h"
 #include "match/logs/AcLogConvert.h"
@@ -61,9 +62,11 @@ void CharacterMatch::StartObserving()
         flow->StartObserving();
 }
 
-void CharacterMatch::AccountPlayerPearl(int32_t, int32_t)
+void CharacterMatch::AccountPlayerPearl(int32_t playerNr, int32_t groupIndex)
 {
     // Pearls are banked by the pearl level's flow, which takes the call when it exists.
+    if (IPearlFlow* flow = IPearlFlow::Current())
+        flow->AccountPlayerPearl(playerNr, groupIndex);
 }
 
 bool CharacterMatch::IsMatchedTicket(uint64_t uid, const std::string& ticketId) const

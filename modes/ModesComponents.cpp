@@ -3,8 +3,12 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "modes/race/CorvidGameFlowManager_Fly.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
+#include "modes/race/CorvidGameFlowManager_Guard.h"
 #include "modes/race/CorvidGameFlowManager_SameFrequency.h"
+#include "modes/race/CorvidGameFlowManager_Snow.h"
+#include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "modes/race/CorvidGameFlowManager_WoodenMan.h"
+#include "modes/race/GameFlowManager_Pearl.h"
 
 namespace Wobbly
 {
@@ -17,6 +21,12 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_SameFrequency>(
         CorvidGameFlowManager_SameFrequency::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_WoodenMan>(CorvidGameFlowManager_WoodenMan::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Survive>(CorvidGameFlowManager_Survive::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_9>(CorvidGameFlowManager_9::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Snow>(CorvidGameFlowManager_Snow::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Guard>(CorvidGameFlowManager_Guard::TypeName);
+    ComponentRegistry::Register<GameFlowManager_Pearl>(GameFlowManager_Pearl::TypeName);
+    ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
 }
 
 } // namespace Wobbly

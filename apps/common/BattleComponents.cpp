@@ -1,11 +1,14 @@
 #include "apps/common/BattleComponents.h"
 #include "bots/BotComponents.h"
+#include "bots/navigation/AIPathPointManager.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "gear/core/GearComponents.h"
 #include "gear/hazards/HazardComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
+#include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/interest/ReadyMadeObservables.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -33,6 +36,12 @@ void RegisterBattleComponents()
     RegisterWalkerComponents();
     RegisterCharacterComponents();
     RegisterBotComponents();
+    Engine::RegisterNavigationComponents();
+    CorvidGameFlowManager_Survive::ClearBotPathPoints = [](PlayerBase& bot)
+    {
+        if (AIPathPointManager* points = AIPathPointManager::Instance)
+            points->ClearPathPoints(bot);
+    };
     // Before the first networked object: the tick engine finds each served gear's record at creation.
     RegisterStatePackers();
 }

@@ -41,6 +41,18 @@ namespace Wobbly::Testing
 namespace
 {
 
+// The flow type its scene's level flow declares, 0 without one.
+int32_t FlowTypeOf(const std::string& sceneName)
+{
+    const nlohmann::json scene = nlohmann::json::parse(std::ifstream(
+        std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/scenes/" + sceneName + ".json"));
+    for (const nlohmann::json& object : scene.at("objects"))
+        for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
+            if (component.contains("fields") && component["fields"].contains("FlowType"))
+                return component["fields"]["FlowType"].get<int32_t>();
+    return 0;
+}
+
 class RaceLevelTest : public RaceFixture
 {
 protected:
@@ -97,6 +109,9 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
     {
         const std::string sceneName = level.at("sceneName").get<std::string>();
         SCOPED_TRACE(sceneName);
+        // The levels of the other flows have tests of their own.
+        if (FlowTypeOf(sceneName) != static_cast<int32_t>(GameFlowType::Goal))
+            continue;
         sceneIds.insert(level.at("levelId").get<int32_t>());
         LogRecorder errors(Engine::LogKind::Error);
         ASSERT_NE(scenes->LoadScene(sceneName), nullptr);

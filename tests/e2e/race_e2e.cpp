@@ -2,7 +2,7 @@
 // four headless clients and bots in the other places. Every client sees the level end and the game over
 // and exits; the winners in the server's result table are the first arrivals in order; the process log
 // and the battle event log hold the battle; the server quits by itself after its battle report.
-#include "tests/e2e/E2eProcess.h"
+#include "tests/e2e/BattleLogs.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,51 +17,9 @@ namespace fs = std::filesystem;
 using E2e::Env;
 using E2e::Read;
 
-std::vector<fs::path> Files(const fs::path& folder, const std::string& extension)
-{
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder))
-    {
-        for (const auto& entry : fs::directory_iterator(folder))
-        {
-            if (entry.path().extension() == extension)
-                files.push_back(entry.path());
-        }
-    }
-    return files;
-}
-
-struct ResultRow
-{
-    int rank = 0;
-    std::string name;
-    std::string kind;
-    double finish = -1.0; // -1: did not arrive
-    std::string grade;
-};
-
-// The rows after "level result: scene ..." in the process log: "  <rank> <name> <human|bot> <time|->
-// <grade>".
-std::vector<ResultRow> ResultTable(const std::string& log)
-{
-    std::vector<ResultRow> rows;
-    const size_t header = log.find("level result: scene ");
-    if (header == std::string::npos)
-        return rows;
-    std::istringstream lines(log.substr(log.find('\n', header) + 1));
-    std::string line;
-    while (std::getline(lines, line) && line.rfind("  ", 0) == 0)
-    {
-        std::istringstream fields(line);
-        ResultRow row;
-        std::string finish;
-        if (!(fields >> row.rank >> row.name >> row.kind >> finish >> row.grade))
-            break;
-        row.finish = finish == "-" ? -1.0 : std::stod(finish);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using E2e::Files;
+using E2e::ResultRow;
+using E2e::ResultTable;
 
 class RaceProcess : public ::testing::Test
 {

@@ -11,6 +11,7 @@
 #include "gear/modes/party/PearlBucket.h"
 #include "gear/modes/party/SnowBall.h"
 #include "gear/modes/party/SnowBuffer.h"
+#include "modes/LevelSceneComponents.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/respawn/ResetTrigger.h"
 
@@ -29,6 +30,7 @@ protected:
         PartyTest::SetUp();
         RegisterItemSlotAndRespawnComponents();
         RegisterGearModesComponents();
+        RegisterLevelSceneComponents();
     }
     Engine::Scene* LoadLevel(std::string_view name)
     {

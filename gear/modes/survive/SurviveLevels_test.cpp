@@ -7,6 +7,7 @@
 #include "gear/modes/survive/MonsterTrigger.h"
 #include "gear/modes/survive/ObstacleSpawners.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
+#include "modes/LevelSceneComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ protected:
     {
         SurviveTest::SetUp();
         RegisterHazardComponents();
+        RegisterLevelSceneComponents();
     }
     Engine::Scene* Level(std::string_view name)
     {

@@ -1,0 +1,184 @@
+// The survival, snow, guard and pearl flows between a battle server and phones of the in-process
+// harness: a hostile phone sends every server call of these flows to everyone and the server, and a
+// pearl delivery on another player's character; the room and the receivers refuse and count them, and
+// nothing the flows keep (losers, score, guards and attackers, respawn points, visibility) changes on
+// any peer.
+#include "gear/core/GearRoomTestSupport.h"
+#include "modes/race/CorvidGameFlowManager_Guard.h"
+#include "modes/race/CorvidGameFlowManager_Snow.h"
+#include "modes/race/CorvidGameFlowManager_Survive.h"
+#include "modes/race/GameFlowManager_Pearl.h"
+#include "net/room/server/room/RoomRefusal.h"
+#include "player/character/Player.h"
+
+#include <gtest/gtest.h>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+using Corvid::Network::AuthorityRefusal;
+using Corvid::Network::CorvidNetwork;
+using Corvid::Network::CorvidNetworkView;
+using Corvid::Network::ObjectArray;
+using Corvid::Network::RpcTarget;
+using Corvid::Network::Value;
+
+constexpr int32_t kSurvive = 3301;
+constexpr int32_t kSnow = 3302;
+constexpr int32_t kGuard = 3303;
+constexpr int32_t kPearl = 3304;
+
+class LevelFlowRoomTest : public GearRoomFixture
+{
+protected:
+    template <class F> static F* Add(int32_t viewId, GameFlowType type)
+    {
+        Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
+        object->SetActive(false);
+        object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
+        F* flow = object->AddComponent<F>();
+        flow->FlowType = type;
+        object->SetActive(true);
+        return flow;
+    }
+    void Build(NetworkPeer& peer)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
+        peer.Run(
+            [&]
+            {
+                Add<CorvidGameFlowManager_Survive>(kSurvive, GameFlowType::Survive);
+                Add<CorvidGameFlowManager_Snow>(kSnow, GameFlowType::Snow);
+                Add<CorvidGameFlowManager_Guard>(kGuard, GameFlowType::Guard);
+                Add<GameFlowManager_Pearl>(kPearl, GameFlowType::Pearl);
+            });
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+    }
+    // The phone's human on every peer, owned by that phone.
+    int32_t Human(NetworkPeer* owner)
+    {
+        const int32_t viewId = owner->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
+        for (auto& each : harness->peers)
+        {
+            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
+            each->Run(
+                [&]
+                {
+                    Engine::SceneObject* object = Engine::SceneObject::Create("Human");
+                    object->SetTag("Player");
+                    object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
+                    object->AddComponent<Player>();
+                });
+        }
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        return viewId;
+    }
+};
+
+TEST_F(LevelFlowRoomTest, AHostilePhonesFlowCallsAreRefusedAndChangeNothingOnAnyPeer)
+{
+    StartRoom(2);
+    for (auto& peer : harness->peers)
+        Build(*peer);
+    NetworkPeer* victim = phones[0];
+    NetworkPeer* hostile = phones[1];
+    const int32_t human = Human(victim);
+    const int32_t own = Human(hostile);
+    Steps(2);
+    // The server's split: the victim guards.
+    server->Run(
+        [&]
+        { On<CorvidGameFlowManager_Guard>(server, kGuard)->guardList.emplace_back(server->View(human)); });
+    auto snapshot = [&](NetworkPeer* peer)
+    {
+        std::vector<float> state;
+        auto* survive = On<CorvidGameFlowManager_Survive>(peer, kSurvive);
+        state.push_back(static_cast<float>(survive->_loserCount));
+        state.push_back(static_cast<float>(survive->_survivalDuration.size()));
+        state.push_back(survive->LocalPlayerDead);
+        auto* snow = On<CorvidGameFlowManager_Snow>(peer, kSnow);
+        state.push_back(static_cast<float>(snow->Score));
+        state.push_back(static_cast<float>(snow->winnersInfo.size() + snow->losersInfo.size()));
+        auto* guard = On<CorvidGameFlowManager_Guard>(peer, kGuard);
+        state.push_back(static_cast<float>(guard->guardList.size()));
+        state.push_back(static_cast<float>(guard->offendList.size()));
+        auto* pearl = On<GameFlowManager_Pearl>(peer, kPearl);
+        state.push_back(static_cast<float>(pearl->deliveryWarnings));
+        for (int32_t view : {human, own})
+            state.push_back(peer->View(view)->GetSceneObject()->ActiveSelf());
+        return state;
+    };
+    const std::vector<NetworkPeer*> everyone{server, victim, hostile};
+    std::vector<std::vector<float>> before;
+    for (NetworkPeer* peer : everyone)
+        before.push_back(snapshot(peer));
+    struct Call
+    {
+        int32_t view;
+        const char* method;
+        Value arguments;
+    };
+    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
+    const Call calls[] = {
+        {kSurvive, "RpcOnPlayerKilledClient", args({Value(human)})},
+        {kSurvive, "RpcSetCamera", args({Value(human)})},
+        {kSurvive, "RpcSetPlayerActive", args({Value(false), Value(human)})},
+        {kSnow, "RpcSyncPointClient", args({Value(10)})},
+        {kSnow, "RpcPlayerInfoClient", args({Value(true), Value(std::string("me")), Value(1)})},
+        {kGuard, "RpcClientsUIUpdateHumanNum", args({Value(0)})},
+        {kGuard, "RpcSetPlayerSavePoint", args({Value(human), Value(false), Value(99)})},
+        {kGuard, "RpcOnPlayerKilled", args({Value(human), Value(true)})},
+    };
+    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const auto refusals = [plugin]
+    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
+    const auto relayed = refusals();
+    const auto unregistered = [plugin]
+    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::UnregisteredCall); };
+    const auto strays = unregistered();
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    for (const Call& call : calls)
+        hostile->Run(
+            [&]
+            {
+                CorvidNetworkView* view = hostile->View(call.view);
+                ASSERT_NE(view, nullptr) << call.method;
+                view->RPC(call.method, RpcTarget::Others, call.arguments);
+                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
+            });
+    // A pearl delivery on the victim's character, for the victim.
+    hostile->Run(
+        [&]
+        {
+            hostile->View(human)->RPC("CmdAccountPlayerPearl", RpcTarget::MasterClient,
+                                      args({Value(victim->ActorNumber()), Value(1)}));
+        });
+    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    const auto expected = relayed + 2 * std::size(calls);
+    ASSERT_TRUE(StepUntil([&] { return refusals() == expected; }))
+        << "every server call refused and counted by the room";
+    // The delivery is no remote call: the room refuses it as a call of no registered method.
+    ASSERT_TRUE(StepUntil([&] { return unregistered() == strays + 1; }))
+        << "the delivery on another's character refused and counted by the room";
+    Settle();
+    for (size_t i = 0; i < everyone.size(); ++i)
+        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
+                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
+              0u)
+        << "none reached a receiver";
+    // The delivery for another player sent by the server itself is refused by the flow as well.
+    server->Run(
+        [&]
+        {
+            auto* pearl = On<GameFlowManager_Pearl>(server, kPearl);
+            pearl->AccountPlayerPearl(victim->ActorNumber(), 1);
+            EXPECT_EQ(pearl->deliveryWarnings, 0);
+        });
+}
+
+} // namespace
+} // namespace Wobbly::Testing

@@ -1,0 +1,150 @@
+// One relax battle on each of the survival, pass-the-bomb, pearl, snow, guard and grab-target levels on
+// the real processes: the battle server on the fixed level (12 places), two headless clients and bots in
+// the other places, play kept short by the configuration's game-time limit. Every client sees the level
+// end and the game over and exits; every participant is in the level's result table once (the snow
+// level lists nobody: its result goes to the phones alone); the event log holds the battle.
+#include "tests/e2e/BattleLogs.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace
+{
+namespace fs = std::filesystem;
+using E2e::Env;
+using E2e::Read;
+
+struct Level
+{
+    const char* name;
+    int id;
+    // Rows of the level's result table: every participant, or none.
+    bool listsEveryone;
+    // The level's finish record in the event log, or null for a level that writes none.
+    const char* finishEvent;
+};
+
+class PartyLevelProcess : public ::testing::TestWithParam<Level>
+{
+protected:
+    void SetUp() override
+    {
+        server = Env("CORVID_BATTLE_SERVER");
+        client = Env("CORVID_CLIENT");
+        source = Env("CORVID_SOURCE_DIR");
+        if (server.empty() || client.empty() || source.empty())
+            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
+        folder = E2e::Scratch(std::string("party_") + GetParam().name);
+    }
+    void TearDown() override
+    {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    std::string server, client, source;
+    fs::path folder;
+};
+
+TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
+{
+    constexpr int kClients = 2;
+    constexpr int kPlaces = 12;
+    const Level& level = GetParam();
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
+    config["relaxConfig"]["useFixLevel"] = true;
+    config["relaxConfig"]["fixLevel"] = level.id;
+    config["finsh_waittime"] = 0;
+    bool listed = false;
+    for (const nlohmann::json& entry : config["relaxConfig"]["relaxLevels"])
+        listed = listed || (entry["levelId"] == level.id && entry["playerNum"] == kPlaces);
+    ASSERT_TRUE(listed) << "the level is registered with " << kPlaces << " places";
+    const fs::path json = folder / "server.json";
+    std::ofstream(json) << config.dump(2);
+    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
+    const fs::path logs = folder / "log";
+    const fs::path serverOut = folder / "server.txt";
+    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
+                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
+                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
+    ASSERT_TRUE(battle.Started());
+    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 30)) << Read(serverOut);
+
+    std::vector<std::unique_ptr<E2e::Child>> phones;
+    std::vector<fs::path> outputs;
+    for (int i = 0; i < kClients; ++i)
+    {
+        outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
+        phones.push_back(std::make_unique<E2e::Child>(
+            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(port),
+                                     "--user", std::to_string(1001 + i), "--seconds", "120"},
+            std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
+        ASSERT_TRUE(phones.back()->Started());
+    }
+
+    // Waiting, the intro, ten seconds of play, the level end, the game over and the quit: well within two
+    // minutes.
+    const int status = battle.Wait(120 * 20);
+    const std::string printed = Read(serverOut);
+    ASSERT_EQ(status, 0) << printed;
+    for (int i = 0; i < kClients; ++i)
+    {
+        EXPECT_EQ(phones[i]->Wait(200), 0) << Read(outputs[i]);
+        const std::string said = Read(outputs[i]);
+        const std::string who = "client " + std::to_string(1001 + i) + ": ";
+        const size_t levelOver = said.find(who + "level over");
+        const size_t gameOver = said.find(who + "game over");
+        ASSERT_NE(levelOver, std::string::npos) << said;
+        ASSERT_NE(gameOver, std::string::npos) << said;
+        EXPECT_LT(levelOver, gameOver) << said;
+    }
+
+    const std::vector<fs::path> logFiles = E2e::Files(logs, ".log");
+    ASSERT_EQ(logFiles.size(), 1u);
+    const std::string log = Read(logFiles[0]);
+    ASSERT_NE(log.find("level result: scene " + std::to_string(level.id)), std::string::npos) << log;
+    const std::vector<E2e::ResultRow> rows = E2e::ResultTable(log);
+    std::set<std::string> names;
+    int humans = 0;
+    for (const E2e::ResultRow& row : rows)
+    {
+        names.insert(row.name);
+        humans += row.kind == "human" ? 1 : 0;
+    }
+    if (level.listsEveryone)
+    {
+        EXPECT_EQ(rows.size(), static_cast<size_t>(kPlaces)) << log;
+        EXPECT_EQ(names.size(), rows.size()) << "each participant once: " << log;
+        EXPECT_EQ(humans, kClients) << log;
+    }
+    else
+    {
+        EXPECT_TRUE(rows.empty()) << log;
+    }
+    EXPECT_NE(log.find("GameFlowController: the battle is over"), std::string::npos) << log;
+    EXPECT_NE(log.find("battle server stopped"), std::string::npos) << log;
+
+    bool valid = true;
+    std::map<std::string, int> events = E2e::EventCounts(logs, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(events["GameStart"], 1);
+    EXPECT_EQ(events["Level_start"], kClients);
+    EXPECT_EQ(events["ResultBattle"], kClients);
+    if (level.finishEvent != nullptr)
+    {
+        EXPECT_EQ(events[level.finishEvent], 1) << level.finishEvent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
+                         ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish"},
+                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish"},
+                                           Level{"pearl_10", 10, true, nullptr},
+                                           Level{"snow", 33, false, nullptr},
+                                           Level{"guard", 34, true, nullptr},
+                                           Level{"grab_target", 35, true, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
