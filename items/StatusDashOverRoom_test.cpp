@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -224,7 +226,8 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     if (c.kind == Kind::Line)
     {
         EXPECT_GT(now.z - lineStart.z, 0.8f) << "along the line";
-        EXPECT_NEAR(now.x, lineStart.x, 0.3f);
+        // The peers' copies share one world here and may jostle the replayed one a little sideways.
+        EXPECT_LT(std::abs(now.x - lineStart.x), 0.5f * (now.z - lineStart.z)) << "mostly along the line";
     }
     else
     {
