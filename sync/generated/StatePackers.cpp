@@ -20,8 +20,8 @@
 #include "sync/generated/Pack_CannonSwitch.h"
 #include "sync/generated/Pack_Catapult.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
-#include "sync/generated/Pack_Dash2.h"
 #include "sync/generated/Pack_Cup.h"
+#include "sync/generated/Pack_Dash2.h"
 #include "sync/generated/Pack_DuckGate.h"
 #include "sync/generated/Pack_Ejector.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
@@ -29,17 +29,20 @@
 #include "sync/generated/Pack_Gate_TwoWay.h"
 #include "sync/generated/Pack_Hotstage.h"
 #include "sync/generated/Pack_Ice.h"
+#include "sync/generated/Pack_IceCycle.h"
 #include "sync/generated/Pack_IceMaker.h"
 #include "sync/generated/Pack_IceObject.h"
 #include "sync/generated/Pack_IceObstacle.h"
 #include "sync/generated/Pack_IceSurface.h"
+#include "sync/generated/Pack_InkBottle.h"
+#include "sync/generated/Pack_InkBottleArea.h"
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAddManager.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemBoxManager.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
-#include "sync/generated/Pack_Level09_ForwardDoor.h"
 #include "sync/generated/Pack_LaserCannonBullet.h"
+#include "sync/generated/Pack_Level09_ForwardDoor.h"
 #include "sync/generated/Pack_Magnet.h"
 #include "sync/generated/Pack_Monster.h"
 #include "sync/generated/Pack_MonsterLevel31.h"
@@ -85,12 +88,11 @@
 #include "sync/generated/Pack_SwitchDoorFastOriginal.h"
 #include "sync/generated/Pack_SwitchDoorStartBorder.h"
 #include "sync/generated/Pack_ThunderBall.h"
+#include "sync/generated/Pack_ThunderCloud.h"
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
 #include "sync/generated/Pack_UnLtdBomb.h"
-#include "sync/generated/Pack_UnLtdBombTriggerArea.h"
-#include "sync/generated/Pack_UnLtdBoomArea.h"
 #include "sync/generated/Pack_Wind.h"
 #include "sync/generated/Pack_WoodLogSimple.h"
 #include "sync/generated/Pack_WoodLogSpawner.h"
@@ -209,8 +211,10 @@ void RegisterStatePackers()
     Pack_Smoke::Initialize();
     Pack_Wind::Initialize();
     Pack_UnLtdBomb::Initialize();
-    Pack_UnLtdBoomArea::Initialize();
-    Pack_UnLtdBombTriggerArea::Initialize();
+    Pack_IceCycle::Initialize();
+    Pack_InkBottle::Initialize();
+    Pack_InkBottleArea::Initialize();
+    Pack_ThunderCloud::Initialize();
     Pack_OccupyPoints::Initialize();
 }
 

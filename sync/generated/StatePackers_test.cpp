@@ -13,10 +13,13 @@
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
 #include "sync/generated/Pack_Ice.h"
+#include "sync/generated/Pack_IceCycle.h"
 #include "sync/generated/Pack_IceMaker.h"
 #include "sync/generated/Pack_IceObject.h"
 #include "sync/generated/Pack_IceObstacle.h"
 #include "sync/generated/Pack_IceSurface.h"
+#include "sync/generated/Pack_InkBottle.h"
+#include "sync/generated/Pack_InkBottleArea.h"
 #include "sync/generated/Pack_ItemBox.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
@@ -45,6 +48,7 @@
 #include "sync/generated/Pack_SwitchDoorFast.h"
 #include "sync/generated/Pack_SwitchDoorFastOriginal.h"
 #include "sync/generated/Pack_SwitchDoorStartBorder.h"
+#include "sync/generated/Pack_ThunderCloud.h"
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
@@ -156,6 +160,10 @@ TEST(StatePackers, EveryLandedServedClassHasItsRecord)
         Row<Wobbly::SpeedBump>("SpeedBump", "bf", 33),
         Row<Wobbly::SpinningWheelRing>("SpinningWheelRing", "bf", 33),
         Row<Wobbly::ItemObjectBase>("ItemObjectBase", "bf", 33),
+        Row<Wobbly::IceCycle>("IceCycle", "bf", 33),
+        Row<Wobbly::InkBottle>("InkBottle", "bf", 33),
+        Row<Wobbly::InkBottleArea>("InkBottleArea", "bf", 33),
+        Row<Wobbly::ThunderCloud>("ThunderCloud", "bf", 33),
         Row<Wobbly::ItemBox>("ItemBox", "bbf", 34),
         Row<Wobbly::ItemBoxAssigned>("ItemBoxAssigned", "bf", 33),
         Row<Wobbly::_ItemBox>("_ItemBox", "bbf", 34),

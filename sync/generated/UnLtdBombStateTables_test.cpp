@@ -1,9 +1,8 @@
-// The grid bombs' synchronised fields travel in the tick engine's frames: the bomb, its cells and its
-// protection carry their gear base's enablePRroot and liveTime.
+// The grid bomb's synchronised fields travel in the tick engine's frames: its gear base's enablePRroot and
+// liveTime. Its cells and its protection have no table: the server creates and removes them.
 #include "net/objects/sync/PackRoundTrip.h"
 #include "sync/generated/Pack_UnLtdBomb.h"
-#include "sync/generated/Pack_UnLtdBombTriggerArea.h"
-#include "sync/generated/Pack_UnLtdBoomArea.h"
+#include "sync/generated/StatePackers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +15,12 @@ using namespace Corvid::Network;
 
 using Corvid::Network::Testing::PackRoundTrip;
 
-TEST(UnLtdBombStateTables, BombsCellsAndTheirProtectionCarryTheBasesTwoFields)
+TEST(UnLtdBombStateTables, TheBombCarriesTheBasesTwoFieldsItsCellsAndProtectionNothing)
 {
     EXPECT_EQ(Packer<UnLtdBomb>::FieldCount, 2);
-    EXPECT_EQ(Packer<UnLtdBoomArea>::FieldCount, 2);
-    EXPECT_EQ(Packer<UnLtdBombTriggerArea>::FieldCount, 2);
+    RegisterStatePackers();
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(UnLtdBoomArea)), nullptr);
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(UnLtdBombTriggerArea)), nullptr);
 
     UnLtdBomb bomb;
     bomb.enablePRroot = false;
@@ -29,12 +29,6 @@ TEST(UnLtdBombStateTables, BombsCellsAndTheirProtectionCarryTheBasesTwoFields)
     PackRoundTrip(bomb, bombCopy);
     EXPECT_FALSE(bombCopy.enablePRroot);
     EXPECT_FLOAT_EQ(bombCopy.liveTime, 2.5f);
-
-    UnLtdBoomArea cell;
-    cell.liveTime = 0.75f;
-    UnLtdBoomArea cellCopy;
-    PackRoundTrip(cell, cellCopy);
-    EXPECT_FLOAT_EQ(cellCopy.liveTime, 0.75f);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
-#include "items/UnLtdBomb.h"
+#include "items/ThunderCloud.h"
 #include "net/objects/sync/Packer.h"
 
-template <> struct Corvid::Network::PackTable<Wobbly::UnLtdBoomArea>
+template <> struct Corvid::Network::PackTable<Wobbly::ThunderCloud>
 {
     static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
@@ -12,6 +12,6 @@ template <> struct Corvid::Network::PackTable<Wobbly::UnLtdBoomArea>
 
 namespace Corvid::Compression::Internal
 {
-using Pack_UnLtdBoomArea = Network::Packer<Wobbly::UnLtdBoomArea>;
-using PackFrame_UnLtdBoomArea = Network::PackFrameOf<Wobbly::UnLtdBoomArea>;
+using Pack_ThunderCloud = Network::Packer<Wobbly::ThunderCloud>;
+using PackFrame_ThunderCloud = Network::PackFrameOf<Wobbly::ThunderCloud>;
 } // namespace Corvid::Compression::Internal
