@@ -93,6 +93,7 @@
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
 #include "sync/generated/Pack_UnLtdBomb.h"
+#include "sync/generated/Pack_UnLtdBoomArea.h"
 #include "sync/generated/Pack_Wind.h"
 #include "sync/generated/Pack_WoodLogSimple.h"
 #include "sync/generated/Pack_WoodLogSpawner.h"
@@ -211,6 +212,7 @@ void RegisterStatePackers()
     Pack_Smoke::Initialize();
     Pack_Wind::Initialize();
     Pack_UnLtdBomb::Initialize();
+    Pack_UnLtdBoomArea::Initialize();
     Pack_IceCycle::Initialize();
     Pack_InkBottle::Initialize();
     Pack_InkBottleArea::Initialize();
