@@ -59,15 +59,23 @@ TEST(AuthenticationProcess, APhoneAuthenticatesOverEnetAndItsForgedProfileIsRefu
     ASSERT_TRUE(WaitFor(phoneOut, "AUTH forging basicInfo")) << Read(phoneOut);
     ASSERT_TRUE(WaitFor(out, "refused, the authenticated profile of uid 10001 stays")) << Read(out);
     {
-        // The phone sees the backend's profile, its own forgery, then the backend's profile again. The
-        // server may log its refusal before the phone prints its forgery.
-        EXPECT_TRUE(WaitFor(phoneOut, "PROFILE UID=1 NickName=Forged")) << Read(phoneOut);
+        // The phone sees the backend's profile, then perhaps its own forgery, and the backend's profile
+        // last. It reads its profile once a frame, so on a slow machine the forgery and the server's
+        // restoring write can land in one frame and the forgery never shows. The server may log its
+        // refusal before the phone prints anything.
+        const bool sawForgery = WaitFor(phoneOut, "PROFILE UID=1 NickName=Forged", 3);
         const std::string text = Read(phoneOut);
         const size_t kept = text.find("PROFILE UID=10001 NickName=Ann");
-        const size_t forged = text.find("PROFILE UID=1 NickName=Forged", kept);
         ASSERT_NE(kept, std::string::npos) << text;
-        ASSERT_NE(forged, std::string::npos) << text;
-        EXPECT_TRUE(WaitFor(phoneOut, "NickName=Forged\nPROFILE UID=10001 NickName=Ann")) << Read(phoneOut);
+        if (sawForgery)
+        {
+            EXPECT_GT(text.find("PROFILE UID=1 NickName=Forged"), kept) << text;
+            EXPECT_TRUE(WaitFor(phoneOut, "NickName=Forged\nPROFILE UID=10001 NickName=Ann"))
+                << Read(phoneOut);
+        }
+        const std::string last = Read(phoneOut);
+        EXPECT_EQ(last.rfind("PROFILE "), last.rfind("PROFILE UID=10001 NickName=Ann"))
+            << "the phone ends with the authenticated profile: " << last;
     }
     EXPECT_NE(Read(out).find("Authentication Request: 10001"), std::string::npos);
     EXPECT_NE(Read(out).find("Authentication accepted: uid 10001 of actor 2, profile kept"),
