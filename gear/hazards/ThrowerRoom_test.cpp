@@ -170,6 +170,9 @@ TEST_P(ThrowerRoomTest, AHostilePhoneGetsOneServerComputedSeesawAttackPerAttackT
         });
     size_t most = 0;
     std::vector<double> acceptedAt;
+    // What the server's own copy of the rider gives at each accepted attack (the phone's relayed
+    // position may move that copy along the plank meanwhile).
+    std::vector<std::pair<float, float>> speedAndOwn;
     uint64_t seen = 0;
     for (int call = 0; call < 100; ++call)
     {
@@ -184,22 +187,30 @@ TEST_P(ThrowerRoomTest, AHostilePhoneGetsOneServerComputedSeesawAttackPerAttackT
         server->Run(
             [&]
             {
-                most = std::max(most, seesaws[server]->attackRotateSpeedList.size());
-                for (; seen < seesaws[server]->AcceptedAttacks(); ++seen)
+                SeesawGear* seesaw = seesaws[server];
+                most = std::max(most, seesaw->attackRotateSpeedList.size());
+                for (; seen < seesaw->AcceptedAttacks(); ++seen)
+                {
                     acceptedAt.push_back(Engine::Time::TimeSinceStartAsDouble());
+                    const float own = -seesaw->RiderOffset(CopyOn(*server, a)->GetTransform()->Position()) *
+                                      seesaw->attackRotateSpeed;
+                    if (!seesaw->attackRotateSpeedList.empty())
+                        speedAndOwn.emplace_back(seesaw->attackRotateSpeedList.back(), own);
+                }
             });
     }
     harness->Settle(20);
     const uint64_t accepted = server->Run([&] { return seesaws[server]->AcceptedAttacks(); });
     EXPECT_GE(accepted, 1u);
+    EXPECT_FALSE(speedAndOwn.empty());
     for (size_t i = 1; i < acceptedAt.size(); ++i)
         EXPECT_GE(acceptedAt[i] - acceptedAt[i - 1], 1.0 - 1e-6) << "one per attack time";
     EXPECT_LE(most, 1u);
     server->Run(
         [&]
         {
-            for (float speed : seesaws[server]->attackRotateSpeedList)
-                EXPECT_NEAR(speed, -0.1f, 0.01f) << "the server's own offset, never the phone's speed";
+            for (const auto& [speed, own] : speedAndOwn)
+                EXPECT_NEAR(speed, own, 0.01f) << "the server's own offset, never the phone's speed";
             EXPECT_GE(seesaws[server]->RefusedAttacks(), 90u) << "the rest refused and counted";
             CorvidNetworkView* foreign = CorvidNetwork::GetNetworkView(kForeignSeesaw);
             EXPECT_EQ(foreign->GetComponent<SeesawGear>()->AcceptedAttacks(), 0u);
