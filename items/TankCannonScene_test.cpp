@@ -38,6 +38,8 @@ protected:
         store = std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") +
                                                      "/content/items_test");
         hunt = Engine::SceneObject::Create("LevelFlow")->AddComponent<CannonHuntFlowDouble>();
+        // The test loads its level after this: the rule object stays, as the battle's does.
+        Engine::Object::KeepAcrossLoads(hunt->GetSceneObject());
         CorvidGameFlowManager::instance = hunt;
         hunt->Play(GameState::Gaming);
     }

@@ -193,9 +193,10 @@ TEST_P(UnLtdBombBlast, ArmsRunAlongTheGridToTheFirstObstacle)
     flow->power[ownerBase] = c.power;
     const Engine::Ref<Engine::SceneObject> obstacleRef(obstacle);
     const Engine::Ref<UnLtdBomb> reachedRef(reached);
+    const Engine::Ref<UnLtdBomb> bombRef(bomb);
     bomb->Detonate();
     Steps(1);
-    EXPECT_TRUE(bomb->Exploded());
+    EXPECT_TRUE(!bombRef || bombRef->Exploded()) << "blown, and removed with its blast";
     EXPECT_EQ(Cells({0.0f, 0.0f, 0.0f}), c.cells);
     for (UnLtdBoomArea* cell : Engine::Object::FindObjectsOfType<UnLtdBoomArea>())
         EXPECT_EQ(cell->OwnerId(), owner.c.view->ViewID()) << "every cell, the centre too";
@@ -271,9 +272,10 @@ TEST_F(UnLtdBombTest, CellsGoAfterTheirLiveTime)
 {
     Tiles();
     Holder owner = Character("Owner", Who::Bot, {0.0f, 0.0f, -40.0f});
-    UnLtdBomb* bomb = BombAt({0.0f, 0.0f, 0.0f}, owner, 0.1f);
+    const Engine::Ref<UnLtdBomb> bomb(BombAt({0.0f, 0.0f, 0.0f}, owner, 0.1f));
+    ASSERT_TRUE(bomb);
     Steps(10);
-    EXPECT_TRUE(bomb->IsDestroyed() || bomb->Exploded()) << "the fuse ran out";
+    EXPECT_TRUE(!bomb || bomb->IsDestroyed() || bomb->Exploded()) << "the fuse ran out";
     EXPECT_EQ(Cells({0.0f, 0.0f, 0.0f})[4], 1);
     // Cells last 0.5 s.
     Steps(30);
