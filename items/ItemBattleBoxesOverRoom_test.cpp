@@ -40,16 +40,6 @@ protected:
             target.RegisterTemplate(name, ContentTemplate(name));
     }
 
-    bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
-    uint64_t ServerCallsRefused()
-    {
-        uint64_t n = 0;
-        for (NetworkPeer* peer : {server, phone, other})
-            n += peer->Authority().Count(AuthorityRefusal::ServerCallNotFromServer);
-        if (Corvid::Network::Server::ForwardManager* relay = harness->RoomPlugin())
-            n += relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient);
-        return n;
-    }
     uint64_t TemplatesRefused()
     {
         uint64_t n = 0;

@@ -6,11 +6,15 @@
 #include "items/ItemComponents.h"
 #include "items/ItemManager.h"
 #include "items/ItemTestSupport.h"
+#include "net/objects/facade/RpcAuthority.h"
+#include "net/room/server/room/ForwardManager.h"
 #include "player/character/CharacterRoomTestSupport.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace Wobbly::Testing
 {
@@ -50,6 +54,18 @@ protected:
         IGearMessageRelay::SetCurrent(nullptr);
         IItemSlotWorld::SetCurrent(nullptr);
         CharacterRoomTest::TearDown();
+    }
+
+    bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
+    // Server calls from a phone, refused by the room's relay or a receiver, counted on every peer.
+    uint64_t ServerCallsRefused()
+    {
+        uint64_t n = 0;
+        for (NetworkPeer* peer : {server, phone, other})
+            n += peer->Authority().Count(Corvid::Network::AuthorityRefusal::ServerCallNotFromServer);
+        if (Corvid::Network::Server::ForwardManager* relay = harness->RoomPlugin())
+            n += relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient);
+        return n;
     }
 
     static PlayerItemBehaviour* Slot(NetworkPeer& peer, int32_t view)

@@ -34,7 +34,6 @@ protected:
         StatusHits::ResetRefusals();
         manager->AddTemplate(kHeliCapTemplate, *ContentTemplate(kHeliCapTemplate));
     }
-    bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
 
     // The other phone's character takes off; the view id of its flight item.
     int32_t OtherTakesOff()

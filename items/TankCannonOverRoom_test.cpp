@@ -46,7 +46,6 @@ protected:
             target.RegisterTemplate(name, ContentTemplate(name));
     }
 
-    bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
     // An object the server makes, seen by both phones.
     int32_t ServerObject(
         const char* name, bool gear,
@@ -68,15 +67,6 @@ protected:
         EXPECT_NE(view, 0) << name;
         EXPECT_TRUE(Until([&] { return phone->View(view) != nullptr && other->View(view) != nullptr; }));
         return view;
-    }
-    uint64_t ServerCallsRefused()
-    {
-        uint64_t n = 0;
-        for (NetworkPeer* peer : {server, phone, other})
-            n += peer->Authority().Count(AuthorityRefusal::ServerCallNotFromServer);
-        if (Corvid::Network::Server::ForwardManager* relay = harness->RoomPlugin())
-            n += relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient);
-        return n;
     }
 };
 

@@ -57,7 +57,6 @@ protected:
         manager->AddTemplate("Item_Bomb", *ContentTemplate("Item_Bomb"));
     }
 
-    bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
     // A world object made by the server's gear factory, far from the characters, and its view id.
     template <class T> int32_t ServerObject(const char* name, int32_t owner)
     {
@@ -75,16 +74,6 @@ protected:
         EXPECT_NE(view, 0) << name;
         EXPECT_TRUE(Until([&] { return phone->View(view) != nullptr && other->View(view) != nullptr; }));
         return view;
-    }
-    // Server calls from a phone: the room's relay refuses them (a receiver would too).
-    uint64_t ServerCallsRefused()
-    {
-        uint64_t n = 0;
-        for (NetworkPeer* peer : {server, phone, other})
-            n += peer->Authority().Count(AuthorityRefusal::ServerCallNotFromServer);
-        if (Corvid::Network::Server::ForwardManager* relay = harness->RoomPlugin())
-            n += relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient);
-        return n;
     }
 };
 

@@ -49,7 +49,6 @@ protected:
         ItemRoomTest::TearDown();
     }
 
-    bool Until(const std::function<bool()>& condition) { return harness->PumpUntil(condition); }
     // The arena's part on every peer: a floor tile and a broken wall (a scene view) 2 m along +x.
     void Arena()
     {
@@ -74,15 +73,6 @@ protected:
                     wall->AddComponent<CorvidNetworkView>()->SetViewID(kWallView);
                 });
         }
-    }
-    uint64_t ServerCallsRefused()
-    {
-        uint64_t n = 0;
-        for (NetworkPeer* peer : {server, phone, other})
-            n += peer->Authority().Count(AuthorityRefusal::ServerCallNotFromServer);
-        if (Corvid::Network::Server::ForwardManager* relay = harness->RoomPlugin())
-            n += relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient);
-        return n;
     }
     static bool WallUp(NetworkPeer& peer)
     {
