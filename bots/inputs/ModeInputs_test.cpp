@@ -11,15 +11,25 @@
 #include "bots/inputs/NpcCharacterInputOccupy.h"
 #include "bots/navigation/AiPoint.h"
 #include "bots/navigation/WarningArea.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/SphereCollider.h"
+#include "gear/core/GearComponents.h"
+#include "gear/modes/GearModesComponents.h"
 #include "gear/modes/bump/BumpperGenerator.h"
 #include "gear/modes/capture/Bulb.h"
+#include "gear/modes/capture/BulbManager.h"
+#include "match/common/GameEventAdapter.h"
 #include "player/character/AnimationControl.h"
+#include "player/character/CharacterComponents.h"
+#include "player/roster/PlayerBasicInfo.h"
+#include "player/roster/PlayerWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,6 +364,61 @@ TEST_F(ModeInputTest, AnOccupyingBotWhosePointIsGoneLooksAgainAndASearchingBotFo
     b.input->SetBulb(MakeBulb({0.0f, 0.0f, 12.0f}));
     Steps(1);
     EXPECT_EQ(b.input->GetBulb(), nullptr);
+}
+
+TEST_F(ModeInputTest, CaptureBotsOnTheAuthoredCaptureLevelGoToItsBulbsAndHoldThem)
+{
+    RegisterGearComponents();
+    RegisterCharacterComponents();
+    RegisterGearModesComponents();
+    GameEventAdapter::Dispose();
+    Engine::AssetStore store(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
+    Engine::SceneLoader loader(store);
+    ASSERT_NE(loader.LoadScene("Level_11_art", Engine::LoadSceneMode::Additive), nullptr);
+    Engine::NavMeshSource source;
+    source.AddBox({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 30.0f});
+    mesh = std::make_unique<Engine::NavMesh>();
+    ASSERT_TRUE(mesh->Build(source));
+    Engine::NavMesh::SetActive(mesh.get());
+    std::vector<NpcCharacterInputOccupy*> bots;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto b = MakeModeBot<NpcCharacterInputOccupy>({-16.0f + 2.0f * i, kStandHeight, 0.0f}, 0, 40 + i);
+        auto profile = std::make_shared<PlayerBasicInfo>();
+        profile->UID = 400u + static_cast<uint64_t>(i);
+        profile->IsAI = true;
+        profile->State = PlayerState::Playing;
+        b.bot.character->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
+        roster->OnScenePlayerStart(*b.bot.character);
+        bots.push_back(b.input);
+    }
+    Steps(1);
+    GameEventAdapter::OnServerGameStart.Invoke();
+    for (NpcCharacterInputOccupy* input : bots)
+        input->SetNpcState(NpcState::FindPath);
+    const std::vector<Bulb*> bulbs = Engine::Object::FindObjectsOfType<Bulb>();
+    // The manager takes some of the level's bulbs away at the start of play.
+    ASSERT_FALSE(bulbs.empty());
+    // The manager sends the bots to bulbs; a bot stepping onto an unlit one holds it.
+    bool held = false;
+    for (int step = 0; step < 20 * 50 && !held; ++step)
+    {
+        Steps(1);
+        for (NpcCharacterInputOccupy* input : bots)
+        {
+            const Bulb* bulb = input->GetBulb();
+            if (input->GetOccupyState() != OccupyState::Occupy || bulb == nullptr)
+                continue;
+            Vector3 offset = input->Position() - bulb->GetTransform()->Position();
+            offset.y = 0.0f;
+            // Inside the bulb's 4 x 4 volume.
+            EXPECT_LE(std::fabs(offset.x), 2.5f);
+            EXPECT_LE(std::fabs(offset.z), 2.5f);
+            held = true;
+        }
+    }
+    EXPECT_TRUE(held);
+    GameEventAdapter::Dispose();
 }
 
 // ---------------------------------------------------------------------------------------------
