@@ -15,6 +15,9 @@
 // stuck and wander by chance. Both time the level inputs' own per-frame steps beside the engine frame
 // and count the allocations of the inputs' share.
 //
+// Two mode benches after them: 59 capture bots on the authored capture level and 59 bumper bots in the
+// authored bumper arena, timing the mode inputs' own steps the same way.
+//
 //     CORVID_SOURCE_DIR=. build/release/bench/bot_frame_bench
 #include <benchmark/benchmark.h>
 
