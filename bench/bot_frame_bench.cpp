@@ -28,6 +28,7 @@
 #include "bots/AIConfigData.h"
 #include "bots/BotComponents.h"
 #include "bots/BotServices.h"
+#include "bots/NpcBehaviour.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/inputs/NpcCharacterInputLevel15.h"
 #include "bots/inputs/NpcCharacterInputLevel9.h"
@@ -36,13 +37,16 @@
 #include "bots/navigation/DodgeArea.h"
 #include "bots/navigation/GravitationArea.h"
 #include "bots/navigation/WarningArea.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/behaviour/BehaviourTreeAsset.h"
 #include "engine/behaviour/TaskRegistry.h"
 #include "engine/loop/Runtime.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -58,6 +62,7 @@
 #include "gear/core/GearComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/Goal.h"
+#include "gear/modes/bump/BumpperGenerator.h"
 #include "gear/modes/survive/SurviveLinks.h"
 #include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
@@ -632,6 +637,137 @@ void BM_Level9Track(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Level9Track)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Bumper arena: Level_8_art on the server with its 24 bulls charging wave after wave (the generator is
+// started again after its last wave) and 24 bots on the arena with the bumper mode's input (the generic
+// input while no bumper input is registered). The bench times the inputs' steps beside the engine frame
+// (bulls, physics, walkers) and counts their allocations; a bot knocked into the pit comes back over the
+// middle, so that the arena stays full.
+class BumperLevel final : public Wobbly::IBotLevel
+{
+public:
+    BumperLevel() : config(std::make_shared<Wobbly::AIConfigData>()) {}
+    Wobbly::NPCType NpcInputType() const override { return Wobbly::NPCType::Bumpper; }
+    std::shared_ptr<const Wobbly::AIConfigData> AIConfig(Wobbly::AILevel) const override { return config; }
+    bool IsAccelerated() const override { return false; }
+    bool DirectorHasBall() const override { return false; }
+    std::shared_ptr<Wobbly::AIConfigData> config;
+};
+
+void BM_BumperArena(benchmark::State& state)
+{
+    Log::SetEchoToStderr(false);
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    const std::string contentRoot = std::string(root != nullptr ? root : ".") + "/content";
+    // The generator's aim-point template comes from the main asset store.
+    ::setenv("CORVID_CONTENT_DIR", contentRoot.c_str(), 0);
+    for (auto _ : state)
+    {
+        LevelRun run;
+        BumperLevel level;
+        Wobbly::IBotLevel::SetCurrent(&level);
+        Wobbly::RegisterItemSlotAndRespawnComponents();
+        Wobbly::RegisterGearModesComponents();
+        Wobbly::RegisterModesComponents();
+        ComponentRegistry::Register<Animator>("Animator");
+        RegisterNavigationComponents();
+        AssetStore content(contentRoot);
+        FrameWork::ResourceLoader::SetAssetStore(&content);
+        SceneLoader scenes(content);
+        Scene* scene = scenes.LoadScene("Level_8_art", LoadSceneMode::Additive);
+        if (scene == nullptr)
+        {
+            state.SkipWithError("Level_8_art did not load (set CORVID_SOURCE_DIR)");
+            return;
+        }
+        NavMeshSource source;
+        source.AddStaticColliders(scene);
+        NavMesh mesh;
+        mesh.Build(source);
+        NavMesh::SetActive(&mesh);
+        const std::vector<Wobbly::BumpperGenerator*> generators =
+            Object::FindObjectsOfType<Wobbly::BumpperGenerator>(true);
+        Wobbly::BumpperGenerator* generator = generators.empty() ? nullptr : generators.front();
+        const Vector3 middle(19.2f, 1.0f, 19.2f);
+        const auto factory = Wobbly::NpcBehaviour::ModeInputs().find(Wobbly::NPCType::Bumpper);
+        const bool bumperInput = factory != Wobbly::NpcBehaviour::ModeInputs().end();
+        std::vector<NpcCharacterInput*> bots;
+        for (int i = 0; i < kLevelBots; ++i)
+        {
+            SceneObject* object = MakeLevelBot<NpcCharacterInput>(
+                                      i, middle + Vector3(-12.5f + 5.0f * static_cast<float>(i % 6), 0.0f,
+                                                          -7.5f + 5.0f * static_cast<float>(i / 6)))
+                                      ->GetSceneObject();
+            NpcCharacterInput* input = object->GetComponent<NpcCharacterInput>();
+            if (bumperInput)
+            {
+                Object::DestroyImmediate(input);
+                input = factory->second(*object);
+                object->GetComponent<Wobbly::AdvancedWalkerController>()->SetInput(input);
+            }
+            bots.push_back(input);
+        }
+        Runtime::Get().Frame(kFrame);
+        if (generator != nullptr)
+            generator->IniBumpperGenerator();
+        for (NpcCharacterInput* input : bots)
+        {
+            input->SetNpcState(Wobbly::NpcState::FindPath);
+            if (!bumperInput)
+                input->ResetTarget(middle);
+            // The inputs' steps are run by the bench to time them.
+            input->SetEnabled(false);
+        }
+        Series engineFrame, inputs, allocations;
+        int64_t falls = 0;
+        int32_t waves = 0;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            if (generator != nullptr && !generator->Running())
+            {
+                waves += generator->WaveCount();
+                generator->IniBumpperGenerator();
+            }
+            for (NpcCharacterInput* input : bots)
+            {
+                if (input->Position().y < -5.0f)
+                {
+                    ++falls;
+                    input->Character()->GetTransform()->SetPosition(
+                        middle + Vector3(Random::Range(-5.0f, 5.0f), 1.0f, Random::Range(-5.0f, 5.0f)));
+                }
+            }
+            const size_t allocationsBefore = Bench::Allocations();
+            const auto i0 = Clock::now();
+            for (NpcCharacterInput* input : bots)
+                input->OnFrame();
+            const auto i1 = Clock::now();
+            allocations.Add(static_cast<double>(Bench::Allocations() - allocationsBefore));
+            engineFrame.Add(Micros(f1 - f0));
+            inputs.Add(Micros(i1 - i0));
+        }
+        if (generator != nullptr)
+            waves += generator->GetWaveCount();
+        state.counters["inputs_mean_us"] = inputs.Mean();
+        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
+        state.counters["inputs_max_us"] = inputs.Max();
+        state.counters["engine_mean_us"] = engineFrame.Mean();
+        state.counters["engine_p99_us"] = engineFrame.Percentile(0.99);
+        state.counters["allocs_per_frame"] = allocations.Mean();
+        state.counters["allocs_per_frame_max"] = allocations.Max();
+        state.counters["falls_per_minute"] = static_cast<double>(falls);
+        state.counters["waves"] = waves;
+        state.counters["bumper_input"] = bumperInput ? 1 : 0;
+        bots.clear();
+        NavMesh::SetActive(nullptr);
+        FrameWork::ResourceLoader::SetAssetStore(nullptr);
+        Wobbly::IBotLevel::SetCurrent(&run.level);
+    }
+}
+BENCHMARK(BM_BumperArena)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
