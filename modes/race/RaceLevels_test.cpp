@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -233,6 +234,11 @@ TEST_F(RaceLevelTest, InTheBumperArenaABotInThePitIsOutAndTheLastWaveEndsTheLeve
     // What the battle programs register beside the fixture's parts.
     Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
     Engine::RegisterNavigationComponents();
+    // The generator makes its aim points from the template in the process's own content folder.
+    std::filesystem::create_directories(folder.Path() / "templates");
+    std::filesystem::copy_file(
+        std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/templates/BumpAiPoint.json",
+        folder.Path() / "templates" / "BumpAiPoint.json", std::filesystem::copy_options::overwrite_existing);
     LogRecorder errors(Engine::LogKind::Error);
     Engine::Random::SetSeed(20261228);
     Play(8, "Level_8_art", kPlaces, 1);
