@@ -5,6 +5,7 @@
 #include "modes/race/BumpServices.h"
 #include "modes/race/LevelFlowTestSupport.h"
 #include "net/room/model/Player.h"
+#include "player/character/Player.h"
 #include "player/roster/PlayerMedal.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,34 @@ TEST_F(BumpTest, TheLastContendersLeavingEndTheLevelAndLeaversAreInNoList)
                  Contains(Losers(), two));
     EXPECT_EQ(Winners().size(), 1u) << "the one left in the arena";
     EXPECT_TRUE(Losers().empty());
+}
+
+TEST_F(BumpTest, OnAPhoneTheCountGoesDownAndOnlyTheLocalPlayerIsToldItIsOut)
+{
+    Start(3, 1);
+    TestHuman* local = TestHuman::Join(9);
+    GiveViews();
+    local->View()->SetIsMine(true);
+    std::vector<int32_t> counts;
+    std::vector<std::pair<bool, bool>> finishes;
+    const auto count = GameEventAdapter::OnUpdateHumanNum.Add([&](int32_t n) { counts.push_back(n); });
+    const auto finish = GameEventAdapter::OnClientPlayerFinish.Add([&](bool win, bool over)
+                                                                   { finishes.emplace_back(win, over); });
+    const auto humanTest = Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent;
+    Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = [](const Engine::SceneObject& object)
+    { return object.GetComponent<Player>() != nullptr; };
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    Bump()->RpcUpdatePlayerCount();
+    Bump()->PlayerFinish(racers[0]->ViewId());
+    EXPECT_TRUE(finishes.empty()) << "another character";
+    Bump()->PlayerFinish(local->ViewId());
+    Bump()->PlayerFinish(-5);
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = humanTest;
+    GameEventAdapter::OnUpdateHumanNum.Remove(count);
+    GameEventAdapter::OnClientPlayerFinish.Remove(finish);
+    EXPECT_EQ(counts, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(finishes, (std::vector<std::pair<bool, bool>>{{false, false}}));
 }
 
 struct UndecidedCase
