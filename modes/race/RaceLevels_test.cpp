@@ -227,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
                          });
 
 // The bumper arena as the battle server plays it: the bulls charge from the start of play, a bot that drops
-// into the pit below the arena is out, and the generator's last wave ends the level with everyone listed.
+// into the pit below the arena is out and then finished, and the generator's last wave ends the level with
+// everyone listed.
 TEST_F(RaceLevelTest, InTheBumperArenaABotInThePitIsOutAndTheLastWaveEndsTheLevel)
 {
     constexpr uint16_t kPlaces = 6;
@@ -259,6 +260,9 @@ TEST_F(RaceLevelTest, InTheBumperArenaABotInThePitIsOutAndTheLastWaveEndsTheLeve
     ASSERT_TRUE(FramesUntil([&] { return !flow.InArena(Uid(dropped)); }, kStep, 200))
         << "the pit puts it out";
     EXPECT_EQ(Losers(), (std::vector<uint64_t>{Uid(dropped)}));
+    // Falling on, it reaches the reset volume below, which takes it out of play.
+    ASSERT_TRUE(FramesUntil([&] { return !dropped->GetSceneObject()->ActiveSelf(); }, kStep, 200));
+    EXPECT_EQ(dropped->PlayerWrap()->State(), PlayerState::Finished);
     ASSERT_TRUE(FramesUntil([&] { return flow.State() == GameState::Over; }, kStep, 5000));
     EXPECT_EQ(Winners().size() + Losers().size(), static_cast<size_t>(kPlaces)) << "everyone listed once";
     EXPECT_EQ(Losers().back(), Uid(dropped)) << "the fallen after those still in the arena";
