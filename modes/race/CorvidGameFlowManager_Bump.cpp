@@ -57,28 +57,21 @@ void CorvidGameFlowManager_Bump::Deinit()
 void CorvidGameFlowManager_Bump::Subscribe()
 {
     Unsubscribe();
-    _subscriptions.serverGameStart = GameEventAdapter::OnServerGameStart.Add([this] { OnServerGameStart(); });
-    _subscriptions.cameraAnimation =
-        GameEventAdapter::OnClientCameraAnimation.Add([this] { OnClientCameraAnimation(); });
-    _subscriptions.count = GameEventAdapter::OnClientCount.Add([this] { OnClientCount(); });
-    _subscriptions.gameStart = GameEventAdapter::OnClientGameStart.Add([this] { OnClientGameStart(); });
+    _levelEvents.Once(GameEventAdapter::OnServerGameStart, [this] { OnServerGameStart(); });
+    _levelEvents.Once(GameEventAdapter::OnClientCameraAnimation, [this] { OnClientCameraAnimation(); });
+    _levelEvents.Once(GameEventAdapter::OnClientCount, [this] { OnClientCount(); });
+    _levelEvents.Once(GameEventAdapter::OnClientGameStart, [this] { OnClientGameStart(); });
 }
 
 void CorvidGameFlowManager_Bump::Unsubscribe()
 {
-    GameEventAdapter::OnServerGameStart.Remove(_subscriptions.serverGameStart);
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions = Subscriptions();
+    _levelEvents.Clear();
 }
 
 // ---------------- client intro handlers (each once per level) ----------------
 
 void CorvidGameFlowManager_Bump::OnClientCameraAnimation()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    _subscriptions.cameraAnimation = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableControl(false);
@@ -89,8 +82,6 @@ void CorvidGameFlowManager_Bump::OnClientCameraAnimation()
 
 void CorvidGameFlowManager_Bump::OnClientCount()
 {
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    _subscriptions.count = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableCameraControl(true);
@@ -100,8 +91,6 @@ void CorvidGameFlowManager_Bump::OnClientCount()
 
 void CorvidGameFlowManager_Bump::OnClientGameStart()
 {
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions.gameStart = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableControl(true);
@@ -147,8 +136,6 @@ void CorvidGameFlowManager_Bump::DoGameStart()
 
 void CorvidGameFlowManager_Bump::OnServerGameStart()
 {
-    GameEventAdapter::OnServerGameStart.Remove(_subscriptions.serverGameStart);
-    _subscriptions.serverGameStart = 0;
     std::vector<Remain> remain;
     for (PlayerBase* character : Playing(Roster()))
         if (Profile profile = ProfileOf(*character); profile && Find(profile->UID) == nullptr)

@@ -105,14 +105,8 @@ private:
     void OnClientGameStart();
     Engine::Routine ResetPosition();
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription serverGameStart = 0;
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-    };
-    Subscriptions _subscriptions;
+    // The server's game start and the client intro events, each handled once per level.
+    EventSubscriptions _levelEvents;
 };
 
 } // namespace Wobbly
