@@ -73,6 +73,7 @@
 #include "gear/modes/survive/SurviveLinks.h"
 #include "items/ItemComponents.h"
 #include "match/common/GameEventAdapter.h"
+#include "modes/LevelSceneComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -836,6 +837,8 @@ void BM_BumpArenaBots(benchmark::State& state)
         // The bulls' parts that the game's start-up registers with the engine's and the network's own.
         ComponentRegistry::Register<Animator>("Animator");
         ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
+        // The arena's level flow, start points, pit volumes and navigation mesh.
+        Wobbly::RegisterLevelSceneComponents();
         AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("Level_8_art", LoadSceneMode::Additive);

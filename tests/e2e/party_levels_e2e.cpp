@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"pearl_10", 10, true, nullptr},
                                            Level{"snow", 33, false, nullptr},
                                            Level{"guard", 34, true, nullptr},
-                                           Level{"grab_target", 35, true, nullptr}),
+                                           Level{"grab_target", 35, true, nullptr},
+                                           Level{"bumper_8", 8, true, "GrabLevel_finish"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
