@@ -174,6 +174,7 @@ Engine::QueryTriggerInteraction BotTask::Triggers()
 
 Engine::Transform* BotTask::TileUnder(Vector3 point) const
 {
+    ++tileProbes;
     const int32_t floorMask = LayerMask("Floor");
     Engine::RaycastHit hit;
     const Vector3 from = point + Vector3::Up() * kTileProbeHeight;
@@ -187,6 +188,7 @@ Engine::Transform* BotTask::TileUnder(Vector3 point) const
 
 bool BotTask::IsReachable(Vector3 position)
 {
+    ++reachabilityProbes;
     NpcCharacterInput* own = OwnInput();
     return own != nullptr && own->CanArrive(position, kReachSearchRadius, kReachSearchRadius, false);
 }

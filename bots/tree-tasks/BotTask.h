@@ -104,6 +104,10 @@ public:
     BotTreeState* TreeState() { return BotTreeState::Of(*this); }
 
     static int32_t LayerMask(std::string_view name);
+
+    // Tile look-ups and reachability tests made by all tasks so far (read by the benchmarks).
+    static inline int64_t tileProbes = 0;
+    static inline int64_t reachabilityProbes = 0;
     static bool NameHasTileMark(std::string_view name);
 
 protected:

@@ -131,12 +131,16 @@ TaskStatus CanSeeItems::Tick()
             ListThreat(*this, own, BombOnParent(object), bombs);
             break;
         case ItemType::Skill:
-            if (Engine::SceneObject* parent = ParentObject(object))
-            {
-                if (BombChange* box = parent->GetComponent<BombChange>())
-                    posList.push_back(box->GetTransform()->Position());
-            }
+        {
+            // The box's template carries its collider on the box's own object.
+            Engine::SceneObject* parent = ParentObject(object);
+            BombChange* box = parent != nullptr ? parent->GetComponent<BombChange>() : nullptr;
+            if (box == nullptr)
+                box = object->GetComponent<BombChange>();
+            if (box != nullptr)
+                posList.push_back(box->GetTransform()->Position());
             break;
+        }
         case ItemType::Enemy:
             if (PlayerBase* other = object->GetComponent<PlayerBase>(); other != nullptr && other != self)
                 posList.push_back(other->GetTransform()->Position());
