@@ -14,6 +14,7 @@
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterKeyboardInput.h"
 
+#include <array>
 #include <cctype>
 
 namespace Wobbly
@@ -162,6 +163,28 @@ bool BotTask::NameHasTileMark(std::string_view name)
 
 int32_t BotTask::LayerMask(std::string_view name)
 {
+    // The few names the tasks use, remembered with their layer; one comparison confirms an entry
+    // (the layer table may be loaded again).
+    struct Entry
+    {
+        std::string name;
+        int layer = -1;
+    };
+    static std::array<Entry, 8> known{};
+    for (Entry& e : known)
+    {
+        if (e.name.empty())
+        {
+            e.name.assign(name);
+            e.layer = Engine::PhysicsLayers::NameToLayer(name);
+            return e.layer >= 0 ? (1 << e.layer) : 0;
+        }
+        if (e.name != name)
+            continue;
+        if (e.layer < 0 || Engine::PhysicsLayers::LayerToName(e.layer) != name)
+            e.layer = Engine::PhysicsLayers::NameToLayer(name);
+        return e.layer >= 0 ? (1 << e.layer) : 0;
+    }
     const int layer = Engine::PhysicsLayers::NameToLayer(name);
     return layer >= 0 ? (1 << layer) : 0;
 }

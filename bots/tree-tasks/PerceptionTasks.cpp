@@ -50,15 +50,33 @@ Vector3 TilePosition(const Engine::Transform* tile)
     return tile != nullptr ? tile->Position() : Vector3::Zero();
 }
 
-// Whether the bomb threatens the point (see the header).
-bool Threatens(BotTask& task, Vector3 p, UnLtdBomb& bomb)
+// The tile under the viewpoint, looked up once for all the bombs one look weighs.
+struct Viewpoint
 {
+    Vector3 p;
+    bool known = false;
+    Vector3 tile;
+    Vector3 Tile(const BotTask& task)
+    {
+        if (!known)
+        {
+            tile = TilePosition(task.TileUnder(p));
+            known = true;
+        }
+        return tile;
+    }
+};
+
+// Whether the bomb threatens the point (see the header). The cheap distance test goes first.
+bool Threatens(BotTask& task, Viewpoint& view, UnLtdBomb& bomb)
+{
+    const Vector3 p = view.p;
     const Vector3 b = bomb.GetTransform()->Position();
-    const Vector3 t1 = TilePosition(task.TileUnder(p));
+    if (Vector3::Distance(p, b) >= static_cast<float>(bomb.Power()) + 1.0f)
+        return false;
+    const Vector3 t1 = view.Tile(task);
     const Vector3 t2 = TilePosition(task.TileUnder(b));
     if (t1.x != t2.x || t1.z != t2.z)
-        return false;
-    if (Vector3::Distance(p, b) >= static_cast<float>(bomb.Power()) + 1.0f)
         return false;
     const Vector3 from = p + Vector3::Up() * kSightHeight;
     const Vector3 to = b + Vector3::Up() * kSightHeight;
@@ -71,9 +89,9 @@ bool Threatens(BotTask& task, Vector3 p, UnLtdBomb& bomb)
 }
 
 // Appends the bomb's transform when it threatens the point.
-void ListThreat(BotTask& task, Vector3 p, UnLtdBomb* bomb, Engine::TransformList& list)
+void ListThreat(BotTask& task, Viewpoint& view, UnLtdBomb* bomb, Engine::TransformList& list)
 {
-    if (bomb != nullptr && !bomb->IsDestroyed() && Threatens(task, p, *bomb))
+    if (bomb != nullptr && !bomb->IsDestroyed() && Threatens(task, view, *bomb))
         list.emplace_back(bomb->GetTransform());
 }
 
@@ -122,13 +140,14 @@ TaskStatus CanSeeItems::Tick()
     const Vector3 own = OwnPosition();
     const int count = OverlapAround(own, distance.Value(), Layer, _colliders);
     PlayerBase* self = OwnCharacter();
+    Viewpoint view{own, false, {}};
     for (int i = 0; i < count; ++i)
     {
         Engine::SceneObject* object = _colliders[static_cast<size_t>(i)]->GetSceneObject();
         switch (itemType)
         {
         case ItemType::Bomb:
-            ListThreat(*this, own, BombOnParent(object), bombs);
+            ListThreat(*this, view, BombOnParent(object), bombs);
             break;
         case ItemType::Skill:
         {
@@ -191,8 +210,9 @@ TaskStatus CanSeeItems4Target::Tick()
     bombs.clear();
     const Vector3 at = targetPosition.Value();
     const int count = OverlapAround(at, distance.Value(), Layer, _colliders);
+    Viewpoint view{at, false, {}};
     for (int i = 0; i < count; ++i)
-        ListThreat(*this, at, BombOnParent(_colliders[static_cast<size_t>(i)]->GetSceneObject()), bombs);
+        ListThreat(*this, view, BombOnParent(_colliders[static_cast<size_t>(i)]->GetSceneObject()), bombs);
     return bombs.empty() ? TaskStatus::Success : TaskStatus::Failure;
 }
 
@@ -275,12 +295,9 @@ TaskStatus GetSafePosition::Tick()
                   [this](const Engine::Transform* tile) {
                       return std::find(Dangerfloors.begin(), Dangerfloors.end(), tile) != Dangerfloors.end();
                   });
+    // Every listed tile passed the reachability test above.
     for (const Engine::Transform* tile : safefloors)
-    {
-        const Vector3 p = tile->Position();
-        if (IsReachable(p))
-            candiditatePositions.push_back(p);
-    }
+        candiditatePositions.push_back(tile->Position());
     if (candiditatePositions.empty())
         return TaskStatus::Failure;
     const Vector3 current = targetPosition.Value();
