@@ -189,6 +189,16 @@ int32_t BotTask::LayerMask(std::string_view name)
     return layer >= 0 ? (1 << layer) : 0;
 }
 
+BotTreeState* BotTask::TreeState()
+{
+    BotTreeState* state = treeState.Get();
+    if (state != nullptr && state->Owner() == Tree())
+        return state;
+    state = BotTreeState::Of(*this);
+    treeState = state;
+    return state;
+}
+
 Engine::QueryTriggerInteraction BotTask::Triggers()
 {
     const BotTreeState* state = TreeState();

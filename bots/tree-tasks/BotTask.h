@@ -57,6 +57,8 @@ public:
     void HoldJump(CharacterKeyboardInput& input, float seconds);
     bool HoldingJump() const;
     void OnFrame() override;
+    // The tree the state belongs to now.
+    const Engine::BehaviourTreeRunner* Owner() const { return tree; }
 
 private:
     const Engine::BehaviourTreeRunner* tree = nullptr;
@@ -101,7 +103,7 @@ public:
     Engine::Transform* ReachableTileUnder(Engine::Vector3 point);
     // The trigger option of this tree's queries.
     Engine::QueryTriggerInteraction Triggers();
-    BotTreeState* TreeState() { return BotTreeState::Of(*this); }
+    BotTreeState* TreeState();
 
     static int32_t LayerMask(std::string_view name);
 
@@ -126,6 +128,7 @@ private:
     Engine::Ref<PlayerBase> character;
     Engine::Ref<AdvancedWalkerController> walker;
     Engine::Ref<PlayerItemBehaviour> itemSlot;
+    Engine::Ref<BotTreeState> treeState;
 };
 
 class BotAction : public BotTask

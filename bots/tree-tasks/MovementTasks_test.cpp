@@ -311,3 +311,50 @@ TEST_F(MovementTest, ThePlayersCountedAreThePlayingOnes)
 
 } // namespace
 } // namespace Wobbly
+
+namespace Wobbly
+{
+namespace
+{
+
+TEST_F(MovementTest, OnTheWayTheArenaBotJumpsOverABombAndAttacksACharacterAhead)
+{
+    struct Case
+    {
+        const char* name;
+        bool bomb;
+        bool character;
+        bool jumps;
+        bool attacks;
+    };
+    const Case cases[] = {
+        {"a bomb ahead", true, false, true, false},
+        {"a character ahead", false, true, false, true},
+        {"nothing ahead", false, false, false, false},
+    };
+    int k = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Vector3 o = CasePlace(k++);
+        Engine::NavMeshSource source;
+        source.AddQuad(o + Vector3(0.0f, 0.0f, 10.0f), 5.0f, 15.0f);
+        Engine::NavMesh mesh;
+        mesh.Build(source);
+        Engine::NavMesh::SetActive(&mesh);
+        Bot bot = BotAt(o);
+        if (c.bomb)
+            Testing::PlaceBomb(o + Vector3(0.0f, 0.0f, 3.0f), 1);
+        if (c.character)
+            BotAt(o + Vector3(0.0f, 0.0f, 3.0f));
+        bot.input->ResetTarget(o + Vector3(0.0f, 0.0f, 20.0f));
+        BotTree tree(*bot.input, R"({"root": {"task": "CheckArrival31"}})");
+        EXPECT_EQ(tree.Tick(), F);
+        EXPECT_EQ(bot.input->isJumping, c.jumps);
+        EXPECT_EQ(bot.input->isAttacking, c.attacks);
+        Engine::NavMesh::SetActive(nullptr);
+    }
+}
+
+} // namespace
+} // namespace Wobbly
