@@ -4,6 +4,7 @@
 #include "bots/BotCharacter.h"
 #include "bots/NpcBehaviour.h"
 #include "bots/inputs/LevelInputs.h"
+#include "bots/inputs/ModeInputs.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/level/DispatchBoxLunch.h"
 #include "bots/level/Floor.h"
@@ -43,6 +44,7 @@ void RegisterBotComponents()
     ComponentRegistry::Register<NpcBehaviour>("NpcBehaviour");
     ComponentRegistry::Register<NpcCharacterInput>("NpcCharacterInput");
     RegisterLevelInputs();
+    RegisterModeInputs();
     RegisterTreeTasks();
     ComponentRegistry::Register<PathSection>("PathSection");
     ComponentRegistry::Register<PathSwitcher>("PathSwitcher");
