@@ -1,6 +1,7 @@
 #include "modes/ModesComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
 #include "modes/race/CorvidGameFlowManager_Fly.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
 #include "modes/race/CorvidGameFlowManager_Guard.h"
@@ -27,6 +28,7 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_Guard>(CorvidGameFlowManager_Guard::TypeName);
     ComponentRegistry::Register<GameFlowManager_Pearl>(GameFlowManager_Pearl::TypeName);
     ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_UnLtdItem>(CorvidGameFlowManager_UnLtdItem::TypeName);
 }
 
 } // namespace Wobbly
