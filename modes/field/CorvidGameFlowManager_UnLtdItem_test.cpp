@@ -1,6 +1,8 @@
 #include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "gear/core/GearFactory.h"
+#include "items/ItemTriggerArea.h"
 #include "items/PropBox.h"
 #include "items/UnLtdBomb.h"
 #include "modes/field/ItemBattleTestSupport.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <set>
 
 namespace Wobbly::Testing
@@ -346,6 +349,59 @@ TEST_F(ItemBattleTest, BlastsSpareShieldsAndOwnBombsCreditNobody)
     EXPECT_TRUE(flow->firstBlood);
     EXPECT_EQ(MedalsOf(&a), (std::vector<uint32_t>{CorvidGameFlowManager_UnLtdItem::kFirstBloodMedal}));
     EXPECT_TRUE(MedalsOf(&c).empty());
+}
+
+TEST_F(ItemBattleTest, AGridBombBlastsAsFarAsItsOwnersPowerAndItsBrokenWallEarnsTheMedal)
+{
+    for (const char* name : {"UnLtdBomb", "UnLtdBoomArea"})
+    {
+        auto loaded = content->LoadTemplate(FrameWork::ResourceLoader::Resolve(name));
+        ASSERT_NE(loaded, nullptr) << name;
+        CorvidNetwork::TemplatePool().RegisterTemplate(name, loaded);
+    }
+    Write(3, 1);
+    StartLevel();
+    CountMedals();
+    CorvidGameFlowManager_UnLtdItem* flow = Item();
+    PlayerBase& owner = *racers[1];
+    PlaceAt(&owner, -40.0f);
+    for (int i = -2; i <= 2; ++i)
+        for (int j = -2; j <= 2; ++j)
+            Box({4.0f * static_cast<float>(i), 0.0f, 4.0f * static_cast<float>(j)}, false);
+    // A breakable wall two cells along +z: the arm stops one cell short of it.
+    Engine::SceneObject* wall = Box({0.0f, 0.0f, 8.0f}, true);
+    wall->AddComponent<WallType>()->wallType = WallType::WallTypeEnum::BrokenWall;
+    wall->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(700);
+    const Engine::Ref<Engine::SceneObject> wallRef(wall);
+    flow->ChangePower(owner, true);
+    Engine::SceneObject* placed =
+        GearFactory::Instance()->Generate("UnLtdBomb", Vector3::Zero(), Engine::Quaternion::Identity());
+    ASSERT_NE(placed, nullptr);
+    auto* bomb = placed->GetComponent<UnLtdBomb>();
+    bomb->SetOwnerId(owner.ViewId());
+    bomb->liveTime = 60.0f;
+    Frames(1, kFrame);
+    EXPECT_EQ(bomb->Power(), 2) << "the owner's power in the flow";
+    bomb->Detonate();
+    Frames(1, kFrame);
+    std::array<int, 4> arms{};
+    for (UnLtdBoomArea* cell : Engine::Object::FindObjectsOfType<UnLtdBoomArea>())
+    {
+        const Vector3 d = cell->GetTransform()->Position();
+        if (cell->IsDestroyed() || d.SqrMagnitude() < 0.01f)
+            continue;
+        if (std::fabs(d.x) < 0.01f)
+            ++arms[d.z > 0.0f ? 0 : 1];
+        else if (std::fabs(d.z) < 0.01f)
+            ++arms[d.x > 0.0f ? 2 : 3];
+    }
+    EXPECT_EQ(arms, (std::array<int, 4>{1, 2, 2, 2}));
+    EXPECT_FALSE(wallRef->ActiveSelf()) << "knocked out";
+    EXPECT_EQ(flow->BrokenWalls(owner), 1);
+    flow->EndGameImmediate();
+    ASSERT_TRUE(UntilLevelOver());
+    EXPECT_EQ(MedalsOf(&owner), (std::vector<uint32_t>{CorvidGameFlowManager_UnLtdItem::kBrokenWallsMedal}));
+    EXPECT_TRUE(MedalsOf(racers[0]).empty());
 }
 
 struct MedalCase
