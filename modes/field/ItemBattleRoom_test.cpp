@@ -8,7 +8,9 @@
 #include "gear/core/GearComponents.h"
 #include "gear/core/GearFactory.h"
 #include "items/ItemRoomTestSupport.h"
+#include "match/MatchTestSupport.h"
 #include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
+#include "modes/field/ItemBattlePresentation.h"
 #include "player/respawn/PlayerResetBehaviour.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,29 @@ protected:
         }
     }
     static Flow* FlowOn(NetworkPeer& peer) { return peer.View(kFlowView)->GetComponent<Flow>(); }
+};
+
+// What the phone's battle interface was asked to show.
+class RecordingPresentation : public IItemBattlePresentation
+{
+public:
+    void SetItemNum(int32_t stock, int32_t maximum) override { counts.emplace_back(stock, maximum); }
+    void StartCoolDown(float seconds) override { coolDowns.push_back(seconds); }
+    void SetItemIcon(const std::string& icon) override { icons.push_back(icon); }
+    void OpenPropTips(PlayerBase&, const std::string&, int32_t propsType, float duration) override
+    {
+        tips.emplace_back(propsType, duration);
+    }
+    void DestroyPropTips() override { ++tipsDestroyed; }
+    void SpawnSpeedUpEffect(PlayerBase&) override { ++effects; }
+    void RemoveSpeedUpEffect(PlayerBase&) override { --effects; }
+
+    std::vector<std::pair<int32_t, int32_t>> counts;
+    std::vector<float> coolDowns;
+    std::vector<std::string> icons;
+    std::vector<std::pair<int32_t, float>> tips;
+    int tipsDestroyed = 0;
+    int effects = 0;
 };
 
 TEST_F(ItemBattleRoom, AHostilePhonesFlowCallsAreRefusedAndChangeNothing)
@@ -181,6 +206,85 @@ TEST_F(ItemBattleRoom, AHostilePhonesFlowCallsAreRefusedAndChangeNothing)
     for (size_t i = 0; i < everyone.size(); ++i)
         EXPECT_EQ(snapshot(*everyone[i]), before[i]) << "peer " << i;
     EXPECT_EQ(heard, 0);
+}
+
+TEST_F(ItemBattleRoom, APhoneShowsItsOwnCountsAndKeepsOnlyPowerAndSpeedUps)
+{
+    Flows();
+    int32_t shield = 0;
+    server->Run(
+        [&]
+        {
+            Engine::SceneObject* object = GearFactory::Instance()->Generate("AddShield", {0.0f, 1.0f, 0.0f},
+                                                                            Engine::Quaternion::Identity());
+            ASSERT_NE(object, nullptr);
+            shield = CorvidNetworkView::Get(*object)->ViewID();
+        });
+    ASSERT_TRUE(Until([&] { return phone->View(shield) != nullptr; }));
+    RecordingPresentation shown;
+    IItemBattlePresentation::SetCurrent(&shown);
+    // The flow asks the process role: this peer's code runs as a phone's.
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    phone->Run(
+        [&]
+        {
+            Flow* flow = FlowOn(*phone);
+            flow->_bombPowerSprite = {"power_1", "power_2", "power_3"};
+            std::vector<int32_t> changes;
+            flow->onClientSetPlayerItem.Add([&](PlayerBase*, int32_t change) { changes.push_back(change); });
+            Player* own = CopyOn(*phone, ownView);
+            Player* others = CopyOn(*phone, otherView);
+
+            // Counts, the cool-down and tips reach the local character's interface only.
+            flow->RpcUpdateItemNum(ownView, 1, 2, 3);
+            flow->RpcUpdateItemNum(otherView, 1, 1, 1);
+            flow->RpcStartGameUICD(ownView);
+            flow->RpcStartGameUICD(otherView);
+            flow->RpcOpenPropTips(ownView, 2);
+            flow->RpcOpenPropTips(otherView, 2);
+            flow->RpcOpenPropTips(ownView, 9);
+            EXPECT_EQ(shown.counts, (std::vector<std::pair<int32_t, int32_t>>{{2, 3}}));
+            EXPECT_EQ(changes, (std::vector<int32_t>{1}));
+            EXPECT_EQ(shown.coolDowns, (std::vector<float>{3.0f}));
+            EXPECT_EQ(shown.tips, (std::vector<std::pair<int32_t, float>>{{2, 3.0f}}));
+            {
+                LogRecorder errors(Engine::LogKind::Error);
+                flow->RpcUpdateItemNum(99999, 1, 1, 1);
+                EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"Player Base is Null"}));
+            }
+
+            // The power table: raised from the first power, capped, the icon of the new power.
+            for (int i = 0; i < 3; ++i)
+                flow->RpcChangePower(ownView, true);
+            EXPECT_EQ(flow->GetLocalPlayerPower(*own), 3);
+            EXPECT_EQ(flow->GetLocalPlayerPower(*others), 1);
+            EXPECT_EQ(shown.icons, (std::vector<std::string>{"power_2"}))
+                << "the icon of power p is at p - 1 while p is below the icon count";
+
+            // Speed-ups counted per character and all revoked at once.
+            AdvancedWalkerController* walker = Walker(*phone, otherView);
+            flow->RpcChangeSpeed(otherView);
+            EXPECT_EQ(walker->speedUpScales.size(), 1u);
+            EXPECT_EQ(walker->movementScales.size(), 1u);
+            EXPECT_EQ(shown.effects, 1);
+            flow->RpcResetSpeed();
+            EXPECT_TRUE(walker->speedUpScales.empty());
+            EXPECT_TRUE(walker->movementScales.empty());
+            EXPECT_EQ(shown.effects, 0);
+
+            // The shield of the server's call is attached; a character's view is no shield.
+            flow->OpenUnLtdShield(ownView, otherView);
+            EXPECT_FALSE(own->HasUnLtdShield());
+            flow->OpenUnLtdShield(ownView, shield);
+            EXPECT_TRUE(own->HasUnLtdShield());
+
+            // After the level-completed event late counts are not shown.
+            flow->_clientGameCompleted = true;
+            flow->RpcUpdateItemNum(ownView, 1, 3, 3);
+            EXPECT_EQ(shown.counts.size(), 1u);
+        });
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    IItemBattlePresentation::SetCurrent(nullptr);
 }
 
 } // namespace
