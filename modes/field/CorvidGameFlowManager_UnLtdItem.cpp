@@ -139,21 +139,16 @@ void CorvidGameFlowManager_UnLtdItem::Deinit()
 void CorvidGameFlowManager_UnLtdItem::Subscribe()
 {
     Unsubscribe();
-    _subscriptions.cameraAnimation =
-        GameEventAdapter::OnClientCameraAnimation.Add([this] { OnClientCameraAnimation(); });
-    _subscriptions.count = GameEventAdapter::OnClientCount.Add([this] { OnClientCount(); });
-    _subscriptions.gameStart = GameEventAdapter::OnClientGameStart.Add([this] { OnClientGameStart(); });
-    _subscriptions.levelCompleted =
-        GameEventAdapter::OnClientLevelCompleted.Add([this](const std::string&) { OnClientGameOver(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCameraAnimation, [this] { OnClientCameraAnimation(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCount, [this] { OnClientCount(); });
+    _clientEvents.Once(GameEventAdapter::OnClientGameStart, [this] { OnClientGameStart(); });
+    _clientEvents.Once(GameEventAdapter::OnClientLevelCompleted,
+                       [this](const std::string&) { OnClientGameOver(); });
 }
 
 void CorvidGameFlowManager_UnLtdItem::Unsubscribe()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    GameEventAdapter::OnClientLevelCompleted.Remove(_subscriptions.levelCompleted);
-    _subscriptions = Subscriptions();
+    _clientEvents.Clear();
 }
 
 void CorvidGameFlowManager_UnLtdItem::StopRefills()
@@ -169,8 +164,6 @@ void CorvidGameFlowManager_UnLtdItem::StopRefills()
 
 void CorvidGameFlowManager_UnLtdItem::OnClientCameraAnimation()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    _subscriptions.cameraAnimation = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->SetStartPosition();
@@ -181,8 +174,6 @@ void CorvidGameFlowManager_UnLtdItem::OnClientCameraAnimation()
 
 void CorvidGameFlowManager_UnLtdItem::OnClientCount()
 {
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    _subscriptions.count = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableCameraControl(true);
@@ -192,8 +183,6 @@ void CorvidGameFlowManager_UnLtdItem::OnClientCount()
 
 void CorvidGameFlowManager_UnLtdItem::OnClientGameStart()
 {
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions.gameStart = 0;
     _clientGameCompleted = false;
     if (PlayerBase* local = localPlayer())
     {
@@ -207,8 +196,6 @@ void CorvidGameFlowManager_UnLtdItem::OnClientGameStart()
 
 void CorvidGameFlowManager_UnLtdItem::OnClientGameOver()
 {
-    GameEventAdapter::OnClientLevelCompleted.Remove(_subscriptions.levelCompleted);
-    _subscriptions.levelCompleted = 0;
     _clientGameCompleted = true;
     if (IItemBattlePresentation* presentation = IItemBattlePresentation::Current())
         presentation->DestroyPropTips();

@@ -193,14 +193,8 @@ private:
     Engine::Routine Observe();
     Engine::Routine CloseTrigger(Engine::Ref<Engine::Collider> collider);
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-        GameEvent<const std::string&>::Subscription levelCompleted = 0;
-    };
-    Subscriptions _subscriptions;
+    // The client intro events, each handled once per level.
+    EventSubscriptions _clientEvents;
     std::vector<Record> _records;
     // Clients: power per character view.
     std::unordered_map<int32_t, int32_t> _clientPower;
