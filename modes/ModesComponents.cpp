@@ -1,6 +1,7 @@
 #include "modes/ModesComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
 #include "modes/race/CorvidGameFlowManager_Bump.h"
 #include "modes/race/CorvidGameFlowManager_Fly.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
@@ -29,6 +30,7 @@ void RegisterModesComponents()
     ComponentRegistry::Register<GameFlowManager_Pearl>(GameFlowManager_Pearl::TypeName);
     ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Bump>(CorvidGameFlowManager_Bump::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_UnLtdItem>(CorvidGameFlowManager_UnLtdItem::TypeName);
 }
 
 } // namespace Wobbly
