@@ -19,6 +19,7 @@
 #endif
 
 #include "bench/AllocationCounter.h"
+#include "bench/Series.h"
 
 #include "bots/BotComponents.h"
 #include "bots/inputs/NpcCharacterInput.h"
@@ -80,26 +81,7 @@ double Micros(Clock::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-struct Series
-{
-    std::vector<double> values;
-    void Add(double v) { values.push_back(v); }
-    double Mean() const
-    {
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-        return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
-    }
-    double Percentile(double p) const
-    {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0.0
-                              : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
-    }
-    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
-};
+using Bench::Series;
 
 void Tile(Vector3 at)
 {
