@@ -2,11 +2,10 @@
 // flow's server calls and the characters' position calls to everyone and to the server; the room refuses
 // and counts them, and neither the arena the server keeps nor any character's position changes, nor does
 // any peer raise the flow's events.
-#include "gear/core/GearRoomTestSupport.h"
+#include "modes/LevelFlowRoomTestSupport.h"
 #include "modes/race/CorvidGameFlowManager_Bump.h"
 #include "net/room/server/room/RoomRefusal.h"
 #include "net/room/wire/CorvidVector.h"
-#include "player/character/Player.h"
 #include "player/roster/PlayerBasicInfo.h"
 
 #include <gtest/gtest.h>
@@ -27,50 +26,19 @@ using Corvid::Network::Value;
 
 constexpr int32_t kBump = 3308;
 
-class BumpFlowRoomTest : public GearRoomFixture
+class BumpFlowRoomTest : public LevelFlowRoomFixture
 {
 protected:
-    void Build(NetworkPeer& peer)
+    void Build()
     {
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
-        peer.Run(
-            [&]
-            {
-                Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
-                object->SetActive(false);
-                object->AddComponent<CorvidNetworkView>()->SetViewID(kBump);
-                object->AddComponent<CorvidGameFlowManager_Bump>()->FlowType = GameFlowType::Survive;
-                object->SetActive(true);
-            });
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-    // The phone's human on every peer, owned by that phone, standing at `at`.
-    int32_t Human(NetworkPeer* owner, Engine::Vector3 at)
-    {
-        const int32_t viewId = owner->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-            each->Run(
-                [&]
-                {
-                    Engine::SceneObject* object = Engine::SceneObject::Create("Human");
-                    object->SetTag("Player");
-                    object->GetTransform()->SetPosition(at);
-                    object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
-                    object->AddComponent<Player>();
-                });
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        return viewId;
+        OnEveryPeer([] { AddFlow<CorvidGameFlowManager_Bump>(kBump, GameFlowType::Survive); });
     }
 };
 
 TEST_F(BumpFlowRoomTest, AHostilePhonesFlowAndPositionCallsAreRefusedAndChangeNothing)
 {
     StartRoom(2);
-    for (auto& peer : harness->peers)
-        Build(*peer);
+    Build();
     NetworkPeer* victim = phones[0];
     NetworkPeer* hostile = phones[1];
     const int32_t human = Human(victim, {3, 0, 4});
