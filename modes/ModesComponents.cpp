@@ -9,6 +9,7 @@
 #include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "modes/race/CorvidGameFlowManager_WoodenMan.h"
 #include "modes/race/GameFlowManager_Pearl.h"
+#include "modes/team/CorvidGameFlowManager_TeamBump.h"
 
 namespace Wobbly
 {
@@ -27,6 +28,9 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_Guard>(CorvidGameFlowManager_Guard::TypeName);
     ComponentRegistry::Register<GameFlowManager_Pearl>(GameFlowManager_Pearl::TypeName);
     ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Team>(CorvidGameFlowManager_Team::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Duck>(CorvidGameFlowManager_Duck::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_TeamBump>(CorvidGameFlowManager_TeamBump::TypeName);
 }
 
 } // namespace Wobbly
