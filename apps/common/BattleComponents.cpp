@@ -1,6 +1,7 @@
 #include "apps/common/BattleComponents.h"
 #include "bots/BotComponents.h"
 #include "bots/navigation/AIPathPointManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "gear/core/GearComponents.h"
@@ -37,6 +38,8 @@ void RegisterBattleComponents()
     RegisterCharacterComponents();
     RegisterBotComponents();
     Engine::RegisterNavigationComponents();
+    // The bumper arenas' gate doors and bulls carry animators.
+    Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
     CorvidGameFlowManager_Survive::ClearBotPathPoints = [](PlayerBase& bot)
     {
         if (AIPathPointManager* points = AIPathPointManager::Instance)

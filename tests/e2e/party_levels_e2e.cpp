@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"pearl_10", 10, true, nullptr},
                                            Level{"snow", 33, false, nullptr},
                                            Level{"guard", 34, true, nullptr},
-                                           Level{"grab_target", 35, true, nullptr}),
+                                           Level{"grab_target", 35, true, nullptr},
+                                           Level{"capture_11", 11, true, "PearlLevel_finish"},
+                                           Level{"team_bump", 37, true, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
