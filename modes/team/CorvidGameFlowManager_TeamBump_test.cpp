@@ -1,10 +1,14 @@
 #include "modes/team/CorvidGameFlowManager_TeamBump.h"
 
+#include "engine/assets/AssetStore.h"
+#include "modes/team/BumpArenaMedals.h"
 #include "modes/team/TeamTestSupport.h"
 #include "net/room/model/Player.h"
+#include "player/roster/PlayerMedal.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace Wobbly::Testing
@@ -153,6 +157,36 @@ TEST_F(TeamBumpTest, TheTeamBumpFlowIsNoBumpFlowAndWritesNoResultText)
     EXPECT_EQ(Bump()->GetBattleResultStr(), std::nullopt);
     PlayerBasicInfo stranger;
     EXPECT_EQ(Bump()->GetPlayerRelateResultStr(stranger), "3") << "two remaining, plus one";
+}
+
+TEST_F(TeamBumpTest, TheWaveAndArenaMedalsGoToEveryoneStillPlaying)
+{
+    auto content =
+        std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
+    FrameWork::ResourceLoader::SetAssetStore(content.get());
+    PlayerMedal::ResetMedalConfigurations();
+    PlayerMedal::InitPlayerMedal()->Wait();
+    const int32_t wave = PlayerMedal::GetMedalConfiguration(BumpArenaMedals::kWaveMedal)->Value();
+    const int32_t bumps = PlayerMedal::GetMedalConfiguration(BumpArenaMedals::kBumpCountMedal)->Value();
+    // A relax battle records no medals.
+    Start(4, 2, GameMode::Elimination);
+    Bump()->OnWaveEnd(wave + 1);
+    Bump()->OnWaveEnd(wave);
+    racers[0]->PlayerWrap()->Level8_13BumpCount = bumps;
+    racers[1]->PlayerWrap()->Level8_13BumpCount = bumps - 1;
+    Bump()->EndGameImmediate();
+    ASSERT_TRUE(UntilLevelOver());
+    for (size_t i = 0; i < racers.size(); ++i)
+    {
+        const auto& levels = racers[i]->PlayerWrap()->BasicInfo()->Medals.Medals();
+        ASSERT_EQ(levels.size(), 1u) << i;
+        std::vector<uint32_t> expected{BumpArenaMedals::kWaveMedal, BumpArenaMedals::kArenaEndMedal};
+        if (i == 0)
+            expected.push_back(BumpArenaMedals::kBumpCountMedal);
+        EXPECT_EQ(levels[0].ids, expected) << i;
+    }
+    PlayerMedal::ResetMedalConfigurations();
+    FrameWork::ResourceLoader::SetAssetStore(nullptr);
 }
 
 } // namespace
