@@ -15,6 +15,9 @@
 // stuck and wander by chance. Both time the level inputs' own per-frame steps beside the engine frame
 // and count the allocations of the inputs' share.
 //
+// Two mode benches after them: 59 capture bots on the authored capture level and 59 bumper bots in the
+// authored bumper arena, timing the mode inputs' own steps the same way.
+//
 //     CORVID_SOURCE_DIR=. build/release/bench/bot_frame_bench
 #include <benchmark/benchmark.h>
 
@@ -29,14 +32,19 @@
 #include "bots/BotComponents.h"
 #include "bots/BotServices.h"
 #include "bots/inputs/NpcCharacterInput.h"
+#include "bots/inputs/NpcCharacterInputBumpper.h"
 #include "bots/inputs/NpcCharacterInputLevel15.h"
 #include "bots/inputs/NpcCharacterInputLevel9.h"
+#include "bots/inputs/NpcCharacterInputOccupy.h"
+#include "bots/navigation/AiPoint.h"
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/BotSchedule.h"
 #include "bots/navigation/DodgeArea.h"
 #include "bots/navigation/GravitationArea.h"
 #include "bots/navigation/WarningArea.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/behaviour/BehaviourTreeAsset.h"
@@ -54,18 +62,27 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "framework/loading/ResourceLoader.h"
+#include "gear/core/FloorGearLinks.h"
 #include "gear/core/GearComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/Goal.h"
+#include "gear/modes/bump/BumpperGenerator.h"
+#include "gear/modes/capture/BulbManager.h"
 #include "gear/modes/survive/SurviveLinks.h"
 #include "items/ItemComponents.h"
+#include "match/common/GameEventAdapter.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/sync/SyncTransform.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
+#include "player/roster/PlayerBasicInfo.h"
+#include "player/roster/PlayerManager.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/Mover.h"
 
@@ -632,6 +649,304 @@ void BM_Level9Track(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Level9Track)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---------------------------------------------------------------------------------------------
+// Mode inputs: the capture level and the bumper arena
+
+constexpr int kModeBots = 59;
+
+// A capture level's bot: a walker, the capture input, in the roster as playing; team 1 is named as
+// the capture points tell the second team without a team flow.
+Wobbly::NpcCharacterInputOccupy* MakeCaptureBot(Wobbly::PlayerManager& roster, int32_t nr, Vector3 at)
+{
+    const int32_t team = nr % 2;
+    auto* input = MakeLevelBot<Wobbly::NpcCharacterInputOccupy>(nr, at);
+    SceneObject* object = input->GetSceneObject();
+    object->SetName(team == 1 ? "Guard_AI" : "Player_AI2");
+    auto* bot = object->GetComponent<Wobbly::Player_AI>();
+    bot->groupId = team;
+    auto profile = std::make_shared<Wobbly::PlayerBasicInfo>();
+    profile->UID = 7000u + static_cast<uint64_t>(nr);
+    profile->IsAI = true;
+    profile->State = Wobbly::PlayerState::Playing;
+    bot->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
+    roster.OnScenePlayerStart(*bot);
+    return input;
+}
+
+class NullCallSink final : public Wobbly::IFloorCallSink
+{
+public:
+    void Sent(const Component&, std::string_view, const Corvid::Network::Value&) override { ++calls; }
+    uint64_t calls = 0;
+};
+
+// The authored capture level (content/scenes/Level_11_art: five bulbs under a bulb manager, the capture
+// pad, home gates) with 59 capture bots of two teams for 60 s. The bench runs the inputs' per-frame
+// steps (the start delay, the capture states, re-plans of holding bots on their slot of every 4th frame,
+// steering) and the manager's steering passes (twice a second: every searching bot gets a path to its
+// best bulb, every wandering one to a drawn bulb) itself, to time them apart from the engine frame in
+// which the bulbs, gates, walkers and physics run.
+void BM_CaptureLevelBots(benchmark::State& state)
+{
+    Log::SetEchoToStderr(false);
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    for (auto _ : state)
+    {
+        LevelRun run;
+        Wobbly::GameEventAdapter::Dispose();
+        Tweens::Reset();
+        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        Wobbly::RegisterGearModesComponents();
+        NullCallSink sink;
+        Wobbly::IFloorCallSink::SetCurrent(&sink);
+        auto* roster = SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
+        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        SceneLoader scenes(content);
+        Scene* scene = scenes.LoadScene("Level_11_art", LoadSceneMode::Additive);
+        if (scene == nullptr)
+        {
+            Wobbly::IFloorCallSink::SetCurrent(nullptr);
+            state.SkipWithError("Level_11_art did not load (set CORVID_SOURCE_DIR)");
+            return;
+        }
+        // The level's ground, 60 x 60.
+        NavMeshSource source;
+        source.AddBox({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 30.0f});
+        NavMesh mesh;
+        mesh.Build(source);
+        NavMesh::SetActive(&mesh);
+        std::vector<Wobbly::NpcCharacterInputOccupy*> bots;
+        for (int i = 0; i < kModeBots; ++i)
+        {
+            // Each team starts at its home side.
+            const float side = i % 2 == 0 ? -16.0f : 16.0f;
+            bots.push_back(MakeCaptureBot(*roster, i,
+                                          {side + 2.0f * static_cast<float>(i / 2 % 4), 1.0f,
+                                           -14.0f + 2.0f * static_cast<float>(i / 8)}));
+        }
+        Runtime::Get().Frame(kFrame);
+        Wobbly::GameEventAdapter::OnServerGameStart.Invoke();
+        auto* manager = Object::FindObjectOfType<Wobbly::BulbManager>();
+        if (manager == nullptr)
+        {
+            Wobbly::IFloorCallSink::SetCurrent(nullptr);
+            NavMesh::SetActive(nullptr);
+            state.SkipWithError("Level_11_art has no bulb manager");
+            return;
+        }
+        // The bench runs the manager's passes and the inputs' steps itself to time them.
+        manager->SetEnabled(false);
+        for (auto* input : bots)
+        {
+            input->SetNpcState(Wobbly::NpcState::FindPath);
+            input->SetEnabled(false);
+        }
+        Series engineFrame, inputs, passes, allocations, passAllocations, inputPaths, passPaths;
+        float passTimer = 0.0f;
+        int64_t holding = 0;
+        int64_t wandering = 0;
+        int64_t falls = 0;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            for (auto* input : bots)
+            {
+                if (input->Position().y < -5.0f)
+                {
+                    ++falls;
+                    input->Character()->GetTransform()->SetPosition(
+                        {Random::Range(-10.0f, 10.0f), 1.0f, Random::Range(-5.0f, 5.0f)});
+                }
+            }
+            passTimer += kFrame;
+            if (passTimer >= 0.5f)
+            {
+                passTimer -= 0.5f;
+                const uint64_t passPathsBefore = mesh.QueryCounts().paths;
+                const size_t before = Bench::Allocations();
+                const auto p0 = Clock::now();
+                manager->CalculatePath();
+                const auto p1 = Clock::now();
+                passAllocations.Add(static_cast<double>(Bench::Allocations() - before));
+                passes.Add(Micros(p1 - p0));
+                passPaths.Add(static_cast<double>(mesh.QueryCounts().paths - passPathsBefore));
+            }
+            const uint64_t pathsBefore = mesh.QueryCounts().paths;
+            const size_t allocationsBefore = Bench::Allocations();
+            const auto i0 = Clock::now();
+            for (auto* input : bots)
+                input->OnFrame();
+            const auto i1 = Clock::now();
+            allocations.Add(static_cast<double>(Bench::Allocations() - allocationsBefore));
+            inputPaths.Add(static_cast<double>(mesh.QueryCounts().paths - pathsBefore));
+            for (auto* input : bots)
+            {
+                holding += input->GetOccupyState() == Wobbly::OccupyState::Occupy ? 1 : 0;
+                wandering += input->GetOccupyState() == Wobbly::OccupyState::RandomMove ? 1 : 0;
+            }
+            engineFrame.Add(Micros(f1 - f0));
+            inputs.Add(Micros(i1 - i0));
+        }
+        const double samples = static_cast<double>(kFrames) * kModeBots;
+        state.counters["inputs_mean_us"] = inputs.Mean();
+        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
+        state.counters["inputs_max_us"] = inputs.Max();
+        state.counters["input_paths_per_frame"] = inputPaths.Mean();
+        state.counters["input_paths_per_frame_max"] = inputPaths.Max();
+        state.counters["pass_mean_us"] = passes.Mean();
+        state.counters["pass_max_us"] = passes.Max();
+        state.counters["pass_paths"] = passPaths.Mean();
+        state.counters["engine_mean_us"] = engineFrame.Mean();
+        state.counters["allocs_per_frame"] = allocations.Mean();
+        state.counters["allocs_per_frame_max"] = allocations.Max();
+        state.counters["pass_allocs_per_pass"] = passAllocations.Mean();
+        state.counters["pass_allocs_max"] = passAllocations.Max();
+        state.counters["holding_share"] = static_cast<double>(holding) / samples;
+        state.counters["wandering_share"] = static_cast<double>(wandering) / samples;
+        state.counters["falls"] = static_cast<double>(falls);
+        bots.clear();
+        Wobbly::IFloorCallSink::SetCurrent(nullptr);
+        NavMesh::SetActive(nullptr);
+    }
+}
+BENCHMARK(BM_CaptureLevelBots)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The authored bumper arena (content/scenes/Level_8_art: 24 bulls behind their gates, the generator with
+// its 36 aim points) with 59 bumper bots for 60 s; the generator runs its waves from the start of play.
+// The bots choose their aim points in their path routine every 4 s (spread over the period), inside the
+// engine frame; the bench runs the inputs' per-frame steps itself and times one choice (the aim point and
+// its path) of every bot apart at the end.
+void BM_BumpArenaBots(benchmark::State& state)
+{
+    Log::SetEchoToStderr(false);
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    for (auto _ : state)
+    {
+        LevelRun run;
+        Wobbly::GameEventAdapter::Dispose();
+        Tweens::Reset();
+        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        Wobbly::RegisterGearModesComponents();
+        NullCallSink sink;
+        Wobbly::IFloorCallSink::SetCurrent(&sink);
+        SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
+        // The bulls' parts that the game's start-up registers with the engine's and the network's own.
+        ComponentRegistry::Register<Animator>("Animator");
+        ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
+        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        SceneLoader scenes(content);
+        Scene* scene = scenes.LoadScene("Level_8_art", LoadSceneMode::Additive);
+        auto* generator = Object::FindObjectOfType<Wobbly::BumpperGenerator>();
+        if (scene == nullptr || generator == nullptr)
+        {
+            Wobbly::IFloorCallSink::SetCurrent(nullptr);
+            state.SkipWithError("Level_8_art did not load (set CORVID_SOURCE_DIR)");
+            return;
+        }
+        // The arena floor, 38.4 square from the origin.
+        NavMeshSource source;
+        source.AddBox({19.2f, -0.5f, 19.2f}, {19.2f, 0.5f, 19.2f});
+        NavMesh mesh;
+        mesh.Build(source);
+        NavMesh::SetActive(&mesh);
+        std::vector<Wobbly::NpcCharacterInputBumpper*> bots;
+        for (int i = 0; i < kModeBots; ++i)
+            bots.push_back(MakeLevelBot<Wobbly::NpcCharacterInputBumpper>(
+                i, {3.0f + 4.0f * static_cast<float>(i % 8), 1.0f, 3.0f + 4.5f * static_cast<float>(i / 8)}));
+        Runtime::Get().Frame(kFrame);
+        if (!generator->IniBumpperGenerator())
+        {
+            Wobbly::IFloorCallSink::SetCurrent(nullptr);
+            NavMesh::SetActive(nullptr);
+            state.SkipWithError("the arena's generator refused its level data");
+            return;
+        }
+        for (auto* input : bots)
+        {
+            input->SetNpcState(Wobbly::NpcState::FindPath);
+            input->SetEnabled(false);
+        }
+        Series engineFrame, inputs, allocations, paths;
+        int64_t falls = 0;
+        int wavesEnded = -1;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const uint64_t pathsBefore = mesh.QueryCounts().paths;
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            paths.Add(static_cast<double>(mesh.QueryCounts().paths - pathsBefore));
+            if (wavesEnded < 0 && !generator->Running())
+                wavesEnded = frame;
+            // A bot pushed off the arena comes back over the middle (the level would count it out).
+            for (auto* input : bots)
+            {
+                if (input->Position().y < -5.0f)
+                {
+                    ++falls;
+                    input->Character()->GetTransform()->SetPosition(
+                        {Random::Range(12.0f, 26.0f), 1.0f, Random::Range(12.0f, 26.0f)});
+                }
+            }
+            const size_t allocationsBefore = Bench::Allocations();
+            const auto i0 = Clock::now();
+            for (auto* input : bots)
+                input->OnFrame();
+            const auto i1 = Clock::now();
+            allocations.Add(static_cast<double>(Bench::Allocations() - allocationsBefore));
+            engineFrame.Add(Micros(f1 - f0));
+            inputs.Add(Micros(i1 - i0));
+        }
+        // How evenly the choices spread over the 36 points, and one choice of every bot, timed.
+        int32_t lowest = 0;
+        int32_t highest = 0;
+        bool first = true;
+        for (const auto& point : generator->availablePoints)
+        {
+            const auto* aim = point.Get() != nullptr ? point->GetComponent<Wobbly::AiPoint>() : nullptr;
+            if (aim == nullptr)
+                continue;
+            lowest = first ? aim->Score : std::min(lowest, aim->Score);
+            highest = first ? aim->Score : std::max(highest, aim->Score);
+            first = false;
+        }
+        Series choices;
+        size_t choiceAllocations = 0;
+        for (auto* input : bots)
+        {
+            const size_t before = Bench::Allocations();
+            const auto c0 = Clock::now();
+            input->Replan();
+            const auto c1 = Clock::now();
+            choiceAllocations += Bench::Allocations() - before;
+            choices.Add(Micros(c1 - c0));
+        }
+        state.counters["inputs_mean_us"] = inputs.Mean();
+        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
+        state.counters["inputs_max_us"] = inputs.Max();
+        state.counters["engine_mean_us"] = engineFrame.Mean();
+        state.counters["engine_p99_us"] = engineFrame.Percentile(0.99);
+        state.counters["paths_per_frame"] = paths.Mean();
+        state.counters["paths_per_frame_max"] = paths.Max();
+        state.counters["choice_mean_us"] = choices.Mean();
+        state.counters["choice_max_us"] = choices.Max();
+        state.counters["choice_allocs"] = static_cast<double>(choiceAllocations);
+        state.counters["allocs_per_frame"] = allocations.Mean();
+        state.counters["allocs_per_frame_max"] = allocations.Max();
+        state.counters["aim_points"] = static_cast<double>(generator->availablePoints.size());
+        state.counters["choices_per_point_min"] = lowest / 60.0;
+        state.counters["choices_per_point_max"] = highest / 60.0;
+        state.counters["waves_end_s"] = wavesEnded < 0 ? -1.0 : wavesEnded * kFrame;
+        state.counters["falls"] = static_cast<double>(falls);
+        bots.clear();
+        Wobbly::IFloorCallSink::SetCurrent(nullptr);
+        NavMesh::SetActive(nullptr);
+    }
+}
+BENCHMARK(BM_BumpArenaBots)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -11,35 +11,23 @@
 #endif
 
 #include "bench/AllocationCounter.h"
+#include "bench/ItemBenchSupport.h"
 
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/services/Log.h"
-#include "framework/loading/ResourceLoader.h"
-#include "gear/core/GearComponents.h"
 #include "gear/modes/tank/EnterTank.h"
-#include "items/ItemComponents.h"
 #include "items/ItemManager.h"
 #include "items/TankCannon.h"
-#include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "net/room/transport/TransportTestSupport.h"
 #include "player/character/Player.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterKeyboardInput.h"
 #include "player/walker/Mover.h"
-#include "player/walker/WalkerHooks.h"
 
 #include <chrono>
 #include <cmath>
@@ -51,32 +39,13 @@ namespace
 {
 
 using namespace Corvid::Network;
-using Corvid::Network::Testing::NetworkPeer;
-using Corvid::Network::Testing::NetworkPeerHarness;
 
 constexpr int kRiders = 4;
 constexpr int kRunners = 12;
 constexpr int kFrames = 200;
 constexpr const char* kTemplates[] = {"Item_UnLimitedCannonballTransmitter", "LaserCannonBullet"};
 
-class Level : public Wobbly::IWalkerLevel
-{
-public:
-    Wobbly::GameState State() const override { return Wobbly::GameState::Gaming; }
-    bool Is2DGame() const override { return false; }
-    std::shared_ptr<const Wobbly::PlayerConfigData> FallbackPlayerConfigData() const override
-    {
-        return nullptr;
-    }
-    void StartVibrations(int32_t) override {}
-    int32_t SceneId() const override { return 1; }
-    void AddNumOfCollision(Wobbly::IWalkerCharacter&) override {}
-};
-
-double Micros(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
+using Bench::Micros;
 
 Engine::SceneObject* Character(int32_t viewId, Engine::Vector3 at, int32_t group)
 {
@@ -101,47 +70,19 @@ Engine::SceneObject* Character(int32_t viewId, Engine::Vector3 at, int32_t group
 
 void BM_TankHuntAimAndFireCheck(benchmark::State& state)
 {
-    Engine::Log::SetEchoToStderr(false);
     double frame = 0.0, frameAllocs = 0.0, aims = 0.0, aimAllocs = 0.0, checks = 0.0, checkAllocs = 0.0,
            lockShare = 0.0;
     int rounds = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        Engine::Runtime::Reset();
-        CorvidNetwork::ResetProcessState();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        auto world = std::make_unique<Engine::PhysicsWorld>();
-        Engine::RegisterPhysicsComponents();
-        Engine::RegisterRenderingComponents();
-        Wobbly::RegisterGearComponents();
-        Wobbly::RegisterItemComponents();
-        Engine::ComponentRegistry::Register<CorvidNetworkView>(CorvidNetworkView::TypeName);
-        Level level;
-        Wobbly::IWalkerLevel::SetCurrent(&level);
-        NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        auto harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        std::vector<std::shared_ptr<const Engine::ObjectTemplate>> templates;
-        for (const char* name : kTemplates)
+        Bench::ItemServer bench;
+        if (const std::string error = bench.Start({kTemplates[0], kTemplates[1]}); !error.empty())
         {
-            auto loaded = Engine::AssetStore::Main().LoadTemplate(FrameWork::ResourceLoader::Resolve(name));
-            if (!loaded)
-            {
-                state.SkipWithError("no hunt templates (run with CORVID_SOURCE_DIR set)");
-                return;
-            }
-            harness->RegisterTemplate(name, loaded);
-            templates.push_back(loaded);
-        }
-        NetworkPeer& server = harness->StartServer();
-        server.state.runtimeType = Wobbly::RuntimeType::server;
-        if (!harness->PumpUntil([&] { return server.InRoom(); }) || !harness->MarkServerPlayer())
-        {
-            state.SkipWithError("the server peer did not enter the room");
+            state.SkipWithError(error.c_str());
             return;
         }
-        harness->PumpUntil(
-            [&] { return server.Run([] { return NetworkBehaviorAdapter::ServerPlayer() != nullptr; }); });
+        auto& server = *bench.server;
         std::vector<Wobbly::PlayerItemBehaviour*> riders;
         std::vector<int32_t> runners;
         server.Run(
@@ -149,7 +90,7 @@ void BM_TankHuntAimAndFireCheck(benchmark::State& state)
             {
                 Wobbly::ItemManager* manager =
                     Engine::SceneObject::Create("ItemManager")->AddComponent<Wobbly::ItemManager>();
-                manager->AddTemplate(kTemplates[0], *templates[0]);
+                manager->AddTemplate(kTemplates[0], *bench.Template(kTemplates[0]));
                 for (int i = 0; i < kRiders; ++i)
                 {
                     const Engine::Vector3 at{static_cast<float>(i) * 10.0f - 15.0f, 0.0f, -20.0f};
@@ -173,8 +114,7 @@ void BM_TankHuntAimAndFireCheck(benchmark::State& state)
                     runners.push_back(300 + i);
                 }
             });
-        for (int i = 0; i < 5; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Frames(5);
         std::vector<Wobbly::UnLimitedCannonballTransmitter*> cannons;
         std::vector<int32_t> cannonViews;
         server.Run(
@@ -201,8 +141,7 @@ void BM_TankHuntAimAndFireCheck(benchmark::State& state)
             state.SkipWithError("a cannon was not made");
             return;
         }
-        for (int i = 0; i < 10; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Frames(10);
         state.ResumeTiming();
 
         // One frame's aim commands of the 4 riders: the aim angles and a target that changes each frame.
@@ -246,8 +185,7 @@ void BM_TankHuntAimAndFireCheck(benchmark::State& state)
                         cannonViews[static_cast<size_t>(i)], runner);
                 }
             });
-        for (int i = 0; i < 3; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Frames(3);
         allocations = Bench::Allocations();
         start = std::chrono::steady_clock::now();
         int locks = 0;
@@ -265,18 +203,12 @@ void BM_TankHuntAimAndFireCheck(benchmark::State& state)
         // The server's frames with the 4 cannons held (their targets announced on change only).
         allocations = Bench::Allocations();
         start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(0.02f); });
+        bench.Frames(kFrames);
         frame += Micros(start) / kFrames;
         frameAllocs += static_cast<double>(Bench::Allocations() - allocations) / kFrames;
 
         state.PauseTiming();
         ++rounds;
-        harness.reset();
-        Wobbly::IWalkerLevel::SetCurrent(nullptr);
-        Engine::Runtime::Reset();
-        world.reset();
-        CorvidNetwork::ResetProcessState();
         state.ResumeTiming();
     }
     if (rounds == 0)

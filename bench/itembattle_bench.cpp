@@ -13,35 +13,23 @@
 #endif
 
 #include "bench/AllocationCounter.h"
+#include "bench/ItemBenchSupport.h"
 
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/services/Log.h"
-#include "framework/loading/ResourceLoader.h"
-#include "gear/core/GearComponents.h"
 #include "items/ItemBattleTestSupport.h"
-#include "items/ItemComponents.h"
 #include "items/ItemManager.h"
 #include "items/UnLtdBomb.h"
-#include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/protocol/OperationCode.h"
-#include "net/room/transport/TransportTestSupport.h"
 #include "player/character/Player_AI.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/Mover.h"
-#include "player/walker/WalkerHooks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,8 +43,6 @@ namespace
 {
 
 using namespace Corvid::Network;
-using Corvid::Network::Testing::NetworkPeer;
-using Corvid::Network::Testing::NetworkPeerHarness;
 
 constexpr int kBots = 60;
 constexpr int kColumns = 10;
@@ -68,35 +54,6 @@ constexpr int kWarmFrames = kPeriod;
 constexpr int kFrames = 3 * kPeriod;
 constexpr const char* kTemplates[] = {"Item_UnLtdBomb", "UnLtdBomb", "UnLtdBoomArea"};
 
-class Level : public Wobbly::IWalkerLevel
-{
-public:
-    Wobbly::GameState State() const override { return Wobbly::GameState::Gaming; }
-    bool Is2DGame() const override { return false; }
-    std::shared_ptr<const Wobbly::PlayerConfigData> FallbackPlayerConfigData() const override
-    {
-        return nullptr;
-    }
-    void StartVibrations(int32_t) override {}
-    int32_t SceneId() const override { return 1; }
-    void AddNumOfCollision(Wobbly::IWalkerCharacter&) override {}
-};
-
-size_t Received(NetworkPeerHarness& harness, std::uint8_t tag)
-{
-    return harness.Tapped(tag).size();
-}
-
-void Land(NetworkPeerHarness& harness)
-{
-    for (int i = 0; i < 20; ++i)
-    {
-        for (auto& peer : harness.peers)
-            peer->Drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::time_point from, Clock::time_point to)
@@ -106,47 +63,21 @@ double Micros(Clock::time_point from, Clock::time_point to)
 
 void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
 {
-    Engine::Log::SetEchoToStderr(false);
     double frame = 0.0, step = 0.0, slowest = 0.0, frameAllocs = 0.0, created = 0.0, removed = 0.0;
     double placed = 0.0, eliminations = 0.0;
     int rounds = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
-        Engine::Runtime::Reset();
-        CorvidNetwork::ResetProcessState();
-        Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
-        auto world = std::make_unique<Engine::PhysicsWorld>();
-        Engine::RegisterPhysicsComponents();
-        Engine::RegisterRenderingComponents();
-        Wobbly::RegisterGearComponents();
-        Wobbly::RegisterItemComponents();
-        Engine::ComponentRegistry::Register<CorvidNetworkView>(CorvidNetworkView::TypeName);
-        Level level;
-        Wobbly::IWalkerLevel::SetCurrent(&level);
-        NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        auto harness = std::make_unique<NetworkPeerHarness>(Corvid::Network::Testing::FreeUdpPort());
-        std::vector<std::shared_ptr<const Engine::ObjectTemplate>> loaded;
-        for (const char* name : kTemplates)
+        Bench::ItemServer bench;
+        if (const std::string error = bench.Start({kTemplates[0], kTemplates[1], kTemplates[2]});
+            !error.empty())
         {
-            auto one = Engine::AssetStore::Main().LoadTemplate(FrameWork::ResourceLoader::Resolve(name));
-            if (!one)
-            {
-                state.SkipWithError("no item templates (run with CORVID_SOURCE_DIR set)");
-                return;
-            }
-            harness->RegisterTemplate(name, one);
-            loaded.push_back(one);
-        }
-        NetworkPeer& server = harness->StartServer();
-        server.state.runtimeType = Wobbly::RuntimeType::server;
-        if (!harness->PumpUntil([&] { return server.InRoom(); }) || !harness->MarkServerPlayer())
-        {
-            state.SkipWithError("the server peer did not enter the room");
+            state.SkipWithError(error.c_str());
             return;
         }
-        harness->PumpUntil(
-            [&] { return server.Run([] { return NetworkBehaviorAdapter::ServerPlayer() != nullptr; }); });
+        auto& server = *bench.server;
+        auto& harness = *bench.harness;
         std::vector<Wobbly::PlayerItemBehaviour*> slots;
         std::vector<Wobbly::PlayerBase*> characters;
         Wobbly::Testing::ItemBattleFlowDouble* flow = nullptr;
@@ -155,7 +86,7 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
             {
                 Wobbly::ItemManager* manager =
                     Engine::SceneObject::Create("ItemManager")->AddComponent<Wobbly::ItemManager>();
-                manager->AddTemplate("Item_UnLtdBomb", *loaded[0]);
+                manager->AddTemplate(kTemplates[0], *bench.Template(kTemplates[0]));
                 flow = Engine::SceneObject::Create("LevelFlow")
                            ->AddComponent<Wobbly::Testing::ItemBattleFlowDouble>();
                 Wobbly::CorvidGameFlowManager::instance = flow;
@@ -200,8 +131,7 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
                 for (Wobbly::PlayerBase* character : characters)
                     flow->power[character] = 2;
             });
-        for (int i = 0; i < 5; ++i)
-            server.Run([] { Engine::Runtime::Get().Frame(kStep); });
+        bench.Frames(5);
         server.Run(
             [&]
             {
@@ -242,9 +172,9 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
         };
         for (int f = 0; f < kWarmFrames; ++f)
             frameOf(f);
-        Land(*harness);
-        const size_t createdBefore = Received(*harness, OperationCode::Instantiate);
-        const size_t removedBefore = Received(*harness, OperationCode::DeInstantiate);
+        bench.Land();
+        const size_t createdBefore = Bench::Received(harness, OperationCode::Instantiate).messages;
+        const size_t removedBefore = Bench::Received(harness, OperationCode::DeInstantiate).messages;
         stepSum = 0.0;
         flow->eliminated.clear();
         placedCount = 0;
@@ -266,21 +196,18 @@ void BM_SixtyBombersInTheItemBattle(benchmark::State& state)
         frameAllocs += static_cast<double>(Bench::Allocations() - allocations) / kFrames;
 
         state.PauseTiming();
-        Land(*harness);
+        bench.Land();
         const double seconds = kFrames * kStep;
-        created +=
-            static_cast<double>(Received(*harness, OperationCode::Instantiate) - createdBefore) / seconds;
-        removed +=
-            static_cast<double>(Received(*harness, OperationCode::DeInstantiate) - removedBefore) / seconds;
+        created += static_cast<double>(Bench::Received(harness, OperationCode::Instantiate).messages -
+                                       createdBefore) /
+                   seconds;
+        removed += static_cast<double>(Bench::Received(harness, OperationCode::DeInstantiate).messages -
+                                       removedBefore) /
+                   seconds;
         placed += static_cast<double>(placedCount) / seconds;
         eliminations += static_cast<double>(flow->eliminated.size()) / seconds;
         ++rounds;
-        harness.reset();
         Wobbly::CorvidGameFlowManager::instance = nullptr;
-        Wobbly::IWalkerLevel::SetCurrent(nullptr);
-        Engine::Runtime::Reset();
-        world.reset();
-        CorvidNetwork::ResetProcessState();
         state.ResumeTiming();
     }
     if (rounds == 0)

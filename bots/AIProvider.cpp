@@ -2,6 +2,7 @@
 
 #include "bots/BotServices.h"
 #include "bots/inputs/NpcCharacterInput.h"
+#include "bots/inputs/NpcCharacterInputHunt.h"
 #include "bots/navigation/AiAttackBehaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -150,6 +151,8 @@ void AIProvider::SetNpcState(PlayerBase& character, NpcState state, bool bulbFlo
     if (input == nullptr)
         return;
     input->SetNpcState(state);
+    if (auto* hunt = dynamic_cast<NpcCharacterInputHunt*>(input))
+        hunt->isHuntStart = true;
     if (bulbFlow && state == NpcState::FindPath)
     {
         input->stop = false;

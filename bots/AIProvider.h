@@ -63,8 +63,8 @@ public:
     static void Remove(Player_AI& bot);
 
     // The level flow's part on one character: its bot input, if any, takes the state (FormatNpcState;
-    // in the bulb level FindPath also clears its stop flag), or plays at the strongest level and stops
-    // fishing (AccelerateAI).
+    // a hunt bot is marked started; in the bulb level FindPath also clears its stop flag), or plays at the
+    // strongest level and stops fishing (AccelerateAI).
     static void SetNpcState(PlayerBase& character, NpcState state, bool bulbFlow = false);
     static void Accelerate(PlayerBase& character);
     // The bot's automatic attack habit component on or off.

@@ -4,6 +4,7 @@
 #include "bots/BotCharacter.h"
 #include "bots/NpcBehaviour.h"
 #include "bots/inputs/LevelInputs.h"
+#include "bots/inputs/ModeInputs.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/level/DispatchBoxLunch.h"
 #include "bots/level/Floor.h"
@@ -42,6 +43,7 @@ void RegisterBotComponents()
     ComponentRegistry::Register<NpcBehaviour>("NpcBehaviour");
     ComponentRegistry::Register<NpcCharacterInput>("NpcCharacterInput");
     RegisterLevelInputs();
+    RegisterModeInputs();
     ComponentRegistry::Register<PathSection>("PathSection");
     ComponentRegistry::Register<PathSwitcher>("PathSwitcher");
     ComponentRegistry::Register<SectionPath>("SectionPath");

@@ -329,7 +329,10 @@ TEST_F(HostClientHalfTest, TheHostsOwnCharacterPlaysTheTimedLevelToItsEnd)
     Testing::CallRecorder calls;
     Battle(RuntimeType::host);
     UseTestCharacterTemplate();
-    ASSERT_TRUE(PumpUntil([&] { return Character() != nullptr; })) << "the host's own character";
+    // Short frames until the host's own character is in: bots fill the free places one per second of
+    // game time, and a place taken before the character arrives would refuse it (a loaded machine).
+    ASSERT_TRUE(PumpUntil([&] { return Character() != nullptr; }, 3000, 0.002f))
+        << "the host's own character";
     EXPECT_EQ(hub.Count("authenticated"), 1);
     ASSERT_TRUE(PumpUntil([&] { return hub.Count("game over") == 1; }));
     ASSERT_EQ(calls.Count("RpcLevelOverClient"), 1);

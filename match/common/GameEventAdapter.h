@@ -140,6 +140,45 @@ private:
     int _raising = 0;
 };
 
+// Subscriptions that end together: at `Clear` or when the holder goes. `Once` ends its subscription
+// before the first call runs, so a handler that raises its own event again is not re-entered. Holders keep
+// it as a member and outlive nothing they subscribed to: the events are the hub's, which lives for the
+// process.
+class EventSubscriptions
+{
+public:
+    EventSubscriptions() = default;
+    EventSubscriptions(const EventSubscriptions&) = delete;
+    EventSubscriptions& operator=(const EventSubscriptions&) = delete;
+    ~EventSubscriptions() { Clear(); }
+
+    template <typename... Args, typename F> void Add(GameEvent<Args...>& event, F handler)
+    {
+        const auto id = event.Add(std::move(handler));
+        _removers.push_back([&event, id] { event.Remove(id); });
+    }
+    template <typename... Args, typename F> void Once(GameEvent<Args...>& event, F handler)
+    {
+        auto id = std::make_shared<typename GameEvent<Args...>::Subscription>(0);
+        *id = event.Add(
+            [&event, id, handler = std::move(handler)](Args... args)
+            {
+                event.Remove(*id);
+                handler(args...);
+            });
+        _removers.push_back([&event, id] { event.Remove(*id); });
+    }
+    void Clear()
+    {
+        for (const auto& remove : _removers)
+            remove();
+        _removers.clear();
+    }
+
+private:
+    std::vector<std::function<void()>> _removers;
+};
+
 // The hub. Level-scoped subscribers add themselves when created or initialised and remove themselves
 // when destroyed or de-initialised; the hub itself lives for the process.
 class GameEventAdapter

@@ -92,6 +92,35 @@ TEST_F(GameEventAdapterTest, DisposeEmptiesExactlyTheNineClientFlowEvents)
     EXPECT_EQ(started, 0);
 }
 
+TEST_F(GameEventAdapterTest, SubscriptionsEndTogetherAndAOnceHandlerRunsOnlyOnce)
+{
+    std::vector<std::string> calls;
+    {
+        EventSubscriptions held;
+        held.Once(E::OnClientCount,
+                  [&]
+                  {
+                      calls.push_back("once");
+                      // Raised again from inside: the once handler is already gone.
+                      E::OnClientCount.Invoke();
+                  });
+        held.Add(E::OnClientLevelCompleted, [&](const std::string& result) { calls.push_back(result); });
+        E::OnClientCount.Invoke();
+        E::OnClientCount.Invoke();
+        E::OnClientLevelCompleted.Invoke("a");
+        E::OnClientLevelCompleted.Invoke("b");
+        EXPECT_EQ(calls, (std::vector<std::string>{"once", "a", "b"}));
+
+        held.Clear();
+        held.Once(E::OnClientCount, [&] { calls.push_back("again"); });
+        E::OnClientLevelCompleted.Invoke("gone");
+    }
+    E::OnClientCount.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"once", "a", "b"})) << "cleared, then ended with its holder";
+    EXPECT_TRUE(E::OnClientCount.Empty());
+    EXPECT_TRUE(E::OnClientLevelCompleted.Empty());
+}
+
 TEST_F(GameEventAdapterTest, AThrowingSubscriberIsLoggedAndTheOthersStillRun)
 {
     Engine::Log::SetEchoToStderr(false);

@@ -46,7 +46,8 @@ public:
     // Client: the local player's charges changed (the change).
     GameEvent<PlayerBase&, int32_t> onClientSetPlayerItem{"CorvidGameFlowManager_Fly.onClientSetPlayerItem"};
 
-    CORVID_RPC_CLASS(CorvidGameFlowManager_Fly, CorvidGameFlowManager_Goal, CORVID_RPC_SERVER_ONLY(RpcUpdateItemNum))
+    CORVID_RPC_CLASS(CorvidGameFlowManager_Fly, CorvidGameFlowManager_Goal,
+                     CORVID_RPC_SERVER_ONLY(RpcUpdateItemNum))
 
 private:
     Engine::Routine HandOutFlightItems();

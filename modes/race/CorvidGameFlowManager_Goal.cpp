@@ -92,37 +92,31 @@ void CorvidGameFlowManager_Goal::Deinit()
 void CorvidGameFlowManager_Goal::Subscribe()
 {
     Unsubscribe();
-    _subscriptions.cameraAnimation =
-        GameEventAdapter::OnClientCameraAnimation.Add([this] { OnClientCameraAnimation(); });
-    _subscriptions.count = GameEventAdapter::OnClientCount.Add([this] { OnClientCount(); });
-    _subscriptions.gameStart = GameEventAdapter::OnClientGameStart.Add([this] { OnClientGameStart(); });
-    _subscriptions.levelCompleted = GameEventAdapter::OnClientLevelCompleted.Add(
-        [this](const std::string& result) { OnClientGameOver(result); });
+    _clientEvents.Once(GameEventAdapter::OnClientCameraAnimation, [this] { OnClientCameraAnimation(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCount, [this] { OnClientCount(); });
+    _clientEvents.Once(GameEventAdapter::OnClientGameStart, [this] { OnClientGameStart(); });
+    _clientEvents.Once(GameEventAdapter::OnClientLevelCompleted,
+                       [this](const std::string& result) { OnClientGameOver(result); });
     if (Goal* finish = goal.Get())
     {
-        _subscriptions.goal = finish->onGoal.Add([this](PlayerBase& character) { OnGoalOnOnGoal(character); });
+        _goalSubscription = finish->onGoal.Add([this](PlayerBase& character) { OnGoalOnOnGoal(character); });
         _subscribedGoal = finish;
     }
 }
 
 void CorvidGameFlowManager_Goal::Unsubscribe()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    GameEventAdapter::OnClientLevelCompleted.Remove(_subscriptions.levelCompleted);
+    _clientEvents.Clear();
     if (Goal* finish = _subscribedGoal.Get())
-        finish->onGoal.Remove(_subscriptions.goal);
+        finish->onGoal.Remove(_goalSubscription);
     _subscribedGoal = nullptr;
-    _subscriptions = Subscriptions();
+    _goalSubscription = 0;
 }
 
 // ---------------- client intro handlers (each once per level) ----------------
 
 void CorvidGameFlowManager_Goal::OnClientCameraAnimation()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    _subscriptions.cameraAnimation = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->SetStartPosition();
@@ -133,8 +127,6 @@ void CorvidGameFlowManager_Goal::OnClientCameraAnimation()
 
 void CorvidGameFlowManager_Goal::OnClientCount()
 {
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    _subscriptions.count = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableCameraControl(true);
@@ -144,8 +136,6 @@ void CorvidGameFlowManager_Goal::OnClientCount()
 
 void CorvidGameFlowManager_Goal::OnClientGameStart()
 {
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions.gameStart = 0;
     if (PlayerBase* local = localPlayer())
     {
         if (local->controller != nullptr)
@@ -160,8 +150,6 @@ void CorvidGameFlowManager_Goal::OnClientGameStart()
 void CorvidGameFlowManager_Goal::OnClientGameOver(const std::string& result)
 {
     (void)result;
-    GameEventAdapter::OnClientLevelCompleted.Remove(_subscriptions.levelCompleted);
-    _subscriptions.levelCompleted = 0;
     const PlayerBase* local = localPlayer();
     const std::shared_ptr<PlayerWrapper> record = local != nullptr ? local->PlayerWrap() : nullptr;
     if (record && record->State() != PlayerState::Finished)
@@ -382,12 +370,14 @@ void CorvidGameFlowManager_Goal::DoAppraises(GameScene scene)
         const float reached = found != _reachGoalDuration.end() ? found->second : 0.0f;
         const float finishTime = std::min(reached, static_cast<float>(gameDuration));
         if (step < profile->GameAppraises.size())
-            profile->GameAppraises[step] = RacingLevelAppraises::GetAppraise(finishTime > 0.0f, finishTime, sceneName);
+            profile->GameAppraises[step] =
+                RacingLevelAppraises::GetAppraise(finishTime > 0.0f, finishTime, sceneName);
         profile->GameAppraise = GradeName(FinalAppraise(*profile, mode->GameMode, RoundCount()));
     }
 }
 
-std::optional<std::string> CorvidGameFlowManager_Goal::GetPlayerRelateResultStr(const PlayerBasicInfo& profile)
+std::optional<std::string>
+CorvidGameFlowManager_Goal::GetPlayerRelateResultStr(const PlayerBasicInfo& profile)
 {
     const GameModeController* mode = ModeController();
     if (mode == nullptr)
@@ -420,8 +410,8 @@ std::vector<std::string> CorvidGameFlowManager_Goal::ResultTable() const
     const GameModeController* mode = ModeController();
     if (mode == nullptr)
         return lines;
-    lines.push_back(
-        FrameWork::Format("race result of {0}: rank | name | human or bot | finish time | grade", ActiveSceneName()));
+    lines.push_back(FrameWork::Format("race result of {0}: rank | name | human or bot | finish time | grade",
+                                      ActiveSceneName()));
     size_t rank = 0;
     for (const std::vector<Profile>* list : {&mode->WinnersInfo, &mode->LosersInfo})
     {
@@ -432,10 +422,10 @@ std::vector<std::string> CorvidGameFlowManager_Goal::ResultTable() const
                 continue;
             std::string finish = "-";
             if (const std::optional<float> time = ReachGoalDuration(profile->UID))
-                finish = FrameWork::Format(_leavers.count(profile->UID) != 0 ? "left at {0:0.00} s" : "{0:0.00} s",
-                                           *time);
-            lines.push_back(FrameWork::Format("race result: {0} | {1} | {2} | {3} | {4}", rank, profile->Name(),
-                                              profile->IsAI ? "bot" : "human", finish,
+                finish = FrameWork::Format(
+                    _leavers.count(profile->UID) != 0 ? "left at {0:0.00} s" : "{0:0.00} s", *time);
+            lines.push_back(FrameWork::Format("race result: {0} | {1} | {2} | {3} | {4}", rank,
+                                              profile->Name(), profile->IsAI ? "bot" : "human", finish,
                                               profile->GameAppraise.value_or("")));
         }
     }
@@ -465,7 +455,8 @@ void CorvidGameFlowManager_Goal::RpcOnPlayerGoalClient(int32_t viewId)
             presentation->PlayVictory();
         StartVibrations(kHapticSuccess);
     }
-    if (ICharacterEvents* events = ICharacterEvents::Current(); events != nullptr && events->HasBattleMessageListeners())
+    if (ICharacterEvents* events = ICharacterEvents::Current();
+        events != nullptr && events->HasBattleMessageListeners())
     {
         CharacterBattleMessage message;
         message.type = kReachGoalMessage;
@@ -490,8 +481,8 @@ void CorvidGameFlowManager_Goal::RpcGenerateSweatingClient(int32_t viewId)
     if (character == nullptr || presentation == nullptr || sweatingTemplate.empty())
         return;
     const Engine::Transform* at = character->GetTransform();
-    presentation->SpawnSweating(*character, sweatingTemplate, at->Position() + Engine::Vector3::Up() * kSweatingHeight,
-                                at->Rotation());
+    presentation->SpawnSweating(*character, sweatingTemplate,
+                                at->Position() + Engine::Vector3::Up() * kSweatingHeight, at->Rotation());
 }
 
 void CorvidGameFlowManager_Goal::Fields(Engine::FieldVisitor& f)

@@ -121,15 +121,9 @@ private:
     void OnClientGameOver(const std::string& result);
     Engine::Routine ResetPosition();
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-        GameEvent<const std::string&>::Subscription levelCompleted = 0;
-        uint64_t goal = 0;
-    };
-    Subscriptions _subscriptions;
+    // The client intro events, each handled once per level.
+    EventSubscriptions _clientEvents;
+    uint64_t _goalSubscription = 0;
     // The goal the arrival handler is subscribed to.
     Engine::Ref<Goal> _subscribedGoal;
     // Participants that left while racing.

@@ -81,18 +81,14 @@ void CorvidGameFlowManager_Guard::Deinit()
 void CorvidGameFlowManager_Guard::Subscribe()
 {
     Unsubscribe();
-    _subscriptions.cameraAnimation =
-        GameEventAdapter::OnClientCameraAnimation.Add([this] { OnClientCameraAnimation(); });
-    _subscriptions.count = GameEventAdapter::OnClientCount.Add([this] { OnClientCount(); });
-    _subscriptions.gameStart = GameEventAdapter::OnClientGameStart.Add([this] { OnClientGameStart(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCameraAnimation, [this] { OnClientCameraAnimation(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCount, [this] { OnClientCount(); });
+    _clientEvents.Once(GameEventAdapter::OnClientGameStart, [this] { OnClientGameStart(); });
 }
 
 void CorvidGameFlowManager_Guard::Unsubscribe()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions = Subscriptions();
+    _clientEvents.Clear();
 }
 
 void CorvidGameFlowManager_Guard::UnsubscribeGoals()
@@ -107,8 +103,6 @@ void CorvidGameFlowManager_Guard::UnsubscribeGoals()
 
 void CorvidGameFlowManager_Guard::OnClientCameraAnimation()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    _subscriptions.cameraAnimation = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->SetStartPosition(kResetPositionDelay);
@@ -120,8 +114,6 @@ void CorvidGameFlowManager_Guard::OnClientCameraAnimation()
 
 void CorvidGameFlowManager_Guard::OnClientCount()
 {
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    _subscriptions.count = 0;
     IgnorePlayersCollision(false);
     if (PlayerBase* local = localPlayer())
     {
@@ -134,8 +126,6 @@ void CorvidGameFlowManager_Guard::OnClientCount()
 
 void CorvidGameFlowManager_Guard::OnClientGameStart()
 {
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions.gameStart = 0;
     if (PlayerBase* local = localPlayer())
     {
         if (local->controller != nullptr)

@@ -95,13 +95,8 @@ private:
     static bool Remove(std::vector<Engine::Ref<Corvid::Network::CorvidNetworkView>>& list,
                        const Corvid::Network::CorvidNetworkView* view);
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-    };
-    Subscriptions _subscriptions;
+    // The client intro events, each handled once per level.
+    EventSubscriptions _clientEvents;
     struct GoalSubscription
     {
         Engine::Ref<GoalKillCorvid> goal;

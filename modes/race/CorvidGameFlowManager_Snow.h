@@ -79,13 +79,8 @@ private:
     void OnClientGameStart();
     Engine::Routine SpawnSnowballs();
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-    };
-    Subscriptions _subscriptions;
+    // The client intro events, each handled once per level.
+    EventSubscriptions _clientEvents;
 };
 
 } // namespace Wobbly

@@ -80,18 +80,14 @@ void CorvidGameFlowManager_Survive::Deinit()
 void CorvidGameFlowManager_Survive::Subscribe()
 {
     Unsubscribe();
-    _subscriptions.cameraAnimation =
-        GameEventAdapter::OnClientCameraAnimation.Add([this] { OnClientCameraAnimation(); });
-    _subscriptions.count = GameEventAdapter::OnClientCount.Add([this] { OnClientCount(); });
-    _subscriptions.gameStart = GameEventAdapter::OnClientGameStart.Add([this] { OnClientGameStart(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCameraAnimation, [this] { OnClientCameraAnimation(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCount, [this] { OnClientCount(); });
+    _clientEvents.Once(GameEventAdapter::OnClientGameStart, [this] { OnClientGameStart(); });
 }
 
 void CorvidGameFlowManager_Survive::Unsubscribe()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions = Subscriptions();
+    _clientEvents.Clear();
 }
 
 void CorvidGameFlowManager_Survive::ShowMonster(bool show)
@@ -104,8 +100,6 @@ void CorvidGameFlowManager_Survive::ShowMonster(bool show)
 
 void CorvidGameFlowManager_Survive::OnClientCameraAnimation()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    _subscriptions.cameraAnimation = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->SetStartPosition();
@@ -116,8 +110,6 @@ void CorvidGameFlowManager_Survive::OnClientCameraAnimation()
 
 void CorvidGameFlowManager_Survive::OnClientCount()
 {
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    _subscriptions.count = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableCameraControl(true);
@@ -129,8 +121,6 @@ void CorvidGameFlowManager_Survive::OnClientCount()
 
 void CorvidGameFlowManager_Survive::OnClientGameStart()
 {
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions.gameStart = 0;
     ShowMonster(true);
     if (PlayerBase* local = localPlayer())
     {

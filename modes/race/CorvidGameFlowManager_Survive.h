@@ -103,13 +103,8 @@ private:
     void ShowMonster(bool show);
     Engine::Routine ResetPosition();
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-    };
-    Subscriptions _subscriptions;
+    // The client intro events, each handled once per level.
+    EventSubscriptions _clientEvents;
     // Profiles settled (lost or left), so that the level end makes none of them a winner as well.
     std::unordered_set<uint64_t> _settled;
     std::unordered_set<uint64_t> _leavers;

@@ -22,7 +22,8 @@ void CorvidGameFlowManager_WoodenMan::DoCameraAnimation()
             Engine::SceneObject* companion = Corvid::Network::CorvidNetwork::Instantiate(
                 UFOTemplate, character->GetTransform()->Position(), Engine::Quaternion::Identity());
             // A companion without its component is made but not bound.
-            if (IUFOCompanion* ufo = companion != nullptr ? companion->GetComponent<IUFOCompanion>() : nullptr)
+            if (IUFOCompanion* ufo =
+                    companion != nullptr ? companion->GetComponent<IUFOCompanion>() : nullptr)
                 ufo->Init(character->ViewId());
         }
     }

@@ -97,24 +97,18 @@ void CorvidGameFlowManager_Team::Deinit()
 void CorvidGameFlowManager_Team::Subscribe()
 {
     Unsubscribe();
-    _subscriptions.cameraAnimation =
-        GameEventAdapter::OnClientCameraAnimation.Add([this] { OnClientCameraAnimation(); });
-    _subscriptions.count = GameEventAdapter::OnClientCount.Add([this] { OnClientCount(); });
-    _subscriptions.gameStart = GameEventAdapter::OnClientGameStart.Add([this] { OnClientGameStart(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCameraAnimation, [this] { OnClientCameraAnimation(); });
+    _clientEvents.Once(GameEventAdapter::OnClientCount, [this] { OnClientCount(); });
+    _clientEvents.Once(GameEventAdapter::OnClientGameStart, [this] { OnClientGameStart(); });
 }
 
 void CorvidGameFlowManager_Team::Unsubscribe()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions = Subscriptions();
+    _clientEvents.Clear();
 }
 
 void CorvidGameFlowManager_Team::OnClientCameraAnimation()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_subscriptions.cameraAnimation);
-    _subscriptions.cameraAnimation = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->EnableControl(false);
@@ -124,8 +118,6 @@ void CorvidGameFlowManager_Team::OnClientCameraAnimation()
 
 void CorvidGameFlowManager_Team::OnClientCount()
 {
-    GameEventAdapter::OnClientCount.Remove(_subscriptions.count);
-    _subscriptions.count = 0;
     if (PlayerBase* local = localPlayer())
     {
         local->ResetCamera();
@@ -135,8 +127,6 @@ void CorvidGameFlowManager_Team::OnClientCount()
 
 void CorvidGameFlowManager_Team::OnClientGameStart()
 {
-    GameEventAdapter::OnClientGameStart.Remove(_subscriptions.gameStart);
-    _subscriptions.gameStart = 0;
     if (PlayerBase* local = localPlayer())
         local->EnableControl(true);
     if (Engine::SceneObject* border = startBorder.Get())

@@ -134,13 +134,8 @@ private:
     void OnClientCount();
     void OnClientGameStart();
 
-    struct Subscriptions
-    {
-        GameEvent<>::Subscription cameraAnimation = 0;
-        GameEvent<>::Subscription count = 0;
-        GameEvent<>::Subscription gameStart = 0;
-    };
-    Subscriptions _subscriptions;
+    // The client intro events, each handled once per level.
+    EventSubscriptions _clientEvents;
     std::unordered_set<uint64_t> _leavers;
 };
 

@@ -7,6 +7,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::Dash2>
     static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
     static constexpr auto Fields =
         std::make_tuple(SyncVar(&Wobbly::Dash2::spawnPosition), SyncVar(&Wobbly::Dash2::spawnDirection));
+    static constexpr int32_t MaxBits = 192;
 };
 
 namespace Corvid::Compression::Internal

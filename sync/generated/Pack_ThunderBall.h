@@ -8,6 +8,7 @@ template <> struct Corvid::Network::PackTable<Wobbly::ThunderBall>
     static constexpr auto Fields =
         std::make_tuple(SyncVar(&Wobbly::ThunderBall::length), SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
                         SyncVar(&Wobbly::CorvidGearBase::liveTime));
+    static constexpr int32_t MaxBits = 65;
 };
 
 namespace Corvid::Compression::Internal

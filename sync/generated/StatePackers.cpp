@@ -22,7 +22,6 @@
 #include "sync/generated/Pack_CorvidGearBase.h"
 #include "sync/generated/Pack_Cup.h"
 #include "sync/generated/Pack_Dash2.h"
-#include "sync/generated/Pack_DuckGate.h"
 #include "sync/generated/Pack_Ejector.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
@@ -50,7 +49,7 @@
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
-#include "sync/generated/Pack_ObstacleDevelop.h"
+#include "sync/generated/Pack_OccupyGearBase.h"
 #include "sync/generated/Pack_OccupyPoints.h"
 #include "sync/generated/Pack_Pearl.h"
 #include "sync/generated/Pack_PearlBucket.h"
@@ -98,12 +97,10 @@
 #include "sync/generated/Pack_WoodLogSimple.h"
 #include "sync/generated/Pack_WoodLogSpawner.h"
 #include "sync/generated/Pack_WoodLogSpawnerSimple.h"
-#include "sync/generated/Pack_WoodenMan.h"
 #include "sync/generated/Pack__AirItemBox.h"
 #include "sync/generated/Pack__Cannon.h"
 #include "sync/generated/Pack__DuckCannon.h"
 #include "sync/generated/Pack__ItemBox.h"
-#include "sync/generated/Pack__Obstacle.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
 
 namespace Wobbly
@@ -171,12 +168,11 @@ void RegisterStatePackers()
     Pack_SpinningWheelAreaForMutipleTrigger::Initialize();
     Pack_ThunderBall::Initialize();
     Pack_TrainMove::Initialize();
-    Pack_WoodenMan::Initialize();
     Pack_BombInLevel24::Initialize();
-    Pack_DuckGate::Initialize();
     Pack_SnowBall::Initialize();
     Pack_PearlBucket::Initialize();
     Pack_Cup::Initialize();
+    Pack_OccupyGearBase::Initialize();
     Pack_ScoringArea::Initialize();
     Pack_Pearl::Initialize();
     Pack_Pearllevel10::Initialize();
@@ -185,8 +181,6 @@ void RegisterStatePackers()
     Pack_Level09_ForwardDoor::Initialize();
     Pack_Monster::Initialize();
     Pack_MonsterLevel31::Initialize();
-    Pack_ObstacleDevelop::Initialize();
-    Pack__Obstacle::Initialize();
 
     Pack_Catapult::Initialize();
     Pack_Ejector::Initialize();

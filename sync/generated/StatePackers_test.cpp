@@ -4,14 +4,27 @@
 
 #include "sync/generated/Pack_AcceleratorBox.h"
 #include "sync/generated/Pack_BalanceCube.h"
+#include "sync/generated/Pack_BananaPeel.h"
+#include "sync/generated/Pack_Bomb.h"
+#include "sync/generated/Pack_BombChange.h"
+#include "sync/generated/Pack_BoomArea.h"
+#include "sync/generated/Pack_Boomerang.h"
 #include "sync/generated/Pack_BrokenFloor.h"
+#include "sync/generated/Pack_Bumpper.h"
 #include "sync/generated/Pack_CameraTargetRadiusCheck.h"
 #include "sync/generated/Pack_CameraTargetRadiusInside.h"
 #include "sync/generated/Pack_CameraTargetRadiusOutside.h"
+#include "sync/generated/Pack_Cannon.h"
+#include "sync/generated/Pack_CannonBullet.h"
+#include "sync/generated/Pack_Catapult.h"
 #include "sync/generated/Pack_CorvidGearBase.h"
+#include "sync/generated/Pack_Cup.h"
+#include "sync/generated/Pack_Dash2.h"
+#include "sync/generated/Pack_Ejector.h"
 #include "sync/generated/Pack_ElasticBehaviour.h"
 #include "sync/generated/Pack_ElectricStone.h"
 #include "sync/generated/Pack_Gate_TwoWay.h"
+#include "sync/generated/Pack_Hotstage.h"
 #include "sync/generated/Pack_Ice.h"
 #include "sync/generated/Pack_IceCycle.h"
 #include "sync/generated/Pack_IceMaker.h"
@@ -21,13 +34,27 @@
 #include "sync/generated/Pack_InkBottle.h"
 #include "sync/generated/Pack_InkBottleArea.h"
 #include "sync/generated/Pack_ItemBox.h"
+#include "sync/generated/Pack_ItemBoxAddManager.h"
 #include "sync/generated/Pack_ItemBoxAssigned.h"
+#include "sync/generated/Pack_ItemBoxManager.h"
 #include "sync/generated/Pack_ItemObjectBase.h"
+#include "sync/generated/Pack_LaserCannonBullet.h"
+#include "sync/generated/Pack_Level09_ForwardDoor.h"
+#include "sync/generated/Pack_Magnet.h"
+#include "sync/generated/Pack_Monster.h"
+#include "sync/generated/Pack_MonsterLevel31.h"
 #include "sync/generated/Pack_MoveableBorder.h"
 #include "sync/generated/Pack_MoveableBorderForStatue.h"
 #include "sync/generated/Pack_MoveableBorderPlain.h"
 #include "sync/generated/Pack_MovingPlatform.h"
+#include "sync/generated/Pack_OccupyGearBase.h"
+#include "sync/generated/Pack_OccupyPoints.h"
+#include "sync/generated/Pack_Pearl.h"
+#include "sync/generated/Pack_PearlBucket.h"
+#include "sync/generated/Pack_Pearllevel10.h"
+#include "sync/generated/Pack_Pearltree.h"
 #include "sync/generated/Pack_Planet.h"
+#include "sync/generated/Pack_Point_warningQuad.h"
 #include "sync/generated/Pack_RandomDoor.h"
 #include "sync/generated/Pack_RollConveyorBelt.h"
 #include "sync/generated/Pack_RollingHammer.h"
@@ -35,24 +62,40 @@
 #include "sync/generated/Pack_RotationPointer.h"
 #include "sync/generated/Pack_RythmedDoor.h"
 #include "sync/generated/Pack_SameFrequency.h"
+#include "sync/generated/Pack_ScoringArea.h"
 #include "sync/generated/Pack_ScrollWheel.h"
+#include "sync/generated/Pack_SeesawGear.h"
 #include "sync/generated/Pack_SimulatedTrajectory.h"
 #include "sync/generated/Pack_SingleWayDoor.h"
+#include "sync/generated/Pack_Smoke.h"
+#include "sync/generated/Pack_SnowBall.h"
+#include "sync/generated/Pack_SpeedBallBox.h"
+#include "sync/generated/Pack_SpeedBallEmitter.h"
+#include "sync/generated/Pack_SpeedBallGate.h"
+#include "sync/generated/Pack_SpeedBallGateCmd.h"
 #include "sync/generated/Pack_SpeedBump.h"
 #include "sync/generated/Pack_SpinningWheelArea.h"
 #include "sync/generated/Pack_SpinningWheelAreaForMutipleTrigger.h"
 #include "sync/generated/Pack_SpinningWheelRing.h"
 #include "sync/generated/Pack_StageSelector.h"
+#include "sync/generated/Pack_Sticky.h"
 #include "sync/generated/Pack_SwitchDoor.h"
 #include "sync/generated/Pack_SwitchDoorByScale.h"
 #include "sync/generated/Pack_SwitchDoorFast.h"
 #include "sync/generated/Pack_SwitchDoorFastOriginal.h"
 #include "sync/generated/Pack_SwitchDoorStartBorder.h"
+#include "sync/generated/Pack_ThunderBall.h"
 #include "sync/generated/Pack_ThunderCloud.h"
 #include "sync/generated/Pack_TrainMove.h"
 #include "sync/generated/Pack_Trap_Rectangle.h"
 #include "sync/generated/Pack_Trap_SectorMask.h"
+#include "sync/generated/Pack_UnLtdBomb.h"
+#include "sync/generated/Pack_UnLtdBoomArea.h"
+#include "sync/generated/Pack_Wind.h"
+#include "sync/generated/Pack_WoodLogSpawner.h"
 #include "sync/generated/Pack__AirItemBox.h"
+#include "sync/generated/Pack__Cannon.h"
+#include "sync/generated/Pack__DuckCannon.h"
 #include "sync/generated/Pack__ItemBox.h"
 #include "sync/generated/Pack__SpinningCrossManual.h"
 
@@ -64,9 +107,16 @@
 #include "gear/core/SimpleButton.h"
 #include "gear/core/TrapDoors.h"
 #include "gear/hazards/SimplePlatforms.h"
+#include "gear/modes/bump/MinatairBumpper.h"
+#include "gear/modes/capture/Bulb.h"
+#include "gear/modes/party/DuckGate.h"
+#include "gear/modes/party/WoodenMan.h"
+#include "gear/modes/survive/ObstacleSpawners.h"
+#include "items/ItemSpawner.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <typeindex>
 
@@ -97,6 +147,7 @@ struct Served
 {
     const char* name;
     std::type_index type;
+    const std::type_info* frame;
     std::string kinds; // what the table declares
     std::string expectedKinds;
     int32_t maxBits;
@@ -106,7 +157,7 @@ struct Served
 
 template <class X> Served Row(const char* name, const char* kinds, int32_t maxBits)
 {
-    Served row{name, typeid(X), "", kinds, maxBits, true, ""};
+    Served row{name, typeid(X), &typeid(PackFrameOf<X>), "", kinds, maxBits, true, ""};
     std::apply(
         [&](const auto&... f)
         {
@@ -137,9 +188,18 @@ TEST(StatePackers, EveryLandedServedClassHasItsRecord)
 
     const Served rows[] = {
         Row<Wobbly::CorvidGearBase>("CorvidGearBase", "bf", 33),
+        Row<Wobbly::BoomArea>("BoomArea", "fbf", 65),
         Row<Wobbly::IceObject>("IceObject", "fbf", 65),
-        Row<Wobbly::IceObstacle>("IceObstacle", "vbf", 129),
+        Row<Wobbly::Monster>("Monster", "fbf", 65),
+        Row<Wobbly::MonsterLevel31>("MonsterLevel31", "fbf", 65),
+        Row<Wobbly::_Cannon>("_Cannon", "ibf", 65),
+        Row<Wobbly::_DuckCannon>("_DuckCannon", "ibf", 65),
+        Row<Wobbly::WoodLogSpawner>("WoodLogSpawner", "bbf", 34),
         Row<Wobbly::SingleWayDoor>("SingleWayDoor", "bbf", 34),
+        Row<Wobbly::Pearl>("Pearl", "bbf", 34),
+        Row<Wobbly::IceObstacle>("IceObstacle", "vbf", 129),
+        Row<Wobbly::Hotstage>("Hotstage", "biibf", 98),
+        Row<Wobbly::OccupyPoints>("OccupyPoints", "fbfbf", 98),
         Row<Wobbly::BrokenFloor>("BrokenFloor", "bf", 33),
         Row<Wobbly::CameraTargetRadiusCheck>("CameraTargetRadiusCheck", "bf", 33),
         Row<Wobbly::Gate_TwoWay>("Gate_TwoWay", "bf", 33),
@@ -148,24 +208,58 @@ TEST(StatePackers, EveryLandedServedClassHasItsRecord)
         Row<Wobbly::Trap_SectorMask>("Trap_SectorMask", "bf", 33),
         Row<Wobbly::AcceleratorBox>("AcceleratorBox", "bf", 33),
         Row<Wobbly::BalanceCube>("BalanceCube", "bf", 33),
+        Row<Wobbly::Cannon>("Cannon", "bf", 33),
+        Row<Wobbly::CannonBullet>("CannonBullet", "bf", 33),
+        Row<Wobbly::Catapult>("Catapult", "bf", 33),
+        Row<Wobbly::Ejector>("Ejector", "bf", 33),
         Row<Wobbly::ElasticBehaviour>("ElasticBehaviour", "bf", 33),
         Row<Wobbly::ElectricStone>("ElectricStone", "bf", 33),
         Row<Wobbly::Ice>("Ice", "bf", 33),
         Row<Wobbly::IceMaker>("IceMaker", "bf", 33),
         Row<Wobbly::MovingPlatform>("MovingPlatform", "bf", 33),
         Row<Wobbly::Planet>("Planet", "bf", 33),
+        Row<Wobbly::Point_warningQuad>("Point_warningQuad", "bf", 33),
         Row<Wobbly::RollConveyorBelt>("RollConveyorBelt", "bf", 33),
         Row<Wobbly::RollingHammer>("RollingHammer", "bf", 33),
+        Row<Wobbly::SeesawGear>("SeesawGear", "bf", 33),
         Row<Wobbly::SimulatedTrajectory>("SimulatedTrajectory", "bf", 33),
         Row<Wobbly::SpeedBump>("SpeedBump", "bf", 33),
         Row<Wobbly::SpinningWheelRing>("SpinningWheelRing", "bf", 33),
+        Row<Wobbly::UnLtdBoomArea>("UnLtdBoomArea", "bf", 33),
+        Row<Wobbly::Bumpper>("Bumpper", "bf", 33),
+        Row<Wobbly::Cup>("Cup", "bf", 33),
+        Row<Wobbly::Level09_ForwardDoor>("Level09_ForwardDoor", "bf", 33),
+        Row<Wobbly::OccupyGearBase>("OccupyGearBase", "bf", 33),
+        Row<Wobbly::PearlBucket>("PearlBucket", "bf", 33),
+        Row<Wobbly::Pearllevel10>("Pearllevel10", "bf", 33),
+        Row<Wobbly::Pearltree>("Pearltree", "bf", 33),
+        Row<Wobbly::ScoringArea>("ScoringArea", "bf", 33),
+        Row<Wobbly::SnowBall>("SnowBall", "bf", 33),
+        Row<Wobbly::SpeedBallBox>("SpeedBallBox", "bf", 33),
+        Row<Wobbly::SpeedBallEmitter>("SpeedBallEmitter", "bf", 33),
+        Row<Wobbly::SpeedBallGate>("SpeedBallGate", "bf", 33),
+        Row<Wobbly::SpeedBallGateCmd>("SpeedBallGateCmd", "bf", 33),
         Row<Wobbly::ItemObjectBase>("ItemObjectBase", "bf", 33),
+        Row<Wobbly::BananaPeel>("BananaPeel", "bf", 33),
+        Row<Wobbly::Bomb>("Bomb", "bf", 33),
+        Row<Wobbly::Boomerang>("Boomerang", "bf", 33),
         Row<Wobbly::IceCycle>("IceCycle", "bf", 33),
         Row<Wobbly::InkBottle>("InkBottle", "bf", 33),
         Row<Wobbly::InkBottleArea>("InkBottleArea", "bf", 33),
+        Row<Wobbly::LaserCannonBullet>("LaserCannonBullet", "bf", 33),
+        Row<Wobbly::Smoke>("Smoke", "bf", 33),
+        Row<Wobbly::Sticky>("Sticky", "bf", 33),
         Row<Wobbly::ThunderCloud>("ThunderCloud", "bf", 33),
+        Row<Wobbly::UnLtdBomb>("UnLtdBomb", "bf", 33),
+        Row<Wobbly::Wind>("Wind", "bf", 33),
+        Row<Wobbly::Magnet>("Magnet", "fibf", 97),
+        Row<Wobbly::ThunderBall>("ThunderBall", "fbf", 65),
+        Row<Wobbly::Dash2>("Dash2", "vv", 192),
+        Row<Wobbly::BombChange>("BombChange", "bbf", 34),
         Row<Wobbly::ItemBox>("ItemBox", "bbf", 34),
         Row<Wobbly::ItemBoxAssigned>("ItemBoxAssigned", "bf", 33),
+        Row<Wobbly::ItemBoxManager>("ItemBoxManager", "fbf", 65),
+        Row<Wobbly::ItemBoxAddManager>("ItemBoxAddManager", "fbf", 65),
         Row<Wobbly::_ItemBox>("_ItemBox", "bbf", 34),
         Row<Wobbly::_AirItemBox>("_AirItemBox", "bbf", 34),
         Row<Wobbly::CameraTargetRadiusInside>("CameraTargetRadiusInside", "bf", 33),
@@ -195,6 +289,8 @@ TEST(StatePackers, EveryLandedServedClassHasItsRecord)
         SCOPED_TRACE(row.name);
         const auto* info = PackObjectDatabase::GetPackObjectInfo(row.type);
         ASSERT_NE(info, nullptr);
+        EXPECT_EQ(std::type_index(*info->packFrameType), std::type_index(*row.frame))
+            << "the class's own record";
         EXPECT_EQ(row.kinds, row.expectedKinds);
         EXPECT_EQ(info->fieldCount, static_cast<int32_t>(row.kinds.size()));
         EXPECT_EQ(info->maxBits, row.maxBits);
@@ -204,6 +300,10 @@ TEST(StatePackers, EveryLandedServedClassHasItsRecord)
         EXPECT_TRUE(row.stateEvery5th);
         EXPECT_EQ(row.bitCounts, DefaultBitCounts(row.kinds));
     }
+    std::set<std::type_index> distinct;
+    for (const Served& row : rows)
+        distinct.insert(row.type);
+    EXPECT_EQ(distinct.size(), 96u) << "52 gear rows, then 17 items, 6 boxes, 10 doors and areas, 11 hazards";
 }
 
 TEST(StatePackers, RecordsAreFoundByTheExactClassOnly)
@@ -216,8 +316,23 @@ TEST(StatePackers, RecordsAreFoundByTheExactClassOnly)
          {std::type_index(typeid(DoorSwitch)), std::type_index(typeid(SimpleButton)),
           std::type_index(typeid(BreakableObstacle)), std::type_index(typeid(InitiationDoorOpen)),
           std::type_index(typeid(Trap_Ring)), std::type_index(typeid(AnimSyncLevel19)),
-          std::type_index(typeid(BrokenFloorManager)), std::type_index(typeid(MoveWall))})
+          std::type_index(typeid(BrokenFloorManager)), std::type_index(typeid(MoveWall)),
+          std::type_index(typeid(CreatePropPoint)), std::type_index(typeid(RandomCreatItem)),
+          std::type_index(typeid(ObstacleDevelop)), std::type_index(typeid(_Obstacle)),
+          std::type_index(typeid(WoodenMan)), std::type_index(typeid(DuckGate))})
         EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(type), nullptr) << type.name();
+
+    // A bomb is packed by its own record, never by the one of the world objects' base; a bulb, a
+    // subclass of a served capture point, and a lane bull, one of a served bull, by none.
+    Bomb bomb;
+    const auto* bombInfo = PackObjectDatabase::GetPackObjectInfo(bomb);
+    ASSERT_NE(bombInfo, nullptr);
+    EXPECT_EQ(std::type_index(*bombInfo->packFrameType), std::type_index(typeid(PackFrameOf<Bomb>)));
+    EXPECT_NE(bombInfo, PackObjectDatabase::GetPackObjectInfo(typeid(ItemObjectBase)));
+    EXPECT_NE(PackObjectDatabase::GetPackObjectInfo(typeid(OccupyGearBase)), nullptr);
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(Bulb)), nullptr);
+    EXPECT_NE(PackObjectDatabase::GetPackObjectInfo(typeid(Bumpper)), nullptr);
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(MinatairBumpper)), nullptr);
 
     ItemBox box;
     const auto* info = PackObjectDatabase::GetPackObjectInfo(box);

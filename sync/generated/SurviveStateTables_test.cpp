@@ -4,11 +4,10 @@
 #include "sync/generated/Pack_Level09_ForwardDoor.h"
 #include "sync/generated/Pack_Monster.h"
 #include "sync/generated/Pack_MonsterLevel31.h"
-#include "sync/generated/Pack_ObstacleDevelop.h"
-#include "sync/generated/Pack__Obstacle.h"
 #include "sync/generated/StatePackers.h"
 
 #include "gear/core/GearTestSupport.h"
+#include "gear/modes/survive/ObstacleSpawners.h"
 #include "net/objects/sync/PackRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +60,12 @@ TEST(SurviveStateTables, TheStagesSidesAndTheMonstersSpeedReachThePhone)
     EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(Hotstage))->maxBits, 98);
     EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(Monster))->maxBits, 65);
     EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(MonsterLevel31))->maxBits, 65);
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(Level09_ForwardDoor))->maxBits, 33);
+    // No record: the obstacle spawners (nothing of theirs is packed state) and the monsters' shared base.
     for (const std::type_index type :
          {std::type_index(typeid(ObstacleDevelop)), std::type_index(typeid(_Obstacle)),
-          std::type_index(typeid(Level09_ForwardDoor))})
-        EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(type)->maxBits, 33);
-    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(ChasingMonster)), nullptr);
+          std::type_index(typeid(ChasingMonster))})
+        EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(type), nullptr) << type.name();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
-#include "gear/modes/survive/ObstacleSpawners.h"
+#include "gear/modes/capture/OccupyGearBase.h"
 #include "net/objects/sync/Packer.h"
 
-template <> struct Corvid::Network::PackTable<Wobbly::ObstacleDevelop>
+template <> struct Corvid::Network::PackTable<Wobbly::OccupyGearBase>
 {
     static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
     static constexpr auto Fields = std::make_tuple(SyncVar(&Wobbly::CorvidGearBase::enablePRroot),
@@ -12,6 +12,6 @@ template <> struct Corvid::Network::PackTable<Wobbly::ObstacleDevelop>
 
 namespace Corvid::Compression::Internal
 {
-using Pack_ObstacleDevelop = Network::Packer<Wobbly::ObstacleDevelop>;
-using PackFrame_ObstacleDevelop = Network::PackFrameOf<Wobbly::ObstacleDevelop>;
+using Pack_OccupyGearBase = Network::Packer<Wobbly::OccupyGearBase>;
+using PackFrame_OccupyGearBase = Network::PackFrameOf<Wobbly::OccupyGearBase>;
 } // namespace Corvid::Compression::Internal
