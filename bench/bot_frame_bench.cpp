@@ -73,6 +73,7 @@
 #include "gear/modes/survive/SurviveLinks.h"
 #include "items/ItemComponents.h"
 #include "match/common/GameEventAdapter.h"
+#include "modes/LevelSceneComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -698,6 +699,8 @@ void BM_CaptureLevelBots(benchmark::State& state)
         Tweens::Reset();
         Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
         Wobbly::RegisterGearModesComponents();
+        // The level scene carries its team flow and navigation mesh beside its gear.
+        Wobbly::RegisterLevelSceneComponents();
         NullCallSink sink;
         Wobbly::IFloorCallSink::SetCurrent(&sink);
         auto* roster = SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
