@@ -64,7 +64,8 @@ CorvidGameFlowManager_Team::~CorvidGameFlowManager_Team()
 
 void CorvidGameFlowManager_Team::OnCreate()
 {
-    if (teamProperties.empty())
+    // Outside a battle (a scene loaded by a gear test) the flow stays idle and needs no teams.
+    if (teamProperties.empty() && Controller() != nullptr)
     {
         for (size_t i = 0; i < teamPropertyAddresses.size(); ++i)
         {
