@@ -1,5 +1,6 @@
 #include "modes/field/CorvidGameFlowManager_Ball.h"
 
+#include "bots/BotServices.h"
 #include "engine/assets/AssetStore.h"
 #include "modes/field/BallBotDirector.h"
 #include "modes/team/TeamTestSupport.h"
@@ -322,11 +323,14 @@ TEST_F(BallFlowTest, TheEmittedBallsReachTheDirectorThroughTheFlow)
     Engine::SceneObject* ball = Engine::SceneObject::Create("Ball");
     Flow_()->AddBotBall(*ball);
     EXPECT_FALSE(Flow_()->DirectorHasBall()) << "no director: nothing to hand on";
+    ASSERT_NE(IBotLevel::Current(), nullptr);
+    EXPECT_FALSE(IBotLevel::Current()->DirectorHasBall());
     auto* director = Engine::SceneObject::Create("Director")->AddComponent<DirectorDouble>();
     Flow_()->npcReviseTarget = Engine::Ref<Engine::Component>(director);
     Flow_()->AddBotBall(*ball);
     EXPECT_EQ(director->balls, std::vector<Engine::SceneObject*>{ball});
     EXPECT_TRUE(Flow_()->DirectorHasBall());
+    EXPECT_TRUE(IBotLevel::Current()->DirectorHasBall()) << "the bots' chase step reads it through the flow";
 }
 
 } // namespace
