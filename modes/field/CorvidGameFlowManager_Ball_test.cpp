@@ -4,6 +4,7 @@
 #include "engine/assets/AssetStore.h"
 #include "modes/field/BallBotDirector.h"
 #include "modes/team/TeamTestSupport.h"
+#include "player/items/PlayerItemBehaviour.h"
 #include "player/roster/PlayerMedal.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,63 @@ TEST_F(BallFlowTest, TheEmittedBallsReachTheDirectorThroughTheFlow)
     EXPECT_EQ(director->balls, std::vector<Engine::SceneObject*>{ball});
     EXPECT_TRUE(Flow_()->DirectorHasBall());
     EXPECT_TRUE(IBotLevel::Current()->DirectorHasBall()) << "the bots' chase step reads it through the flow";
+}
+
+// The bot provider's per-character answers: the last state and the side tag.
+class RecordingBots : public InstantBots
+{
+public:
+    void SetNpcState(PlayerBase& character, NpcState state, bool) override { states[&character] = state; }
+    void SetNpcTag(PlayerBase& character, const std::string& tag) override { tags[&character] = tag; }
+    std::map<PlayerBase*, NpcState> states;
+    std::map<PlayerBase*, std::string> tags;
+};
+
+TEST_F(BallFlowTest, AtTheStartBotsChaseTheFirstOfEachTeamKeepGoalAndEveryoneGetsTheSpeedItem)
+{
+    StartTeams(Ball::TypeName, 6, 2, GameState::Gaming, std::string(kPoints) + R"(, "goaltenderNum": 2)");
+    for (size_t i = 0; i < racers.size(); ++i)
+    {
+        racers[i]->PlayerWrap()->SetBattleGroupId(i % 2 == 0 ? 0 : 1);
+        racers[i]->GetSceneObject()->AddComponent<PlayerItemBehaviour>();
+    }
+    Flow_()->SetPlayerGroup(GameMode::Relax);
+    racers[0]->PlayerWrap()->Level4PlayerKickCount = 4;
+    Flow_()->teamInfos[1].teamScore = 3;
+    RecordingBots recording;
+    Flow_()->DoGameStart();
+    IAIProvider::SetCurrent(&bots);
+    std::vector<NpcState> states;
+    std::vector<std::string> tags;
+    for (PlayerBase* character : racers)
+    {
+        states.push_back(recording.states[character]);
+        tags.push_back(recording.tags[character]);
+    }
+    using S = NpcState;
+    EXPECT_EQ(states, (std::vector<S>{S::Goaltender, S::Goaltender, S::Goaltender, S::Goaltender, S::Chase,
+                                      S::Chase}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"0", "1", "0", "1", "0", "1"}));
+    EXPECT_EQ(racers[0]->PlayerWrap()->Level4PlayerKickCount, 0);
+    EXPECT_EQ(Flow_()->TeamPoints(1), 0);
+    EXPECT_NE(racers[3]->GetComponent<PlayerItemBehaviour>()->ItemID(), Ball::kSpeedItem)
+        << "not before the delay";
+    Frames(8, 0.1f);
+    for (PlayerBase* character : racers)
+        EXPECT_EQ(character->GetComponent<PlayerItemBehaviour>()->ItemID(), Ball::kSpeedItem);
+}
+
+TEST_F(BallFlowTest, APhoneHearsEveryGoalWithItsPointsAndTeam)
+{
+    StartBall();
+    std::vector<std::pair<int32_t, int32_t>> heard;
+    const auto sync = GameEventAdapter::OnClientSyncPoint.Add([&](int32_t points, int32_t index)
+                                                              { heard.emplace_back(points, index); });
+    Flow_()->RpcSyncPoint(std::to_string(Uid(racers[1])), 5, 0);
+    Flow_()->RpcSyncPoint("0", 2, 1);
+    Flow_()->RpcSyncPoint("not a number", 1, 1);
+    GameEventAdapter::OnClientSyncPoint.Remove(sync);
+    EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}, {2, 1}, {1, 1}}));
 }
 
 } // namespace
