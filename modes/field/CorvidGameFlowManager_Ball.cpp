@@ -466,7 +466,7 @@ void CorvidGameFlowManager_Ball::PlayerLeftRoomServer(Corvid::Network::Player* p
             character != nullptr ? character->PlayerWrap() : nullptr;
         const int32_t team = character != nullptr ? GetPlayerTeamIndex(*character) : -1;
         if (record && record->BasicInfo() && record->State() == PlayerState::Playing && team >= 0 &&
-            team < kBallTeams)
+            team < kBallTeams && !IsEarlyLeaver(*record->BasicInfo()))
         {
             record->BasicInfo()->QuitTime = Engine::Time::UnixTimeMs();
             earlyLeavePlayers[static_cast<size_t>(team)].push_back(record->BasicInfo());
@@ -484,6 +484,15 @@ void CorvidGameFlowManager_Ball::SettlementPlayers()
     for (int32_t g = 0; g < kBallTeams; ++g)
         for (const Profile& profile : earlyLeavePlayers[static_cast<size_t>(g)])
             (g == winner ? mode->WinnersInfo : mode->LosersInfo).push_back(profile);
+}
+
+bool CorvidGameFlowManager_Ball::IsEarlyLeaver(const PlayerBasicInfo& profile) const
+{
+    for (const auto& leavers : earlyLeavePlayers)
+        for (const Profile& leaver : leavers)
+            if (leaver.get() == &profile)
+                return true;
+    return false;
 }
 
 void CorvidGameFlowManager_Ball::SetLevelScore()
@@ -508,7 +517,7 @@ void CorvidGameFlowManager_Ball::DoGameOver()
         const Profile profile = ProfileOf(*character);
         if (!profile)
             continue;
-        if (mode != nullptr)
+        if (mode != nullptr && !IsEarlyLeaver(*profile))
         {
             profile->QuitTime = now;
             (GetPlayerTeamIndex(*character) == winner ? mode->WinnersInfo : mode->LosersInfo)

@@ -126,6 +126,8 @@ private:
     void OnClientCount();
     void OnClientLevelCompleted();
     IBallBotDirector* Director() const;
+    // A leaver still in the roster is settled once, with the early leavers.
+    bool IsEarlyLeaver(const PlayerBasicInfo& profile) const;
 
     int32_t mediumBallCount = 0;
     bool newBallEmitted = false;

@@ -4,11 +4,13 @@
 #include "engine/assets/AssetStore.h"
 #include "modes/field/BallBotDirector.h"
 #include "modes/team/TeamTestSupport.h"
+#include "net/room/model/Player.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/roster/PlayerMedal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -290,6 +292,46 @@ TEST_P(BallWinTest, TheTeamWithMorePointsWinsADrawGoingToTeamZero)
 INSTANTIATE_TEST_SUITE_P(Cases, BallWinTest,
                          ::testing::Values(WinCase{"red", 3, 1, 0}, WinCase{"blue", 0, 2, 1},
                                            WinCase{"draw", 4, 4, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LeaverCase
+{
+    const char* name;
+    int32_t red;
+    int32_t blue;
+    size_t leaver;
+    bool wins;
+};
+
+class BallLeaverTest : public BallFlowTest, public ::testing::WithParamInterface<LeaverCase>
+{
+};
+
+TEST_P(BallLeaverTest, AnEarlyLeaverIsSettledWithItsTeam)
+{
+    const LeaverCase& c = GetParam();
+    StartBall();
+    PlayerBase* leaver = racers[c.leaver];
+    const uint64_t uid = Uid(leaver);
+    const auto participant =
+        std::make_shared<Corvid::Network::Player>("leaver", leaver->GetPlayerNr(), false);
+    Flow_()->PlayerLeftRoomServer(participant.get());
+    Flow_()->PlayerLeftRoomServer(participant.get());
+    Flow_()->teamInfos[0].teamScore = c.red;
+    Flow_()->teamInfos[1].teamScore = c.blue;
+    Flow_()->EndGameImmediate();
+    ASSERT_TRUE(UntilLevelOver());
+    const std::vector<uint64_t> winners = Winners();
+    const std::vector<uint64_t> losers = Losers();
+    EXPECT_EQ(std::count(winners.begin(), winners.end(), uid), c.wins ? 1 : 0);
+    EXPECT_EQ(std::count(losers.begin(), losers.end(), uid), c.wins ? 0 : 1);
+    EXPECT_EQ(winners.size() + losers.size(), racers.size()) << "everyone in exactly one list";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BallLeaverTest,
+                         ::testing::Values(LeaverCase{"draw_red_leaver_wins", 2, 2, 1, true},
+                                           LeaverCase{"blue_leaver_of_winners", 0, 3, 3, true},
+                                           LeaverCase{"red_leaver_of_losers", 0, 3, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallFlowTest, GroupingTakesTheBattleGroupAndAStrayGroupPlaysInTeamZero)
