@@ -27,6 +27,7 @@
 #endif
 
 #include "bench/AllocationCounter.h"
+#include "bench/Series.h"
 
 #include "bots/AIConfigData.h"
 #include "bots/BotComponents.h"
@@ -177,26 +178,7 @@ public:
     void OnPhysicsStep() override { ++steps; }
 };
 
-struct Series
-{
-    std::vector<double> values;
-    void Add(double v) { values.push_back(v); }
-    double Mean() const
-    {
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-        return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
-    }
-    double Percentile(double p) const
-    {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0.0
-                              : sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
-    }
-    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
-};
+using Bench::Series;
 
 struct BenchBot
 {
@@ -839,6 +821,8 @@ void BM_BumpArenaBots(benchmark::State& state)
         // The bulls' parts that the game's start-up registers with the engine's and the network's own.
         ComponentRegistry::Register<Animator>("Animator");
         ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
+        // The arena's level flow, start points, pit volumes and navigation mesh.
+        Wobbly::RegisterLevelSceneComponents();
         AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("Level_8_art", LoadSceneMode::Additive);

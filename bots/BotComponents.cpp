@@ -28,6 +28,7 @@
 #include "bots/navigation/PathSwitcher.h"
 #include "bots/navigation/WaitArea.h"
 #include "bots/navigation/WarningArea.h"
+#include "bots/tree-tasks/TreeTasks.h"
 #include "engine/animation/WaypointPath.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "player/character/Player_AI.h"
@@ -44,6 +45,7 @@ void RegisterBotComponents()
     ComponentRegistry::Register<NpcCharacterInput>("NpcCharacterInput");
     RegisterLevelInputs();
     RegisterModeInputs();
+    RegisterTreeTasks();
     ComponentRegistry::Register<PathSection>("PathSection");
     ComponentRegistry::Register<PathSwitcher>("PathSwitcher");
     ComponentRegistry::Register<SectionPath>("SectionPath");

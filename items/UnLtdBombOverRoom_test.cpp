@@ -101,21 +101,35 @@ TEST_F(UnLtdBombOverRoom, PhonesProtectTheNewBombAndTheBrokenWallGoesEverywhereB
             bomb->SetOwnerId(otherView);
             return CorvidNetworkView::Get(*object)->ViewID();
         });
-    ASSERT_TRUE(Until([&] { return phone->View(bombView) != nullptr && other->View(bombView) != nullptr; }));
     auto protecting = [&](NetworkPeer& peer)
     {
         return peer.Run(
             [&]
             {
+                // A copy being set up may not have its parts yet.
                 CorvidNetworkView* view = peer.View(bombView);
-                return view != nullptr && view->GetComponent<UnLtdBombTriggerArea>()->selfProtecting &&
-                       view->GetComponent<UnLtdBomb>()
-                           ->PY_root->GetComponent<Engine::SphereCollider>()
-                           ->IsTrigger();
+                auto* area = view != nullptr ? view->GetComponent<UnLtdBombTriggerArea>() : nullptr;
+                auto* bomb = view != nullptr ? view->GetComponent<UnLtdBomb>() : nullptr;
+                auto* body = bomb != nullptr && bomb->PY_root != nullptr
+                                 ? bomb->PY_root->GetComponent<Engine::SphereCollider>()
+                                 : nullptr;
+                return area != nullptr && area->selfProtecting && body != nullptr && body->IsTrigger();
             });
     };
-    EXPECT_TRUE(Until([&] { return protecting(*phone) && protecting(*other); })) << "every phone was told";
-    EXPECT_TRUE(protecting(*server)) << "and the server protects its own copy";
+    // Each copy protects for half a second from its own start, which on a loaded machine can come after
+    // another's has ended: look at each copy as it starts.
+    bool serverSaw = false, phoneSaw = false, otherSaw = false;
+    EXPECT_TRUE(Until(
+        [&]
+        {
+            serverSaw = serverSaw || protecting(*server);
+            phoneSaw = phoneSaw || protecting(*phone);
+            otherSaw = otherSaw || protecting(*other);
+            return serverSaw && phoneSaw && otherSaw;
+        }))
+        << "the server protects its own copy (" << serverSaw << ") and every phone was told (" << phoneSaw
+        << ", " << otherSaw << ")";
+    ASSERT_TRUE(Until([&] { return phone->View(bombView) != nullptr && other->View(bombView) != nullptr; }));
 
     // The hostile phone: a wall removal naming the other character, and a protection of its own.
     const uint64_t refusedBefore = ServerCallsRefused();

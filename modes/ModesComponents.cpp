@@ -1,6 +1,8 @@
 #include "modes/ModesComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
+#include "modes/race/CorvidGameFlowManager_Bump.h"
 #include "modes/race/CorvidGameFlowManager_Fly.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
 #include "modes/race/CorvidGameFlowManager_Guard.h"
@@ -28,6 +30,8 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_Guard>(CorvidGameFlowManager_Guard::TypeName);
     ComponentRegistry::Register<GameFlowManager_Pearl>(GameFlowManager_Pearl::TypeName);
     ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Bump>(CorvidGameFlowManager_Bump::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_UnLtdItem>(CorvidGameFlowManager_UnLtdItem::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Team>(CorvidGameFlowManager_Team::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Duck>(CorvidGameFlowManager_Duck::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_TeamBump>(CorvidGameFlowManager_TeamBump::TypeName);

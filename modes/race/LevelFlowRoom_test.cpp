@@ -3,13 +3,12 @@
 // pearl delivery on another player's character; the room and the receivers refuse and count them, and
 // nothing the flows keep (losers, score, guards and attackers, respawn points, visibility) changes on
 // any peer.
-#include "gear/core/GearRoomTestSupport.h"
+#include "modes/LevelFlowRoomTestSupport.h"
 #include "modes/race/CorvidGameFlowManager_Guard.h"
 #include "modes/race/CorvidGameFlowManager_Snow.h"
 #include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "modes/race/GameFlowManager_Pearl.h"
 #include "net/room/server/room/RoomRefusal.h"
-#include "player/character/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -30,58 +29,26 @@ constexpr int32_t kSnow = 3302;
 constexpr int32_t kGuard = 3303;
 constexpr int32_t kPearl = 3304;
 
-class LevelFlowRoomTest : public GearRoomFixture
+class LevelFlowRoomTest : public LevelFlowRoomFixture
 {
 protected:
-    template <class F> static F* Add(int32_t viewId, GameFlowType type)
+    void Build()
     {
-        Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
-        object->SetActive(false);
-        object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
-        F* flow = object->AddComponent<F>();
-        flow->FlowType = type;
-        object->SetActive(true);
-        return flow;
-    }
-    void Build(NetworkPeer& peer)
-    {
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
-        peer.Run(
-            [&]
+        OnEveryPeer(
+            []
             {
-                Add<CorvidGameFlowManager_Survive>(kSurvive, GameFlowType::Survive);
-                Add<CorvidGameFlowManager_Snow>(kSnow, GameFlowType::Snow);
-                Add<CorvidGameFlowManager_Guard>(kGuard, GameFlowType::Guard);
-                Add<GameFlowManager_Pearl>(kPearl, GameFlowType::Pearl);
+                AddFlow<CorvidGameFlowManager_Survive>(kSurvive, GameFlowType::Survive);
+                AddFlow<CorvidGameFlowManager_Snow>(kSnow, GameFlowType::Snow);
+                AddFlow<CorvidGameFlowManager_Guard>(kGuard, GameFlowType::Guard);
+                AddFlow<GameFlowManager_Pearl>(kPearl, GameFlowType::Pearl);
             });
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-    // The phone's human on every peer, owned by that phone.
-    int32_t Human(NetworkPeer* owner)
-    {
-        const int32_t viewId = owner->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-            each->Run(
-                [&]
-                {
-                    Engine::SceneObject* object = Engine::SceneObject::Create("Human");
-                    object->SetTag("Player");
-                    object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
-                    object->AddComponent<Player>();
-                });
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        return viewId;
     }
 };
 
 TEST_F(LevelFlowRoomTest, AHostilePhonesFlowCallsAreRefusedAndChangeNothingOnAnyPeer)
 {
     StartRoom(2);
-    for (auto& peer : harness->peers)
-        Build(*peer);
+    Build();
     NetworkPeer* victim = phones[0];
     NetworkPeer* hostile = phones[1];
     const int32_t human = Human(victim);

@@ -8,7 +8,10 @@
 #include "bots/navigation/JumpArea.h"
 #include "bots/navigation/PathSection.h"
 #include "bots/navigation/PathSwitcher.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Random.h"
@@ -16,7 +19,9 @@
 #include "gear/core/ForceArea.h"
 #include "gear/core/GearComponents.h"
 #include "gear/modes/StartPointRegister.h"
+#include "gear/modes/bump/BumpperGenerator.h"
 #include "items/ItemComponents.h"
+#include "modes/race/CorvidGameFlowManager_Bump.h"
 #include "modes/race/RaceTestSupport.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
@@ -30,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -219,6 +225,49 @@ INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
                                     std::to_string(info.param.winners) + "_of_" +
                                     std::to_string(info.param.players);
                          });
+
+// The bumper arena as the battle server plays it: the bulls charge from the start of play, a bot that drops
+// into the pit below the arena is out and then finished, and the generator's last wave ends the level with
+// everyone listed.
+TEST_F(RaceLevelTest, InTheBumperArenaABotInThePitIsOutAndTheLastWaveEndsTheLevel)
+{
+    constexpr uint16_t kPlaces = 6;
+    // What the battle programs register beside the fixture's parts.
+    Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
+    Engine::RegisterNavigationComponents();
+    // The generator makes its aim points from the template in the process's own content folder.
+    std::filesystem::create_directories(folder.Path() / "templates");
+    std::filesystem::copy_file(
+        std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/templates/BumpAiPoint.json",
+        folder.Path() / "templates" / "BumpAiPoint.json", std::filesystem::copy_options::overwrite_existing);
+    LogRecorder errors(Engine::LogKind::Error);
+    Engine::Random::SetSeed(20261228);
+    Play(8, "Level_8_art", kPlaces, 1);
+    const auto bump = []
+    { return dynamic_cast<CorvidGameFlowManager_Bump*>(CorvidGameFlowManager::instance); };
+    ASSERT_TRUE(
+        FramesUntil([&] { return bump() != nullptr && bump()->State() == GameState::Gaming; }, kStep, 5000))
+        << ::testing::PrintToString(errors.Lines());
+    CorvidGameFlowManager_Bump& flow = *bump();
+    ASSERT_NE(flow.BG.Get(), nullptr);
+    EXPECT_TRUE(flow.BG.Get()->Running()) << "the waves start with play";
+    ASSERT_NE(flow.startBorder.Get(), nullptr);
+    EXPECT_FALSE(flow.startBorder.Get()->ActiveSelf());
+    const std::vector<Player_AI*> bots = All<Player_AI>();
+    ASSERT_EQ(bots.size(), kPlaces);
+    Player_AI* dropped = bots.front();
+    dropped->GetTransform()->SetPosition({-15.0f, -6.0f, 19.2f});
+    ASSERT_TRUE(FramesUntil([&] { return !flow.InArena(Uid(dropped)); }, kStep, 200))
+        << "the pit puts it out";
+    EXPECT_EQ(Losers(), (std::vector<uint64_t>{Uid(dropped)}));
+    // Falling on, it reaches the reset volume below, which takes it out of play.
+    ASSERT_TRUE(FramesUntil([&] { return !dropped->GetSceneObject()->ActiveSelf(); }, kStep, 200));
+    EXPECT_EQ(dropped->PlayerWrap()->State(), PlayerState::Finished);
+    ASSERT_TRUE(FramesUntil([&] { return flow.State() == GameState::Over; }, kStep, 5000));
+    EXPECT_EQ(Winners().size() + Losers().size(), static_cast<size_t>(kPlaces)) << "everyone listed once";
+    EXPECT_EQ(Losers().back(), Uid(dropped)) << "the fallen after those still in the arena";
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+}
 
 } // namespace
 } // namespace Wobbly::Testing

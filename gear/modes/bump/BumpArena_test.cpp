@@ -4,6 +4,7 @@
 #include "gear/core/GearRoomTestSupport.h"
 #include "gear/modes/bump/BumpTestSupport.h"
 #include "gear/modes/bump/MinatairBumpper.h"
+#include "modes/LevelSceneComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ protected:
     {
         RegisterFloorTestComponents();
         RegisterBumpComponents();
+        RegisterLevelSceneComponents();
         Engine::ComponentRegistry::Register<AimPointDouble>("AiPoint");
         Engine::Random::SetSeed(8);
         StartRoom(1);

@@ -1,0 +1,136 @@
+// The bump flow between a battle server and phones of the in-process harness: a hostile phone sends the
+// flow's server calls and the characters' position calls to everyone and to the server; the room refuses
+// and counts them, and neither the arena the server keeps nor any character's position changes, nor does
+// any peer raise the flow's events.
+#include "modes/LevelFlowRoomTestSupport.h"
+#include "modes/race/CorvidGameFlowManager_Bump.h"
+#include "net/room/server/room/RoomRefusal.h"
+#include "net/room/wire/CorvidVector.h"
+#include "player/roster/PlayerBasicInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+using Corvid::Network::AuthorityRefusal;
+using Corvid::Network::CorvidNetwork;
+using Corvid::Network::CorvidNetworkView;
+using Corvid::Network::CorvidQuaternion;
+using Corvid::Network::CorvidVector3;
+using Corvid::Network::ObjectArray;
+using Corvid::Network::RpcTarget;
+using Corvid::Network::Value;
+
+constexpr int32_t kBump = 3308;
+
+class BumpFlowRoomTest : public LevelFlowRoomFixture
+{
+protected:
+    void Build()
+    {
+        OnEveryPeer([] { AddFlow<CorvidGameFlowManager_Bump>(kBump, GameFlowType::Survive); });
+    }
+};
+
+TEST_F(BumpFlowRoomTest, AHostilePhonesFlowAndPositionCallsAreRefusedAndChangeNothing)
+{
+    StartRoom(2);
+    Build();
+    NetworkPeer* victim = phones[0];
+    NetworkPeer* hostile = phones[1];
+    const int32_t human = Human(victim, {3, 0, 4});
+    const int32_t own = Human(hostile, {-5, 0, 2});
+    Steps(2);
+    // The server's arena: both in it, nothing decided.
+    server->Run(
+        [&]
+        {
+            auto* flow = On<CorvidGameFlowManager_Bump>(server, kBump);
+            std::vector<CorvidGameFlowManager_Bump::Remain> remain;
+            for (uint64_t uid : {11u, 12u})
+            {
+                auto profile = std::make_shared<PlayerBasicInfo>();
+                profile->UID = uid;
+                remain.push_back({profile, true});
+                flow->_remainList.push_back(profile);
+            }
+            flow->_playerRemain = std::move(remain);
+            flow->_remainPlayerCount = 2;
+        });
+    int raised = 0;
+    const auto humanNum = GameEventAdapter::OnUpdateHumanNum.Add([&](int32_t) { ++raised; });
+    const auto finish = GameEventAdapter::OnClientPlayerFinish.Add([&](bool, bool) { ++raised; });
+    auto snapshot = [&](NetworkPeer* peer)
+    {
+        std::vector<float> state;
+        auto* flow = On<CorvidGameFlowManager_Bump>(peer, kBump);
+        state.push_back(flow->_isGameOver);
+        state.push_back(static_cast<float>(flow->_remainPlayerCount));
+        state.push_back(static_cast<float>(flow->_remainList.size()));
+        if (flow->_playerRemain)
+            for (const auto& entry : *flow->_playerRemain)
+                state.push_back(entry.inArena);
+        for (int32_t view : {human, own})
+        {
+            const Engine::Vector3 at = peer->View(view)->GetTransform()->Position();
+            state.insert(state.end(), {at.x, at.y, at.z});
+        }
+        return state;
+    };
+    const std::vector<NetworkPeer*> everyone{server, victim, hostile};
+    std::vector<std::vector<float>> before;
+    for (NetworkPeer* peer : everyone)
+        before.push_back(snapshot(peer));
+    struct Call
+    {
+        int32_t view;
+        const char* method;
+        Value arguments;
+    };
+    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
+    const Value moved = args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
+    const Call calls[] = {
+        {kBump, "RpcUpdatePlayerCount", args({})},
+        {kBump, "PlayerFinish", args({Value(human)})},
+        {kBump, "RpcSetPlayerSavePointClient", args({Value(human), Value(3)})},
+        {human, "TargetRpcSetPosition", moved},
+        {own, "TargetRpcSetPosition", moved},
+    };
+    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const auto refusals = [plugin]
+    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
+    const auto relayed = refusals();
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    for (const Call& call : calls)
+        hostile->Run(
+            [&]
+            {
+                CorvidNetworkView* view = hostile->View(call.view);
+                ASSERT_NE(view, nullptr) << call.method;
+                view->RPC(call.method, RpcTarget::All, call.arguments);
+                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
+            });
+    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    // A call to All runs at once on the sender's own copy, the hostile phone's own business.
+    raised = 0;
+    const auto sentToRoom = relayed + 2 * std::size(calls);
+    ASSERT_TRUE(StepUntil([&] { return refusals() == sentToRoom; }))
+        << "every server call refused and counted by the room";
+    Settle();
+    for (size_t i = 0; i < everyone.size(); ++i)
+        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
+                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
+              0u)
+        << "none reached another peer's receiver";
+    EXPECT_EQ(raised, 0) << "no other peer raised the flow's events";
+    GameEventAdapter::OnUpdateHumanNum.Remove(humanNum);
+    GameEventAdapter::OnClientPlayerFinish.Remove(finish);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
