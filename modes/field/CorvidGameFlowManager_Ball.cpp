@@ -13,6 +13,7 @@
 #include "match/IAIProvider.h"
 #include "match/MatchCalls.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "modes/field/BallBotDirector.h"
 #include "modes/race/EliminationServices.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -36,33 +37,20 @@ namespace Wobbly
 {
 namespace
 {
-using Profile = std::shared_ptr<PlayerBasicInfo>;
-
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
+using LevelFlow::ActiveSceneName;
+using LevelFlow::Playing;
+using LevelFlow::Profile;
+using LevelFlow::ProfileOf;
 
 bool IsBot(PlayerBase& character)
 {
-    return dynamic_cast<Player*>(&character) == nullptr;
-}
-
-Profile ProfileOf(PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
+    return !LevelFlow::IsHuman(character);
 }
 
 void StopBody(PlayerBase& character)
 {
     if (Engine::Rigidbody* body = character.GetComponent<Engine::Rigidbody>())
         body->SetVelocity(Engine::Vector3::Zero());
-}
-
-std::string SceneName()
-{
-    return Corvid::Network::SceneManagerHelper::ActiveSceneName();
 }
 } // namespace
 
@@ -294,9 +282,9 @@ void CorvidGameFlowManager_Ball::ReportGoal(BallType ballType, int32_t groupInde
     {
         if (const Profile profile = record->BasicInfo())
         {
-            profile->Medals.AddMedal(kGoalsMedal, SceneName());
+            profile->Medals.AddMedal(kGoalsMedal, ActiveSceneName());
             if (ballType == BallType::Gold)
-                profile->Medals.AddMedal(kGoldGoalMedal, SceneName());
+                profile->Medals.AddMedal(kGoldGoalMedal, ActiveSceneName());
         }
     }
 }
@@ -507,7 +495,7 @@ void CorvidGameFlowManager_Ball::DoGameOver()
     GameModeController* mode = ModeController();
     const GameFlowController* controller = Controller();
     const auto step = static_cast<size_t>(controller != nullptr ? controller->GetMultiLevelSteps() : 0);
-    const std::string sceneName = SceneName();
+    const std::string sceneName = ActiveSceneName();
     const int32_t winner = WinGroup();
     const int64_t now = Engine::Time::UnixTimeMs();
     std::vector<Profile> best;
