@@ -65,6 +65,9 @@ public:
 
     // ---------------- scoring (server gear) ----------------
     void ReportGoal(BallType ballType, int32_t groupIndex, uint64_t ownerUid) override;
+    // The team flow's forms (team gear's points by index, personal points by player number) stay.
+    using CorvidGameFlowManager_Team::AddGroupPoint;
+    using CorvidGameFlowManager_Team::AddRelatePlayerScore;
     // Ignored outside Gaming or for a team outside the two; the clients hear the goal.
     void AddGroupPoint(uint64_t ownerUid, int32_t points, int32_t index);
     // The owner's profile inner score.
