@@ -3,6 +3,7 @@
 #include "bots/BotServices.h"
 #include "engine/assets/AssetStore.h"
 #include "modes/field/BallBotDirector.h"
+#include "modes/race/EliminationServices.h"
 #include "modes/team/TeamTestSupport.h"
 #include "net/room/model/Player.h"
 #include "player/items/PlayerItemBehaviour.h"
@@ -418,6 +419,51 @@ TEST_F(BallFlowTest, AtTheStartBotsChaseTheFirstOfEachTeamKeepGoalAndEveryoneGet
     Frames(8, 0.1f);
     for (PlayerBase* character : racers)
         EXPECT_EQ(character->GetComponent<PlayerItemBehaviour>()->ItemID(), Ball::kSpeedItem);
+}
+
+class FollowCamera : public IEliminationPresentation
+{
+public:
+    FollowCamera() { IEliminationPresentation::SetCurrent(this); }
+    ~FollowCamera() override { IEliminationPresentation::SetCurrent(nullptr); }
+    void PlayDeathSound(PlayerBase&) override {}
+    void PlayVictory() override {}
+    void ReleaseLevelCamera() override {}
+    bool SetFollowCameraDistance(float r, float h) override
+    {
+        set.emplace_back(r, h);
+        return true;
+    }
+    bool RestoreFollowCameraDistance() override
+    {
+        ++restored;
+        return true;
+    }
+    std::vector<std::pair<float, float>> set;
+    int restored = 0;
+};
+
+TEST_F(BallFlowTest, TheFollowCameraTakesTheLevelsDistanceForPlayAndIsRestoredOnceAtTheEnd)
+{
+    FollowCamera camera;
+    StartBall(std::string(kPoints) + R"(, "cameraRadius": 18.0, "cameraHeights": 30.0)");
+    GameEventAdapter::OnClientCount.Invoke();
+    GameEventAdapter::OnClientCount.Invoke();
+    EXPECT_EQ(camera.set, (std::vector<std::pair<float, float>>{{18.0f, 30.0f}})) << "handled once";
+    GameEventAdapter::OnClientLevelCompleted.Invoke("Level_4_art");
+    GameEventAdapter::OnClientLevelCompleted.Invoke("Level_4_art");
+    EXPECT_EQ(camera.restored, 1);
+}
+
+TEST_F(BallFlowTest, AfterTheLevelIsTakenDownNoIntroEventReachesIt)
+{
+    FollowCamera camera;
+    StartBall();
+    Flow_()->Deinit();
+    GameEventAdapter::OnClientCount.Invoke();
+    GameEventAdapter::OnClientLevelCompleted.Invoke("Level_4_art");
+    EXPECT_TRUE(camera.set.empty());
+    EXPECT_EQ(camera.restored, 0);
 }
 
 TEST_F(BallFlowTest, APhoneHearsEveryGoalWithItsPointsAndTeam)
