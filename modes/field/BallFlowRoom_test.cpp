@@ -4,7 +4,6 @@
 // every peer, nor does another peer hear a goal.
 #include "modes/LevelFlowRoomTestSupport.h"
 #include "modes/field/CorvidGameFlowManager_Ball.h"
-#include "net/room/server/room/RoomRefusal.h"
 #include "net/room/wire/CorvidVector.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +14,8 @@ namespace
 {
 
 using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::CorvidQuaternion;
 using Corvid::Network::CorvidVector3;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -78,42 +75,21 @@ TEST_F(BallFlowRoomTest, AHostilePhonesGoalAndEndCallsAreRefusedAndChangeNoScore
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    const Value moved = args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
-    const Call calls[] = {
-        {kBall, "RpcSyncPoint", args({Value(std::string("12")), Value(50), Value(0)})},
-        {kBall, "GameOver", args({})},
-        {kBall, "RpcSetStartPoint", args({Value(own), Value(human)})},
-        {kBall, "RpcSyncPointClient", args({Value(99), Value(1)})},
+    const Value moved = Args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
+    const std::vector<ForgedCall> calls = {
+        {kBall, "RpcSyncPoint", Args({Value(std::string("12")), Value(50), Value(0)})},
+        {kBall, "GameOver", Args({})},
+        {kBall, "RpcSetStartPoint", Args({Value(own), Value(human)})},
+        {kBall, "RpcSyncPointClient", Args({Value(99), Value(1)})},
         {human, "TargetRpcSetPosition", moved},
         {own, "TargetRpcSetPosition", moved},
-        {own, "RpcGenerateGroupArrow", args({Value(std::string("arrowsGroup1")), Value(2)})},
+        {own, "RpcGenerateGroupArrow", Args({Value(std::string("arrowsGroup1")), Value(2)})},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::All, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::All);
     // A call to All runs at once on the sender's own copy, the hostile phone's own business.
     heard = 0;
-    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
         << "every server call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)
