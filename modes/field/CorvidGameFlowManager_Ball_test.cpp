@@ -7,6 +7,7 @@
 #include "modes/team/TeamTestSupport.h"
 #include "net/room/model/Player.h"
 #include "player/items/PlayerItemBehaviour.h"
+#include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerMedal.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, BallBestScorerTest,
                                            BestCase{"tie", {4, 0, 4, 1}, {true, false, true, false}},
                                            BestCase{"nobody_scored", {0, 0, 0, 0}, {true, true, true, true}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BallFlowTest, AtTheEndEachPlayerIsGradedByItsOwnScore)
+{
+    auto tuning = std::make_shared<PlayerAppraisesConfig>();
+    ScoreLevelAppraisesConfig score;
+    score.ssRange = {-2, -1};
+    score.sRange = {300, 100000};
+    score.aRange = {0, 299};
+    tuning->scoreLevelAppraisesConfigs.push_back(score);
+    PlayerAppraisesConfig::SetInstance(tuning);
+    StartBall();
+    racers[0]->PlayerWrap()->BasicInfo()->InnerScore = 400;
+    Flow_()->EndGameImmediate();
+    ASSERT_TRUE(UntilLevelOver());
+    EXPECT_EQ(racers[0]->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::S);
+    EXPECT_EQ(racers[1]->PlayerWrap()->BasicInfo()->GameAppraises[0], Appraise::A)
+        << "no goals, still graded";
+    EXPECT_TRUE(racers[1]->PlayerWrap()->BasicInfo()->GameAppraise.has_value());
+    PlayerAppraisesConfig::DeInit();
+}
 
 struct WinCase
 {
