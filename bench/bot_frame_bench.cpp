@@ -681,6 +681,8 @@ void BM_CaptureLevelBots(benchmark::State& state)
         Tweens::Reset();
         Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
         Wobbly::RegisterGearModesComponents();
+        // The level scene carries its team flow and navigation mesh beside its gear.
+        Wobbly::RegisterLevelSceneComponents();
         NullCallSink sink;
         Wobbly::IFloorCallSink::SetCurrent(&sink);
         auto* roster = SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();

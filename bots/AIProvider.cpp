@@ -3,6 +3,7 @@
 #include "bots/BotServices.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/inputs/NpcCharacterInputHunt.h"
+#include "bots/navigation/AiAttackBehaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "gear/modes/territory/TerritoryLinks.h"
@@ -172,6 +173,12 @@ void AIProvider::Accelerate(PlayerBase& character)
         input->SetAILevel(AILevel::Strong);
         input->fishing = false;
     }
+}
+
+void AIProvider::SetAttackBehaviourEnabled(PlayerBase& character, bool enable)
+{
+    if (auto* attack = character.GetSceneObject()->GetComponent<AiAttackBehaviour>())
+        attack->SetEnabled(enable);
 }
 
 } // namespace Wobbly

@@ -67,6 +67,8 @@ public:
     // strongest level and stops fishing (AccelerateAI).
     static void SetNpcState(PlayerBase& character, NpcState state, bool bulbFlow = false);
     static void Accelerate(PlayerBase& character);
+    // The bot's automatic attack habit component on or off.
+    static void SetAttackBehaviourEnabled(PlayerBase& character, bool enable);
 
     std::deque<std::shared_ptr<PlayerBasicInfo>> availableAIInfo;
 
@@ -87,6 +89,10 @@ private:
             AIProvider::SetNpcState(character, state, bulbFlow);
         }
         void Accelerate(PlayerBase& character) override { AIProvider::Accelerate(character); }
+        void SetAttackBehaviourEnabled(PlayerBase& character, bool enable) override
+        {
+            AIProvider::SetAttackBehaviourEnabled(character, enable);
+        }
 
     private:
         AIProvider& _owner;

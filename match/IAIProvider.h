@@ -48,6 +48,11 @@ public:
     virtual void SetNpcState(PlayerBase& character, NpcState state, bool bulbFlow) = 0;
     // The character's bot input, if it has one, plays at the strongest level and stops fishing.
     virtual void Accelerate(PlayerBase& character) = 0;
+    // The character's automatic attack habit, if it is a bot with one, on or off (team intros hold it).
+    virtual void SetAttackBehaviourEnabled(PlayerBase& character, bool enable)
+    {
+        (void)character, (void)enable;
+    }
 };
 
 } // namespace Wobbly

@@ -11,6 +11,7 @@
 #include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "modes/race/CorvidGameFlowManager_WoodenMan.h"
 #include "modes/race/GameFlowManager_Pearl.h"
+#include "modes/team/CorvidGameFlowManager_TeamBump.h"
 
 namespace Wobbly
 {
@@ -31,6 +32,9 @@ void RegisterModesComponents()
     ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Bump>(CorvidGameFlowManager_Bump::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_UnLtdItem>(CorvidGameFlowManager_UnLtdItem::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Team>(CorvidGameFlowManager_Team::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Duck>(CorvidGameFlowManager_Duck::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_TeamBump>(CorvidGameFlowManager_TeamBump::TypeName);
 }
 
 } // namespace Wobbly

@@ -22,6 +22,7 @@
 #include "gear/modes/capture/Bulb.h"
 #include "gear/modes/capture/BulbManager.h"
 #include "match/common/GameEventAdapter.h"
+#include "modes/LevelSceneComponents.h"
 #include "player/character/AnimationControl.h"
 #include "player/character/CharacterComponents.h"
 #include "player/roster/PlayerBasicInfo.h"
@@ -371,6 +372,7 @@ TEST_F(ModeInputTest, CaptureBotsOnTheAuthoredCaptureLevelGoToItsBulbsAndHoldThe
     RegisterGearComponents();
     RegisterCharacterComponents();
     RegisterGearModesComponents();
+    RegisterLevelSceneComponents();
     GameEventAdapter::Dispose();
     Engine::AssetStore store(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
     Engine::SceneLoader loader(store);

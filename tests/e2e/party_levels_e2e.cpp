@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"snow", 33, false, nullptr},
                                            Level{"guard", 34, true, nullptr},
                                            Level{"grab_target", 35, true, nullptr},
-                                           Level{"bumper_8", 8, true, "GrabLevel_finish"}),
+                                           Level{"bumper_8", 8, true, "GrabLevel_finish"},
+                                           Level{"capture_11", 11, true, "PearlLevel_finish"},
+                                           Level{"team_bump", 37, true, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gear/modes/capture/CaptureTestSupport.h"
 #include "gear/modes/capture/OccupyPoints.h"
 #include "gear/modes/capture/TeleportGate.h"
+#include "modes/LevelSceneComponents.h"
 #include "net/room/server/room/RoomRefusal.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 
@@ -38,6 +39,7 @@ protected:
         RegisterFloorTestComponents();
         RegisterItemSlotAndRespawnComponents();
         RegisterGearModesComponents();
+        RegisterLevelSceneComponents();
         Engine::Random::SetSeed(11);
         StartRoom(phoneCount);
         // One engine frame serves every peer: each peer's objects keep that peer's role.

@@ -1,0 +1,185 @@
+// The team and team bump flows between a battle server and phones of the in-process harness: a hostile
+// phone sends the flows' server calls and the character's team, colour, marker and position calls to
+// everyone and to the server; the room refuses and counts every one, and the team points, the teams,
+// the arena and the characters' groups, colours and positions stay as they were on every peer.
+#include "gear/core/GearRoomTestSupport.h"
+#include "modes/team/CorvidGameFlowManager_TeamBump.h"
+#include "net/room/server/room/RoomRefusal.h"
+#include "player/character/Player.h"
+
+#include <gtest/gtest.h>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+using Corvid::Network::AuthorityRefusal;
+using Corvid::Network::CorvidNetwork;
+using Corvid::Network::CorvidNetworkView;
+using Corvid::Network::CorvidQuaternion;
+using Corvid::Network::CorvidVector3;
+using Corvid::Network::ObjectArray;
+using Corvid::Network::RpcTarget;
+using Corvid::Network::Value;
+
+constexpr int32_t kTeam = 3601;
+constexpr int32_t kTeamBump = 3602;
+
+class TeamFlowRoomTest : public GearRoomFixture
+{
+protected:
+    template <class F> static F* Add(int32_t viewId)
+    {
+        Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
+        object->SetActive(false);
+        object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
+        F* flow = object->AddComponent<F>();
+        flow->FlowType = GameFlowType::Pearl;
+        object->SetActive(true);
+        return flow;
+    }
+    void Build(NetworkPeer& peer)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
+        peer.Run(
+            [&]
+            {
+                Add<CorvidGameFlowManager_Team>(kTeam);
+                Add<CorvidGameFlowManager_TeamBump>(kTeamBump);
+            });
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+    }
+    // The phone's human on every peer, owned by that phone.
+    int32_t Human(NetworkPeer* owner)
+    {
+        const int32_t viewId = owner->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
+        for (auto& each : harness->peers)
+        {
+            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
+            each->Run(
+                [&]
+                {
+                    Engine::SceneObject* object = Engine::SceneObject::Create("Human");
+                    object->SetTag("Player");
+                    object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
+                    object->AddComponent<Player>();
+                });
+        }
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        return viewId;
+    }
+};
+
+TEST_F(TeamFlowRoomTest, AHostilePhonesTeamAndPositionCallsAreRefusedAndChangeNothingOnAnyPeer)
+{
+    StartRoom(2);
+    for (auto& peer : harness->peers)
+        Build(*peer);
+    NetworkPeer* victim = phones[0];
+    NetworkPeer* hostile = phones[1];
+    const int32_t human = Human(victim);
+    const int32_t own = Human(hostile);
+    Steps(2);
+    // The server's teams: the victim in team 1, the hostile phone's character in team 0, both in the arena.
+    server->Run(
+        [&]
+        {
+            for (const int32_t flowView : {kTeam, kTeamBump})
+            {
+                auto* flow = On<CorvidGameFlowManager_Team>(server, flowView);
+                for (const auto& [view, team] : {std::pair{human, 1}, std::pair{own, 0}})
+                {
+                    auto* character = server->View(view)->GetSceneObject()->GetComponent<PlayerBase>();
+                    flow->TeamMemberDic.push_back(
+                        {Engine::Ref<PlayerBase>(character), nullptr, TeamMemberInfo(team, 0)});
+                    flow->teamInfos[static_cast<size_t>(team)].teamPlayerList.emplace_back(character);
+                    flow->teamInfos[static_cast<size_t>(team)].teamScore = 5 + team;
+                }
+            }
+            auto* bump = On<CorvidGameFlowManager_TeamBump>(server, kTeamBump);
+            for (const int32_t view : {human, own})
+                bump->_playerRemain.emplace_back(
+                    server->View(view)->GetSceneObject()->GetComponent<PlayerBase>());
+        });
+    auto snapshot = [&](NetworkPeer* peer)
+    {
+        std::vector<float> state;
+        for (const int32_t flowView : {kTeam, kTeamBump})
+        {
+            auto* flow = On<CorvidGameFlowManager_Team>(peer, flowView);
+            for (const TeamInfo& team : flow->teamInfos)
+            {
+                state.push_back(static_cast<float>(team.teamScore));
+                state.push_back(static_cast<float>(team.teamPlayerList.size()));
+            }
+            for (const int32_t view : {human, own})
+                state.push_back(static_cast<float>(flow->GetPlayerTeamIndex(
+                    *peer->View(view)->GetSceneObject()->GetComponent<PlayerBase>())));
+        }
+        auto* bump = On<CorvidGameFlowManager_TeamBump>(peer, kTeamBump);
+        state.push_back(static_cast<float>(bump->RemainingCount()));
+        state.push_back(bump->NoNeedToExecute);
+        for (const int32_t view : {human, own})
+        {
+            auto* character = peer->View(view)->GetSceneObject()->GetComponent<PlayerBase>();
+            state.push_back(static_cast<float>(character->GetGroupId()));
+            state.push_back(static_cast<float>(character->TeamColorType()));
+            const Engine::Vector3 at = character->GetTransform()->Position();
+            state.insert(state.end(), {at.x, at.y, at.z});
+        }
+        return state;
+    };
+    const std::vector<NetworkPeer*> everyone{server, victim, hostile};
+    std::vector<std::vector<float>> before;
+    for (NetworkPeer* peer : everyone)
+        before.push_back(snapshot(peer));
+    struct Call
+    {
+        int32_t view;
+        const char* method;
+        Value arguments;
+    };
+    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
+    const Value far = Value(CorvidVector3{0.0f, -500.0f, 0.0f});
+    const Value turn = Value(CorvidQuaternion{0.0f, 1.0f, 0.0f, 0.0f});
+    const Call calls[] = {
+        {kTeam, "RpcSyncPointClient", args({Value(99), Value(0)})},
+        {kTeamBump, "RpcSyncPointClient", args({Value(99), Value(1)})},
+        {human, "TargetRpcSetPosition", args({far, turn})},
+        {human, "RpcGenerateGroupArrow", args({Value(std::string("arrowsGroup0")), Value(5)})},
+        {human, "RpcSetGroupID", args({Value(0)})},
+        {human, "RPCSetGroupId", args({Value(0), Value(0)})},
+        {human, "RpcSetBattleTeamId", args({Value(0)})},
+        {own, "TargetRpcSetPosition", args({far, turn})},
+        {own, "RpcSetGroupID", args({Value(1)})},
+    };
+    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
+    ASSERT_NE(plugin, nullptr);
+    const auto refusals = [plugin]
+    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
+    const auto relayed = refusals();
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+    for (const Call& call : calls)
+        hostile->Run(
+            [&]
+            {
+                CorvidNetworkView* view = hostile->View(call.view);
+                ASSERT_NE(view, nullptr) << call.method;
+                view->RPC(call.method, RpcTarget::Others, call.arguments);
+                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
+            });
+    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
+        << "every server call refused and counted by the room";
+    Settle();
+    for (size_t i = 0; i < everyone.size(); ++i)
+        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
+                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
+              0u)
+        << "none reached a receiver";
+}
+
+} // namespace
+} // namespace Wobbly::Testing
