@@ -14,8 +14,8 @@
 #include "match/MatchCalls.h"
 #include "match/logs/AcLogConvert.h"
 #include "match/logs/Aclogger.h"
-#include "net/objects/views/CorvidNetworkView.h"
 #include "net/objects/facade/SceneManagerHelper.h"
+#include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
 #include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
@@ -506,6 +506,15 @@ void CorvidGameFlowManager_Bulb::PlayerLeftRoomServer(Corvid::Network::Player* p
     CorvidGameFlowManager::PlayerLeftRoomServer(player);
 }
 
+bool CorvidGameFlowManager_Bulb::HasLeftEarly(const PlayerBasicInfo& profile) const
+{
+    for (const auto& [team, leavers] : earlyLeavePlayers)
+        for (const Profile& leaver : leavers)
+            if (leaver.get() == &profile)
+                return true;
+    return false;
+}
+
 PlayerBase* CorvidGameFlowManager_Bulb::TopScorer() const
 {
     PlayerBase* top = nullptr;
@@ -604,7 +613,7 @@ void CorvidGameFlowManager_Bulb::DoGameOver()
     {
         SendReviveTime(*character, kGameOverReviveTime, true);
         const Profile profile = ProfileOf(*character);
-        if (!profile || mode == nullptr)
+        if (!profile || mode == nullptr || HasLeftEarly(*profile))
             continue;
         profile->QuitTime = now;
         const bool win = elimination ? std::find(qualified.begin(), qualified.end(),

@@ -140,6 +140,8 @@ private:
     // The top scorer: the last playing character, in roster order, with a personal score at least the
     // highest seen so far.
     PlayerBase* TopScorer() const;
+    // Settled with the early leavers already.
+    bool HasLeftEarly(const PlayerBasicInfo& profile) const;
     void AwardSceneMedals();
     void SendReviveTime(PlayerBase& character, float seconds, bool clearReseting);
     float* FindRelese(const PlayerBase& character);
