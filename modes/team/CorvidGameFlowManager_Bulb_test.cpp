@@ -6,6 +6,7 @@
 #include "gear/modes/capture/BulbManager.h"
 #include "modes/team/TeamTestSupport.h"
 #include "net/room/model/Player.h"
+#include "player/respawn/PlayerResetBehaviour.h"
 #include "player/roster/PlayerMedal.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,40 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {{Bulb::kLevel14TopOccupierMedal}, {Bulb::kLevel14TopMedal}, {Bulb::kLevel14TopOccupierMedal}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BulbFlowTest, TheIntroGivesEveryoneTheReviveTimeAndTheLevelEndTheShortOne)
+{
+    StartBulb(3, 2, R"("gameDuration": 600, "PlayerReviveTime": 4.5)");
+    EXPECT_TRUE(Flow()->IsBulbFlow());
+    std::vector<ResetBehaviourBase*> resets;
+    for (PlayerBase* character : racers)
+    {
+        resets.push_back(character->GetSceneObject()->AddComponent<PlayerResetBehaviour>());
+        resets.back()->reseting = true;
+    }
+    bots.states.clear();
+    CallRecorder calls;
+    Flow()->DoCameraAnimation();
+    ASSERT_EQ(calls.Count("SetReviveTime"), 3);
+    for (size_t i = 0; i < racers.size(); ++i)
+    {
+        const CallRecorder::Call& call = *calls.Of("SetReviveTime")[i];
+        EXPECT_EQ(CallRecorder::Argument<int32_t>(call, 0), racers[i]->ViewId());
+        EXPECT_FLOAT_EQ(CallRecorder::Argument<float>(call, 1), 4.5f);
+        EXPECT_FLOAT_EQ(resets[i]->resetDelay, 4.5f);
+    }
+    EXPECT_EQ(bots.states, std::vector<NpcState>(3, NpcState::Stop));
+    Flow()->EndGameImmediate();
+    ASSERT_TRUE(UntilLevelOver());
+    ASSERT_EQ(calls.Count("SetReviveTime"), 6);
+    EXPECT_FLOAT_EQ(CallRecorder::Argument<float>(*calls.Of("SetReviveTime")[5], 1), 0.7f);
+    for (ResetBehaviourBase* reset : resets)
+    {
+        EXPECT_FLOAT_EQ(reset->resetDelay, 0.7f);
+        EXPECT_FALSE(reset->IsReseting());
+    }
+    EXPECT_EQ(bots.states.back(), NpcState::Stop);
+}
 
 TEST_F(BulbFlowTest, ResultTextsFollowTheTeamCount)
 {
