@@ -66,6 +66,7 @@ TEST_F(BulbFlowTest, GroupsComeFromTheBattleGroupsAndStrayGroupsPlayInTeamZero)
     EXPECT_EQ(Flow()->TeamCount(), 2);
     EXPECT_EQ(IBulbFlow::Current(), static_cast<IBulbFlow*>(Flow()));
     EXPECT_EQ(ITerritoryFlow::Current(), static_cast<ITerritoryFlow*>(Flow()));
+    EXPECT_EQ(ITeamFlow::Current(), nullptr) << "the gear scores the bulb flow once, as the bulb flow";
     EXPECT_EQ(Flow()->GetEmissionColor(7), Engine::Color(0, 0, 0, 0));
 }
 
