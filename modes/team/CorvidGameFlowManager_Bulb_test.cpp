@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/services/Random.h"
+#include "engine/time/Time.h"
 #include "gear/modes/capture/Bulb.h"
 #include "gear/modes/capture/BulbManager.h"
 #include "modes/team/TeamTestSupport.h"
@@ -477,6 +478,22 @@ TEST_F(BulbFlowTest, TheIntroGivesEveryoneTheReviveTimeAndTheLevelEndTheShortOne
         EXPECT_FALSE(reset->IsReseting());
     }
     EXPECT_EQ(bots.states.back(), NpcState::Stop);
+}
+
+TEST_F(BulbFlowTest, TheDeathCountDownShowsForTheReviveTimeButAtLeastFiveSeconds)
+{
+    StartBulb(2, 2, R"("gameDuration": 600, "PlayerReviveTime": 2)");
+    Engine::SceneObject* countGo = Engine::SceneObject::Create("UiCountGo");
+    countGo->SetActive(false);
+    Flow()->UiCountGo = Engine::Ref<Engine::SceneObject>(countGo);
+    Flow()->ShowDeathCountDown();
+    EXPECT_TRUE(countGo->ActiveSelf());
+    const float shown = Engine::Time::TimeSinceStart();
+    ASSERT_TRUE(FramesUntil([&] { return !countGo->ActiveSelf(); }, kFrame));
+    EXPECT_GE(Engine::Time::TimeSinceStart() - shown, Bulb::kMinDeathCountDown - 1e-3f);
+    Flow()->last10S = true;
+    Flow()->ShowDeathCountDown();
+    EXPECT_FALSE(countGo->ActiveSelf()) << "not in the last ten seconds";
 }
 
 TEST_F(BulbFlowTest, ResultTextsFollowTheTeamCount)
