@@ -496,6 +496,27 @@ TEST_F(BulbFlowTest, TheDeathCountDownShowsForTheReviveTimeButAtLeastFiveSeconds
     EXPECT_FALSE(countGo->ActiveSelf()) << "not in the last ten seconds";
 }
 
+TEST_F(BulbFlowTest, OnAPhoneThePointCallsReachTheWidgetsAndTheReviveTimeTheCharacter)
+{
+    StartBulb(2, 2);
+    std::vector<std::pair<int32_t, int32_t>> heard;
+    EventSubscriptions listening;
+    listening.Add(GameEventAdapter::OnClientSyncPoint,
+                  [&heard](int32_t value, int32_t index) { heard.emplace_back(value, index); });
+    Flow()->RpcSyncPoint(3, 1);
+    Flow()->RpcUpdatePercentPoint(57, 0);
+    EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}, {57, 0}}));
+    auto* reset = racers[1]->GetSceneObject()->AddComponent<PlayerResetBehaviour>();
+    reset->reseting = true;
+    Flow()->SetReviveTime(racers[1]->ViewId(), 6.0f);
+    EXPECT_FLOAT_EQ(reset->resetDelay, 6.0f);
+    EXPECT_FALSE(reset->IsReseting());
+    Flow()->SetReviveTime(-5, 1.0f);
+    EXPECT_FLOAT_EQ(reset->resetDelay, 6.0f) << "an unknown view changes nothing";
+    Flow()->RpcSetStartPoint(racers[1]->ViewId(), 12345);
+    EXPECT_EQ(reset->CurrentSavePoint(), nullptr) << "not this phone's character, no such point";
+}
+
 TEST_F(BulbFlowTest, ResultTextsFollowTheTeamCount)
 {
     StartBulb(3, 3);
