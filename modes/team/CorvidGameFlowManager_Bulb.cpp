@@ -261,6 +261,9 @@ void CorvidGameFlowManager_Bulb::DoCameraAnimation()
                     if (save != nullptr && reset != nullptr)
                         reset->SetSavePoint(save);
                     character->SetPosition(position, rotation);
+                    // Territory bots hold still until the start of play clears the flag.
+                    if (ITerritoryBotInput* input = character->GetComponent<ITerritoryBotInput>())
+                        input->SetStop(true);
                 }
                 else
                 {

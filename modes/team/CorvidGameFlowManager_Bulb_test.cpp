@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
+#include "gear/modes/StartPointRegister.h"
 #include "gear/modes/capture/Bulb.h"
 #include "gear/modes/capture/BulbManager.h"
 #include "modes/team/TeamTestSupport.h"
@@ -515,6 +516,31 @@ TEST_F(BulbFlowTest, OnAPhoneThePointCallsReachTheWidgetsAndTheReviveTimeTheChar
     EXPECT_FLOAT_EQ(reset->resetDelay, 6.0f) << "an unknown view changes nothing";
     Flow()->RpcSetStartPoint(racers[1]->ViewId(), 12345);
     EXPECT_EQ(reset->CurrentSavePoint(), nullptr) << "not this phone's character, no such point";
+}
+
+class RecordingTerritoryInput : public Engine::Component, public ITerritoryBotInput
+{
+public:
+    void SetCurrentIndex(Engine::Vector2 index) override { (void)index; }
+    void SetStop(bool value) override { stops.push_back(value); }
+    void SetIdle() override {}
+    std::vector<bool> stops;
+};
+
+TEST_F(BulbFlowTest, TheIntroHoldsTheTerritoryBotsOfTeamsWithAStartPoint)
+{
+    StartBulb(4, 2);
+    Group({0, 1, 0, 1});
+    Engine::SceneObject* point = Engine::SceneObject::Create("StartPoint");
+    point->AddComponent<StartPointRegister_Pearl>();
+    std::vector<RecordingTerritoryInput*> inputs;
+    for (PlayerBase* character : racers)
+        inputs.push_back(character->GetSceneObject()->AddComponent<RecordingTerritoryInput>());
+    Flow()->DoCameraAnimation();
+    // Team 1 has no start point: its members stay where they are, their inputs untouched.
+    for (size_t i = 0; i < racers.size(); ++i)
+        EXPECT_EQ(inputs[i]->stops, i % 2 == 0 ? std::vector<bool>{true} : std::vector<bool>{}) << i;
+    Engine::Object::DestroyImmediate(point);
 }
 
 TEST_F(BulbFlowTest, ResultTextsFollowTheTeamCount)
