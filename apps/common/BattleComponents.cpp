@@ -38,7 +38,6 @@ void RegisterBattleComponents()
     RegisterCharacterComponents();
     RegisterBotComponents();
     Engine::RegisterNavigationComponents();
-    // The bumper arenas' gate doors and bulls carry animators.
     Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
     CorvidGameFlowManager_Survive::ClearBotPathPoints = [](PlayerBase& bot)
     {

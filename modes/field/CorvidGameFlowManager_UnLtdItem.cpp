@@ -19,6 +19,7 @@
 #include "match/MatchCalls.h"
 #include "match/logs/AcLogConvert.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "modes/field/ItemBattlePresentation.h"
 #include "modes/race/EliminationServices.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -48,6 +49,10 @@ using Engine::Vector3;
 
 namespace
 {
+using LevelFlow::ActiveSceneName;
+using LevelFlow::GradeName;
+using LevelFlow::Playing;
+using LevelFlow::ProfileOf;
 using Profile = std::shared_ptr<PlayerBasicInfo>;
 
 constexpr int32_t kUnLtdBombId = static_cast<int32_t>(GearItemType::UnLtdBomb);
@@ -60,27 +65,6 @@ constexpr float kDropRayStart = 1.5f;
 constexpr float kDropRayLength = 2.0f;
 constexpr float kDropLift = 0.2f;
 constexpr float kDirectionRayLength = 4.0f;
-
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
-
-Profile ProfileOf(const PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
-}
-
-std::string GradeName(Appraise grade)
-{
-    return grade == Appraise::SS ? std::string("SS") : AppraiseEnumExt::ToString(grade);
-}
-
-std::string ActiveSceneName()
-{
-    return Corvid::Network::SceneManagerHelper::ActiveSceneName();
-}
 
 int32_t FloorMask()
 {

@@ -7,6 +7,7 @@
 #include "match/GameModeController.h"
 #include "match/MatchCalls.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "modes/race/BumpServices.h"
 #include "net/room/model/Player.h"
 #include "player/character/PlayerBase.h"
@@ -18,18 +19,10 @@ namespace Wobbly
 {
 namespace
 {
+using LevelFlow::Playing;
+using LevelFlow::ProfileOf;
 using Profile = CorvidGameFlowManager_Bump::Profile;
 
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
-
-Profile ProfileOf(const PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
-}
 } // namespace
 
 CorvidGameFlowManager_Bump::~CorvidGameFlowManager_Bump()

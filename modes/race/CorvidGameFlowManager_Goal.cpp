@@ -12,6 +12,7 @@
 #include "match/GameModeController.h"
 #include "match/MatchCalls.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "modes/race/RaceServices.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/room/model/Player.h"
@@ -31,32 +32,18 @@ namespace Wobbly
 {
 namespace
 {
+using LevelFlow::ActiveSceneName;
+using LevelFlow::GradeName;
+using LevelFlow::ProfileOf;
 using Profile = std::shared_ptr<PlayerBasicInfo>;
 
 // The battle message of an arrival (its type number in the battle-message table).
 constexpr CharacterMessageType kReachGoalMessage = static_cast<CharacterMessageType>(7);
 
-std::string ActiveSceneName()
-{
-    return Corvid::Network::SceneManagerHelper::ActiveSceneName();
-}
-
-// The grade's name as the level's appraisal record keeps it ("SS", not the display form "S+").
-std::string GradeName(Appraise grade)
-{
-    return grade == Appraise::SS ? std::string("SS") : AppraiseEnumExt::ToString(grade);
-}
-
 // A copy of the racing characters, for loops that may change the roster's shared list.
 std::vector<PlayerBase*> Racing(PlayerManager* roster)
 {
     return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
-
-Profile ProfileOf(const PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
 }
 
 std::optional<size_t> PositionOf(const std::vector<Profile>& list, uint64_t uid)

@@ -8,6 +8,7 @@
 #include "gear/modes/Goal.h"
 #include "match/GameModeController.h"
 #include "match/MatchCalls.h"
+#include "modes/LevelFlowHelpers.h"
 #include "modes/race/EliminationServices.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
@@ -26,23 +27,10 @@ namespace Wobbly
 namespace
 {
 using Corvid::Network::CorvidNetworkView;
+using LevelFlow::IsHuman;
+using LevelFlow::Playing;
+using LevelFlow::ProfileOf;
 using Profile = std::shared_ptr<PlayerBasicInfo>;
-
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
-
-Profile ProfileOf(const PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
-}
-
-bool IsHuman(PlayerBase& character)
-{
-    return dynamic_cast<Player*>(&character) != nullptr;
-}
 
 // A view somebody owns: a phone's human, or a bot the server made.
 bool HasOwner(const CorvidNetworkView& view)

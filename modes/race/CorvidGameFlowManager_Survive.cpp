@@ -10,6 +10,7 @@
 #include "match/GameModeController.h"
 #include "match/MatchCalls.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "modes/race/EliminationServices.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/room/model/Player.h"
@@ -28,28 +29,12 @@ namespace Wobbly
 {
 namespace
 {
+using LevelFlow::GradeName;
+using LevelFlow::IsHuman;
+using LevelFlow::Playing;
+using LevelFlow::ProfileOf;
 using Profile = std::shared_ptr<PlayerBasicInfo>;
 
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
-
-Profile ProfileOf(const PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
-}
-
-std::string GradeName(Appraise grade)
-{
-    return grade == Appraise::SS ? std::string("SS") : AppraiseEnumExt::ToString(grade);
-}
-
-bool IsHuman(PlayerBase& character)
-{
-    return dynamic_cast<Player*>(&character) != nullptr;
-}
 } // namespace
 
 CorvidGameFlowManager_Survive::~CorvidGameFlowManager_Survive()

@@ -13,6 +13,7 @@
 #include "match/IAIProvider.h"
 #include "match/MatchCalls.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/room/model/Player.h"
 #include "player/character/Player.h"
@@ -31,12 +32,8 @@ namespace Wobbly
 {
 namespace
 {
+using LevelFlow::Playing;
 using Profile = std::shared_ptr<PlayerBasicInfo>;
-
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
 
 bool IsBot(PlayerBase& character)
 {

@@ -6,7 +6,7 @@
 #include "gear/modes/bump/BumpperGenerator.h"
 #include "match/GameFlowController.h"
 #include "match/GameModeController.h"
-#include "modes/team/BumpArenaMedals.h"
+#include "modes/race/BumpServices.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/room/model/Player.h"
 #include "player/roster/PlayerAppraises.h"
@@ -48,14 +48,11 @@ bool CorvidGameFlowManager_TeamBump::RemoveRemaining(const PlayerBase& character
 void CorvidGameFlowManager_TeamBump::DoGameStart()
 {
     CorvidGameFlowManager_Team::DoGameStart();
-    if (BumpperGenerator* generator = _bumpperGenerator.Get())
-        generator->IniBumpperGenerator();
-    else
+    if (_bumpperGenerator.Get() == nullptr)
         Engine::Log::Error("team bump level: no bull generator; only falls end the level");
-    if (PlayerManager* roster = Roster())
-        for (PlayerBase* character : roster->PlayingPlayerList())
-            if (const std::shared_ptr<PlayerWrapper>& record = character->PlayerWrap())
-                record->Level8_13BumpCount = 0;
+    PlayerManager* roster = Roster();
+    BumpArena::Start(_bumpperGenerator.Get(),
+                     roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>());
     _playerRemain.clear();
     for (int32_t g = 0; g < GROUP_NUM; ++g)
     {
@@ -203,13 +200,15 @@ CorvidGameFlowManager_TeamBump::GetPlayerRelateResultStr(const PlayerBasicInfo& 
 
 void CorvidGameFlowManager_TeamBump::OnWaveEnd(int32_t wave)
 {
-    if (isServer())
-        BumpArenaMedals::AwardWaveMedal(wave);
+    PlayerManager* roster = Roster();
+    if (isServer() && roster != nullptr)
+        BumpArena::AwardWaveMedal(wave, roster->PlayingPlayerList());
 }
 
 void CorvidGameFlowManager_TeamBump::DoGameOver()
 {
-    BumpArenaMedals::AwardArenaEndMedals();
+    if (PlayerManager* roster = Roster())
+        BumpArena::AwardEndMedals(roster->PlayingPlayerList());
     CorvidGameFlowManager_Team::DoGameOver();
 }
 

@@ -1,7 +1,7 @@
 #include "modes/team/CorvidGameFlowManager_TeamBump.h"
 
 #include "engine/assets/AssetStore.h"
-#include "modes/team/BumpArenaMedals.h"
+#include "modes/race/BumpServices.h"
 #include "modes/team/TeamTestSupport.h"
 #include "net/room/model/Player.h"
 #include "player/roster/PlayerMedal.h"
@@ -166,8 +166,8 @@ TEST_F(TeamBumpTest, TheWaveAndArenaMedalsGoToEveryoneStillPlaying)
     FrameWork::ResourceLoader::SetAssetStore(content.get());
     PlayerMedal::ResetMedalConfigurations();
     PlayerMedal::InitPlayerMedal()->Wait();
-    const int32_t wave = PlayerMedal::GetMedalConfiguration(BumpArenaMedals::kWaveMedal)->Value();
-    const int32_t bumps = PlayerMedal::GetMedalConfiguration(BumpArenaMedals::kBumpCountMedal)->Value();
+    const int32_t wave = PlayerMedal::GetMedalConfiguration(BumpArena::kWaveMedal)->Value();
+    const int32_t bumps = PlayerMedal::GetMedalConfiguration(BumpArena::kBumpTakerMedal)->Value();
     // A relax battle records no medals.
     Start(4, 2, GameMode::Elimination);
     Bump()->OnWaveEnd(wave + 1);
@@ -180,9 +180,9 @@ TEST_F(TeamBumpTest, TheWaveAndArenaMedalsGoToEveryoneStillPlaying)
     {
         const auto& levels = racers[i]->PlayerWrap()->BasicInfo()->Medals.Medals();
         ASSERT_EQ(levels.size(), 1u) << i;
-        std::vector<uint32_t> expected{BumpArenaMedals::kWaveMedal, BumpArenaMedals::kArenaEndMedal};
+        std::vector<uint32_t> expected{BumpArena::kWaveMedal, BumpArena::kSurvivorMedal};
         if (i == 0)
-            expected.push_back(BumpArenaMedals::kBumpCountMedal);
+            expected.push_back(BumpArena::kBumpTakerMedal);
         EXPECT_EQ(levels[0].ids, expected) << i;
     }
     PlayerMedal::ResetMedalConfigurations();

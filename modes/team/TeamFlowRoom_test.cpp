@@ -2,10 +2,9 @@
 // phone sends the flows' server calls and the character's team, colour, marker and position calls to
 // everyone and to the server; the room refuses and counts every one, and the team points, the teams,
 // the arena and the characters' groups, colours and positions stay as they were on every peer.
-#include "gear/core/GearRoomTestSupport.h"
+#include "modes/LevelFlowRoomTestSupport.h"
 #include "modes/team/CorvidGameFlowManager_TeamBump.h"
 #include "net/room/server/room/RoomRefusal.h"
-#include "player/character/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@ namespace
 {
 
 using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetwork;
 using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::CorvidQuaternion;
 using Corvid::Network::CorvidVector3;
@@ -26,56 +24,24 @@ using Corvid::Network::Value;
 constexpr int32_t kTeam = 3601;
 constexpr int32_t kTeamBump = 3602;
 
-class TeamFlowRoomTest : public GearRoomFixture
+class TeamFlowRoomTest : public LevelFlowRoomFixture
 {
 protected:
-    template <class F> static F* Add(int32_t viewId)
+    void Build()
     {
-        Engine::SceneObject* object = Engine::SceneObject::Create("LevelFlow");
-        object->SetActive(false);
-        object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
-        F* flow = object->AddComponent<F>();
-        flow->FlowType = GameFlowType::Pearl;
-        object->SetActive(true);
-        return flow;
-    }
-    void Build(NetworkPeer& peer)
-    {
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
-        peer.Run(
-            [&]
+        OnEveryPeer(
+            []
             {
-                Add<CorvidGameFlowManager_Team>(kTeam);
-                Add<CorvidGameFlowManager_TeamBump>(kTeamBump);
+                AddFlow<CorvidGameFlowManager_Team>(kTeam, GameFlowType::Pearl);
+                AddFlow<CorvidGameFlowManager_TeamBump>(kTeamBump, GameFlowType::Pearl);
             });
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-    // The phone's human on every peer, owned by that phone.
-    int32_t Human(NetworkPeer* owner)
-    {
-        const int32_t viewId = owner->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + 1;
-        for (auto& each : harness->peers)
-        {
-            NetworkBehaviorAdapter::RuntimeType = RoleOf(each.get());
-            each->Run(
-                [&]
-                {
-                    Engine::SceneObject* object = Engine::SceneObject::Create("Human");
-                    object->SetTag("Player");
-                    object->AddComponent<CorvidNetworkView>()->SetViewID(viewId);
-                    object->AddComponent<Player>();
-                });
-        }
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        return viewId;
     }
 };
 
 TEST_F(TeamFlowRoomTest, AHostilePhonesTeamAndPositionCallsAreRefusedAndChangeNothingOnAnyPeer)
 {
     StartRoom(2);
-    for (auto& peer : harness->peers)
-        Build(*peer);
+    Build();
     NetworkPeer* victim = phones[0];
     NetworkPeer* hostile = phones[1];
     const int32_t human = Human(victim);

@@ -89,12 +89,13 @@ IOccupyBotInput* OccupyInput(PlayerBase* character)
     return object != nullptr ? object->GetComponent<IOccupyBotInput>() : nullptr;
 }
 
-// Each playing character's occupy input (null for none), in list order.
+// Each playing character's occupy input (null for none), in list order. A bot's input is rebuilt when the
+// bot is hidden and shown again, so the kept input is checked against the character's current one.
 const OccupyBotInputs& InputsOf(const std::vector<PlayerBase*>& playing, OccupyBotInputs& cache)
 {
     bool same = playing.size() == cache.size();
     for (size_t i = 0; same && i < playing.size(); ++i)
-        same = cache[i].first.Get() == playing[i];
+        same = cache[i].first.Get() == playing[i] && cache[i].second == OccupyInput(playing[i]);
     if (same)
         return cache;
     cache.clear();

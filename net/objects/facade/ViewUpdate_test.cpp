@@ -235,6 +235,10 @@ TEST_F(ViewUpdateTest, BatchesHoldAtMostTwentyViewsAndSplitByGroup)
         });
     ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(*server, first + 45) != nullptr; }));
     a.View(first + 45)->Group = 3;
+    // Reliable batches, split as unreliable ones are: under load ENet's throttle may drop an unreliable
+    // message, and this test counts the messages.
+    for (int i = 0; i < 46; ++i)
+        a.View(first + i)->mixedModeIsReliable = true;
     Pass(a);
     ASSERT_TRUE(harness->PumpUntil([&] { return Sent() == 4; }));
     std::vector<std::size_t> group0;
