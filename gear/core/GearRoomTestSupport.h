@@ -17,6 +17,8 @@
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
+#include "net/room/server/room/ForwardManager.h"
+#include "net/room/server/room/RoomRefusal.h"
 #include "net/room/transport/TransportTestSupport.h"
 #include "net/room/wire/MessageReader.h"
 
@@ -171,6 +173,43 @@ protected:
             count += reader.ReadInt32() == hash && reader.Ok();
         }
         return count;
+    }
+
+    // A server call as a hostile phone forges it: on a view, by name, with its arguments.
+    struct ForgedCall
+    {
+        int32_t view;
+        const char* method;
+        Corvid::Network::Value arguments;
+    };
+    static Corvid::Network::Value Args(std::vector<Corvid::Network::Value> values)
+    {
+        return Corvid::Network::Value(Corvid::Network::ObjectArray{std::move(values)});
+    }
+    // The server calls from phones the room refused and counted so far.
+    uint64_t RoomRefusedServerCalls()
+    {
+        Corvid::Network::Server::ForwardManager* relay = harness->RoomPlugin();
+        return relay != nullptr
+                   ? relay->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient)
+                   : 0;
+    }
+    // The phone sends each call twice, to `target` and to the server, in the client role; the room
+    // should refuse both.
+    void SendForged(NetworkPeer* phone, const std::vector<ForgedCall>& calls,
+                    Corvid::Network::RpcTarget target)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
+        for (const ForgedCall& call : calls)
+            phone->Run(
+                [&]
+                {
+                    Corvid::Network::CorvidNetworkView* view = phone->View(call.view);
+                    ASSERT_NE(view, nullptr) << call.method;
+                    view->RPC(call.method, target, call.arguments);
+                    view->RPC(call.method, Corvid::Network::RpcTarget::MasterClient, call.arguments);
+                });
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
     }
 
     // The component of a view on a peer.

@@ -84,41 +84,20 @@ TEST_F(BumpFlowRoomTest, AHostilePhonesFlowAndPositionCallsAreRefusedAndChangeNo
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    const Value moved = args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
-    const Call calls[] = {
-        {kBump, "RpcUpdatePlayerCount", args({})},
-        {kBump, "PlayerFinish", args({Value(human)})},
-        {kBump, "RpcSetPlayerSavePointClient", args({Value(human), Value(3)})},
+    const Value moved = Args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
+    const std::vector<ForgedCall> calls = {
+        {kBump, "RpcUpdatePlayerCount", Args({})},
+        {kBump, "PlayerFinish", Args({Value(human)})},
+        {kBump, "RpcSetPlayerSavePointClient", Args({Value(human), Value(3)})},
         {human, "TargetRpcSetPosition", moved},
         {own, "TargetRpcSetPosition", moved},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::All, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::All);
     // A call to All runs at once on the sender's own copy, the hostile phone's own business.
     raised = 0;
-    const auto sentToRoom = relayed + 2 * std::size(calls);
-    ASSERT_TRUE(StepUntil([&] { return refusals() == sentToRoom; }))
+    const auto sentToRoom = relayed + 2 * calls.size();
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == sentToRoom; }))
         << "every server call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)

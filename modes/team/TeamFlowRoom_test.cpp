@@ -100,43 +100,22 @@ TEST_F(TeamFlowRoomTest, AHostilePhonesTeamAndPositionCallsAreRefusedAndChangeNo
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
     const Value far = Value(CorvidVector3{0.0f, -500.0f, 0.0f});
     const Value turn = Value(CorvidQuaternion{0.0f, 1.0f, 0.0f, 0.0f});
-    const Call calls[] = {
-        {kTeam, "RpcSyncPointClient", args({Value(99), Value(0)})},
-        {kTeamBump, "RpcSyncPointClient", args({Value(99), Value(1)})},
-        {human, "TargetRpcSetPosition", args({far, turn})},
-        {human, "RpcGenerateGroupArrow", args({Value(std::string("arrowsGroup0")), Value(5)})},
-        {human, "RpcSetGroupID", args({Value(0)})},
-        {human, "RPCSetGroupId", args({Value(0), Value(0)})},
-        {human, "RpcSetBattleTeamId", args({Value(0)})},
-        {own, "TargetRpcSetPosition", args({far, turn})},
-        {own, "RpcSetGroupID", args({Value(1)})},
+    const std::vector<ForgedCall> calls = {
+        {kTeam, "RpcSyncPointClient", Args({Value(99), Value(0)})},
+        {kTeamBump, "RpcSyncPointClient", Args({Value(99), Value(1)})},
+        {human, "TargetRpcSetPosition", Args({far, turn})},
+        {human, "RpcGenerateGroupArrow", Args({Value(std::string("arrowsGroup0")), Value(5)})},
+        {human, "RpcSetGroupID", Args({Value(0)})},
+        {human, "RPCSetGroupId", Args({Value(0), Value(0)})},
+        {human, "RpcSetBattleTeamId", Args({Value(0)})},
+        {own, "TargetRpcSetPosition", Args({far, turn})},
+        {own, "RpcSetGroupID", Args({Value(1)})},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::Others, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
-    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::Others);
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
         << "every server call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)

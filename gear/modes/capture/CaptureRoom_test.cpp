@@ -299,42 +299,21 @@ TEST_F(CaptureRoomTest, AHostilePhonesCaptureCallsChangeNothingOnAnyPeer)
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
 
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    const Call calls[] = {
-        {kReCapturable, "RpcLightUpClient", args({Value(0)})},
-        {kReCapturable, "RpcUpdateProgressClient", args({Value(true), Value(4)})},
-        {kReCapturable, "RpcSetOccupyProgressBarColorClient", args({Value(1)})},
-        {kReCapturable, "RpcOccupyProgressClient", args({Value(1.0f)})},
+    const std::vector<ForgedCall> calls = {
+        {kReCapturable, "RpcLightUpClient", Args({Value(0)})},
+        {kReCapturable, "RpcUpdateProgressClient", Args({Value(true), Value(4)})},
+        {kReCapturable, "RpcSetOccupyProgressBarColorClient", Args({Value(1)})},
+        {kReCapturable, "RpcOccupyProgressClient", Args({Value(1.0f)})},
         {kPad, "RpcPlayEnter", Value()},
         {kPad, "RpcPlayerExit", Value()},
-        {1101, "RpcDeleteBulbClient", args({Value(kReCapturable)})},
-        {1101, "RpcGroupLightUpClient", args({Value(0)})},
-        {kHomeGateRed, "RpcSetPlayerSavePointClient", args({Value(1)})},
+        {1101, "RpcDeleteBulbClient", Args({Value(kReCapturable)})},
+        {1101, "RpcGroupLightUpClient", Args({Value(0)})},
+        {kHomeGateRed, "RpcSetPlayerSavePointClient", Args({Value(1)})},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::Others, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
-    const auto expected = relayed + 2 * std::size(calls);
-    ASSERT_TRUE(StepUntil([&] { return refusals() == expected; }))
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::Others);
+    const auto expected = relayed + 2 * calls.size();
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == expected; }))
         << "every call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace Wobbly::Testing
 {
 namespace
@@ -188,42 +187,21 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    const Call calls[] = {
-        {kDoll, "RPCInitWoodenmanRotation", args({Value(kDoll), Value(0.1f), Value(9.0f)})},
-        {kDoll, "RPCDoPlayerResetInLevel32", args({Value(human)})},
-        {kDoll, "TargetRpcWoodenManFreezeTarget", args({Value(human)})},
-        {kCreator, "RpcInitBomb", args({Value(kBomb), Value(human), Value(3)})},
-        {kCreator, "RpcComRed", args({Value(0.5f)})},
+    const std::vector<ForgedCall> calls = {
+        {kDoll, "RPCInitWoodenmanRotation", Args({Value(kDoll), Value(0.1f), Value(9.0f)})},
+        {kDoll, "RPCDoPlayerResetInLevel32", Args({Value(human)})},
+        {kDoll, "TargetRpcWoodenManFreezeTarget", Args({Value(human)})},
+        {kCreator, "RpcInitBomb", Args({Value(kBomb), Value(human), Value(3)})},
+        {kCreator, "RpcComRed", Args({Value(0.5f)})},
         {kCreator, "RpcResetMaterial", Value()},
-        {kBomb, "RpcTransmitBomb", args({Value(human)})},
-        {kGate, "ShowGateEffect", args({Value(50)})},
-        {kUfo, "RpcInit", args({Value(human)})},
+        {kBomb, "RpcTransmitBomb", Args({Value(human)})},
+        {kGate, "ShowGateEffect", Args({Value(50)})},
+        {kUfo, "RpcInit", Args({Value(human)})},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::Others, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
-    const auto expected = relayed + 2 * std::size(calls);
-    ASSERT_TRUE(StepUntil([&] { return refusals() == expected; }))
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::Others);
+    const auto expected = relayed + 2 * calls.size();
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == expected; }))
         << "every call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)

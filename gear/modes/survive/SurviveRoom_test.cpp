@@ -195,35 +195,15 @@ TEST_F(SurviveRoomTest, AHostilePhonesStageAndSpawnerCallsChangeNothing)
         });
     Both(3);
 
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    const Call calls[] = {
+    const std::vector<ForgedCall> calls = {
         {stageView, "RpcSetPropPosition",
          Value(ObjectArray{{Value(boxView), Value(Corvid::Network::CorvidVector3{50, 50, 50}),
                             Value(Corvid::Network::CorvidQuaternion{0, 0, 0, 1})}})},
         {kSpawner, "RPCCreat", Value(ObjectArray{{Value(groupView), Value(carrierView), Value(3)}})},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        client->Run(
-            [&]
-            {
-                CorvidNetworkView* view = client->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::Others, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
-    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(client, calls, RpcTarget::Others);
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
         << "every call refused and counted by the room";
     Settle();
     EXPECT_TRUE(Near(box->Position(), boxAt)) << "the server's box stays";
