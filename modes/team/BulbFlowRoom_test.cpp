@@ -4,7 +4,6 @@
 // hears a point change or shows the end banner.
 #include "modes/LevelFlowRoomTestSupport.h"
 #include "modes/team/CorvidGameFlowManager_Bulb.h"
-#include "net/room/server/room/RoomRefusal.h"
 #include "player/respawn/PlayerResetBehaviour.h"
 #include "player/respawn/SavePoint.h"
 
@@ -17,7 +16,6 @@ namespace
 
 using Corvid::Network::AuthorityRefusal;
 using Corvid::Network::CorvidNetworkView;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -94,38 +92,18 @@ TEST_F(BulbFlowRoomTest, AHostilePhonesScoreReviveAndStartPointCallsAreRefusedAn
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    struct Call
-    {
-        const char* method;
-        Value arguments;
+    const std::vector<ForgedCall> calls = {
+        {kBulb, "RpcSyncPoint", Args({Value(99), Value(0)})},
+        {kBulb, "RpcUpdatePercentPoint", Args({Value(100), Value(1)})},
+        {kBulb, "RPCSetBannerFalse", Args({})},
+        {kBulb, "SetReviveTime", Args({Value(human), Value(0.0f)})},
+        {kBulb, "SetReviveTime", Args({Value(own), Value(0.0f)})},
+        {kBulb, "RpcSetStartPoint", Args({Value(human), Value(kStartPoint)})},
+        {kBulb, "RpcSetStartPoint", Args({Value(own), Value(kStartPoint)})},
     };
-    const Call calls[] = {
-        {"RpcSyncPoint", args({Value(99), Value(0)})},
-        {"RpcUpdatePercentPoint", args({Value(100), Value(1)})},
-        {"RPCSetBannerFalse", args({})},
-        {"SetReviveTime", args({Value(human), Value(0.0f)})},
-        {"SetReviveTime", args({Value(own), Value(0.0f)})},
-        {"RpcSetStartPoint", args({Value(human), Value(kStartPoint)})},
-        {"RpcSetStartPoint", args({Value(own), Value(kStartPoint)})},
-    };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(kBulb);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::Others, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
-    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::Others);
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
         << "every server call refused and counted by the room";
     Settle();
     for (size_t i = 0; i < everyone.size(); ++i)

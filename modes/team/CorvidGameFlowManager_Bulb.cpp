@@ -14,6 +14,7 @@
 #include "match/MatchCalls.h"
 #include "match/logs/AcLogConvert.h"
 #include "match/logs/Aclogger.h"
+#include "modes/LevelFlowHelpers.h"
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
@@ -34,25 +35,11 @@ namespace Wobbly
 {
 namespace
 {
-using Profile = std::shared_ptr<PlayerBasicInfo>;
+using LevelFlow::Playing;
+using LevelFlow::ProfileOf;
+using Profile = LevelFlow::Profile;
 
 IBulbPresentation* g_presentation = nullptr;
-
-std::vector<PlayerBase*> Playing(PlayerManager* roster)
-{
-    return roster != nullptr ? roster->PlayingPlayerList() : std::vector<PlayerBase*>();
-}
-
-bool IsBot(PlayerBase& character)
-{
-    return dynamic_cast<Player*>(&character) == nullptr;
-}
-
-Profile ProfileOf(const PlayerBase& character)
-{
-    const std::shared_ptr<PlayerWrapper>& record = character.PlayerWrap();
-    return record ? record->BasicInfo() : nullptr;
-}
 
 void StopMoving(PlayerBase& character)
 {
@@ -60,10 +47,6 @@ void StopMoving(PlayerBase& character)
         character.controller->SetVelocity(Engine::Vector3::Zero());
 }
 
-std::string SceneName()
-{
-    return Corvid::Network::SceneManagerHelper::ActiveSceneName();
-}
 } // namespace
 
 IBulbPresentation* IBulbPresentation::Current()
@@ -256,7 +239,7 @@ void CorvidGameFlowManager_Bulb::DoCameraAnimation()
                 SavePoint* save = point->GetSceneObject()->GetComponent<SavePoint>();
                 const Engine::Vector3 position = point->Position();
                 const Engine::Quaternion rotation = point->Rotation();
-                if (IsBot(*character))
+                if (!LevelFlow::IsHuman(*character))
                 {
                     if (save != nullptr && reset != nullptr)
                         reset->SetSavePoint(save);
@@ -366,7 +349,7 @@ void CorvidGameFlowManager_Bulb::ReportGoal(int32_t teamIndex, int32_t viewId)
     if (PlayerBase* character = PlayerBase::FindByViewId(viewId))
     {
         if (const Profile profile = ProfileOf(*character))
-            profile->Medals.AddMedal(kGateArrivalMedal, SceneName());
+            profile->Medals.AddMedal(kGateArrivalMedal, LevelFlow::ActiveSceneName());
         AddRelatePlayerScore(character->GetPlayerNr(), AddScore);
         if (Aclogger* log = Aclogger::instance)
         {
@@ -544,7 +527,7 @@ void CorvidGameFlowManager_Bulb::DoAppraises(GameScene scene)
         return;
     const GameFlowController* controller = Controller();
     const auto step = static_cast<size_t>(controller != nullptr ? controller->GetMultiLevelSteps() : 0);
-    const std::string sceneName = SceneName();
+    const std::string sceneName = LevelFlow::ActiveSceneName();
     for (PlayerBase* character : Playing(Roster()))
     {
         const Profile profile = ProfileOf(*character);
@@ -570,7 +553,7 @@ void CorvidGameFlowManager_Bulb::DoAppraises(GameScene scene)
 
 void CorvidGameFlowManager_Bulb::AwardSceneMedals()
 {
-    const std::string sceneName = SceneName();
+    const std::string sceneName = LevelFlow::ActiveSceneName();
     const auto award = [&sceneName](PlayerBase* character, uint32_t medal)
     {
         if (const Profile profile = character != nullptr ? ProfileOf(*character) : nullptr)
