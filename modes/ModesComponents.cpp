@@ -12,6 +12,7 @@
 #include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "modes/race/CorvidGameFlowManager_WoodenMan.h"
 #include "modes/race/GameFlowManager_Pearl.h"
+#include "modes/team/CorvidGameFlowManager_Bulb.h"
 #include "modes/team/CorvidGameFlowManager_TeamBump.h"
 
 namespace Wobbly
@@ -36,6 +37,7 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_Team>(CorvidGameFlowManager_Team::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Duck>(CorvidGameFlowManager_Duck::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_TeamBump>(CorvidGameFlowManager_TeamBump::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Bulb>(CorvidGameFlowManager_Bulb::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Ball>(CorvidGameFlowManager_Ball::TypeName);
 }
 

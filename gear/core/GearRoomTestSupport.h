@@ -182,7 +182,7 @@ protected:
         const char* method;
         Corvid::Network::Value arguments;
     };
-    static Corvid::Network::Value Args(std::vector<Corvid::Network::Value> values)
+    static Corvid::Network::Value ArgList(std::vector<Corvid::Network::Value> values)
     {
         return Corvid::Network::Value(Corvid::Network::ObjectArray{std::move(values)});
     }

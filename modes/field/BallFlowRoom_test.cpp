@@ -75,15 +75,15 @@ TEST_F(BallFlowRoomTest, AHostilePhonesGoalAndEndCallsAreRefusedAndChangeNoScore
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    const Value moved = Args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
+    const Value moved = ArgList({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
     const std::vector<ForgedCall> calls = {
-        {kBall, "RpcSyncPoint", Args({Value(std::string("12")), Value(50), Value(0)})},
-        {kBall, "GameOver", Args({})},
-        {kBall, "RpcSetStartPoint", Args({Value(own), Value(human)})},
-        {kBall, "RpcSyncPointClient", Args({Value(99), Value(1)})},
+        {kBall, "RpcSyncPoint", ArgList({Value(std::string("12")), Value(50), Value(0)})},
+        {kBall, "GameOver", ArgList({})},
+        {kBall, "RpcSetStartPoint", ArgList({Value(own), Value(human)})},
+        {kBall, "RpcSyncPointClient", ArgList({Value(99), Value(1)})},
         {human, "TargetRpcSetPosition", moved},
         {own, "TargetRpcSetPosition", moved},
-        {own, "RpcGenerateGroupArrow", Args({Value(std::string("arrowsGroup1")), Value(2)})},
+        {own, "RpcGenerateGroupArrow", ArgList({Value(std::string("arrowsGroup1")), Value(2)})},
     };
     const auto relayed = RoomRefusedServerCalls();
     SendForged(hostile, calls, RpcTarget::All);

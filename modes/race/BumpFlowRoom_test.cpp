@@ -84,11 +84,11 @@ TEST_F(BumpFlowRoomTest, AHostilePhonesFlowAndPositionCallsAreRefusedAndChangeNo
     std::vector<std::vector<float>> before;
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
-    const Value moved = Args({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
+    const Value moved = ArgList({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
     const std::vector<ForgedCall> calls = {
-        {kBump, "RpcUpdatePlayerCount", Args({})},
-        {kBump, "PlayerFinish", Args({Value(human)})},
-        {kBump, "RpcSetPlayerSavePointClient", Args({Value(human), Value(3)})},
+        {kBump, "RpcUpdatePlayerCount", ArgList({})},
+        {kBump, "PlayerFinish", ArgList({Value(human)})},
+        {kBump, "RpcSetPlayerSavePointClient", ArgList({Value(human), Value(3)})},
         {human, "TargetRpcSetPosition", moved},
         {own, "TargetRpcSetPosition", moved},
     };

@@ -103,15 +103,15 @@ TEST_F(TeamFlowRoomTest, AHostilePhonesTeamAndPositionCallsAreRefusedAndChangeNo
     const Value far = Value(CorvidVector3{0.0f, -500.0f, 0.0f});
     const Value turn = Value(CorvidQuaternion{0.0f, 1.0f, 0.0f, 0.0f});
     const std::vector<ForgedCall> calls = {
-        {kTeam, "RpcSyncPointClient", Args({Value(99), Value(0)})},
-        {kTeamBump, "RpcSyncPointClient", Args({Value(99), Value(1)})},
-        {human, "TargetRpcSetPosition", Args({far, turn})},
-        {human, "RpcGenerateGroupArrow", Args({Value(std::string("arrowsGroup0")), Value(5)})},
-        {human, "RpcSetGroupID", Args({Value(0)})},
-        {human, "RPCSetGroupId", Args({Value(0), Value(0)})},
-        {human, "RpcSetBattleTeamId", Args({Value(0)})},
-        {own, "TargetRpcSetPosition", Args({far, turn})},
-        {own, "RpcSetGroupID", Args({Value(1)})},
+        {kTeam, "RpcSyncPointClient", ArgList({Value(99), Value(0)})},
+        {kTeamBump, "RpcSyncPointClient", ArgList({Value(99), Value(1)})},
+        {human, "TargetRpcSetPosition", ArgList({far, turn})},
+        {human, "RpcGenerateGroupArrow", ArgList({Value(std::string("arrowsGroup0")), Value(5)})},
+        {human, "RpcSetGroupID", ArgList({Value(0)})},
+        {human, "RPCSetGroupId", ArgList({Value(0), Value(0)})},
+        {human, "RpcSetBattleTeamId", ArgList({Value(0)})},
+        {own, "TargetRpcSetPosition", ArgList({far, turn})},
+        {own, "RpcSetGroupID", ArgList({Value(1)})},
     };
     const auto relayed = RoomRefusedServerCalls();
     SendForged(hostile, calls, RpcTarget::Others);

@@ -12,7 +12,11 @@ IBulbFlow* IBulbFlow::Current()
 
 ITeamFlow* ITeamFlow::Current()
 {
-    return dynamic_cast<ITeamFlow*>(CorvidGameFlowManager::instance);
+    CorvidGameFlowManager* flow = CorvidGameFlowManager::instance;
+    // The bulb flow keeps team records too, but the gear must score it once, as the bulb flow.
+    if (flow == nullptr || flow->IsBulbFlow())
+        return nullptr;
+    return dynamic_cast<ITeamFlow*>(flow);
 }
 
 INewbieFlow* INewbieFlow::Current()

@@ -62,6 +62,7 @@ public:
     virtual std::shared_ptr<Engine::Material> GetEmissionMateral(int32_t teamIndex) const = 0;
     virtual std::shared_ptr<Engine::Material> GetTeamMateral(int32_t teamIndex) const = 0;
 
+    // The current rule object when it is a team flow other than the bulb flow, else null.
     static ITeamFlow* Current();
 };
 

@@ -300,15 +300,15 @@ TEST_F(CaptureRoomTest, AHostilePhonesCaptureCallsChangeNothingOnAnyPeer)
         before.push_back(snapshot(peer));
 
     const std::vector<ForgedCall> calls = {
-        {kReCapturable, "RpcLightUpClient", Args({Value(0)})},
-        {kReCapturable, "RpcUpdateProgressClient", Args({Value(true), Value(4)})},
-        {kReCapturable, "RpcSetOccupyProgressBarColorClient", Args({Value(1)})},
-        {kReCapturable, "RpcOccupyProgressClient", Args({Value(1.0f)})},
+        {kReCapturable, "RpcLightUpClient", ArgList({Value(0)})},
+        {kReCapturable, "RpcUpdateProgressClient", ArgList({Value(true), Value(4)})},
+        {kReCapturable, "RpcSetOccupyProgressBarColorClient", ArgList({Value(1)})},
+        {kReCapturable, "RpcOccupyProgressClient", ArgList({Value(1.0f)})},
         {kPad, "RpcPlayEnter", Value()},
         {kPad, "RpcPlayerExit", Value()},
-        {1101, "RpcDeleteBulbClient", Args({Value(kReCapturable)})},
-        {1101, "RpcGroupLightUpClient", Args({Value(0)})},
-        {kHomeGateRed, "RpcSetPlayerSavePointClient", Args({Value(1)})},
+        {1101, "RpcDeleteBulbClient", ArgList({Value(kReCapturable)})},
+        {1101, "RpcGroupLightUpClient", ArgList({Value(0)})},
+        {kHomeGateRed, "RpcSetPlayerSavePointClient", ArgList({Value(1)})},
     };
     const auto relayed = RoomRefusedServerCalls();
     SendForged(hostile, calls, RpcTarget::Others);

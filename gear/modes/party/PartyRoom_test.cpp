@@ -188,15 +188,15 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
     const std::vector<ForgedCall> calls = {
-        {kDoll, "RPCInitWoodenmanRotation", Args({Value(kDoll), Value(0.1f), Value(9.0f)})},
-        {kDoll, "RPCDoPlayerResetInLevel32", Args({Value(human)})},
-        {kDoll, "TargetRpcWoodenManFreezeTarget", Args({Value(human)})},
-        {kCreator, "RpcInitBomb", Args({Value(kBomb), Value(human), Value(3)})},
-        {kCreator, "RpcComRed", Args({Value(0.5f)})},
+        {kDoll, "RPCInitWoodenmanRotation", ArgList({Value(kDoll), Value(0.1f), Value(9.0f)})},
+        {kDoll, "RPCDoPlayerResetInLevel32", ArgList({Value(human)})},
+        {kDoll, "TargetRpcWoodenManFreezeTarget", ArgList({Value(human)})},
+        {kCreator, "RpcInitBomb", ArgList({Value(kBomb), Value(human), Value(3)})},
+        {kCreator, "RpcComRed", ArgList({Value(0.5f)})},
         {kCreator, "RpcResetMaterial", Value()},
-        {kBomb, "RpcTransmitBomb", Args({Value(human)})},
-        {kGate, "ShowGateEffect", Args({Value(50)})},
-        {kUfo, "RpcInit", Args({Value(human)})},
+        {kBomb, "RpcTransmitBomb", ArgList({Value(human)})},
+        {kGate, "ShowGateEffect", ArgList({Value(50)})},
+        {kUfo, "RpcInit", ArgList({Value(human)})},
     };
     const auto relayed = RoomRefusedServerCalls();
     SendForged(hostile, calls, RpcTarget::Others);

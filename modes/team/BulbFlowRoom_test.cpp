@@ -1,0 +1,121 @@
+// The bulb flow between a battle server and phones of the in-process harness: a hostile phone sends the
+// flow's server calls to everyone and to the server; the room refuses and counts every one, and the team
+// scores, the characters' revive times and start points stay as they were on every peer, and no peer
+// hears a point change or shows the end banner.
+#include "modes/LevelFlowRoomTestSupport.h"
+#include "modes/team/CorvidGameFlowManager_Bulb.h"
+#include "player/respawn/PlayerResetBehaviour.h"
+#include "player/respawn/SavePoint.h"
+
+#include <gtest/gtest.h>
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+using Corvid::Network::AuthorityRefusal;
+using Corvid::Network::CorvidNetworkView;
+using Corvid::Network::RpcTarget;
+using Corvid::Network::Value;
+
+constexpr int32_t kBulb = 3701;
+constexpr int32_t kStartPoint = 3702;
+
+class RecordingBulbPresentation : public IBulbPresentation
+{
+public:
+    void SetJumpAndAttackButtons(bool enabled) override { (void)enabled, ++calls; }
+    void FollowLocalCharacter() override { ++calls; }
+    void ShowLevelTimer() override { ++calls; }
+    int calls = 0;
+};
+
+class BulbFlowRoomTest : public LevelFlowRoomFixture
+{
+};
+
+TEST_F(BulbFlowRoomTest, AHostilePhonesScoreReviveAndStartPointCallsAreRefusedAndChangeNothing)
+{
+    StartRoom(2);
+    OnEveryPeer(
+        []
+        {
+            AddFlow<CorvidGameFlowManager_Bulb>(kBulb, GameFlowType::Bulb);
+            Engine::SceneObject* point = Engine::SceneObject::Create("StartPoint");
+            point->AddComponent<CorvidNetworkView>()->SetViewID(kStartPoint);
+            point->AddComponent<SavePoint>();
+        });
+    NetworkPeer* victim = phones[0];
+    NetworkPeer* hostile = phones[1];
+    const int32_t human = Human(victim);
+    const int32_t own = Human(hostile);
+    OnEveryPeer(
+        [&]
+        {
+            for (const int32_t view : {human, own})
+            {
+                auto* reset =
+                    PlayerBase::FindByViewId(view)->GetSceneObject()->AddComponent<PlayerResetBehaviour>();
+                reset->resetDelay = 3.0f;
+            }
+        });
+    Steps(2);
+    server->Run(
+        [&]
+        {
+            auto* flow = On<CorvidGameFlowManager_Bulb>(server, kBulb);
+            for (int32_t g = 0; g < 4; ++g)
+                flow->teamInfos[static_cast<size_t>(g)].teamScore = 5 + g;
+        });
+    RecordingBulbPresentation presentation;
+    IBulbPresentation::SetCurrent(&presentation);
+    int heard = 0;
+    EventSubscriptions listening;
+    listening.Add(GameEventAdapter::OnClientSyncPoint, [&heard](int32_t, int32_t) { ++heard; });
+    auto snapshot = [&](NetworkPeer* peer)
+    {
+        std::vector<float> state;
+        auto* flow = On<CorvidGameFlowManager_Bulb>(peer, kBulb);
+        for (const TeamInfo& team : flow->teamInfos)
+            state.push_back(static_cast<float>(team.teamScore));
+        for (const int32_t view : {human, own})
+        {
+            auto* reset = peer->View(view)->GetSceneObject()->GetComponent<ResetBehaviourBase>();
+            state.push_back(reset->resetDelay);
+            state.push_back(reset->IsReseting() ? 1.0f : 0.0f);
+            state.push_back(reset->CurrentSavePoint() != nullptr ? 1.0f : 0.0f);
+        }
+        return state;
+    };
+    const std::vector<NetworkPeer*> everyone{server, victim, hostile};
+    std::vector<std::vector<float>> before;
+    for (NetworkPeer* peer : everyone)
+        before.push_back(snapshot(peer));
+    const std::vector<ForgedCall> calls = {
+        {kBulb, "RpcSyncPoint", Args({Value(99), Value(0)})},
+        {kBulb, "RpcUpdatePercentPoint", Args({Value(100), Value(1)})},
+        {kBulb, "RPCSetBannerFalse", Args({})},
+        {kBulb, "SetReviveTime", Args({Value(human), Value(0.0f)})},
+        {kBulb, "SetReviveTime", Args({Value(own), Value(0.0f)})},
+        {kBulb, "RpcSetStartPoint", Args({Value(human), Value(kStartPoint)})},
+        {kBulb, "RpcSetStartPoint", Args({Value(own), Value(kStartPoint)})},
+    };
+    const auto relayed = RoomRefusedServerCalls();
+    SendForged(hostile, calls, RpcTarget::Others);
+    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
+        << "every server call refused and counted by the room";
+    Settle();
+    for (size_t i = 0; i < everyone.size(); ++i)
+        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
+    EXPECT_EQ(heard, 0) << "no peer heard a point change";
+    EXPECT_EQ(presentation.calls, 0) << "no peer showed the end banner";
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
+                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
+              0u)
+        << "none reached a receiver";
+    IBulbPresentation::SetCurrent(nullptr);
+}
+
+} // namespace
+} // namespace Wobbly::Testing
