@@ -93,13 +93,13 @@ TEST_F(BulbFlowRoomTest, AHostilePhonesScoreReviveAndStartPointCallsAreRefusedAn
     for (NetworkPeer* peer : everyone)
         before.push_back(snapshot(peer));
     const std::vector<ForgedCall> calls = {
-        {kBulb, "RpcSyncPoint", Args({Value(99), Value(0)})},
-        {kBulb, "RpcUpdatePercentPoint", Args({Value(100), Value(1)})},
-        {kBulb, "RPCSetBannerFalse", Args({})},
-        {kBulb, "SetReviveTime", Args({Value(human), Value(0.0f)})},
-        {kBulb, "SetReviveTime", Args({Value(own), Value(0.0f)})},
-        {kBulb, "RpcSetStartPoint", Args({Value(human), Value(kStartPoint)})},
-        {kBulb, "RpcSetStartPoint", Args({Value(own), Value(kStartPoint)})},
+        {kBulb, "RpcSyncPoint", ArgList({Value(99), Value(0)})},
+        {kBulb, "RpcUpdatePercentPoint", ArgList({Value(100), Value(1)})},
+        {kBulb, "RPCSetBannerFalse", ArgList({})},
+        {kBulb, "SetReviveTime", ArgList({Value(human), Value(0.0f)})},
+        {kBulb, "SetReviveTime", ArgList({Value(own), Value(0.0f)})},
+        {kBulb, "RpcSetStartPoint", ArgList({Value(human), Value(kStartPoint)})},
+        {kBulb, "RpcSetStartPoint", ArgList({Value(own), Value(kStartPoint)})},
     };
     const auto relayed = RoomRefusedServerCalls();
     SendForged(hostile, calls, RpcTarget::Others);
