@@ -12,8 +12,8 @@
 #include "modes/race/CorvidGameFlowManager_Survive.h"
 #include "modes/race/CorvidGameFlowManager_WoodenMan.h"
 #include "modes/race/GameFlowManager_Pearl.h"
-#include "modes/team/CorvidGameFlowManager_Bulb.h"
 #include "modes/team/CorvidGameFlowManager_TeamBump.h"
+#include "modes/team/CorvidGameFlowManager_Bulb.h"
 
 namespace Wobbly
 {
