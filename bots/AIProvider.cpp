@@ -181,4 +181,10 @@ void AIProvider::SetAttackBehaviourEnabled(PlayerBase& character, bool enable)
         attack->SetEnabled(enable);
 }
 
+void AIProvider::SetNpcTag(PlayerBase& character, const std::string& tag)
+{
+    if (auto* input = character.GetComponent<NpcCharacterInput>())
+        input->tag = tag;
+}
+
 } // namespace Wobbly

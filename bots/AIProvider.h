@@ -69,6 +69,7 @@ public:
     static void Accelerate(PlayerBase& character);
     // The bot's automatic attack habit component on or off.
     static void SetAttackBehaviourEnabled(PlayerBase& character, bool enable);
+    static void SetNpcTag(PlayerBase& character, const std::string& tag);
 
     std::deque<std::shared_ptr<PlayerBasicInfo>> availableAIInfo;
 
@@ -92,6 +93,10 @@ private:
         void SetAttackBehaviourEnabled(PlayerBase& character, bool enable) override
         {
             AIProvider::SetAttackBehaviourEnabled(character, enable);
+        }
+        void SetNpcTag(PlayerBase& character, const std::string& tag) override
+        {
+            AIProvider::SetNpcTag(character, tag);
         }
 
     private:

@@ -9,6 +9,7 @@
 #include "bots/level/DispatchBoxLunch.h"
 #include "bots/level/Floor.h"
 #include "bots/level/FloorBrokenLevel15.h"
+#include "bots/level/NpcReviseTarget.h"
 #include "bots/level/TimelineLoopSignal.h"
 #include "bots/level/TrainStart.h"
 #include "bots/navigation/AIMovementGear.h"
@@ -60,6 +61,7 @@ void RegisterBotComponents()
     ComponentRegistry::Register<ParallelDodgeArea>("ParallelDodgeArea");
     ComponentRegistry::Register<CurveAttackArea>("CurveAttackArea");
     ComponentRegistry::Register<DefendArea>("DefendArea");
+    ComponentRegistry::Register<NpcReviseTarget>(NpcReviseTarget::TypeName);
     ComponentRegistry::Register<WarningArea>("WarningArea");
     ComponentRegistry::Register<GravitationArea>("GravitationArea");
     ComponentRegistry::Register<AIMovementGear>("AIMovementGear");

@@ -4,6 +4,7 @@
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
 #include "match/ILobbyService.h"
+#include "modes/field/CorvidGameFlowManager_Ball.h"
 
 #include <array>
 
@@ -60,7 +61,11 @@ public:
         const CorvidGameFlowManager* flow = CorvidGameFlowManager::instance;
         return flow != nullptr && flow->IsAccelerated();
     }
-    bool DirectorHasBall() const override { return false; }
+    bool DirectorHasBall() const override
+    {
+        const auto* ball = dynamic_cast<const CorvidGameFlowManager_Ball*>(CorvidGameFlowManager::instance);
+        return ball != nullptr && ball->DirectorHasBall();
+    }
 
 private:
     mutable std::array<std::shared_ptr<const AIConfigData>, 3> tuning;

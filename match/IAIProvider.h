@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 namespace Wobbly
 {
@@ -53,6 +54,8 @@ public:
     {
         (void)character, (void)enable;
     }
+    // The character's bot input, if it has one, takes the side tag of the ball game ("0" or "1").
+    virtual void SetNpcTag(PlayerBase& character, const std::string& tag) { (void)character, (void)tag; }
 };
 
 } // namespace Wobbly

@@ -1,6 +1,7 @@
 #include "modes/ModesComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "modes/field/CorvidGameFlowManager_Ball.h"
 #include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
 #include "modes/race/CorvidGameFlowManager_Bump.h"
 #include "modes/race/CorvidGameFlowManager_Fly.h"
@@ -37,6 +38,7 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_Duck>(CorvidGameFlowManager_Duck::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_TeamBump>(CorvidGameFlowManager_TeamBump::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Bulb>(CorvidGameFlowManager_Bulb::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Ball>(CorvidGameFlowManager_Ball::TypeName);
 }
 
 } // namespace Wobbly
