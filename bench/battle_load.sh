@@ -31,7 +31,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 for ((i = 1; i <= clients; i++)); do
-  "$client" --address 127.0.0.1 --port "$port" --user "$((2000 + i))" >"$work/client$i.out" 2>&1 &
+  "$client" --direct --address 127.0.0.1 --port "$port" --user "$((2000 + i))" >"$work/client$i.out" 2>&1 &
 done
 
 ticks="$(getconf CLK_TCK)"

@@ -16,7 +16,8 @@
 // and count the allocations of the inputs' share.
 //
 // Two mode benches after them: 59 capture bots on the authored capture level and 59 bumper bots in the
-// authored bumper arena, timing the mode inputs' own steps the same way.
+// authored bumper arena, timing the mode inputs' own steps the same way; and 59 bots of the ball level
+// under the ball game's bot director.
 //
 //     CORVID_SOURCE_DIR=. build/release/bench/bot_frame_bench
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@
 #include "bots/inputs/NpcCharacterInputLevel15.h"
 #include "bots/inputs/NpcCharacterInputLevel9.h"
 #include "bots/inputs/NpcCharacterInputOccupy.h"
+#include "bots/level/NpcReviseTarget.h"
 #include "bots/navigation/AiPoint.h"
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/BotSchedule.h"
@@ -73,12 +75,14 @@
 #include "gear/modes/capture/BulbManager.h"
 #include "gear/modes/survive/SurviveLinks.h"
 #include "items/ItemComponents.h"
+#include "match/CorvidGameFlowManager.h"
 #include "match/common/GameEventAdapter.h"
 #include "modes/LevelSceneComponents.h"
 #include "modes/ModesComponents.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/sync/SyncTransform.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
@@ -262,7 +266,7 @@ void BM_BotFrame(benchmark::State& state)
         auto world = std::make_unique<PhysicsWorld>();
         Wobbly::RegisterGearComponents();
         Wobbly::RegisterItemSlotAndRespawnComponents();
-        Wobbly::RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         Wobbly::RegisterBotComponents();
         Wobbly::RegisterItemComponents();
         Wobbly::RegisterModesComponents();
@@ -450,7 +454,7 @@ struct LevelRun
         PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
         world = std::make_unique<PhysicsWorld>();
         Wobbly::RegisterGearComponents();
-        Wobbly::RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         Wobbly::RegisterBotComponents();
         Wobbly::IBotLevel::SetCurrent(&level);
         Random::SetSeed(3);
@@ -934,6 +938,182 @@ void BM_BumpArenaBots(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BumpArenaBots)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The ball level's rule state as the director reads it: play is on.
+class BallBenchFlow final : public Wobbly::CorvidGameFlowManager
+{
+public:
+    void SetPlayerGroup(Wobbly::GameMode) override {}
+    void SettlementPlayers() override {}
+    void Deinit() override {}
+    void Play() { SetState(Wobbly::GameState::Gaming); }
+};
+
+// The bench level, with the director's balls: attackers steer only while a ball is in play.
+class BallBenchLevel final : public Wobbly::IBotLevel
+{
+public:
+    Wobbly::NPCType NpcInputType() const override { return Wobbly::NPCType::Normal; }
+    std::shared_ptr<const Wobbly::AIConfigData> AIConfig(Wobbly::AILevel) const override { return nullptr; }
+    bool IsAccelerated() const override { return false; }
+    bool DirectorHasBall() const override { return director != nullptr && director->HasBall(); }
+    const Wobbly::NpcReviseTarget* director = nullptr;
+};
+
+SceneObject* MakeBall(Vector3 at, Vector3 velocity)
+{
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->GetTransform()->SetPosition(at);
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetMass(0.5f);
+    body->SetVelocity(velocity);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.75f);
+    return ball;
+}
+
+// The authored ball level (content/scenes/level_4_art: the pitch along x with its goals, team boxes and
+// emitter, two defend volumes a side, two curve volumes, the director) with 59 bots of two teams for
+// 60 s: two goalkeepers a side, the others attackers. Five plain balls roll on the pitch (a ball that
+// leaves it comes back at the centre spot with a new push); the bench hands them to the director, runs
+// the director's step (every physics step in play) and the inputs' per-frame steps itself to time them.
+// The defend volumes follow only the game's own balls, so with these the keepers walk their volumes'
+// idle points.
+void BM_BallLevelBots(benchmark::State& state)
+{
+    Log::SetEchoToStderr(false);
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    for (auto _ : state)
+    {
+        LevelRun run;
+        Wobbly::GameEventAdapter::Dispose();
+        Tweens::Reset();
+        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        Wobbly::RegisterGearModesComponents();
+        Wobbly::RegisterLevelSceneComponents();
+        ComponentRegistry::Register<Animator>("Animator");
+        NullCallSink sink;
+        Wobbly::IFloorCallSink::SetCurrent(&sink);
+        auto* roster = SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
+        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        FrameWork::ResourceLoader::SetAssetStore(&content);
+        SceneLoader scenes(content);
+        Scene* scene = scenes.LoadScene("level_4_art", LoadSceneMode::Additive);
+        auto* director = Object::FindObjectOfType<Wobbly::NpcReviseTarget>();
+        if (scene == nullptr || director == nullptr)
+        {
+            Wobbly::IFloorCallSink::SetCurrent(nullptr);
+            FrameWork::ResourceLoader::SetAssetStore(nullptr);
+            state.SkipWithError("level_4_art did not load with its director (set CORVID_SOURCE_DIR)");
+            return;
+        }
+        auto* flow = SceneObject::Create("BenchFlow")->AddComponent<BallBenchFlow>();
+        BallBenchLevel level;
+        level.director = director;
+        Wobbly::IBotLevel::SetCurrent(&level);
+        std::vector<Wobbly::NpcCharacterInput*> bots;
+        int32_t keepers[2] = {0, 0};
+        for (int i = 0; i < kModeBots; ++i)
+        {
+            const int32_t team = i % 2;
+            // Red (team 0) keeps the +x goal and starts on its own half.
+            const float side = team == 0 ? 1.0f : -1.0f;
+            auto* input = MakeLevelBot<Wobbly::NpcCharacterInput>(
+                i, {side * (6.0f + 2.0f * static_cast<float>(i / 2 % 10)), 1.0f,
+                    -9.0f + 6.0f * static_cast<float>(i / 20)});
+            auto* bot = input->GetSceneObject()->GetComponent<Wobbly::Player_AI>();
+            auto profile = std::make_shared<Wobbly::PlayerBasicInfo>();
+            profile->UID = 9000u + static_cast<uint64_t>(i);
+            profile->IsAI = true;
+            profile->State = Wobbly::PlayerState::Playing;
+            bot->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
+            roster->OnScenePlayerStart(*bot);
+            input->tag = std::to_string(team);
+            bots.push_back(input);
+        }
+        Runtime::Get().Frame(kFrame);
+        // As the ball flow's start of play: attackers, and the first two bots of a side keep its goal.
+        for (auto* input : bots)
+        {
+            const int32_t team = input->tag == "0" ? 0 : 1;
+            input->SetNpcState(keepers[team] < 2 ? Wobbly::NpcState::Goaltender : Wobbly::NpcState::Chase);
+            ++keepers[team];
+        }
+        flow->Play();
+        Wobbly::GameEventAdapter::OnServerGameStart.Invoke();
+        std::vector<SceneObject*> balls;
+        const auto push = []
+        { return Vector3(Random::Range(-8.0f, 8.0f), 0.0f, Random::Range(-6.0f, 6.0f)); };
+        for (int b = 0; b < 5; ++b)
+        {
+            balls.push_back(MakeBall({-4.0f + 2.0f * static_cast<float>(b), 1.0f, 0.0f}, push()));
+            director->AddBall(*balls.back());
+        }
+        // The bench runs the director's step and the inputs' steps itself to time them.
+        director->SetEnabled(false);
+        for (auto* input : bots)
+            input->SetEnabled(false);
+        Series engineFrame, inputs, directing, allocations, directorAllocations;
+        int64_t returns = 0;
+        int64_t falls = 0;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const auto f0 = Clock::now();
+            Runtime::Get().Frame(kFrame);
+            const auto f1 = Clock::now();
+            for (SceneObject* ball : balls)
+            {
+                const Vector3 p = ball->GetTransform()->Position();
+                if (std::fabs(p.x) > 33.0f || std::fabs(p.z) > 15.0f || p.y < -3.0f)
+                {
+                    ++returns;
+                    ball->GetTransform()->SetPosition({0.0f, 1.0f, 0.0f});
+                    ball->GetComponent<Rigidbody>()->SetVelocity(push());
+                }
+            }
+            for (auto* input : bots)
+            {
+                if (input->Position().y < -5.0f)
+                {
+                    ++falls;
+                    input->Character()->GetTransform()->SetPosition({0.0f, 1.0f, Random::Range(-8.0f, 8.0f)});
+                }
+            }
+            const size_t directorBefore = Bench::Allocations();
+            const auto d0 = Clock::now();
+            director->PruneBalls();
+            director->ReviseTargets();
+            const auto d1 = Clock::now();
+            directorAllocations.Add(static_cast<double>(Bench::Allocations() - directorBefore));
+            const size_t allocationsBefore = Bench::Allocations();
+            const auto i0 = Clock::now();
+            for (auto* input : bots)
+                input->OnFrame();
+            const auto i1 = Clock::now();
+            allocations.Add(static_cast<double>(Bench::Allocations() - allocationsBefore));
+            engineFrame.Add(Micros(f1 - f0));
+            directing.Add(Micros(d1 - d0));
+            inputs.Add(Micros(i1 - i0));
+        }
+        state.counters["attackers"] = static_cast<double>(director->npcAttacks.size());
+        state.counters["keepers"] = static_cast<double>(director->npcGoaltenders.size());
+        state.counters["director_mean_us"] = directing.Mean();
+        state.counters["director_max_us"] = directing.Max();
+        state.counters["director_allocs_max"] = directorAllocations.Max();
+        state.counters["inputs_mean_us"] = inputs.Mean();
+        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
+        state.counters["inputs_max_us"] = inputs.Max();
+        state.counters["allocs_per_frame"] = allocations.Mean();
+        state.counters["allocs_per_frame_max"] = allocations.Max();
+        state.counters["engine_mean_us"] = engineFrame.Mean();
+        state.counters["ball_returns"] = static_cast<double>(returns);
+        state.counters["falls"] = static_cast<double>(falls);
+        bots.clear();
+        Wobbly::IBotLevel::SetCurrent(nullptr);
+        Wobbly::IFloorCallSink::SetCurrent(nullptr);
+        FrameWork::ResourceLoader::SetAssetStore(nullptr);
+    }
+}
+BENCHMARK(BM_BallLevelBots)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

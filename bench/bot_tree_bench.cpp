@@ -7,8 +7,8 @@
 //
 // Per frame the bench times the trees (ticked by the bench: every second frame, alternate bots on
 // alternate frames, as the bot set-up has them), the bot inputs' steering and the rest of the frame
-// (walkers, physics, engine), and counts the tasks' tile look-ups and reachability tests and the
-// allocations made inside the trees.
+// (walkers, physics, engine), and counts the tasks' tile look-ups and reachability tests, the physics
+// queries and the allocations made inside the trees.
 //
 //     CORVID_SOURCE_DIR=. build/release/bench/bot_tree_bench
 #include <benchmark/benchmark.h>
@@ -47,6 +47,7 @@
 #include "items/UnLtdBomb.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
@@ -186,7 +187,7 @@ void BM_BombArenaTrees(benchmark::State& state)
         auto world = std::make_unique<PhysicsWorld>();
         Wobbly::RegisterGearComponents();
         Wobbly::RegisterItemSlotAndRespawnComponents();
-        Wobbly::RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         Wobbly::RegisterBotComponents();
         Wobbly::RegisterItemComponents();
         AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
@@ -237,7 +238,7 @@ void BM_BombArenaTrees(benchmark::State& state)
         }
 
         std::vector<Bomb> bombs;
-        Series engineFrame, trees, steering, tiles, reaches, allocations;
+        Series engineFrame, trees, steering, tiles, reaches, allocations, casts;
         int64_t bombsPlaced = 0;
         int64_t routed = 0;
         float now = 0.0f;
@@ -254,8 +255,10 @@ void BM_BombArenaTrees(benchmark::State& state)
             const int64_t tilesBefore = Wobbly::BotTask::tileProbes;
             const int64_t reachesBefore = Wobbly::BotTask::reachabilityProbes;
             const size_t allocationsBefore = Bench::Allocations();
+            const uint64_t castsBefore = world->CastCount();
             for (ArenaBot& b : bots)
                 b.tree->OnFrame();
+            const uint64_t treeCasts = world->CastCount() - castsBefore;
             const auto f3 = Clock::now();
             const size_t treeAllocations = Bench::Allocations() - allocationsBefore;
 
@@ -291,6 +294,7 @@ void BM_BombArenaTrees(benchmark::State& state)
             tiles.Add(static_cast<double>(Wobbly::BotTask::tileProbes - tilesBefore));
             reaches.Add(static_cast<double>(Wobbly::BotTask::reachabilityProbes - reachesBefore));
             allocations.Add(static_cast<double>(treeAllocations));
+            casts.Add(static_cast<double>(treeCasts));
         }
         const auto report = [&state](const char* name, const Series& s)
         {
@@ -304,6 +308,7 @@ void BM_BombArenaTrees(benchmark::State& state)
         report("tile_probes", tiles);
         report("reach_probes", reaches);
         report("tree_allocs", allocations);
+        report("tree_queries", casts);
         state.counters["bombs_per_s"] =
             static_cast<double>(bombsPlaced) / ((kStartFrames + kFrames) * kFrame);
         state.counters["routed_bots_mean"] = static_cast<double>(routed) / kFrames;

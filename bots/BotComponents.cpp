@@ -2,6 +2,7 @@
 
 #include "bots/AIProvider.h"
 #include "bots/BotCharacter.h"
+#include "bots/Duck_AI.h"
 #include "bots/NpcBehaviour.h"
 #include "bots/inputs/LevelInputs.h"
 #include "bots/inputs/ModeInputs.h"
@@ -25,10 +26,12 @@
 #include "bots/navigation/FallArea32.h"
 #include "bots/navigation/GravitationArea.h"
 #include "bots/navigation/JumpArea.h"
+#include "bots/navigation/PathManager.h"
 #include "bots/navigation/PathSection.h"
 #include "bots/navigation/PathSwitcher.h"
 #include "bots/navigation/WaitArea.h"
 #include "bots/navigation/WarningArea.h"
+#include "bots/tree-tasks/DuckTasks.h"
 #include "bots/tree-tasks/TreeTasks.h"
 #include "engine/animation/WaypointPath.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -47,6 +50,8 @@ void RegisterBotComponents()
     RegisterLevelInputs();
     RegisterModeInputs();
     RegisterTreeTasks();
+    RegisterDuckCharacters();
+    RegisterDuckTreeTasks();
     ComponentRegistry::Register<PathSection>("PathSection");
     ComponentRegistry::Register<PathSwitcher>("PathSwitcher");
     ComponentRegistry::Register<SectionPath>("SectionPath");
@@ -63,6 +68,8 @@ void RegisterBotComponents()
     ComponentRegistry::Register<DefendArea>("DefendArea");
     ComponentRegistry::Register<NpcReviseTarget>(NpcReviseTarget::TypeName);
     ComponentRegistry::Register<WarningArea>("WarningArea");
+    ComponentRegistry::Register<PathManager>("PathManager");
+    ComponentRegistry::Register<PathNode>("PathNode");
     ComponentRegistry::Register<GravitationArea>("GravitationArea");
     ComponentRegistry::Register<AIMovementGear>("AIMovementGear");
     ComponentRegistry::Register<FallArea32>("FallArea32");

@@ -67,7 +67,7 @@ protected:
         ComponentRegistry::Register<Player_AI>("Player_AI");
         ComponentRegistry::Register<Engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
         RegisterItemSlotAndRespawnComponents();
-        for (const char* name : {"CharacterAvatar", "NamePanelText", "AdvancedWalkerControllerCmd",
+        for (const char* name : {"PlayerSkinCreator", "PlayerEffectSpawn", "NamePanelText", "AdvancedWalkerControllerCmd",
                                  "TurnTowardControllerVelocityCmd", "RagdollMasterCorrectionCallback"})
         {
             if (!ComponentRegistry::Contains(name))

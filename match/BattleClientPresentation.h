@@ -18,8 +18,8 @@ class IBattleClientPresentation
 public:
     virtual ~IBattleClientPresentation() = default;
 
-    // The level camera has arrived: its follow camera follows the target with the camera stack's base
-    // camera, and its touch area's right-screen drag turns the follow camera.
+    // The level camera has arrived for the target; the battle controller has bound its follow camera
+    // (ICameraBinding) already, and wired its touch area's right-screen drag to it.
     virtual void BindLevelCamera(Engine::SceneObject& camera, Engine::Transform& target) = 0;
     // A sound by its name in the sound table.
     virtual void PlaySound(const std::string& name) = 0;

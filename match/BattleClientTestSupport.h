@@ -18,6 +18,7 @@
 #include "net/objects/pools/DefaultPool.h"
 #include "net/room/server/host/ClientManager.h"
 #include "net/room/server/host/EmbeddedGameServer.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 
@@ -99,7 +100,7 @@ protected:
             std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") + "/content");
         FrameWork::ResourceLoader::SetAssetStore(_content.get());
         FrameWork::ResourceLoader::ResetCatalog();
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         RegisterItemSlotAndRespawnComponents();
         Engine::ComponentRegistry::Register<StartPointMarker>(StartPointMarker::TypeName);
         RegisterAuthMessageTypes();

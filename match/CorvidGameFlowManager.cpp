@@ -1,6 +1,7 @@
 #include "match/CorvidGameFlowManager.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/ragdoll/RagdollBehaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "framework/loading/ResourceLoader.h"
 #include "match/GameFlowController.h"
 #include "match/GameModeController.h"
+#include "match/LevelCameraBlend.h"
 #include "match/MatchCalls.h"
 #include "match/common/GameEventAdapter.h"
 #include "match/common/PlayerInfoList.h"
@@ -110,12 +112,18 @@ void CorvidGameFlowManager::Init()
     GameFlowController* controller = Controller();
     if (controller == nullptr)
         return;
+    if (LevelCameraBlend::cutAtLevelStart)
+        LevelCameraBlend::cutAtLevelStart();
     if (Engine::SceneObject* startCamera = StartVCam.Get())
         startCamera->SetActive(RoundCount() > 1);
     controller->ClientIncreaseRoundCount();
     controller->RegisterGameFlow(*this);
     tick = 0.0f;
     SetState(GameState::Waiting);
+    if (isClient() && _observeControl.Get() == nullptr)
+        if (const Engine::ComponentRegistry::Entry* entry =
+                Engine::ComponentRegistry::Find(IObserveControl::kComponentName))
+            _observeControl = entry->add(*GetSceneObject());
     if (isServer())
     {
         if (PlayerManager* roster = Roster())
@@ -436,7 +444,22 @@ bool CorvidGameFlowManager::Flow()
     return false;
 }
 
-void CorvidGameFlowManager::StartObserving() {}
+void CorvidGameFlowManager::StartObserving()
+{
+    if (IObserveControl* control = ObserveControl())
+        control->StartObserving(*this);
+}
+
+void CorvidGameFlowManager::StopObserving()
+{
+    if (IObserveControl* control = ObserveControl())
+        control->StopObserving();
+}
+
+IObserveControl* CorvidGameFlowManager::ObserveControl() const
+{
+    return dynamic_cast<IObserveControl*>(_observeControl.Get());
+}
 
 bool CorvidGameFlowManager::WaitUntilInit()
 {

@@ -17,6 +17,7 @@
 #include "engine/scene/Ref.h"
 #include "match/BaseGameFlow.h"
 #include "match/IAIProvider.h"
+#include "match/ObserveLinks.h"
 #include "match/common/MatchEnums.h"
 #include "player/respawn/RespawnServices.h"
 #include "player/roster/BattleGroup.h"
@@ -94,7 +95,11 @@ public:
     // ---------------- virtual steps, in the order subclasses meet them ----------------
     // When the component is created: the checks, the level's item manager and the prediction switch.
     virtual void OnCreate();
+    // Spectating through the level's spectator component (clients only; nothing without one).
     virtual void StartObserving();
+    void StopObserving();
+    // The spectator component added on clients when the level starts, or null.
+    IObserveControl* ObserveControl() const;
     // True once the level's start points are registered.
     virtual bool WaitUntilInit();
     // The level's result text for the event log; none in the base.
@@ -273,6 +278,7 @@ private:
 
     std::unique_ptr<IBattleGroup> _battleGroup;
     bool _created = false;
+    Engine::Ref<Engine::Component> _observeControl;
     // The kept argument of the clock broadcast.
     std::unique_ptr<Corvid::Network::Value> _clockArguments;
 };

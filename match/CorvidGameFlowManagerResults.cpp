@@ -85,6 +85,7 @@ bool CorvidGameFlowManager::IsLastCompetitionLevel() const
 
 void CorvidGameFlowManager::DoGameOver()
 {
+    StopObserving();
     GameModeController* mode = ModeController();
     PlayerManager* roster = Roster();
     if (mode == nullptr)

@@ -144,6 +144,8 @@ void GameFlowController::OnCreated()
         start->Init();
     }
     Engine::Object::KeepAcrossLoads(GetSceneObject());
+    if (CreateMessageRelay)
+        CreateMessageRelay();
     PlayerMedal::SetGameModeSource(
         [] { return Current() != nullptr ? Current()->_modeController.GameMode : GameMode::Relax; });
     if (Aclogger* log = Aclogger::instance)

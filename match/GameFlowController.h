@@ -189,6 +189,10 @@ public:
     // The battle program's record of a level's end on a server or host (its process log's result
     // table), called when the level reaches Over, before the characters are hidden; when set.
     static inline std::function<void(const GameFlowController&)> LevelResultReport;
+    // Makes the battle-message relay when the controller is created (every battle program sets it).
+    static inline std::function<void()> CreateMessageRelay;
+    // Disposes the client's battle-message model with the battle's objects (set by the model itself).
+    static inline std::function<void()> DisposeBattleMessages;
 
     // ---------------- remote calls ----------------
     void RpcReadyToLoadGameScene();

@@ -3,10 +3,12 @@
 // a level and of the battle, the battle interface and the level camera, and the dispose.
 #include "match/GameFlowController.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
+#include "engine/ui/TouchGestures.h"
 #include "framework/config/AppConfig.h"
 #include "framework/loading/AssetAddressExt.h"
 #include "framework/loading/ResourceLoader.h"
@@ -15,6 +17,7 @@
 #include "match/CorvidGameFlowManager.h"
 #include "match/NetworkStart.h"
 #include "match/common/GameEventAdapter.h"
+#include "match/common/ICameraBinding.h"
 #include "net/objects/adaptor/CorvidNetworkAuthenticator.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -247,6 +250,8 @@ void GameFlowController::Dispose()
     _camera = nullptr;
     if (IBattleClientPresentation* presentation = IBattleClientPresentation::Current())
         presentation->DisposeMessageFeed();
+    if (DisposeBattleMessages)
+        DisposeBattleMessages();
 }
 
 // ---------------- battle interface and level camera ----------------
@@ -262,6 +267,25 @@ void GameFlowController::SpawnUi()
     _gameUI = ui;
 }
 
+namespace
+{
+// The right-screen drag of the level camera's touch area turns its follow camera, for the camera's life.
+void WireCameraDrag(Engine::SceneObject& camera)
+{
+    ICameraBinding* binding = camera.GetComponentInChildren<ICameraBinding>(true);
+    Engine::ScreenDragGesture* drag = camera.GetComponentInChildren<Engine::ScreenDragGesture>(true);
+    if (binding == nullptr || drag == nullptr)
+        return;
+    Engine::Ref<Engine::Component> alive(dynamic_cast<Engine::Component*>(binding));
+    drag->onDrag.AddListener(
+        [alive, binding](Engine::Vector2 delta)
+        {
+            if (alive.Get() != nullptr)
+                binding->Rotate(delta);
+        });
+}
+} // namespace
+
 void GameFlowController::InitLevelCamera()
 {
     // One camera for the battle: a later local player (the next level's, or after a reconnect) takes
@@ -269,8 +293,11 @@ void GameFlowController::InitLevelCamera()
     if (Engine::SceneObject* camera = _camera.Get())
     {
         PlayerBase* local = LocalPlayer();
-        if (IBattleClientPresentation* presentation = IBattleClientPresentation::Current();
-            presentation != nullptr && local != nullptr)
+        if (local == nullptr)
+            return;
+        if (ICameraBinding* binding = camera->GetComponentInChildren<ICameraBinding>(true))
+            binding->Init(local->GetTransform(), Engine::Camera::Main());
+        if (IBattleClientPresentation* presentation = IBattleClientPresentation::Current())
             presentation->BindLevelCamera(*camera, *local->GetTransform());
         return;
     }
@@ -293,6 +320,7 @@ void GameFlowController::InitLevelCamera()
             if (camera == nullptr)
                 return;
             controller->_camera = camera;
+            WireCameraDrag(*camera);
             Engine::Object::KeepAcrossLoads(camera);
             camera->SetActive(true);
             camera->GetTransform()->SetPosition(Engine::Vector3::Zero());

@@ -219,6 +219,30 @@ TEST_F(ReconnectTest, TheTriesAreSharedByTheBattlesDropsAndThreeFailuresRaiseThe
     EXPECT_EQ(hub.Count("network error"), 1);
 }
 
+TEST_F(ReconnectTest, TheLobbyGuideHearsTheEntryBeforeTheSceneLoadsAndTheFailureAfterTheNetworkError)
+{
+    HubRecorder hub;
+    auto result = [&hub] { hub.events.push_back("guide result"); };
+    auto wait = [&hub](bool entered) { hub.events.push_back(entered ? "guide entered" : "guide failed"); };
+    GameFlowController::UserGuide = {result, wait};
+    Placed();
+    auto at = [&hub](const std::string& event)
+    { return std::find(hub.events.begin(), hub.events.end(), event) - hub.events.begin(); };
+    ASSERT_EQ(hub.Count("guide result"), 1);
+    EXPECT_EQ(at("guide entered"), at("guide result") + 1);
+    EXPECT_LT(at("guide entered"), at("scene loaded"));
+
+    SetRoomOpen(false);
+    DropPhone();
+    ASSERT_TRUE(PumpUntil([&] { return hub.Count("network error") == 1; }));
+    const auto error = at("network error");
+    ASSERT_GE(hub.events.size(), static_cast<size_t>(error + 3));
+    EXPECT_EQ(hub.events[static_cast<size_t>(error + 1)], "guide result");
+    EXPECT_EQ(hub.events[static_cast<size_t>(error + 2)], "guide failed");
+    EXPECT_EQ(hub.Count("guide entered"), 1);
+    GameFlowController::UserGuide = {};
+}
+
 TEST_F(ReconnectTest, APhoneWhoseRoomNeverTakesItGivesUpAfterThreeTries)
 {
     HubRecorder hub;

@@ -14,6 +14,9 @@
 #include "modes/race/GameFlowManager_Pearl.h"
 #include "modes/team/CorvidGameFlowManager_TeamBump.h"
 #include "modes/team/CorvidGameFlowManager_Bulb.h"
+#include "modes/team/CorvidGameFlowManager_CannonHunt_UnBalanceGroup.h"
+#include "modes/team/CorvidGameFlowManager_Hunt.h"
+#include "modes/tutorial/UserGuideData.h"
 
 namespace Wobbly
 {
@@ -39,6 +42,13 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_TeamBump>(CorvidGameFlowManager_TeamBump::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Bulb>(CorvidGameFlowManager_Bulb::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Ball>(CorvidGameFlowManager_Ball::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_UnBalanceGroup>(
+        CorvidGameFlowManager_UnBalanceGroup::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_CannonHunt_UnBalanceGroup>(
+        CorvidGameFlowManager_CannonHunt_UnBalanceGroup::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Hunt>(CorvidGameFlowManager_Hunt::TypeName);
+    // The lobby guide hears whether entering a battle worked.
+    Game::Data::UserGuideDataUtil::Install();
 }
 
 } // namespace Wobbly

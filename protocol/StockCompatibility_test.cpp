@@ -9,6 +9,8 @@
 #include "protocol/proto/battle.pb.h"
 #include "protocol/proto/dan.msg.h"
 #include "protocol/proto/dan.pb.h"
+#include "protocol/proto/packet.msg.h"
+#include "protocol/proto/packet.pb.h"
 #include "protocol/proto/user.msg.h"
 #include "protocol/proto/user.pb.h"
 
@@ -172,6 +174,12 @@ template <typename P> class StockCompatibility : public ::testing::Test
 
 using Pairs = ::testing::Types<
     Pair<Halberd::Battle::BattleInitReq, Stock::Halberd::Battle::BattleInitReq>,
+    Pair<Halberd::Packet::CGLMessage, Stock::Halberd::Packet::CGLMessage>,
+    Pair<Halberd::Packet::LGCMessage, Stock::Halberd::Packet::LGCMessage>,
+    Pair<Halberd::Packet::C2GRelogin, Stock::Halberd::Packet::C2GRelogin>,
+    Pair<Halberd::Packet::G2CReloginResp, Stock::Halberd::Packet::G2CReloginResp>,
+    Pair<Halberd::Packet::G2LMessage, Stock::Halberd::Packet::G2LMessage>,
+    Pair<Halberd::Packet::G2GMessage, Stock::Halberd::Packet::G2GMessage>,
     Pair<Halberd::Battle::BattleInitRsp, Stock::Halberd::Battle::BattleInitRsp>,
     Pair<Halberd::Battle::G2LUserJoinGameReq, Stock::Halberd::Battle::G2LUserJoinGameReq>,
     Pair<Halberd::Battle::L2GUserJoinGameResp, Stock::Halberd::Battle::L2GUserJoinGameResp>,

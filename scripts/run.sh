@@ -3,13 +3,18 @@
 # content/ (content/config/server.json, a relax race whose places bots fill), optionally with headless
 # clients, until the server quits after game over; then the result table from its process log.
 #
-#   bash scripts/run.sh [-level ID] [-clients N] [server options: -PORT, -QueryPort, -log, -serverjson]
+#   bash scripts/run.sh [-level ID] [-clients N] [-pictures DIR] [server options: -PORT, -QueryPort, -log,
+#                       -serverjson]
+#
+# With -pictures DIR each client writes pictures of its battle screen into DIR; their paths are printed
+# at the end.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 level=""
 clients=0
+pictures=""
 config="content/config/server.json"
 port=7777
 logs="$root/log"
@@ -19,6 +24,12 @@ while (($#)); do
     -level|-clients)
       [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "run.sh: $1 needs a number" >&2; exit 2; }
       if [[ "$1" == -level ]]; then level="$2"; else clients="$2"; fi
+      shift 2
+      continue ;;
+    -pictures)
+      [[ $# -ge 2 && -n "$2" ]] || { echo "run.sh: -pictures needs a folder" >&2; exit 2; }
+      mkdir -p "$2"
+      pictures="$(cd "$2" && pwd)"
       shift 2
       continue ;;
     -serverjson) [[ $# -ge 2 ]] && config="$2" ;;
@@ -65,9 +76,11 @@ if ((clients > 0)); then
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
+  picture_args=()
+  [[ -n "$pictures" ]] && picture_args=(--pictures "$pictures")
   for ((i = 1; i <= clients; i++)); do
-    "$build/apps/client/client" --address 127.0.0.1 --port "$port" --user "$((1000 + i))" \
-      >"$work/client$i.out" 2>&1 &
+    "$build/apps/client/client" --direct --address 127.0.0.1 --port "$port" --user "$((1000 + i))" \
+      "${picture_args[@]}" >"$work/client$i.out" 2>&1 &
     client_pids+=($!)
   done
 fi
@@ -83,6 +96,15 @@ for ((i = 1; i <= clients; i++)); do
   echo "--- client $((1000 + i))"
   grep -E "^client " "$work/client$i.out" || tail -n 5 "$work/client$i.out"
 done
+
+if [[ -n "$pictures" ]]; then
+  echo "--- pictures"
+  found=0
+  for ((i = 1; i <= clients; i++)); do
+    while read -r path; do echo "$path"; found=1; done < <(sed -n 's/^client [^:]*: picture \(.*\)$/\1/p' "$work/client$i.out")
+  done
+  ((found)) || echo "no pictures were written"
+fi
 
 # The result table the server wrote into its process log at each level over.
 log_file="$(sed -n 's/.*process log: \(.*\.log\).*/\1/p' "$work/server.out" | head -n 1)"

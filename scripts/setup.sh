@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-wqy-microhei
   python3 qstat jq
+  python3-networkx
   mono-mcs mono-runtime
 )
 

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
 #include "framework/text/StringFormat.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
@@ -19,6 +21,8 @@
 #include "net/room/transport/EnetClientConnection.h"
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerWrapper.h"
+#include "ui/hud/GameUIManager.h"
+#include "ui/toolkit/ToolkitComponents.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +33,9 @@ namespace Wobbly
 namespace
 {
 using Corvid::Network::CorvidNetwork;
+
+// The picture and line of play come this long after the game start.
+constexpr double kPlayPictureDelay = 3.0;
 
 std::string Seconds(double seconds)
 {
@@ -87,6 +94,9 @@ void HeadlessBattle::Start()
         AppConfig::SetInstance(std::make_unique<AppConfig>());
     AppConfig& config = *AppConfig::Instance();
     config.SetPlatform(RuntimeType::client);
+    // The battle screen's parts, for the "Gameplayui" template the controller makes.
+    Engine::RegisterUIComponents();
+    FrameWork::UI::RegisterToolkitComponents();
     config.Config().machine_ip = _options.address;
     config.Config().port = static_cast<decltype(config.Config().port)>(_options.port);
     if (_options.uid != 0)
@@ -123,6 +133,7 @@ void HeadlessBattle::Subscribe()
                {
                    _levelLoaded = true;
                    _level = LevelResult{};
+                   _levelPresentation.Reset();
                    const Engine::Scene* scene = Engine::Runtime::Get().Scenes().GetActiveScene();
                    Line("level loaded " + (scene != nullptr ? scene->Name() : std::string()));
                }));
@@ -137,13 +148,21 @@ void HeadlessBattle::Subscribe()
                                           _outcome = Outcome::Refused;
                                       Dispose();
                                   }));
-    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientCount, [this] { Line("count"); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientCount,
+                                  [this]
+                                  {
+                                      Line("count");
+                                      _screenPending = ScreenPhase::Count;
+                                  }));
+    _unsubscribe.push_back(
+        Listen(GameEventAdapter::OnGameTimeSync, [this](int32_t left) { _syncedTime = left; }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientGameStart,
                                   [this]
                                   {
                                       Line("game start");
                                       _level = LevelResult{};
                                       _level.startedAt = Engine::Time::TimeSinceStartAsDouble();
+                                      _playReportAt = _level.startedAt + kPlayPictureDelay;
                                       _pilot.Drive(true);
                                   }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientPlayerGoal, [this](IPlayer* character)
@@ -205,12 +224,72 @@ void HeadlessBattle::OnGoal(bool own)
 void HeadlessBattle::OnLevelOver(const std::string& result)
 {
     _pilot.Drive(false);
+    _screenPending = ScreenPhase::LevelOver;
+    _playReportAt = -1.0;
     ++_levels;
     Line(result.empty() ? std::string("level over") : "level over result=" + OneLine(result));
     const char* qualified = _level.qualified < 0 ? "-" : (_level.qualified > 0 ? "yes" : "no");
     Line("result level=" + std::to_string(_levels) +
          " rank=" + (_level.rank >= 0 ? std::to_string(_level.rank) : std::string("-")) +
          " finish=" + Seconds(_level.finish) + " qualified=" + qualified + " grade=" + Grade());
+}
+
+void HeadlessBattle::WatchScreen()
+{
+    GameUIManager* ui = GameUIManager::singleton();
+    if (ui == nullptr)
+        return;
+    // The events reach this battle before the screen: what they changed shows a frame later.
+    if (Engine::SceneObject* waiting = ui->MatchObject.Get(); waiting != nullptr && waiting->ActiveSelf())
+        if (const Engine::LabelBase* count = ui->matchingNumText.Get();
+            count != nullptr && count->GetText() != _matching)
+        {
+            _matching = count->GetText();
+            Line("HUD waiting matching=" + _matching);
+        }
+    const char* shown = ui->InterfaceShown() ? "shown" : "hidden";
+    if (_screenPending == ScreenPhase::Count)
+    {
+        _screenPending = ScreenPhase::None;
+        const Engine::SceneObject* display = ui->CountDisplay();
+        const Engine::SceneObject* mask = ui->BlackMask.Get();
+        Line(std::string("HUD count display=") + (display != nullptr ? "shown" : "none") +
+             " interface=" + shown + " mask=" + (mask != nullptr && mask->ActiveSelf() ? "on" : "off") +
+             " waiting=" + (ui->WaitingRunning() ? "running" : "stopped"));
+        ScreenPicture("count");
+    }
+    if (_playReportAt >= 0.0 && Engine::Time::TimeSinceStartAsDouble() >= _playReportAt)
+    {
+        _playReportAt = -1.0;
+        const Engine::RichText* clock = ui->_gameCountingDownText.Get();
+        const std::string synced =
+            _syncedTime < 0 ? std::string("-")
+                            : FrameWork::Format("{0:00}:{1:00}", _syncedTime / 60, _syncedTime % 60);
+        Line("HUD play clock=" + (clock != nullptr ? clock->GetText() : std::string("-")) +
+             " synced=" + synced + " interface=" + shown);
+        ScreenPicture("play");
+    }
+    if (_screenPending == ScreenPhase::LevelOver)
+    {
+        _screenPending = ScreenPhase::None;
+        const GameFlowController* controller = Controller();
+        const PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
+        const float forward = local != nullptr ? local->GetTransform()->Position().z - _placedZ : 0.0f;
+        Line(std::string("HUD level over interface=") + shown + " item=" + (ui->ItemHeld() ? "held" : "empty") +
+             FrameWork::Format(" forward={0:0.00}", forward) + " stick touches=" +
+             std::to_string(_pilot.StickTouches()) + " jump taps=" + std::to_string(_pilot.JumpTaps()));
+        ScreenPicture("level_over");
+    }
+}
+
+void HeadlessBattle::ScreenPicture(const std::string& name)
+{
+    if (_options.pictures.empty() || !_options.picture)
+        return;
+    const std::string path =
+        _options.pictures + "/" + _options.name + "_" + std::to_string(++_pictureCount) + "_" + name + ".png";
+    if (_options.picture(path))
+        Line("picture " + path);
 }
 
 std::string HeadlessBattle::Grade() const
@@ -237,6 +316,7 @@ void HeadlessBattle::Frame()
     WatchRoom();
     SampleTraffic();
     WatchCharacter();
+    WatchScreen();
     if (controller->RetryCount() > _retries)
         Line("reconnect try " + std::to_string(controller->RetryCount()) + " of " +
              std::to_string(GameFlowController::MAX_RETRY_COUNT));
@@ -301,6 +381,7 @@ void HeadlessBattle::WatchCharacter()
         return;
     _characterView = viewId;
     const Engine::Vector3 at = local->GetTransform()->Position();
+    _placedZ = at.z;
     const Corvid::Network::CorvidNetworkManager* manager = Corvid::Network::CorvidNetworkManager::singleton();
     Line("character placed start=" +
          (manager != nullptr ? std::to_string(manager->clientStartPositionIndex) : "-") +

@@ -12,6 +12,8 @@
 //   client 1001: count
 //   client 1001: game start
 //   client 1001: goal rank=1 time=21.46 s           (its own arrival; the first through is rank 1)
+//   client 1001: bombs 1/1                          (item battle: its stock over its maximum, on change)
+//   client 1001: jump and attack off                (bulb levels: the buttons, on change)
 //   client 1001: finish qualified=yes               (qualified=no for a loser)
 //   client 1001: level over                         (with " result=<text>" when the server sent one)
 //   client 1001: result level=1 rank=1 finish=21.46 s qualified=yes grade=-
@@ -30,6 +32,7 @@
 // Main thread only.
 #pragma once
 
+#include "apps/client/HeadlessLevelPresentation.h"
 #include "apps/client/ScriptedPilot.h"
 #include "engine/scene/Ref.h"
 
@@ -78,6 +81,10 @@ public:
         uint64_t uid = 0;
         std::string token;
         std::string ticket;
+        // Pictures of the screen at the count-down, 3 s into play and at level over go to this folder
+        // through `picture` (path → written); empty: none.
+        std::string pictures;
+        std::function<bool(const std::string& path)> picture;
     };
 
     // Writes each line; stdout when not set.
@@ -122,11 +129,15 @@ private:
     void WatchCharacter();
     void OnGoal(bool own);
     void OnLevelOver(const std::string& result);
+    // One "HUD ..." line per phase of the battle screen, with what it shows, and its pictures.
+    void WatchScreen();
+    void ScreenPicture(const std::string& name);
     std::string Grade() const;
 
     Options _options;
     Output _output;
     ScriptedPilot _pilot;
+    HeadlessLevelPresentation _levelPresentation{[this](const std::string& text) { Line(text); }};
     Engine::Ref<Engine::SceneObject> _battle;
     Outcome _outcome = Outcome::Running;
     LevelResult _level;
@@ -144,6 +155,20 @@ private:
     uint64_t _linkDown = 0;
     uint64_t _linkUp = 0;
     std::chrono::steady_clock::time_point _firstJoin;
+    // The battle screen's phases as the phone saw them.
+    enum class ScreenPhase
+    {
+        None,
+        Count,
+        Play,
+        LevelOver,
+    };
+    ScreenPhase _screenPending = ScreenPhase::None;
+    std::string _matching;
+    int32_t _syncedTime = -1;
+    double _playReportAt = -1.0;
+    int32_t _pictureCount = 0;
+    float _placedZ = 0.0f;
 };
 
 } // namespace Wobbly

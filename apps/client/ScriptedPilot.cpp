@@ -4,7 +4,14 @@
 #include "engine/animation/WaypointPath.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/hud/BattlePresentation.h"
+#include "ui/hud/GameUIManager.h"
+#include "ui/hud/Joystick.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +40,27 @@ ScriptedPilot::~ScriptedPilot()
         Engine::Object::Destroy(camera);
 }
 
+bool ScriptedPilot::OnScreen() const
+{
+    // Touches reach the screen's widgets only through the event dispatcher.
+    GameUIManager* ui = GameUIManager::singleton();
+    return ui != nullptr && ::Joystick::Instance() != nullptr && ui->JumpButton.Get() != nullptr &&
+           Engine::EventSystem::Current() != nullptr;
+}
+
+IJoystick* ScriptedPilot::Joystick()
+{
+    if (OnScreen())
+        return ::Joystick::Instance();
+    return this;
+}
+
 void ScriptedPilot::Drive(bool on)
 {
     if (on == _driving)
         return;
+    if (!on)
+        LiftStick();
     _driving = on;
     _nextJump = 0.0;
     _horizontal = 0.0f;
@@ -56,18 +80,72 @@ void ScriptedPilot::Frame(double now)
     {
         _jumpHeld = false;
         Engine::Input::SetButton(kJumpButton, false);
+    }
+    else if (_driving)
+    {
+        if (_nextJump == 0.0)
+            _nextJump = now + kJumpInterval;
+        if (now >= _nextJump)
+        {
+            _nextJump = now + kJumpInterval;
+            ++_jumps;
+            Jump();
+        }
+    }
+    if (_driving && OnScreen())
+        TouchStick();
+    else
+        LiftStick();
+    _touches.Step();
+}
+
+void ScriptedPilot::Jump()
+{
+    if (OnScreen())
+    {
+        const Engine::Vector3 button = GameUIManager::singleton()->JumpBtnPos();
+        _touches.Tap(kJumpFinger, {button.x, button.y});
+        ++_jumpTaps;
         return;
     }
-    if (!_driving)
-        return;
-    if (_nextJump == 0.0)
-        _nextJump = now + kJumpInterval;
-    if (now < _nextJump)
-        return;
-    _nextJump = now + kJumpInterval;
     _jumpHeld = true;
-    ++_jumps;
     Engine::Input::SetButton(kJumpButton, true);
+}
+
+void ScriptedPilot::TouchStick()
+{
+    ::Joystick* stick = ::Joystick::Instance();
+    Engine::RectTransform* base = stick->background.Get();
+    if (base == nullptr)
+        return;
+    // A finger that landed while the stick was still closed (its show animation) does not hold it:
+    // lift it, and land again once the stick takes touches.
+    if (_stickDown && !stick->isPressing && stick->canPress)
+    {
+        LiftStick();
+        return;
+    }
+    if (!_stickDown)
+    {
+        if (!stick->canPress)
+            return;
+        // The finger lands where the stick rests, and the base comes to it.
+        _stickAt = base->GetTransform()->Position();
+        _touches.Press(kStickFinger, {_stickAt.x, _stickAt.y});
+        _stickDown = true;
+        return;
+    }
+    const float reach = base->SizeDelta().x * 0.5f * kStickReach;
+    _touches.Move(kStickFinger, {_stickAt.x + _horizontal * reach, _stickAt.y + _vertical * reach});
+    ++_stickTouches;
+}
+
+void ScriptedPilot::LiftStick()
+{
+    if (!_stickDown)
+        return;
+    _stickDown = false;
+    _touches.Release(kStickFinger);
 }
 
 void ScriptedPilot::ReadCourse()
@@ -121,6 +199,24 @@ Engine::Transform* ScriptedPilot::MainCameraTransform()
         _camera = camera;
     }
     return _camera.Get()->GetTransform();
+}
+
+void ScriptedPilot::SetAttackCD(float seconds)
+{
+    if (IWalkerPresentation* screen = GameUIManager::ScreenPresentation())
+        screen->SetAttackCD(seconds);
+}
+
+void ScriptedPilot::PlayJumpAttackCD(float seconds)
+{
+    if (IWalkerPresentation* screen = GameUIManager::ScreenPresentation())
+        screen->PlayJumpAttackCD(seconds);
+}
+
+void ScriptedPilot::HideInkOverlay()
+{
+    if (IWalkerPresentation* screen = GameUIManager::ScreenPresentation())
+        screen->HideInkOverlay();
 }
 
 } // namespace Wobbly

@@ -6,12 +6,16 @@
 // level without routes. The pilot's own camera looks along +z, and the walker turns the joystick by
 // the camera, so the stick's axes are world x and z.
 //
-// It is the process's walker presentation; everything else a presentation does (follow camera,
-// interface, sounds) is absent in a headless process. Main thread only.
+// It is the process's walker presentation. Once the battle screen is up, the thumbs are fingers: the
+// stick is a finger held on the screen's stick and moved toward the course, the jump a tap on the jump
+// button, both played as touches that the interface's event dispatcher hands to the stick and the
+// button; the walker then reads the screen's stick. Without the screen they stay the stand-in axes and
+// the jump key. Main thread only.
 #pragma once
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/TouchScript.h"
 #include "player/walker/WalkerHooks.h"
 
 #include <vector>
@@ -50,6 +54,11 @@ public:
     // Once a frame, before the engine frame: the jump button's press and release.
     void Frame(double now);
     int32_t Jumps() const { return _jumps; }
+    // The battle screen's stick and jump button take the thumbs (the screen is up).
+    bool OnScreen() const;
+    // Frames the stick finger was moved on the screen, and taps on the screen's jump button.
+    int32_t StickTouches() const { return _stickTouches; }
+    int32_t JumpTaps() const { return _jumpTaps; }
 
     // ---- IJoystick ----
     float Horizontal() const override { return _driving ? _horizontal : 0.0f; }
@@ -59,10 +68,23 @@ public:
 
     // ---- the walker's presentation ----
     Engine::Transform* MainCameraTransform() override;
-    IJoystick* Joystick() override { return this; }
+    IJoystick* Joystick() override;
+    // The cool-downs and the ink overlay show on the battle screen while it is up.
+    void SetAttackCD(float seconds) override;
+    void PlayJumpAttackCD(float seconds) override;
+    void HideInkOverlay() override;
 
 private:
+    // The finger on the stick and the tap on the jump button for the next engine frame.
+    static constexpr int kStickFinger = 0;
+    static constexpr int kJumpFinger = 1;
+    // How far the stick finger goes from where it landed, in parts of the stick's radius.
+    static constexpr float kStickReach = 0.9f;
+
     void ReadCourse();
+    void Jump();
+    void TouchStick();
+    void LiftStick();
 
     Engine::Ref<Engine::SceneObject> _camera;
     // The route waypoints of the level, in world space.
@@ -73,6 +95,11 @@ private:
     bool _jumpHeld = false;
     double _nextJump = 0.0;
     int32_t _jumps = 0;
+    Engine::TouchScript _touches;
+    bool _stickDown = false;
+    int32_t _stickTouches = 0;
+    int32_t _jumpTaps = 0;
+    Engine::Vector3 _stickAt;
 };
 
 } // namespace Wobbly

@@ -1,4 +1,13 @@
-// Headless client. By default a battle client: the phone's battle controller connects to the battle
+// Headless client. By default it starts like a phone: the boot scene's start-up shell checks the network
+// and the version through the backend links, starts its services and hands over to the built-in front
+// end, which loads the battle scene; from there the battle client plays as on the direct road. Its backend
+// links (MessageSdkLinks over PhoneBackendLinks) post the version check to the backend that the environment names
+// (CORVID_BACKEND_HOST_STAGING, _PREVIEW, _PRODUCTION, CORVID_BACKEND_CA_FILE; the gateway's key is
+// CORVID_GATEWAY_KEY). Without a backend, or without a usable reply, the version check fails and the
+// client waits behind the failure dialog (logged) until --seconds; a reply with status 1 keeps it at the
+// update prompt. A start that cannot go on (a missing or broken start-up file) ends it with 1.
+//
+// With --direct it is the battle-only road: the phone's battle controller connects to the battle
 // server's game port, joins the battle room, loads the level scene, authenticates when the server asks
 // for it (with the session of --uid, else of a numeric --user), places its own character and runs it
 // toward the goal with a scripted joystick, reconnects after a drop, and after game over writes its
@@ -6,9 +15,9 @@
 // limit). Its lines are "client <user>: <event>" (see HeadlessBattle.h), beside the room's "ROOM ..."
 // lines.
 //
-// With --battle off it is the room probe: it joins the battle room and writes what it sees; with
-// --authenticate on (which implies --battle off) it then authenticates like a phone at once, with the
-// session's user id, token and ticket when --uid is given (else as an unknown phone), and with
+// With --direct --battle off it is the room probe: it joins the battle room and writes what it sees;
+// with --authenticate on (which implies --battle off) it then authenticates like a phone at once, with
+// the session's user id, token and ticket when --uid is given (else as an unknown phone), and with
 // --forge-basic-info on it afterwards writes a profile of its own making.
 //
 // With --punch on the phone publishes its addresses and opens direct links to the other phones that
@@ -17,11 +26,14 @@
 // to that actor once the link to it stands ("ROOM sent event to N direct"). At the end it writes how
 // many frames came over direct links.
 //
+// With --pictures DIR the battle client writes pictures of its screen (at the count-down, 3 s into play
+// and at level over) into DIR and names each in a "picture" line.
+//
 // SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
 //
-//   client --address 127.0.0.1 --port 4296 [--user 1001] [--seconds N] [--battle on|off]
+//   client [--direct] --address 127.0.0.1 --port 4296 [--user 1001] [--seconds N] [--battle on|off]
 //          [--uid 10001 --token T --ticket K] [--authenticate on [--forge-basic-info on]]
-//          [--punch on [--punch-ports 14296,14297] [--send-event-to N]]
+//          [--punch on [--punch-ports 14296,14297] [--send-event-to N]] [--pictures DIR]
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -29,6 +41,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -38,14 +51,23 @@
 
 #include "apps/client/AuthClient.h"
 #include "apps/client/HeadlessBattle.h"
+#include "apps/client/PhoneRoad.h"
 #include "apps/client/RoomWatcher.h"
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleServices.h"
 #include "apps/common/DevelopmentTools.h"
+#include "backend/msgsdk/MessageSdkLinks.h"
+#if CORVID_DEV_TOOLS
+#include "backend/gateway/tools/TransportTest.h"
+#include "engine/assets/ComponentRegistry.h"
+#endif
 #include "engine/loop/Runtime.h"
+#include "engine/picture/PictureWriter.h"
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
+#include "framework/startup/GameStart.h"
+#include "framework/startup/UpdateAlert.h"
 #include "framework/time/FrameClockDriver.h"
 #include "match/GameMediator.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -79,6 +101,7 @@ void OnLeave(int)
 }
 
 constexpr int kExitTimeLimit = 1;
+constexpr int kExitStartFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNetworkError = 3;
 constexpr int kExitRefused = 4;
@@ -88,6 +111,7 @@ constexpr int kBattleSeconds = 600;
 
 struct Options
 {
+    bool direct = false;
     std::string address = "127.0.0.1";
     int port = 4296;
     std::string user;
@@ -101,6 +125,8 @@ struct Options
     bool punch = false;
     std::vector<std::uint16_t> punchPorts;
     int sendEventTo = 0;
+    // Where the battle client writes pictures of its screen; empty: none.
+    std::string pictures;
 };
 
 // "14296,14297": every entry a port; false for anything else.
@@ -159,6 +185,8 @@ bool Parse(int argc, char** argv, Options& options)
             continue;
         else if (name == "--send-event-to")
             options.sendEventTo = std::atoi(value.c_str());
+        else if (name == "--pictures" && !value.empty())
+            options.pictures = value;
         else
             return false;
     }
@@ -328,6 +356,35 @@ int RunProbe(const Options& options)
     return exitCode;
 }
 
+// The battle loops' end checks, once per frame: a requested leave, the battle's outcome, the time
+// limit. Gives the process's exit code once the run is over.
+std::optional<int> BattleLoopEnd(Corvid::Network::NetworkingClient& client,
+                                 const Corvid::Network::RoomWatcher& watcher, bool& leaving,
+                                 Wobbly::HeadlessBattle::Outcome outcome, bool pastDeadline)
+{
+    using Outcome = Wobbly::HeadlessBattle::Outcome;
+    if (leaveRequested && !leaving && client.InRoom())
+    {
+        leaving = true;
+        Corvid::Network::RoomWatcher::Line("leaving");
+        client.OpLeaveRoom(false);
+    }
+    if (leaving && watcher.left)
+        return 0;
+    if (outcome == Outcome::Refused)
+        return kExitRefused;
+    if (outcome == Outcome::NetworkError)
+        return kExitNetworkError;
+    if (outcome != Outcome::Running)
+        return 0;
+    if (pastDeadline)
+    {
+        Corvid::Network::RoomWatcher::Line("time limit");
+        return kExitTimeLimit;
+    }
+    return std::nullopt;
+}
+
 int RunBattle(const Options& options)
 {
     using namespace Corvid::Network;
@@ -354,6 +411,17 @@ int RunBattle(const Options& options)
     battleOptions.uid = UserIdOf(options.uid.empty() ? options.user : options.uid);
     battleOptions.token = options.token;
     battleOptions.ticket = options.ticket;
+    if (!options.pictures.empty())
+    {
+        std::error_code made;
+        std::filesystem::create_directories(options.pictures, made);
+        battleOptions.pictures = options.pictures;
+        battleOptions.picture = [](const std::string& path)
+        {
+            Engine::PictureWriter writer;
+            return writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1.0f));
+        };
+    }
     Wobbly::HeadlessBattle battle(battleOptions);
     RoomWatcher::Line("connecting " + options.address + ":" + std::to_string(options.port) +
                       " user=" + options.user);
@@ -373,35 +441,119 @@ int RunBattle(const Options& options)
         battle.Frame();
         runtime.Frame(std::chrono::duration<float>(now - last).count());
         last = now;
-        if (leaveRequested && !leaving && client.InRoom())
+        if (const std::optional<int> end =
+                BattleLoopEnd(client, watcher, leaving, battle.GetOutcome(), now > deadline))
         {
-            leaving = true;
-            RoomWatcher::Line("leaving");
-            client.OpLeaveRoom(false);
-        }
-        if (leaving && watcher.left)
-            break;
-        const Wobbly::HeadlessBattle::Outcome outcome = battle.GetOutcome();
-        if (outcome == Wobbly::HeadlessBattle::Outcome::NetworkError ||
-            outcome == Wobbly::HeadlessBattle::Outcome::Refused)
-        {
-            exitCode = outcome == Wobbly::HeadlessBattle::Outcome::Refused ? kExitRefused : kExitNetworkError;
-            break;
-        }
-        if (outcome != Wobbly::HeadlessBattle::Outcome::Running)
-            break;
-        if (now > deadline)
-        {
-            RoomWatcher::Line("time limit");
-            exitCode = kExitTimeLimit;
+            exitCode = *end;
             break;
         }
         std::this_thread::sleep_until(now + frame);
     }
     battle.ReportTraffic();
     battle.Dispose();
+    // The drawing libraries' font caches live until released; a leak checker counts them otherwise.
+    if (!options.pictures.empty())
+        Engine::PictureWriter::ReleaseSharedCaches();
     if (client.State() != ClientState::Disconnected)
         client.Disconnect(DisconnectCause::DisconnectByClientLogic);
+    Settle(runtime);
+    RoomWatcher::Line("done");
+    return exitCode;
+}
+
+Wobbly::HeadlessBattle::Options BattleOptionsOf(const Options& options)
+{
+    Wobbly::HeadlessBattle::Options battleOptions;
+    battleOptions.name = options.user;
+    battleOptions.address = options.address;
+    battleOptions.port = options.port;
+    battleOptions.uid = UserIdOf(options.uid.empty() ? options.user : options.uid);
+    battleOptions.token = options.token;
+    battleOptions.ticket = options.ticket;
+    return battleOptions;
+}
+
+// The phone road: boot scene, shell, front end, battle scene, battle.
+int RunPhone(const Options& options)
+{
+    using namespace Corvid::Network;
+    if (Wobbly::AppConfig::Instance() == nullptr)
+        Wobbly::AppConfig::SetInstance(std::make_unique<Wobbly::AppConfig>());
+    // The shell steps the clock; the clock driver is not attached.
+    Wobbly::RegisterBattleComponents();
+    Wobbly::LoadBattleTables();
+    CorvidNetwork::StaticReset();
+    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
+    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
+    RoomWatcher watcher(client);
+    watcher.Attach();
+    Wobbly::BattleServices services;
+
+    // The gateway client, the version check and the message SDK behind the shell (deployment values from
+    // the environment); chat, voice and the account bridge are unavailable in this build.
+    QuilloMsgSDK::MessageSdkLinks backendLinks;
+    backendLinks.Install();
+#if CORVID_DEV_TOOLS
+    // Development builds: scenes may add the gateway's test panel by name.
+    Engine::ComponentRegistry::Register<HalberdTransport::TransportTest>("TransportTest");
+#endif
+    Wobbly::PhoneRoad road(BattleOptionsOf(options));
+    RoomWatcher::Line("starting like a phone; the battle is " + options.address + ":" +
+                      std::to_string(options.port) + " user=" + options.user);
+    if (!road.Start())
+        return kExitStartFailed;
+    bool dialogShown = false;
+    std::string dialogKey;
+
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
+    constexpr auto frame = std::chrono::microseconds(1000000 / 60);
+    auto last = Clock::now();
+    bool leaving = false;
+    int exitCode = 0;
+    while (!stopRequested)
+    {
+        const auto now = Clock::now();
+        road.Frame();
+        runtime.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (const std::string error = road.Error(); !error.empty())
+        {
+            RoomWatcher::Line("start failed: " + error);
+            exitCode = kExitStartFailed;
+            break;
+        }
+        // The shell's dialog (network, failed check, update prompt) as the log shows it.
+        if (const FrameWork::GameStart* shell = road.Shell())
+        {
+            const FrameWork::UpdateAlert* alert = shell->Alert();
+            const bool shown = alert != nullptr && alert->IsShow();
+            if (shown != dialogShown || (shown && alert->DescKey() != dialogKey))
+            {
+                dialogShown = shown;
+                dialogKey = shown ? alert->DescKey() : std::string();
+                RoomWatcher::Line(shown ? "dialog shown: " + dialogKey : std::string("dialog hidden"));
+            }
+        }
+        Wobbly::HeadlessBattle* battle = road.Battle();
+        const auto outcome = battle != nullptr ? battle->GetOutcome() : Wobbly::HeadlessBattle::Outcome::Running;
+        if (const std::optional<int> end = BattleLoopEnd(client, watcher, leaving, outcome, now > deadline))
+        {
+            exitCode = *end;
+            break;
+        }
+        std::this_thread::sleep_until(now + frame);
+    }
+    if (Wobbly::HeadlessBattle* battle = road.Battle())
+    {
+        battle->ReportTraffic();
+        battle->Dispose();
+    }
+    if (client.State() != ClientState::Disconnected)
+        client.Disconnect(DisconnectCause::DisconnectByClientLogic);
+    // The shell's end tears the gateway, chat and voice down.
+    if (FrameWork::GameStart* shell = road.Shell())
+        Engine::Object::DestroyImmediate(shell->GetSceneObject());
     Settle(runtime);
     RoomWatcher::Line("done");
     return exitCode;
@@ -412,12 +564,24 @@ int RunBattle(const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if ((argc - 1) % 2 != 0 || !Parse(argc, argv, options))
+    // --direct stands alone; the other options come in pairs.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
     {
-        std::fprintf(stderr,
-                     "usage: client --address IP --port PORT [--user ID] [--seconds N] [--battle on|off] "
-                     "[--uid UID --token T --ticket K] [--authenticate on [--forge-basic-info on]] "
-                     "[--punch on [--punch-ports P,Q] [--send-event-to N]]\n");
+        if (i > 0 && std::string(argv[i]) == "--direct")
+            options.direct = true;
+        else
+            args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    if ((argc - 1) % 2 != 0 || !Parse(argc, argv, options) || (!options.direct && !*options.battle))
+    {
+        std::fprintf(
+            stderr,
+            "usage: client [--direct] --address IP --port PORT [--user ID] [--seconds N] [--battle on|off] "
+            "[--uid UID --token T --ticket K] [--authenticate on [--forge-basic-info on]] "
+            "[--punch on [--punch-ports P,Q] [--send-event-to N]] [--pictures DIR]\n");
         return kExitUsage;
     }
     if (!options.uid.empty() && !*options.battle)
@@ -435,5 +599,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStop);
     std::signal(SIGINT, OnStop);
     std::signal(SIGUSR1, OnLeave);
+    if (!options.direct)
+        return RunPhone(options);
     return *options.battle ? RunBattle(options) : RunProbe(options);
 }

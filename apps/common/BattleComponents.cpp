@@ -2,6 +2,7 @@
 #include "bots/BotComponents.h"
 #include "bots/navigation/AIPathPointManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipAnimation.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "gear/core/GearComponents.h"
@@ -20,6 +21,9 @@
 #include "player/roster/PlayerMedal.h"
 #include "player/walker/WalkerComponents.h"
 #include "sync/generated/StatePackers.h"
+#include "ui/avatar/PlayerSkinCreator.h"
+#include "ui/camera/CameraPieces.h"
+#include "ui/effects/EffectComponents.h"
 
 namespace Wobbly
 {
@@ -39,6 +43,10 @@ void RegisterBattleComponents()
     RegisterBotComponents();
     Engine::RegisterNavigationComponents();
     Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
+    Engine::ComponentRegistry::Register<Engine::ClipAnimation>("ClipAnimation");
+    RegisterAvatarComponents();
+    RegisterCameraComponents();
+    RegisterEffectComponents();
     CorvidGameFlowManager_Survive::ClearBotPathPoints = [](PlayerBase& bot)
     {
         if (AIPathPointManager* points = AIPathPointManager::Instance)

@@ -26,6 +26,7 @@
 #include "player/roster/PlayerMedal.h"
 #include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
+#include "ui/hud/relay/RPCDistributeManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -211,11 +212,13 @@ BattleServices::BattleServices() : _world(MakeWorld()), _relays(std::make_unique
     CorvidGameFlowManager::DisposeGearFactory = [] { GearFactory::Instance()->Dispose(); };
     GameFlowController::LevelResultReport = [](const GameFlowController& controller)
     { Engine::Log::Info(LevelResultTable(controller)); };
+    GameFlowController::CreateMessageRelay = [] { RPCDistributeManager::Instance()->Init(); };
 }
 
 BattleServices::~BattleServices()
 {
     GameFlowController::LevelResultReport = nullptr;
+    GameFlowController::CreateMessageRelay = nullptr;
     CorvidGameFlowManager::ResetAllGear = nullptr;
     CorvidGameFlowManager::ClearGearFactoryPool = nullptr;
     CorvidGameFlowManager::DisposeGearFactory = nullptr;

@@ -3,10 +3,8 @@
 #include "engine/scene/SceneObject.h"
 
 #if CORVID_DEV_TOOLS
+#include "match/debug/DebugTools.h"
 #include "match/tools/DevelopmentToolComponents.h"
-#include "match/tools/MessageSpy.h"
-#include "match/tools/PlayerSpy.h"
-#include "match/tools/ServerCommand.h"
 #endif
 
 namespace Wobbly
@@ -18,13 +16,7 @@ Engine::SceneObject* StartDevelopmentTools(RuntimeType role)
     RegisterDevelopmentToolComponents();
     Engine::SceneObject* debug = Engine::SceneObject::Create("DebugManager");
     Engine::Object::KeepAcrossLoads(debug);
-    if (role != RuntimeType::server)
-    {
-        debug->AddComponent<MessageSpy>();
-        debug->AddComponent<PlayerSpy>();
-    }
-    if (role != RuntimeType::client)
-        debug->AddComponent<ServerCommand>();
+    AddDebugTools(debug, role);
     return debug;
 }
 #else

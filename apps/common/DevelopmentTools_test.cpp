@@ -8,6 +8,7 @@
 #include "net/objects/facade/FacadeTestSupport.h"
 
 #if CORVID_DEV_TOOLS
+#include "match/debug/DebugTools.h"
 #include "match/tools/MessageSpy.h"
 #include "match/tools/PlayerSpy.h"
 #include "match/tools/ServerCommand.h"
@@ -37,9 +38,10 @@ TEST_F(DevelopmentToolsTest, EachRoleGetsItsTools)
         ASSERT_NE(debug, nullptr);
         EXPECT_EQ(debug->GetComponent<MessageSpy>() != nullptr, c.spies) << static_cast<int>(c.role);
         EXPECT_EQ(debug->GetComponent<PlayerSpy>() != nullptr, c.spies) << static_cast<int>(c.role);
+        EXPECT_EQ(debug->GetComponent<PlayerCheat>() != nullptr, c.spies) << static_cast<int>(c.role);
         EXPECT_EQ(debug->GetComponent<ServerCommand>() != nullptr, c.commands) << static_cast<int>(c.role);
         EXPECT_EQ(Corvid::Network::CorvidNetwork::EnableNetworkMonitor(), c.spies);
-        EXPECT_EQ(debug->ComponentCount(), 1 + (c.spies ? 2 : 0) + (c.commands ? 1 : 0))
+        EXPECT_EQ(debug->ComponentCount(), 1 + (c.spies ? 3 : 0) + (c.commands ? 1 : 0))
             << "the transform too";
         Engine::Object::DestroyImmediate(debug);
     }

@@ -24,6 +24,7 @@
 #include "match/common/GameEventAdapter.h"
 #include "modes/LevelSceneComponents.h"
 #include "player/character/AnimationControl.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerWrapper.h"
@@ -370,7 +371,7 @@ TEST_F(ModeInputTest, AnOccupyingBotWhosePointIsGoneLooksAgainAndASearchingBotFo
 TEST_F(ModeInputTest, CaptureBotsOnTheAuthoredCaptureLevelGoToItsBulbsAndHoldThem)
 {
     RegisterGearComponents();
-    RegisterCharacterComponents();
+    Wobbly::Testing::RegisterCharacterTestComponents();
     RegisterGearModesComponents();
     RegisterLevelSceneComponents();
     GameEventAdapter::Dispose();

@@ -446,15 +446,53 @@ void NpcCharacterInput::ResetTarget(Vector3 position, bool usingOffset)
 bool NpcCharacterInput::CanArrive(Vector3 position, float searchRadiusOwn, float searchRadiusTarget,
                                   bool usingOffset)
 {
+    return CanArriveFrom(OwnRegion(searchRadiusOwn, usingOffset), position, searchRadiusTarget);
+}
+
+int32_t NpcCharacterInput::OwnRegion(float searchRadiusOwn, bool usingOffset) const
+{
     const Engine::NavMesh* mesh = Engine::NavMesh::Active();
     if (mesh == nullptr || !mesh->IsBuilt())
+        return kNoMesh;
+    return mesh->SampleRegion(Position() + (usingOffset ? posOffset : Vector3::Zero()), searchRadiusOwn);
+}
+
+Vector3 NpcCharacterInput::ReachableCompassPoint(std::span<const int32_t, 16> angles, float radius, float limit)
+{
+    const Engine::NavMesh* mesh = Engine::NavMesh::Active();
+    if (mesh == nullptr || !mesh->IsBuilt())
+        return Vector3::Zero();
+    if (!_navMeshPath)
+        _navMeshPath = std::make_unique<Engine::NavMeshPath>();
+    const Vector3 from = Position();
+    const int32_t start = Engine::Random::Range(0, 8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        const float degrees = static_cast<float>(angles[static_cast<size_t>(start + i)]);
+        const Vector3 candidate = from + Engine::Quaternion::Euler(0.0f, degrees, 0.0f) * (Vector3::Forward() * radius);
+        if (candidate.Magnitude() > limit)
+            continue;
+        Engine::NavMeshHit own;
+        Engine::NavMeshHit goal;
+        if (!mesh->SamplePosition(from, own, kNavSearchRadius) ||
+            !mesh->SamplePosition(candidate, goal, kNavSearchRadius))
+            continue;
+        if (!mesh->CalculatePath(own.position, goal.position, *_navMeshPath))
+            continue;
+        return candidate;
+    }
+    return Vector3::Zero();
+}
+
+bool NpcCharacterInput::CanArriveFrom(int32_t ownRegion, Vector3 position, float searchRadiusTarget)
+{
+    const Engine::NavMesh* mesh = Engine::NavMesh::Active();
+    if (ownRegion == 0 || ownRegion == kNoMesh || mesh == nullptr || !mesh->IsBuilt())
         return _lastReachable;
-    const Vector3 from = Position() + (usingOffset ? posOffset : Vector3::Zero());
-    const int32_t own = mesh->SampleRegion(from, searchRadiusOwn);
-    const int32_t goal = own != 0 ? mesh->SampleRegion(position, searchRadiusTarget) : 0;
-    if (own == 0 || goal == 0)
+    const int32_t goal = mesh->SampleRegion(position, searchRadiusTarget);
+    if (goal == 0)
         return _lastReachable;
-    _lastReachable = own == goal;
+    _lastReachable = ownRegion == goal;
     return _lastReachable;
 }
 

@@ -14,7 +14,9 @@
 #include "engine/scene/Ref.h"
 #include "player/walker/CharacterKeyboardInput.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,15 @@ public:
     // path is computed and the bot's own route stays. Without both mesh points the previous answer holds.
     bool CanArrive(Engine::Vector3 position, float searchRadiusOwn, float searchRadiusTarget,
                    bool usingOffset = false);
+    // The two halves of `CanArrive`, for a caller testing many positions from one place: the bot's own
+    // region (0 without a mesh point, kNoMesh without a built mesh), then the answer from that region.
+    static constexpr int32_t kNoMesh = INT32_MIN;
+    int32_t OwnRegion(float searchRadiusOwn, bool usingOffset = false) const;
+    // A roaming goal `radius` away along one of eight headings (degrees from the world's forward; `angles`
+    // holds them twice so that eight in a row start anywhere), tried from a random one, that the navigation
+    // mesh can reach from here and that lies no further than `limit` from the world's origin; zero when none can.
+    Engine::Vector3 ReachableCompassPoint(std::span<const int32_t, 16> angles, float radius, float limit);
+    bool CanArriveFrom(int32_t ownRegion, Engine::Vector3 position, float searchRadiusTarget);
     // Follows a copy of the path from its first waypoint; null is ignored, an empty path leaves the
     // target on the bot.
     void resetPath(const std::vector<Waypoint>* path);

@@ -46,29 +46,7 @@ void NpcCharacterInputHunt::SetWarningRadius(float radius)
 
 Vector3 NpcCharacterInputHunt::RoamingDestination()
 {
-    const Vector3 from = Position();
-    const Engine::NavMesh* mesh = Engine::NavMesh::Active();
-    const bool meshUsable = mesh != nullptr && mesh->IsBuilt();
-    if (!_navMeshPath)
-        _navMeshPath = std::make_unique<Engine::NavMeshPath>();
-    const int32_t start = Engine::Random::Range(0, 8);
-    for (int32_t i = 0; i < 8; ++i)
-    {
-        const float degrees = static_cast<float>(_angles[static_cast<size_t>(start + i)]);
-        const Vector3 candidate =
-            from + Engine::Quaternion::Euler(0.0f, degrees, 0.0f) * (Vector3::Forward() * _radius);
-        if (candidate.Magnitude() > kRoamLimit || !meshUsable)
-            continue;
-        Engine::NavMeshHit own;
-        Engine::NavMeshHit goal;
-        if (!mesh->SamplePosition(from, own, kNavSearchRadius) ||
-            !mesh->SamplePosition(candidate, goal, kNavSearchRadius))
-            continue;
-        if (!mesh->CalculatePath(own.position, goal.position, *_navMeshPath))
-            continue;
-        return candidate;
-    }
-    return Vector3::Zero();
+    return ReachableCompassPoint(_angles, _radius, kRoamLimit);
 }
 
 Vector3 NpcCharacterInputHunt::EscapePoint(Vector3 awayFromSum) const

@@ -8,6 +8,7 @@
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/navigation/WarningArea.h"
 #include "engine/scene/Ref.h"
+#include "match/HuntBotLinks.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ enum class HuntState : int32_t
     Escape = 2,
 };
 
-class NpcCharacterInputHunt : public NpcCharacterInput
+class NpcCharacterInputHunt : public NpcCharacterInput, public IHuntBotInput
 {
 public:
     static constexpr std::array<int32_t, 16> _angles = {0, 45, 90, 135, 180, 225, 270, 315,
@@ -39,9 +40,9 @@ public:
     void OnFrame() override;
 
     // The warning volume's radius; 4 without a sphere or without a volume. Writing needs a volume.
-    float WarningRadius();
-    void SetWarningRadius(float radius);
-    void SetAttackInterval(float seconds) { attackInterval = seconds; }
+    float WarningRadius() override;
+    void SetWarningRadius(float radius) override;
+    void SetAttackInterval(float seconds) override { attackInterval = seconds; }
     HuntState GetHuntState() const { return _huntState; }
     WarningArea* Warning() const { return _warningArea.Get(); }
 

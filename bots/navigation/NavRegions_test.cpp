@@ -13,6 +13,7 @@
 #include "gear/modes/GearModesComponents.h"
 #include "items/ItemComponents.h"
 #include "modes/ModesComponents.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 
@@ -38,7 +39,7 @@ protected:
         BotTest::SetUp();
         RegisterGearComponents();
         RegisterItemSlotAndRespawnComponents();
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         RegisterBotComponents();
         RegisterItemComponents();
         RegisterModesComponents();

@@ -96,6 +96,7 @@ void BotTask::BindNamedVariables()
 
 void BotTask::OnStart()
 {
+    ownRegionHeld = false;
     if (!boundNamed)
         BindNamedVariables();
     Begin();
@@ -223,7 +224,14 @@ bool BotTask::IsReachable(Vector3 position)
 {
     ++reachabilityProbes;
     NpcCharacterInput* own = OwnInput();
-    return own != nullptr && own->CanArrive(position, kReachSearchRadius, kReachSearchRadius, false);
+    if (own == nullptr)
+        return false;
+    if (!ownRegionHeld)
+    {
+        ownRegion = own->OwnRegion(kReachSearchRadius);
+        ownRegionHeld = true;
+    }
+    return own->CanArriveFrom(ownRegion, position, kReachSearchRadius);
 }
 
 Engine::Transform* BotTask::ReachableTileUnder(Vector3 point)

@@ -84,7 +84,11 @@ public:
 
     bool IsCondition() const override { return kind == Kind::Condition; }
     void OnStart() final;
-    Engine::TaskStatus OnUpdate() final { return Tick(); }
+    Engine::TaskStatus OnUpdate() final
+    {
+        ownRegionHeld = false;
+        return Tick();
+    }
     void Fields(Engine::FieldVisitor& f) final;
 
     // ---------------- conventions ----------------
@@ -129,6 +133,10 @@ private:
     Engine::Ref<AdvancedWalkerController> walker;
     Engine::Ref<PlayerItemBehaviour> itemSlot;
     Engine::Ref<BotTreeState> treeState;
+    // The bot's own navigation region, looked up once per start or update: the bot stays where it is
+    // while a task tests many positions.
+    bool ownRegionHeld = false;
+    int32_t ownRegion = 0;
 };
 
 class BotAction : public BotTask

@@ -143,39 +143,71 @@ TaskStatus CheckArrival31::Tick()
     const Vector3 slope = (own->Forward() * 3.0f - Vector3::Up() * 2.0f).Normalized();
     const int32_t itemMask = LayerMask("Item");
     const int32_t playerMask = LayerMask("Player");
+    const auto onLayer = [](const Engine::RaycastHit& hit, int32_t mask)
+    {
+        return hit.collider != nullptr &&
+               (static_cast<uint32_t>(mask) & (1u << (hit.collider->GetSceneObject()->GetLayer() & 31))) != 0;
+    };
     for (int ray = 1; ray <= 6; ++ray)
     {
         const Vector3 way =
             Engine::Quaternion::AngleAxis(60.0f * static_cast<float>(ray), Vector3::Up()) * slope;
-        bool bomb = false;
-        int hits = Engine::Physics::RaycastNonAlloc(origin, way, _hits, kRayLength, itemMask, Triggers());
-        for (int h = 0; h < hits && !bomb; ++h)
+        const int both = Engine::Physics::RaycastNonAlloc(origin, way, _hits, kRayLength,
+                                                          itemMask | playerMask, Triggers());
+        const bool full = static_cast<size_t>(both) >= _hits.size();
+        // The hits of one layer, in cast order, up to kHitsPerRay.
+        const auto layerHits = [&](int32_t mask, auto&& visit)
         {
-            const Engine::Collider* c = _hits[static_cast<size_t>(h)].collider;
-            bomb = c != nullptr && BombOf(c->GetSceneObject()) != nullptr;
-        }
+            if (full)
+            {
+                const int n =
+                    Engine::Physics::RaycastNonAlloc(origin, way, _layerHits, kRayLength, mask, Triggers());
+                for (int h = 0; h < n; ++h)
+                    if (visit(_layerHits[static_cast<size_t>(h)]))
+                        return;
+                return;
+            }
+            size_t seen = 0;
+            for (int h = 0; h < both && seen < kHitsPerRay; ++h)
+            {
+                const Engine::RaycastHit& hit = _hits[static_cast<size_t>(h)];
+                if (!onLayer(hit, mask))
+                    continue;
+                ++seen;
+                if (visit(hit))
+                    return;
+            }
+        };
+        bool bomb = false;
+        layerHits(itemMask,
+                  [&](const Engine::RaycastHit& hit)
+                  {
+                      bomb = hit.collider != nullptr && BombOf(hit.collider->GetSceneObject()) != nullptr;
+                      return bomb;
+                  });
         if (bomb)
         {
             if (BotTreeState* state = TreeState())
                 state->HoldJump(*input, AIJump::kBigJumpHold);
             continue;
         }
-        hits = Engine::Physics::RaycastNonAlloc(origin, way, _hits, kRayLength, playerMask, Triggers());
-        for (int h = 0; h < hits; ++h)
-        {
-            const Engine::Collider* c = _hits[static_cast<size_t>(h)].collider;
-            const PlayerBase* other =
-                c != nullptr ? c->GetSceneObject()->GetComponentInParent<PlayerBase>(true) : nullptr;
-            if (other == nullptr || other == self)
-                continue;
-            input->AttackStart();
-            if (Engine::Random::Value() > 0.5f)
-            {
-                if (PlayerItemBehaviour* slot = OwnItemSlot())
-                    slot->NpcUseItem(0.0f);
-            }
-            break;
-        }
+        layerHits(playerMask,
+                  [&](const Engine::RaycastHit& hit)
+                  {
+                      const Engine::Collider* c = hit.collider;
+                      const PlayerBase* other =
+                          c != nullptr ? c->GetSceneObject()->GetComponentInParent<PlayerBase>(true)
+                                       : nullptr;
+                      if (other == nullptr || other == self)
+                          return false;
+                      input->AttackStart();
+                      if (Engine::Random::Value() > 0.5f)
+                      {
+                          if (PlayerItemBehaviour* slot = OwnItemSlot())
+                              slot->NpcUseItem(0.0f);
+                      }
+                      return true;
+                  });
     }
     return TaskStatus::Failure;
 }
@@ -202,6 +234,9 @@ void AICanStart31::Begin()
 
 TaskStatus AICanStart31::Tick()
 {
+    // Once the delay has run out the answer is Success whatever the box holds: no need to look.
+    if (_taskStatus == TaskStatus::Success)
+        return TaskStatus::Success;
     const int count = Engine::Physics::OverlapBoxNonAlloc(OwnPosition(), {distance, 0.5f, distance},
                                                           _colliders, Engine::Quaternion::Identity(), Layer,
                                                           Engine::QueryTriggerInteraction::Collide);

@@ -95,7 +95,11 @@ protected:
     void OwnFields(Engine::FieldVisitor& f) override;
 
 private:
-    std::array<Engine::RaycastHit, kHitsPerRay> _hits{};
+    // One cast per direction serves both looks (bombs on "Item", characters on "Player"): each look
+    // reads its own layer's hits in cast order, at most `kHitsPerRay` of them, as its own cast would.
+    std::array<Engine::RaycastHit, 2 * kHitsPerRay> _hits{};
+    // A full buffer may have dropped hits: that direction is cast again per layer.
+    std::array<Engine::RaycastHit, kHitsPerRay> _layerHits{};
 };
 
 // The bomb arena's start: at once when a human is near, else once `DelayTime` has run out (and from

@@ -326,11 +326,14 @@ TEST_F(MovementTest, OnTheWayTheArenaBotJumpsOverABombAndAttacksACharacterAhead)
         bool character;
         bool jumps;
         bool attacks;
+        // Characters just in front of the bomb: more hits than one cast keeps for both layers.
+        int crowd = 0;
     };
     const Case cases[] = {
         {"a bomb ahead", true, false, true, false},
         {"a character ahead", false, true, false, true},
         {"nothing ahead", false, false, false, false},
+        {"a bomb behind a crowd", true, false, true, false, 40},
     };
     int k = 0;
     for (const Case& c : cases)
@@ -347,6 +350,8 @@ TEST_F(MovementTest, OnTheWayTheArenaBotJumpsOverABombAndAttacksACharacterAhead)
             Testing::PlaceBomb(o + Vector3(0.0f, 0.0f, 3.0f), 1);
         if (c.character)
             BotAt(o + Vector3(0.0f, 0.0f, 3.0f));
+        for (int i = 0; i < c.crowd; ++i)
+            BotAt(o + Vector3(0.0f, 0.0f, 2.0f));
         bot.input->ResetTarget(o + Vector3(0.0f, 0.0f, 20.0f));
         BotTree tree(*bot.input, R"({"root": {"task": "CheckArrival31"}})");
         EXPECT_EQ(tree.Tick(), F);

@@ -18,6 +18,27 @@ void TimelineAsset::Prepare()
         if (!t.signals.empty())
             duration = std::max(duration, t.signals.back().time);
     }
+    for (TimelineShotTrack& t : shotTracks)
+        for (TimelineShotClip& c : t.clips)
+        {
+            if (!(c.duration >= 0.0f))
+                c.duration = 0.0f;
+            duration = std::max(duration, c.start + c.duration);
+        }
+}
+
+float TimelineShotClip::WeightAt(double localTime) const
+{
+    const double length = static_cast<double>(duration);
+    if (!(localTime >= 0.0) || !(localTime < length))
+        return 0.0f;
+    double weight = 1.0;
+    if (easeIn > 0.0f && localTime < static_cast<double>(easeIn))
+        weight = localTime / static_cast<double>(easeIn);
+    const double fromEnd = length - localTime;
+    if (easeOut > 0.0f && fromEnd < static_cast<double>(easeOut))
+        weight = std::min(weight, fromEnd / static_cast<double>(easeOut));
+    return static_cast<float>(weight);
 }
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view address)

@@ -4,13 +4,105 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace Engine
 {
 
+namespace
+{
+std::map<std::string, TimelinePlayer::ShotMixerFactory, std::less<>>& ShotTrackTypes()
+{
+    static std::map<std::string, TimelinePlayer::ShotMixerFactory, std::less<>> types;
+    return types;
+}
+} // namespace
+
+void TimelinePlayer::RegisterShotTrackType(std::string type, ShotMixerFactory factory)
+{
+    ShotTrackTypes()[std::move(type)] = std::move(factory);
+}
+
+void TimelinePlayer::UnregisterShotTrackType(std::string_view type)
+{
+    auto& types = ShotTrackTypes();
+    if (auto it = types.find(type); it != types.end())
+        types.erase(it);
+}
+
+void TimelinePlayer::StartGraph()
+{
+    if (graphStarted || !asset)
+        return;
+    graphStarted = true;
+    const auto& types = ShotTrackTypes();
+    for (size_t t = 0; t < asset->shotTracks.size(); ++t)
+    {
+        const TimelineShotTrack& track = asset->shotTracks[t];
+        const auto it = types.find(track.type);
+        if (it == types.end() || !it->second)
+            continue;
+        const int inputs = static_cast<int>(track.clips.size());
+        std::unique_ptr<TimelineShotMixer> mixer = it->second(track, *this, inputs);
+        if (!mixer)
+            continue;
+        shots.push_back({std::move(mixer), t, std::vector<TimelineShotInput>(track.clips.size())});
+    }
+    // A mixer's start may stop the player: walk a snapshot of the count.
+    const size_t n = shots.size();
+    for (size_t i = 0; i < n && i < shots.size(); ++i)
+        shots[i].mixer->OnGraphStart();
+}
+
+void TimelinePlayer::DestroyGraph()
+{
+    if (!graphStarted)
+        return;
+    graphStarted = false;
+    std::vector<ShotTrackState> ending = std::move(shots);
+    shots.clear();
+    for (ShotTrackState& s : ending)
+        s.mixer->OnPlayableDestroy();
+}
+
+SceneObject* TimelinePlayer::Bound(std::string_view name) const
+{
+    for (const auto& b : bindings)
+        if (b.first == name)
+            return b.second.Get();
+    return nullptr;
+}
+
+void TimelinePlayer::ProcessShots(float deltaTime)
+{
+    if (!asset)
+        return;
+    for (size_t i = 0; i < shots.size(); ++i)
+    {
+        ShotTrackState& state = shots[i];
+        if (state.track >= asset->shotTracks.size())
+            continue;
+        const TimelineShotTrack& track = asset->shotTracks[state.track];
+        state.mixer->PrepareFrame();
+        for (size_t c = 0; c < track.clips.size() && c < state.inputs.size(); ++c)
+        {
+            const TimelineShotClip& clip = track.clips[c];
+            TimelineShotInput& input = state.inputs[c];
+            const double local = time - static_cast<double>(clip.start);
+            input.shot = Bound(clip.camera);
+            input.weight = clip.WeightAt(local);
+            input.localTime = local < 0.0 ? 0.0 : std::min(local, static_cast<double>(clip.duration));
+            input.duration = static_cast<double>(clip.duration);
+        }
+        state.mixer->ProcessFrame(state.inputs, playing, deltaTime);
+    }
+}
+
 void TimelinePlayer::SetAsset(std::shared_ptr<const TimelineAsset> a)
 {
+    DestroyGraph();
     asset = std::move(a);
     time = 0.0;
     fresh = true;
@@ -39,6 +131,7 @@ void TimelinePlayer::Play()
         fresh = true;
     }
     playing = true;
+    StartGraph();
 }
 
 void TimelinePlayer::Pause()
@@ -48,6 +141,7 @@ void TimelinePlayer::Pause()
 
 void TimelinePlayer::Stop()
 {
+    DestroyGraph();
     playing = false;
     time = 0.0;
     fresh = true;
@@ -106,6 +200,7 @@ void TimelinePlayer::Advance(float deltaTime)
     {
         time = after;
         FireBetween(before, after, includeStart);
+        ProcessShots(deltaTime);
         return;
     }
     FireBetween(before, duration, includeStart);
@@ -114,14 +209,18 @@ void TimelinePlayer::Advance(float deltaTime)
     case WrapMode::None:
         time = duration;
         playing = false;
+        ProcessShots(deltaTime);
+        DestroyGraph();
         break;
     case WrapMode::Hold:
         time = duration;
+        ProcessShots(deltaTime);
         break;
     case WrapMode::Loop:
         time = duration > 0.0 ? std::fmod(after, duration) : 0.0;
         if (duration > 0.0)
             FireBetween(0.0, time, true);
+        ProcessShots(deltaTime);
         break;
     }
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Plays a timeline on its scene object: time runs from 0 to the duration, and each signal passed is
 // sent to the SignalReceiver components of the object bound to its track (the player's own object when
-// the track is unbound).
+// the track is unbound). Each shot track of a registered type gets a mixer when playing starts, which
+// is handed its clips' weights and local times every frame and is destroyed when the playback ends
+// (its end, Stop, another asset or the player's destruction).
 #include "engine/animation/TimelineAsset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +19,40 @@ namespace Engine
 {
 
 class SceneObject;
+class TimelinePlayer;
+
+// One input of a shot track's mixer: a clip at the player's time.
+struct TimelineShotInput
+{
+    // The clip's bound object; null when unbound.
+    SceneObject* shot = nullptr;
+    float weight = 0.0f;
+    double localTime = 0.0;
+    double duration = 0.0;
+};
+
+class TimelineShotMixer
+{
+public:
+    virtual ~TimelineShotMixer() = default;
+    // Playing starts.
+    virtual void OnGraphStart() {}
+    // Before each frame's ProcessFrame.
+    virtual void PrepareFrame() {}
+    // One input per clip, in the track's order.
+    virtual void ProcessFrame(std::span<const TimelineShotInput> inputs, bool playing, float deltaTime) = 0;
+    // The playback ended.
+    virtual void OnPlayableDestroy() {}
+};
 
 class TimelinePlayer : public Component
 {
 public:
+    using ShotMixerFactory = std::function<std::unique_ptr<TimelineShotMixer>(
+        const TimelineShotTrack& track, TimelinePlayer& owner, int inputCount)>;
+    static void RegisterShotTrackType(std::string type, ShotMixerFactory factory);
+    static void UnregisterShotTrackType(std::string_view type);
+
     enum class WrapMode : int32_t
     {
         None = 0, // stops at the end
@@ -52,8 +86,24 @@ public:
 
     void OnBegin() override;
     void OnFrame() override;
+    void OnDestroyed() override { DestroyGraph(); }
+
+    // The mixers of the playing graph, in shot-track order (types without a factory are left out).
+    size_t MixerCount() const { return shots.size(); }
+    TimelineShotMixer* Mixer(size_t i) const { return i < shots.size() ? shots[i].mixer.get() : nullptr; }
 
 private:
+    struct ShotTrackState
+    {
+        std::unique_ptr<TimelineShotMixer> mixer;
+        size_t track = 0;
+        std::vector<TimelineShotInput> inputs;
+    };
+    void StartGraph();
+    void DestroyGraph();
+    void ProcessShots(float deltaTime);
+    SceneObject* Bound(std::string_view name) const;
+
     void Send(const TimelineTrack& track, size_t trackIndex, const TimelineSignal& signal);
     void FireBetween(double from, double to, bool includeFrom);
 
@@ -62,6 +112,8 @@ private:
     double time = 0.0;
     bool playing = false;
     bool fresh = true; // the next advance includes signals at time 0
+    std::vector<ShotTrackState> shots;
+    bool graphStarted = false;
 };
 
 } // namespace Engine

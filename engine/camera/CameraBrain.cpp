@@ -220,6 +220,7 @@ void CameraBrain::Fields(FieldVisitor& f)
     f.Field("blendUpdateMethod", blendUpdateMethod);
     f.Field("defaultBlendStyle", defaultBlend.style);
     f.Field("defaultBlendTime", defaultBlend.time);
+    f.Field("customBlends", customBlends);
     f.Field("worldUpOverride", worldUpOverride);
 }
 

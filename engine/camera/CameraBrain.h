@@ -9,6 +9,7 @@
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -49,6 +50,9 @@ public:
     UpdateMethod updateMethod = UpdateMethod::SmartUpdate;
     BlendUpdateMethod blendUpdateMethod = BlendUpdateMethod::LateUpdate;
     CameraBlendDefinition defaultBlend;
+    // Address of the rig's custom-blend asset, carried as data (blends between named cameras are not
+    // modelled).
+    std::string customBlends;
     // Up is this transform's up when set, else world up.
     Ref<Transform> worldUpOverride;
 
@@ -68,6 +72,7 @@ public:
     int SetCameraOverride(int overrideId, VirtualCameraBase* cameraA, VirtualCameraBase* cameraB,
                           float weightB, float deltaTime);
     void ReleaseCameraOverride(int overrideId);
+    size_t OverrideCount() const { return overrides_.size(); }
 
     // One update now (for ManualUpdate, or tests).
     void ManualUpdate();

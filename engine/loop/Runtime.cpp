@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Application.h"
 #include "engine/services/Input.h"
+#include "engine/services/Internet.h"
 #include "engine/services/Log.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Screen.h"
@@ -42,6 +43,7 @@ void Runtime::Reset()
     MainThreadQueue::Main().Clear();
     Input::Reset();
     Screen::Reset();
+    Internet::Reset();
     current = new Runtime();
 }
 

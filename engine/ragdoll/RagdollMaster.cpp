@@ -1,5 +1,7 @@
 #include "engine/ragdoll/RagdollMaster.h"
 
+#include "engine/assets/FieldVisitor.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/ragdoll/RagdollMuscleCollision.h"
 #include "engine/scene/SceneObject.h"
@@ -494,6 +496,15 @@ void RagdollMaster::OnDestroyed()
                 c->master = nullptr;
         }
     }
+}
+
+void RagdollMaster::Fields(FieldVisitor& f)
+{
+    f.Field("muscles", muscles);
+    f.Field("pinnedBodies", pinnedBodies);
+    f.Field("headMuscleIndex", headMuscleIndex);
+    f.Field("targetRootSpeedLimit", targetRootSpeedLimit);
+    f.Field("maxRigidbodyVelocity", maxRigidbodyVelocity);
 }
 
 } // namespace Engine

@@ -115,6 +115,8 @@ public:
 
     void OnPhysicsStep() override;
     void OnDestroyed() override;
+    // Content: the muscles, the pinned-body mode and the head muscle.
+    void Fields(FieldVisitor& f);
 
 private:
     struct SavedMuscle

@@ -1,5 +1,10 @@
 #include "engine/ragdoll/RagdollMuscle.h"
 
+#include "engine/assets/FieldVisitor.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/scene/Transform.h"
+
 #include "engine/scene/Transform.h"
 
 namespace Engine
@@ -79,6 +84,17 @@ void RagdollMuscle::SampleTarget(float deltaTime)
     targetAngularVelocity = axis * (angle * Mathf::Deg2Rad / deltaTime);
     lastTargetPosition = p;
     lastTargetRotation = r;
+}
+
+void RagdollMuscle::Fields(FieldVisitor& f)
+{
+    f.Field("rigidbody", rigidbody);
+    f.Field("joint", joint);
+    f.Field("colliders", colliders);
+    f.Field("target", target);
+    f.Field("group", group);
+    f.Field("pinWeight", pinWeight);
+    f.Field("muscleWeight", muscleWeight);
 }
 
 } // namespace Engine

@@ -7,10 +7,13 @@
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
+
 #include <vector>
 
 namespace Engine
 {
+
+class FieldVisitor;
 
 class Collider;
 class Joint;
@@ -68,6 +71,9 @@ public:
     Vector3 lastTargetPosition;
     Quaternion lastTargetRotation = Quaternion::Identity();
     void SampleTarget(float deltaTime);
+
+    // Content: the body, joint, colliders and target of the muscle by reference, its group and weights.
+    void Fields(FieldVisitor& f);
 };
 
 } // namespace Engine

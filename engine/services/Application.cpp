@@ -1,4 +1,5 @@
 #include "engine/services/Application.h"
+#include "engine/services/Internet.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -262,6 +263,7 @@ void Application::Reset()
     s.settingsPath.clear();
     s.identifier.clear();
     s.args.clear();
+    Internet::Reset();
 }
 
 } // namespace Engine

@@ -15,6 +15,7 @@ struct ScreenState
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     float dpi = Screen::kDefaultDpi;
     uint32_t version = 0;
+    int32_t sleepTimeout = Screen::kSystemSetting;
 };
 
 ScreenState& State()
@@ -47,6 +48,15 @@ float Screen::Dpi()
 uint32_t Screen::Version()
 {
     return State().version;
+}
+
+int32_t Screen::SleepTimeout()
+{
+    return State().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int32_t timeout)
+{
+    State().sleepTimeout = timeout;
 }
 
 void Screen::SetResolution(int32_t width, int32_t height, bool fullScreen)

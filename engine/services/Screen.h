@@ -36,6 +36,11 @@ public:
     static void SetDpi(float dpi);
     // Counts changes of size and orientation, so that layouts can tell that they are stale.
     static uint32_t Version();
+    // Seconds of no touch before the display sleeps; kNeverSleep keeps it on.
+    static constexpr int32_t kNeverSleep = -1;
+    static constexpr int32_t kSystemSetting = -2;
+    static int32_t SleepTimeout();
+    static void SetSleepTimeout(int32_t timeout);
 
     // 1920 x 1080, landscape left, the default density; for tests.
     static void Reset();

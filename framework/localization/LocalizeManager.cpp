@@ -15,6 +15,7 @@ struct State
 {
     SystemLanguage language = SystemLanguage::English;
     LocalizeTable table;
+    std::vector<std::string> languages;
 };
 
 State& TheState()
@@ -57,7 +58,15 @@ bool LocalizeManager::Register(const ILocalizeParser& parser, std::string* error
     if (!table)
         return false;
     state.table = std::move(*table);
+    state.languages = languages;
     return true;
+}
+
+SystemLanguage LocalizeManager::ForcedLanguage(SystemLanguage language)
+{
+    if (language != SystemLanguage::Chinese && language != SystemLanguage::ChineseSimplified)
+        return language;
+    return Listed(TheState().languages, "Chinese") ? SystemLanguage::Chinese : SystemLanguage::ChineseSimplified;
 }
 
 std::string LocalizeManager::LanguagePreferenceKey()

@@ -43,6 +43,11 @@ public:
         return Lookup(key, language, std::span<const FormatArg>(list, sizeof...(A)), sizeof...(A) > 0);
     }
 
+    // The language a text forced into `language` is looked up in, by the rule of Register: Chinese and
+    // ChineseSimplified become Chinese when the table lists "Chinese", else ChineseSimplified; any other
+    // language is itself. Every text shown in a fixed language goes through it.
+    static SystemLanguage ForcedLanguage(SystemLanguage language);
+
     // Makes the language current, stores it and shows every live localised component again, in the order
     // they registered.
     static void SwitchLanguage(SystemLanguage language);

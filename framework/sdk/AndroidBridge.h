@@ -29,6 +29,16 @@ public:
     // An int method of an object that GetSystemService gave.
     virtual int CallInt(int64_t object, std::string_view method, const std::vector<int>& args) = 0;
     virtual bool HasPermission(std::string_view permission) = 0;
+    // A handle of a Java class, 0 when there is no such class (always without an Android side); each
+    // handle found is released once.
+    virtual int64_t FindClass(std::string_view className)
+    {
+        (void)className;
+        return 0;
+    }
+    virtual void ReleaseClass(int64_t handle) { (void)handle; }
+    // A handle of the current activity, 0 when there is none (always without an Android side).
+    virtual int64_t CurrentActivity() { return 0; }
     // Asks the user; the answer is not awaited.
     virtual void RequestPermission(std::string_view permission) = 0;
 

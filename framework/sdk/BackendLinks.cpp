@@ -28,6 +28,46 @@ void BackendLinks::AdjustRecordingSignalVolume(int volume)
     ApplyRecordingSignalVolume(_recordingVolume);
 }
 
+void BackendLinks::NoteNoStartUpLinks()
+{
+    if (_startUpNoted)
+        return;
+    _startUpNoted = true;
+    Framework::Log::Info("BackendLinks: no gateway or version-check links in this process");
+}
+
+void BackendLinks::SetUpTls()
+{
+    NoteNoStartUpLinks();
+}
+
+void BackendLinks::CheckForUpdate(std::string_view, std::string_view)
+{
+    NoteNoStartUpLinks();
+    Framework::Log::Warn("BackendLinks: version check failed: no links");
+    ReportVersionCheck(nullptr);
+}
+
+void BackendLinks::StartUp()
+{
+    NoteNoStartUpLinks();
+}
+
+void BackendLinks::Destroy()
+{
+    NoteNoStartUpLinks();
+}
+
+void BackendLinks::AddMainThreadQueue(Engine::SceneObject&)
+{
+    NoteNoStartUpLinks();
+}
+
+void BackendLinks::SetReceiverObjectMethod(std::string_view)
+{
+    NoteNoStartUpLinks();
+}
+
 BackendLinks& BackendLinks::Get()
 {
     static AbsentBackendLinks absent;

@@ -4,11 +4,18 @@
 // which are remembered here and restored by the start-audio and open-microphone calls of the real
 // links. Without links (a battle server, a test) the absent links log once and do nothing.
 // Main thread only.
+#include "framework/config/AppConfig.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Engine
+{
+class SceneObject;
+}
 
 namespace FrameWork
 {
@@ -31,6 +38,29 @@ public:
     virtual void VoiceCloseMic() = 0;
     virtual void VoiceSetGameVoiceAction(SpeakersCallback callback) = 0;
 
+    // --- the client start-up's operations; the base answers as absent links do ---
+    // The version-check reply body; null after the last failed try.
+    using VersionCheckResult = std::function<void(const std::string* body)>;
+
+    // TLS support of the HTTP client: certificate checks always stay on.
+    virtual void SetUpTls();
+    // The deploy environment and the gateway host of the gateway settings.
+    virtual void SetDeployEnv(Framework::EDeployEnv env) { _deployEnv = env; }
+    Framework::EDeployEnv DeployEnv() const { return _deployEnv; }
+    virtual void SetGateHost(std::string host) { _gateHost = std::move(host); }
+    const std::string& GateHost() const { return _gateHost; }
+    // Replaces the receiver of the version check's result.
+    virtual void SetVersionCheckResult(VersionCheckResult result) { _versionResult = std::move(result); }
+    // Posts the version check; without links it fails at once (the result gets null), never passes.
+    virtual void CheckForUpdate(std::string_view versionCode, std::string_view versionName);
+    // The gateway client on the gate host; and its teardown with chat and voice.
+    virtual void StartUp();
+    virtual void Destroy();
+    // The main-thread callback queue, a component on the shell's object.
+    virtual void AddMainThreadQueue(Engine::SceneObject& shell);
+    // The scene object that receives the platform account bridge's results.
+    virtual void SetReceiverObjectMethod(std::string_view objectName);
+
     // 0 to 100; remembered, then handed to the voice engine when one exists.
     void AdjustPlaybackSignalVolume(int volume);
     void AdjustRecordingSignalVolume(int volume);
@@ -45,7 +75,22 @@ protected:
     virtual void ApplyPlaybackSignalVolume(int volume) { (void)volume; }
     virtual void ApplyRecordingSignalVolume(int volume) { (void)volume; }
 
+    void ReportVersionCheck(const std::string* body)
+    {
+        if (_versionResult)
+        {
+            VersionCheckResult result = _versionResult; // the receiver may replace itself
+            result(body);
+        }
+    }
+    // Logs once that the start-up operations have no links behind them.
+    void NoteNoStartUpLinks();
+
 private:
+    Framework::EDeployEnv _deployEnv = Framework::EDeployEnv::staging;
+    std::string _gateHost;
+    VersionCheckResult _versionResult;
+    bool _startUpNoted = false;
     int _playbackVolume = 100;
     int _recordingVolume = 100;
 };

@@ -9,11 +9,6 @@ IGearPresentation*& Registered()
     static IGearPresentation* presentation = nullptr;
     return presentation;
 }
-ICameraBinding*& Camera()
-{
-    static ICameraBinding* camera = nullptr;
-    return camera;
-}
 } // namespace
 
 IGearPresentation* IGearPresentation::Current()
@@ -24,16 +19,6 @@ IGearPresentation* IGearPresentation::Current()
 void IGearPresentation::SetCurrent(IGearPresentation* presentation)
 {
     Registered() = presentation;
-}
-
-ICameraBinding* ICameraBinding::instance()
-{
-    return Camera();
-}
-
-void ICameraBinding::SetInstance(ICameraBinding* camera)
-{
-    Camera() = camera;
 }
 
 } // namespace Wobbly

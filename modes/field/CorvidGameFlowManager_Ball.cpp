@@ -20,6 +20,7 @@
 #include "net/objects/facade/SceneManagerHelper.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
+#include "player/character/CharacterServices.h"
 #include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
 #include "player/items/PlayerItemBehaviour.h"
@@ -41,6 +42,9 @@ using LevelFlow::ActiveSceneName;
 using LevelFlow::Playing;
 using LevelFlow::Profile;
 using LevelFlow::ProfileOf;
+
+// The battle message of a goal: the scorer as its target, the points as its effect value.
+constexpr CharacterMessageType kPlayerAddScoreMessage = static_cast<CharacterMessageType>(6);
 
 bool IsBot(PlayerBase& character)
 {
@@ -136,6 +140,13 @@ void CorvidGameFlowManager_Ball::SetPlayerGroup(GameMode gameMode)
         TeamMemberDic.push_back({Engine::Ref<PlayerBase>(character), record ? record->BasicInfo() : nullptr,
                                  TeamMemberInfo(index, 0)});
     }
+}
+
+void CorvidGameFlowManager_Ball::SetupTeamMember(PlayerBase& character, TeamProperty& team)
+{
+    if (!team.teamSkinMatName.empty())
+        character.SetMat(team.teamSkinMatName);
+    CorvidGameFlowManager_Team::SetupTeamMember(character, team);
 }
 
 bool CorvidGameFlowManager_Ball::IsSameGroup(PlayerBase& a, PlayerBase& b)
@@ -332,6 +343,18 @@ void CorvidGameFlowManager_Ball::RpcSyncPoint(const std::string& ownerUid, int32
         Engine::Transform* at = GetTransform();
         GameSoundPlayer::Play(SoundType::IceHockey_Goal, at);
         GameSoundPlayer::Play(SoundType::Salute, at);
+        const std::shared_ptr<PlayerWrapper> record = roster->GetPlayerByUid(uid);
+        const PlayerBase* scorer = record ? record->InnerPlayer() : nullptr;
+        if (ICharacterEvents* events = ICharacterEvents::Current();
+            scorer != nullptr && events != nullptr && events->HasBattleMessageListeners())
+        {
+            CharacterBattleMessage message;
+            message.type = kPlayerAddScoreMessage;
+            message.targets.push_back(scorer->ClientPlayerInfo());
+            message.effectValue = points;
+            message.triggerTime = Engine::Time::TimeSinceStart();
+            events->RaiseBattleMessage(message);
+        }
     }
     if (!GameEventAdapter::OnClientSyncPoint.Empty())
         GameEventAdapter::OnClientSyncPoint.Invoke(points, index);

@@ -60,6 +60,8 @@ public:
     // The team test (false with friendly fire on).
     using CorvidGameFlowManager_Team::IsSameGroup;
     bool IsSameGroup(PlayerBase& a, PlayerBase& b) override;
+    // The team's skin material by name, then the team flow's colour, arrow and group id.
+    void SetupTeamMember(PlayerBase& character, TeamProperty& team) override;
     // The base's appraisals are replaced by the score appraisal at game over.
     void DoAppraises(GameScene scene) override { (void)scene; }
 

@@ -6,6 +6,7 @@
 #include "modes/race/EliminationServices.h"
 #include "modes/team/TeamTestSupport.h"
 #include "net/room/model/Player.h"
+#include "player/character/CharacterServices.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/roster/PlayerAppraisesConfig.h"
 #include "player/roster/PlayerMedal.h"
@@ -498,6 +499,31 @@ TEST_F(BallFlowTest, APhoneHearsEveryGoalWithItsPointsAndTeam)
     Flow_()->RpcSyncPoint("not a number", 1, 1);
     GameEventAdapter::OnClientSyncPoint.Remove(sync);
     EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}, {2, 1}, {1, 1}}));
+}
+
+TEST_F(BallFlowTest, OnlyAGoalOfAKnownScorerRaisesTheScoreMessageWithItsPoints)
+{
+    struct Messages : ICharacterEvents
+    {
+        std::vector<CharacterBattleMessage> raised;
+        bool HasBattleMessageListeners() const override { return true; }
+        void RaiseBattleMessage(const CharacterBattleMessage& message) override { raised.push_back(message); }
+        bool HasConferenceIdListeners() const override { return false; }
+        void RaiseGroupConferenceId(uint64_t) override {}
+    } events;
+    StartBall();
+    ICharacterEvents::SetCurrent(&events);
+    Flow_()->RpcSyncPoint(std::to_string(Uid(racers[2])), 5, 1);
+    Flow_()->RpcSyncPoint("0", 2, 1);
+    Flow_()->RpcSyncPoint("987654321", 2, 0);
+    ICharacterEvents::SetCurrent(nullptr);
+    ASSERT_EQ(events.raised.size(), 1u);
+    const CharacterBattleMessage& message = events.raised[0];
+    EXPECT_EQ(static_cast<int32_t>(message.type), 6) << "PlayerAddScore";
+    ASSERT_EQ(message.targets.size(), 1u);
+    EXPECT_EQ(message.targets[0].UID, Uid(racers[2]));
+    EXPECT_EQ(message.trigger.UID, 0u) << "no trigger player";
+    EXPECT_EQ(message.effectValue, 5);
 }
 
 } // namespace

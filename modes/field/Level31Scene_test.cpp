@@ -3,6 +3,7 @@
 // free neighbour to step to, the four kinds of prop boxes, the flow's values and the item manager with
 // the unlimited bomb, and enough start points for the places it is registered with.
 #include "modes/field/CorvidGameFlowManager_UnLtdItem.h"
+#include "modes/field/SceneJsonTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,6 @@ namespace
 {
 
 using Cell = std::pair<int, int>;
-
-nlohmann::json ReadContent(const std::string& path)
-{
-    return nlohmann::json::parse(
-        std::ifstream(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/" + path));
-}
-
-const nlohmann::json* Component(const nlohmann::json& object, const std::string& type)
-{
-    const auto components = object.find("components");
-    if (components == object.end())
-        return nullptr;
-    for (const nlohmann::json& component : *components)
-        if (component.at("type") == type)
-            return &component;
-    return nullptr;
-}
 
 class Level31Scene : public ::testing::Test
 {

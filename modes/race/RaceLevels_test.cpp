@@ -23,6 +23,7 @@
 #include "items/ItemComponents.h"
 #include "modes/race/CorvidGameFlowManager_Bump.h"
 #include "modes/race/RaceTestSupport.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
@@ -70,7 +71,7 @@ protected:
         Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
         RegisterGearComponents();
         RegisterItemSlotAndRespawnComponents();
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         RegisterBotComponents();
         RegisterItemComponents();
         // The battle reads its scenes, templates and tuning from the game's content folder.

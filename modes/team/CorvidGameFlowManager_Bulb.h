@@ -53,6 +53,8 @@ public:
     static constexpr float kGameOverReviveTime = 0.7f;
     static constexpr float kMinDeathCountDown = 5.0f;
     static constexpr int32_t kHapticWarning = 2;
+    // A client's revive count-down (seconds); nothing raises it yet.
+    GameEvent<int32_t> OnClientPlayerDeath{"CorvidGameFlowManager_Bulb.OnClientPlayerDeath"};
 
     // ---------------- virtual steps ----------------
     void Init() override;

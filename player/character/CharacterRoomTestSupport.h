@@ -10,6 +10,7 @@
 #include "net/objects/facade/FacadeHarnessTest.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterTestSupport.h"
 #include "player/roster/PlayerManager.h"
 
@@ -46,7 +47,7 @@ class CharacterRoomTest : public Corvid::Network::Testing::HarnessRoomTest
 protected:
     void RegisterTemplates(Corvid::Network::Testing::NetworkPeerHarness& target) override
     {
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         characterTemplate = Engine::AssetStore::Main().LoadTemplate(
             FrameWork::ResourceLoader::Resolve(kHumanCharacterTemplate));
         ASSERT_NE(characterTemplate, nullptr);

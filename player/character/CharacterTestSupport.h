@@ -14,6 +14,7 @@
 #include "net/objects/facade/FacadeTestSupport.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/AnimationControl.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterAvatar.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/CharacterRendering.h"
@@ -168,7 +169,7 @@ protected:
         FacadeProcessTest::SetUp();
         Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
         Engine::Input::Reset();
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         world = std::make_unique<Engine::PhysicsWorld>();
         ICharacterMatch::SetCurrent(&match);
         ICharacterEvents::SetCurrent(&events);

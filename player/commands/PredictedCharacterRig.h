@@ -33,6 +33,7 @@
 #include "net/objects/sync/NetMsgSends.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/transport/TransportTestSupport.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 #include "player/character/Player.h"
 #include "player/commands/PlayerCommandController.h"
@@ -277,7 +278,7 @@ public:
     {
         Corvid::Network::CorvidNetwork::ResetProcessState();
         Corvid::Network::Testing::RegisterFacadeTestComponents();
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
         world = std::make_unique<Engine::PhysicsWorld>();
         Engine::SceneObject* floor = Engine::SceneObject::Create("Floor");

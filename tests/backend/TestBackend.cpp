@@ -34,12 +34,7 @@ namespace http = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 using FrameworkHotfix::AwsSignatureV4;
 
-struct Pem
-{
-    std::string caCert;
-    std::string serverCert;
-    std::string serverKey;
-};
+using Pem = TestCertificates;
 
 std::string ToPem(X509* cert)
 {
@@ -109,7 +104,9 @@ X509* MakeCertificate(EVP_PKEY* key, EVP_PKEY* issuerKey, X509* issuer, const ch
     return cert;
 }
 
-std::optional<Pem> MakeCertificates()
+} // namespace
+
+std::optional<TestCertificates> MakeTestCertificates()
 {
     EVP_PKEY* caKey = EVP_EC_gen("P-256");
     EVP_PKEY* serverKey = EVP_EC_gen("P-256");
@@ -127,6 +124,9 @@ std::optional<Pem> MakeCertificates()
     EVP_PKEY_free(caKey);
     return pem;
 }
+
+namespace
+{
 
 int HexValue(char c)
 {
@@ -488,7 +488,7 @@ bool TestBackend::Start(std::string* error)
             *error = why;
         return false;
     };
-    const std::optional<Pem> pem = MakeCertificates();
+    const std::optional<Pem> pem = MakeTestCertificates();
     if (!pem)
         return fail("the test certificates could not be made");
     char path[] = "/tmp/corvid-test-backend-ca-XXXXXX";
@@ -588,6 +588,34 @@ TestBackend::Reply TestBackend::Answer(const Recorded& request)
 {
     if (const auto handler = _handlers.find(request.path); handler != _handlers.end())
         return handler->second(request);
+    if (request.path == VersionCheckPath)
+    {
+        nlohmann::json gates = nlohmann::json::array();
+        for (size_t i = 0; i < scenario.gateUrls.size(); ++i)
+            gates.push_back(
+                {{"GateName", "gate" + std::to_string(i + 1)}, {"GateUrl", scenario.gateUrls[i]}});
+        const nlohmann::json reply = {{"StatusCode", scenario.versionStatusCode},
+                                      {"SubmitState", 0},
+                                      {"UpdateUrl", scenario.updateUrl},
+                                      {"GateList", gates}};
+        return Reply{200, "application/json", reply.dump()};
+    }
+    const std::string history = "/chat/message/history/query";
+    if (request.path.rfind("/v2/project/", 0) == 0)
+    {
+        if (request.method == "POST" && EndsWith(request.path, history))
+            return Json({{"result", scenario.historyResult},
+                         {"offset", 0},
+                         {"limit", 0},
+                         {"order", "asc"},
+                         {"location", "https://chat.backend.invalid/v2/results/" + scenario.historyRequestId},
+                         {"request_id", scenario.historyRequestId}});
+        if (request.method == "GET" && EndsWith(request.path, history + "/" + scenario.historyRequestId))
+            return Json({{"result", scenario.historyResult},
+                         {"code", "0"},
+                         {"messages", scenario.chatHistory},
+                         {"request_id", scenario.historyRequestId}});
+    }
     const std::string battle = BattlePrefix;
     if (request.path == battle + "init")
     {

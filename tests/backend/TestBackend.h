@@ -24,10 +24,20 @@
 namespace Corvid::Testing
 {
 
+// A certificate authority and a server certificate for 127.0.0.1 signed by it, made afresh (PEM).
+struct TestCertificates
+{
+    std::string caCert;
+    std::string serverCert;
+    std::string serverKey;
+};
+std::optional<TestCertificates> MakeTestCertificates();
+
 class TestBackend
 {
 public:
     static constexpr const char* BattlePrefix = "/halberd/outcombat/s/battle/";
+    static constexpr const char* VersionCheckPath = "/access/versioncheck";
     static constexpr size_t OversizedBytes = (1u << 20) + 4096;
 
     enum class Fault : int32_t
@@ -93,6 +103,19 @@ public:
         std::string ticketId = "ticket-1";
         std::vector<nlohmann::json> approvals;
         bool refuseUpdate = false;
+
+        // Version check ("/access/versioncheck"): {"StatusCode", "SubmitState": 0, "UpdateUrl",
+        // "GateList": one {"GateName", "GateUrl"} per gate}.
+        int32_t versionStatusCode = 0;
+        std::string updateUrl = "https://update.backend.invalid/";
+        std::vector<std::string> gateUrls;
+
+        // The chat service's history ("/v2/project/<app>/chat/message/history/query"): the query is
+        // answered with a location whose last segment is historyRequestId, and a GET of the query path
+        // followed by "/" and that segment with {"result", "code", "messages": chatHistory}.
+        std::string historyResult = "success";
+        std::string historyRequestId = "history-1";
+        std::vector<nlohmann::json> chatHistory;
     };
 
     TestBackend();

@@ -50,7 +50,7 @@ TEST(AuthenticationProcess, APhoneAuthenticatesOverEnetAndItsForgedProfileIsRefu
     ASSERT_TRUE(WaitFor(out, "open to phones")) << Read(out);
 
     const fs::path phoneOut = folder / "phone.txt";
-    E2e::Child phone({client, "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--seconds", "30",
+    E2e::Child phone({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--seconds", "30",
                       "--authenticate", "on", "--uid", "10001", "--token", "tok-7f3a91", "--ticket",
                       "tkt-55c2", "--forge-basic-info", "on"},
                      {}, phoneOut.string());
@@ -82,7 +82,7 @@ TEST(AuthenticationProcess, APhoneAuthenticatesOverEnetAndItsForgedProfileIsRefu
               std::string::npos);
 
     const fs::path strangerOut = folder / "stranger.txt";
-    E2e::Child stranger({client, "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--seconds",
+    E2e::Child stranger({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--seconds",
                          "30", "--authenticate", "on", "--uid", "424242", "--token", "tok-other"},
                         {}, strangerOut.string());
     ASSERT_TRUE(stranger.Started());

@@ -114,7 +114,7 @@ TEST(BackendProcess, TheServerTakesItsBotsFromTheBackendAndChecksEveryPhone)
     {
         const fs::path phoneOut = folder / (name + ".txt");
         auto child = std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(gamePort),
+            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(gamePort),
                                      "--seconds", "30", "--authenticate", "on", "--uid", uid, "--token",
                                      token},
             std::vector<std::string>{}, phoneOut.string());
@@ -258,7 +258,7 @@ TEST(BackendProcess, TheServerPostsTheResultAtGameOverAndQuitsOnlyAfterThePostEn
     for (const auto& [uid, token] :
          std::vector<std::pair<std::string, std::string>>{{"10001", "tok-race-a1"}, {"10002", "tok-race-b2"}})
         phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(port),
+            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
                                      "--uid", uid, "--token", token, "--seconds", "240"},
             std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"},
             (folder / ("client" + uid + ".txt")).string()));

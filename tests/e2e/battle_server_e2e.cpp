@@ -118,7 +118,7 @@ TEST_F(BattleServerProcess, OpensItsGamePortOnlyWithTheRoomTakesAPhoneAnswersQua
     }
 
     const fs::path phoneOut = folder / "phone.txt";
-    E2e::Child phone({client, "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1001",
+    E2e::Child phone({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1001",
                       "--seconds", "20"},
                      {}, phoneOut.string());
     ASSERT_TRUE(phone.Started());

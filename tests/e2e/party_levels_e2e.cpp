@@ -57,6 +57,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     config["relaxConfig"]["useFixLevel"] = true;
     config["relaxConfig"]["fixLevel"] = level.id;
     config["finsh_waittime"] = 0;
+    // Levels without their own play time run the configuration's; short here, so the rows stay quick.
+    config["max_gametime"] = 10;
     bool listed = false;
     for (const nlohmann::json& entry : config["relaxConfig"]["relaxLevels"])
         listed = listed || (entry["levelId"] == level.id && entry["playerNum"] == kPlaces);
@@ -78,7 +80,7 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     {
         outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
         phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(port),
+            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
                                      "--user", std::to_string(1001 + i), "--seconds", "120"},
             std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
         ASSERT_TRUE(phones.back()->Started());
@@ -148,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"grab_target", 35, true, nullptr},
                                            Level{"bumper_8", 8, true, "GrabLevel_finish"},
                                            Level{"capture_11", 11, true, "PearlLevel_finish"},
+                                           Level{"hunt_5", 5, true, "HuntLevel_finish"},
+                                           Level{"cannon_hunt", 38, true, nullptr},
+                                           Level{"bulb_21", 21, true, nullptr},
+                                           Level{"territory_25", 25, true, "PearlLevel_finish"},
+                                           Level{"ball_4", 4, true, "PearlLevel_finish"},
+                                           Level{"duck_23", 23, true, "PearlLevel_finish"},
                                            Level{"team_bump", 37, true, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 

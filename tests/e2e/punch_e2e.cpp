@@ -63,7 +63,7 @@ TEST(PunchProcess, TwoPhonesOpenADirectLinkAndAnEventToTheOtherTakesIt)
 
     const std::string firstPort = std::to_string(E2e::FreePort(SOCK_DGRAM));
     const fs::path firstOut = folder / "first.txt";
-    E2e::Child first({client, "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1001",
+    E2e::Child first({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1001",
                       "--battle", "off", "--seconds", "40", "--punch", "on", "--punch-ports", firstPort},
                      {}, firstOut.string());
     ASSERT_TRUE(first.Started());
@@ -71,7 +71,7 @@ TEST(PunchProcess, TwoPhonesOpenADirectLinkAndAnEventToTheOtherTakesIt)
 
     const std::string secondPort = std::to_string(E2e::FreePort(SOCK_DGRAM));
     const fs::path secondOut = folder / "second.txt";
-    E2e::Child second({client, "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1002",
+    E2e::Child second({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(gamePort), "--user", "1002",
                        "--battle", "off", "--seconds", "40", "--punch", "on", "--punch-ports", secondPort,
                        "--send-event-to", "2"},
                       {}, secondOut.string());

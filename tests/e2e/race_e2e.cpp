@@ -83,7 +83,7 @@ TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsRep
     {
         outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
         phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--address", "127.0.0.1", "--port", std::to_string(port),
+            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
                                      "--user", std::to_string(1001 + i), "--seconds", "240"},
             std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
         ASSERT_TRUE(phones.back()->Started());

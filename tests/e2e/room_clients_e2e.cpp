@@ -118,7 +118,7 @@ TEST(RoomClientsE2e, PhonesJoinTheServersRoomSeeEachOtherGetTheCacheAndSeeALeave
     {
         logs.push_back(dir / ("phone" + std::to_string(i) + ".log"));
         phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{clientProgram, "--address", "127.0.0.1", "--port", port, "--user",
+            std::vector<std::string>{clientProgram, "--direct", "--address", "127.0.0.1", "--port", port, "--user",
                                      std::to_string(1001 + i), "--seconds", "40"},
             std::vector<std::string>{}, logs.back().string()));
         ASSERT_TRUE(phones.back()->Started());

@@ -8,6 +8,8 @@
 #include "framework/routine/RoutineManager.h"
 #include "framework/util/EngineUtil.h"
 
+#include <vector>
+
 namespace FrameWork
 {
 
@@ -67,6 +69,8 @@ void CustomerAnimationEvent::Place(Engine::SceneObject* effect, const CustomerAn
     RoutineManager* runner = RoutineManager::Instance();
     if (runner == nullptr)
         return;
+    // Calls that have run are dropped, so a model that fires events all battle keeps only the pending ones.
+    std::erase_if(_routines, [](const Engine::RoutineHandle& h) { return !h.IsRunning(); });
     Engine::Ref<Engine::ParticleSystem> system(particles);
     _routines.push_back(runner->DelayCall(params.Delay,
                                           [system]

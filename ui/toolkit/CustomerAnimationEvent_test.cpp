@@ -120,3 +120,13 @@ TEST_F(CustomerAnimationEventTest, DestroyingStopsTheScheduledCalls)
     for (const auto& h : calls)
         EXPECT_FALSE(h.IsRunning());
 }
+
+TEST_F(CustomerAnimationEventTest, AModelFiringAllBattleKeepsOnlyItsPendingCalls)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        events->FireEvent("Hit");
+        Frames(30, 0.1f); // played and released before the next one
+    }
+    EXPECT_LE(events->Routines().size(), 2u);
+}

@@ -10,11 +10,15 @@
 #include "ui/hud/MVPPanelAniEventAdapter.h"
 #include "ui/hud/MaskPanelAutoClose.h"
 #include "ui/hud/TouchSelectableCallBack.h"
+#include "ui/hud/BattleHudComponents.h"
+#include "ui/stages/EliminationStages.h"
 #include "ui/toolkit/ChildrenList.h"
 #include "ui/toolkit/CircleUIImage.h"
 #include "ui/toolkit/CustomerAnimationEvent.h"
 #include "ui/toolkit/DynamicScrollRect.h"
+#include "ui/toolkit/InterfaceComponents.h"
 #include "ui/toolkit/RandomSprite.h"
+#include "ui/toolkit/ScreenAdapters.h"
 #include "ui/toolkit/SkewedImage.h"
 #include "ui/toolkit/TweenBase.h"
 #include "ui/toolkit/TweenColor.h"
@@ -72,6 +76,10 @@ void RegisterToolkitComponents()
     ComponentRegistry::Register<MaskPanelAutoClose>("MaskPanelAutoClose");
     ComponentRegistry::Register<ImageLerpBlur>("ImageLerpBlur");
     ComponentRegistry::Register<Game::TouchSelectableCallBack>("TouchSelectableCallBack");
+    Wobbly::RegisterBattleHudComponents();
+    RegisterInterfaceComponents();
+    Game::RegisterScreenAdapters();
+    Wobbly::RegisterStageComponents();
 }
 
 } // namespace FrameWork::UI

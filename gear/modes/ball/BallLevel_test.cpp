@@ -4,8 +4,11 @@
 #include "gear/modes/ball/SpeedBallEmitter.h"
 #include "gear/modes/ball/SpeedBallGate.h"
 
+#include "bots/BotComponents.h"
 #include "engine/assets/SceneLoader.h"
+#include "modes/LevelSceneComponents.h"
 #include "net/objects/interest/ReadyMadeObservables.h"
+#include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +26,10 @@ protected:
     void SetUp() override
     {
         BallTest::SetUp();
-        RegisterCharacterComponents();
+        Wobbly::Testing::RegisterCharacterTestComponents();
         Corvid::Network::RegisterReadyMadeObservables();
+        RegisterLevelSceneComponents();
+        RegisterBotComponents();
     }
     Engine::AssetStore content{ContentRoot()};
     Engine::SceneLoader contentLoader{content};

@@ -1,6 +1,7 @@
 // The party levels as authored: each loads without errors and its gear is wired the way the modes
 // need it (a doll that turns, the reset trigger's doll, the gates' plates, both bucket patterns, the
 // snow trail), and the networked templates the gear spawns load.
+#include "gear/hazards/ThrowerComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/party/BombCreatorLevel24.h"
@@ -31,6 +32,7 @@ protected:
         RegisterItemSlotAndRespawnComponents();
         RegisterGearModesComponents();
         RegisterLevelSceneComponents();
+        RegisterThrowerComponents();
     }
     Engine::Scene* LoadLevel(std::string_view name)
     {

@@ -5,6 +5,7 @@
 #include "gear/core/GearRoomTestSupport.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/territory/TerritoryTestSupport.h"
+#include "modes/LevelSceneComponents.h"
 #include "net/room/server/room/RoomRefusal.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 
@@ -35,6 +36,7 @@ protected:
         RegisterFloorTestComponents();
         RegisterItemSlotAndRespawnComponents();
         RegisterGearModesComponents();
+        RegisterLevelSceneComponents();
         Engine::Random::SetSeed(25);
         StartRoom(phoneCount);
         server->state.runtimeType = RuntimeType::server;
@@ -176,7 +178,7 @@ TEST_F(TerritoryRoomTest, TheAuthoredLevelPlaysACaptureAndACutThatThePhonesRepai
     ASSERT_TRUE(grid->GridReady());
     ASSERT_TRUE(Grid(client)->GridReady());
     EXPECT_EQ(grid->CellCount(), kColumns * kRows);
-    EXPECT_EQ(grid->maxFloorCount, kColumns * kRows - 14) << "seven base cells a team";
+    EXPECT_EQ(grid->maxFloorCount, kColumns * kRows - 4 * 7) << "seven base cells for each of four teams";
     EXPECT_TRUE(Engine::Physics::GetIgnoreLayerCollision(10, 17));
     EXPECT_FALSE(flow->playerCanJump);
     EXPECT_EQ(Looks(client), Looks(server)) << "the bases on every peer";

@@ -88,11 +88,13 @@ void GameServerPeer::StartConnect(std::shared_ptr<ClientConnection> connection, 
         [queues, connection, connectedLine = std::move(connectedLine), failedLine = std::move(failedLine),
          callback = std::move(callback)](std::exception_ptr error)
         {
+            // The connect thread only queues: the line is written on the main thread, so a process that
+            // quits while a connect is pending never logs into a torn-down log sink.
             const bool connected = connection->GetConnectionState() == ConnectionState::Connected;
-            LogUtils::Log(connected ? connectedLine : failedLine);
             queues->dispatchTaskQueue.Enqueue(
-                [callback, error]()
+                [callback, error, line = connected ? connectedLine : failedLine]()
                 {
+                    LogUtils::Log(line);
                     if (callback)
                     {
                         callback(error);

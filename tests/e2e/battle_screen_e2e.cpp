@@ -1,0 +1,147 @@
+// The phone's battle screen against the real battle server: one headless client and bots race level 1,
+// the client plays only through its screen (a finger on the stick, taps on the jump button) and writes
+// pictures. Its HUD lines show the matching count while it waits, the count-down display at the count,
+// the server's last synced time as the clock in play, and the hidden screen with an empty item button
+// at level over; its character went forward; the three pictures are of the screen's size and show more
+// than one colour; the client ends after game over.
+#include "engine/rendering/PngCodec.h"
+#include "engine/rendering/Texture.h"
+#include "tests/e2e/BattleLogs.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+namespace
+{
+namespace fs = std::filesystem;
+using E2e::Env;
+using E2e::Read;
+
+class BattleScreenProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = Env("CORVID_BATTLE_SERVER");
+        client = Env("CORVID_CLIENT");
+        source = Env("CORVID_SOURCE_DIR");
+        if (server.empty() || client.empty() || source.empty())
+            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
+        folder = E2e::Scratch("battle_screen");
+    }
+    void TearDown() override
+    {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    std::string server, client, source;
+    fs::path folder;
+};
+
+// The first line that holds `part`, or empty.
+std::string LineWith(const std::string& text, const std::string& part)
+{
+    const size_t at = text.find(part);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = text.rfind('\n', at);
+    const size_t end = text.find('\n', at);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       (end == std::string::npos ? text.size() : end) -
+                           (start == std::string::npos ? 0 : start + 1));
+}
+
+TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
+{
+    constexpr int kPlaces = 8;
+    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
+    config["relaxConfig"]["useFixLevel"] = true;
+    config["relaxConfig"]["fixLevel"] = 1;
+    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
+        if (level["levelId"] == 1)
+        {
+            level["playerNum"] = kPlaces;
+            level["winnerNum"] = 4;
+        }
+    const fs::path json = folder / "server.json";
+    std::ofstream(json) << config.dump(2);
+    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
+    const fs::path serverOut = folder / "server.txt";
+    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
+                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", (folder / "log").string()},
+                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
+    ASSERT_TRUE(battle.Started());
+    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 30)) << Read(serverOut);
+
+    const fs::path pictures = folder / "pictures";
+    const fs::path phoneOut = folder / "client.txt";
+    E2e::Child phone({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port), "--user",
+                      "1001", "--seconds", "240", "--pictures", pictures.string()},
+                     {"CORVID_CONTENT_DIR=" + source + "/content"}, phoneOut.string());
+    ASSERT_TRUE(phone.Started());
+
+    ASSERT_EQ(battle.Wait(240 * 20), 0) << Read(serverOut);
+    EXPECT_EQ(phone.Wait(200), 0) << Read(phoneOut);
+    const std::string said = Read(phoneOut);
+    const std::string who = "client 1001: ";
+
+    // Waiting: "n/PlayerNum".
+    const std::string waiting = LineWith(said, who + "HUD waiting matching=");
+    ASSERT_FALSE(waiting.empty()) << said;
+    EXPECT_TRUE(std::regex_search(waiting, std::regex("matching=[0-9]+/" + std::to_string(kPlaces) + "$")))
+        << waiting;
+    // The count: the display is up and the waiting dots have stopped.
+    const std::string count = LineWith(said, who + "HUD count");
+    EXPECT_NE(count.find("display=shown"), std::string::npos) << said;
+    EXPECT_NE(count.find("waiting=stopped"), std::string::npos) << count;
+    // Play: the clock reads the server's last synced time.
+    const std::string play = LineWith(said, who + "HUD play");
+    std::smatch clock;
+    ASSERT_TRUE(
+        std::regex_search(play, clock, std::regex("clock=([0-9]{2}:[0-9]{2}) synced=([0-9]{2}:[0-9]{2})")))
+        << said;
+    EXPECT_EQ(clock[1].str(), clock[2].str()) << play;
+    EXPECT_NE(play.find("interface=shown"), std::string::npos) << play;
+    // Level over: hidden, no item; the character went forward driven by the screen alone.
+    const std::string over = LineWith(said, who + "HUD level over");
+    EXPECT_NE(over.find("interface=hidden item=empty"), std::string::npos) << said;
+    std::smatch moved;
+    ASSERT_TRUE(std::regex_search(
+        over, moved, std::regex("forward=(-?[0-9.]+) stick touches=([0-9]+) jump taps=([0-9]+)")))
+        << over;
+    EXPECT_GT(std::stod(moved[1].str()), 5.0) << over;
+    EXPECT_GT(std::stoi(moved[2].str()), 0) << over;
+    EXPECT_GT(std::stoi(moved[3].str()), 0) << over;
+    EXPECT_NE(said.find(who + "game over"), std::string::npos) << said;
+
+    // Three pictures of the screen's size, none of one colour.
+    std::vector<fs::path> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pictures))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 3u) << said;
+    for (const fs::path& path : written)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        const std::shared_ptr<Engine::Texture2D> picture = Engine::PngCodec::Decode(bytes, path.string());
+        ASSERT_NE(picture, nullptr) << path;
+        EXPECT_EQ(picture->Width(), 1920) << path;
+        EXPECT_EQ(picture->Height(), 1080) << path;
+        const Engine::Color32 first = picture->GetPixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < picture->Height() && !varied; y += 7)
+            for (int x = 0; x < picture->Width() && !varied; x += 7)
+            {
+                const Engine::Color32 c = picture->GetPixel(x, y);
+                varied = c.r != first.r || c.g != first.g || c.b != first.b;
+            }
+        EXPECT_TRUE(varied) << path;
+        EXPECT_NE(said.find(who + "picture " + path.string()), std::string::npos) << said;
+    }
+}
+
+} // namespace

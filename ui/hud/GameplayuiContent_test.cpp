@@ -1,0 +1,184 @@
+// The content's battle screen: "Gameplayui" loads with every part wired, and pictures of it at the
+// waiting panel, while aiming, at the clock's warning and in the last ten seconds, and while
+// spectating are left for review.
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipAnimation.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/loop/LogCapture.h"
+#include "engine/picture/PictureWriter.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
+#include "framework/loading/ResourceLoader.h"
+#include "framework/tables/ConfigManager.h"
+#include "items/SeeThrough.h"
+#include "match/FlowDoubleTestSupport.h"
+#include "ui/hud/BattleHudComponents.h"
+#include "ui/hud/GameUIManager.h"
+#include "ui/hud/GameUIPanels.h"
+#include "ui/hud/HudTestSupport.h"
+#include "ui/hud/Joystick.h"
+#include "ui/hud/PlayerTipUI.h"
+#include "ui/toolkit/ToolkitComponents.h"
+#include "ui/toolkit/Tweener.h"
+#include "ui/toolkit/UIButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace Wobbly
+{
+// The effect components (the count-down display ends itself through one); their header is the effects'.
+void RegisterEffectComponents();
+} // namespace Wobbly
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+struct NoLinks
+{
+};
+
+class GameplayuiContentTest : public HudSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        HudSceneTest::SetUp();
+        const char* source = std::getenv("CORVID_SOURCE_DIR");
+        content =
+            std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") + "/content");
+        FrameWork::ResourceLoader::SetAssetStore(content.get());
+        FrameWork::ResourceLoader::ResetCatalog();
+        ConfigManager::Reset();
+        Engine::Tweens::Reset();
+        Engine::Tweens::Init(false, true, Engine::TweenLogBehaviour::ErrorsOnly);
+        RegisterBattleHudComponents();
+        RegisterEffectComponents();
+        Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
+        Engine::ComponentRegistry::Register<Engine::ClipAnimation>("ClipAnimation");
+        Human(1, 0, 0, true);
+        Engine::SceneObject* rules = Engine::SceneObject::Create("Rules");
+        rules->SetActive(false);
+        auto* level = rules->AddComponent<FlowDouble<NoLinks>>();
+        level->FlowType = GameFlowType::Goal;
+        CorvidGameFlowManager::instance = level;
+        controller->ModeController().PlayerNum = 60;
+        // Level 1 of the race rows: its clock is shown and warns at 60 s.
+        controller->ModeController().GameMode = GameMode::Relax;
+        controller->ModeController().SceneId = 1;
+    }
+    void TearDown() override
+    {
+        Engine::Tweens::Reset();
+        FrameWork::ResourceLoader::SetAssetStore(nullptr);
+        FrameWork::ResourceLoader::ResetCatalog();
+        HudSceneTest::TearDown();
+    }
+    GameUIManager* Make()
+    {
+        Engine::SceneObject* made =
+            FrameWork::ResourceLoader::Instantiate(GameFlowController::kGameUiTemplate);
+        if (made == nullptr)
+            return nullptr;
+        Frames(2);
+        return made->GetComponent<GameUIManager>();
+    }
+    void Picture(const std::string& name)
+    {
+        Engine::PictureWriter writer;
+        const std::string path = Engine::PictureWriter::PicturesFolder() + "/" + name;
+        ASSERT_TRUE(writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1)));
+        EXPECT_EQ(writer.UnknownGlyphs(), 0);
+    }
+
+    std::unique_ptr<Engine::AssetStore> content;
+    Engine::LogCapture log;
+};
+
+TEST_F(GameplayuiContentTest, TheTemplateComesWired)
+{
+    GameUIManager* ui = Make();
+    std::string said;
+    for (const auto& line : log.Lines())
+        said += line.text + "\n";
+    ASSERT_NE(ui, nullptr) << said;
+    EXPECT_EQ(GameUIManager::singleton(), ui);
+    EXPECT_TRUE(ui->JumpButton.Get() && ui->AttackButton.Get() && ui->ItemButton.Get() &&
+                ui->MoveButton.Get() && ui->ItemButtonBg.Get() && ui->BtnsAnimator.Get() &&
+                ui->Cancel.Get() && ui->BlackMask.Get() && ui->MedalUIObject.Get() && ui->ItemCdImage.Get() &&
+                ui->AttackCdImage.Get() && ui->ItemImage.Get() && ui->ItemImageBg.Get() &&
+                ui->InkImage.Get() && ui->matchingNumText.Get() && ui->MatchObject.Get() &&
+                ui->PlayerTipUIRef.Get() && ui->GameTimeGo.Get() && ui->_systemGo.Get() &&
+                ui->_exitGame.Get() && ui->_waitingText.Get() && ui->_gameCountingDownText.Get() &&
+                ui->_gameCountingDoc.Get() && ui->_gameCountingTenDigitsSecond.Get() &&
+                ui->_gameCountingSingleDigitSecond.Get() && ui->_gameCountingSingleDigitMin.Get() &&
+                ui->_gameCountingTenDigitsMin.Get() && ui->_gameCountingTimeText.Get() &&
+                ui->_gateTime.Get() && ui->_gameEndTimeText.Get() && ui->_gameEndTimeImage.Get() &&
+                ui->_pointerImage.Get() && ui->perspectiveUI.Get() && ui->_gameUIItemProgress.Get());
+    EXPECT_FLOAT_EQ(ui->MaxDistance(), 150.0f);
+    ASSERT_NE(Joystick::Instance(), nullptr);
+    EXPECT_EQ(ui->Tweeners().size(), 4u) << "stick, buttons, item button, system group";
+    EXPECT_EQ(ui->matchingNumText->GetText(), "0/60");
+    // The count-down display and the event dispatcher resolve.
+    EXPECT_NE(FrameWork::ResourceLoader::Instantiate(ui->countTemplate), nullptr);
+    EXPECT_NE(FrameWork::ResourceLoader::Instantiate(GameUIManager::kEventSystemAddress), nullptr);
+}
+
+TEST_F(GameplayuiContentTest, PicturesForReview)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    GameEventAdapter::OnPlayerCountChanged.Invoke(7);
+    Frames(70);
+    ASSERT_TRUE(ui->MatchObject->ActiveSelf());
+    Picture("hud_waiting.png");
+
+    GameEventAdapter::OnClientCameraAnimation.Invoke();
+    GameEventAdapter::OnClientCount.Invoke();
+    GameEventAdapter::OnClientGameStart.Invoke();
+    Frames(40);
+    GameEventAdapter::OnGameTimeSync.Invoke(75);
+    GameEventAdapter::OnGameTimeSync.Invoke(60);
+    Frames(2);
+    Picture("hud_clock_warning.png");
+
+    Engine::SceneObject* itemObject = Engine::SceneObject::Create("Item");
+    itemObject->SetActive(false);
+    ItemBase* item = itemObject->AddComponent<SeeThrough>();
+    item->type = GearItemType::Bomb;
+    item->showSlideBar = true;
+    ui->SetItem(item);
+    ui->UseItemStart();
+    const Engine::Vector3 centre = ui->ItemImageBg->GetTransform()->Position();
+    Engine::PointerEventData drag;
+    drag.position = {centre.x - 80.0f, centre.y + 90.0f};
+    ui->OnItemButtonDragging(drag);
+    Frames(1);
+    EXPECT_TRUE(ui->MoveButton->ActiveSelf());
+    Picture("hud_aiming.png");
+    ui->SetItem(nullptr);
+
+    for (int gt = 10; gt >= 7; --gt)
+        GameEventAdapter::OnGameTimeSync.Invoke(gt);
+    Frames(2);
+    EXPECT_TRUE(ui->_gameEndTimeText->GetSceneObject()->ActiveSelf());
+    Picture("hud_last_seconds.png");
+
+    GameEventAdapter::OnClientLevelCompleted.Invoke("result");
+    GameEventAdapter::OnClientEnterObserve.Invoke();
+    Frames(40);
+    EXPECT_TRUE(ui->_systemGo->ActiveSelf());
+    Picture("hud_spectating.png");
+    // The drawing libraries' font caches, so the leak checker does not count them.
+    Engine::PictureWriter::ReleaseSharedCaches();
+}
+
+} // namespace
+} // namespace Wobbly::Testing
