@@ -1,43 +1,26 @@
 #include "match/common/ICameraBinding.h"
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/scene/InstanceSlot.h"
 
 namespace Wobbly
 {
 namespace
 {
-struct CameraSlot
+Engine::InstanceSlot<ICameraBinding>& Slot()
 {
-    ICameraBinding* camera = nullptr;
-    // A camera that is a component reads as absent once it is gone, even when nothing cleared the slot
-    // (a scene torn down without its hooks).
-    Engine::Ref<Engine::Component> component;
-    bool isComponent = false;
-};
-
-CameraSlot& Camera()
-{
-    static CameraSlot slot;
+    static Engine::InstanceSlot<ICameraBinding> slot;
     return slot;
 }
 } // namespace
 
 ICameraBinding* ICameraBinding::instance()
 {
-    const CameraSlot& slot = Camera();
-    if (slot.isComponent && slot.component.Get() == nullptr)
-        return nullptr;
-    return slot.camera;
+    return Slot().Get();
 }
 
 void ICameraBinding::SetInstance(ICameraBinding* camera)
 {
-    CameraSlot& slot = Camera();
-    slot.camera = camera;
-    auto* component = dynamic_cast<Engine::Component*>(camera);
-    slot.isComponent = component != nullptr;
-    slot.component = component;
+    Slot().Set(camera);
 }
 
 } // namespace Wobbly
