@@ -89,7 +89,8 @@ TEST_F(NewbieSlideTest, TheLeftHitZoneLightsWhilePressedAndFadesAfterRelease)
 {
     SceneObject* zoneObject = MakeRect(canvas, "LeftHitZone", {0.25f, 0.5f}, {0, 0}, {960, 1080});
     zoneObject->AddComponent<Image>()->color = Color(1, 1, 1, 0);
-    auto* group = MakeRect(zoneObject, "Light", {0.5f, 0.5f}, {0, 0}, {960, 1080})->AddComponent<CanvasGroup>();
+    auto* group =
+        MakeRect(zoneObject, "Light", {0.5f, 0.5f}, {0, 0}, {960, 1080})->AddComponent<CanvasGroup>();
     auto* zone = zoneObject->AddComponent<NewbieSlideLeftHitZone>();
     zone->stayTime = 0.5f;
     zone->clearTime = 0.5f;
@@ -123,7 +124,9 @@ Bar MakeBar(SceneObject* canvas)
 {
     Bar b;
     b.parent = MakeRect(canvas, "SlideGroup", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-    auto piece = [&](const char* name, float x) { return MakeRect(b.parent, name, {0, 0}, {x, 500}, {60, 60}); };
+    auto piece = [&](const char* name, float x) {
+        return MakeRect(b.parent, name, {0, 0}, {x, 500}, {60, 60});
+    };
     SceneObject* background = piece("Background", 800);
     SceneObject* white = piece("WhitePoint", 500);
     SceneObject* red = piece("RedPoint", 500);
@@ -164,8 +167,9 @@ TEST_F(NewbieSlideTest, TheBarSlideMovesOnlyRightwardsAndFinishesNearItsEnd)
         float redAfter;
         bool finished;
     };
-    for (const Case& c : {Case{520, -40, 500, false}, Case{480, 40, 500, false}, Case{520, 300, 800, false},
-                          Case{520, 594, 1094, false}, Case{520, 596, 1096, true}, Case{520, 900, 1100, true}})
+    for (const Case& c :
+         {Case{520, -40, 500, false}, Case{480, 40, 500, false}, Case{520, 300, 800, false},
+          Case{520, 594, 1094, false}, Case{520, 596, 1096, true}, Case{520, 900, 1100, true}})
     {
         Bar b = MakeBar(canvas);
         EXPECT_EQ(b.slide->left, 500);
@@ -188,7 +192,7 @@ TEST_F(NewbieSlideTest, AFinishedSlideRemovesItsParentFiveSecondsLater)
     Bar b = MakeBar(canvas);
     Ref<SceneObject> parent(b.parent);
     PointerEventData start;
-        b.slide->OnBeginDrag(start);
+    b.slide->OnBeginDrag(start);
     PointerEventData e = Drag(520, 598);
     b.slide->OnDrag(e);
     ASSERT_TRUE(b.slide->Finished());

@@ -37,13 +37,15 @@ protected:
     {
         HudSceneTest::SetUp();
         const char* source = std::getenv("CORVID_SOURCE_DIR");
-        content = std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") + "/content");
+        content =
+            std::make_unique<Engine::AssetStore>(std::string(source != nullptr ? source : ".") + "/content");
         FrameWork::ResourceLoader::SetAssetStore(content.get());
         FrameWork::ResourceLoader::ResetCatalog();
         const auto table = FrameWork::ResourceLoader::Load<FrameWork::ResourceLoader::Bytes>("localize");
         ASSERT_NE(table, nullptr);
         LocalizeManager::SetLanguage(SystemLanguage::English);
-        ASSERT_TRUE(LocalizeManager::Register(FrameWork::Localization::BytesLocalizeParser(*table, {"English", "Chinese"})));
+        ASSERT_TRUE(LocalizeManager::Register(
+            FrameWork::Localization::BytesLocalizeParser(*table, {"English", "Chinese"})));
         Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
         Engine::SceneObject* made = FrameWork::ResourceLoader::Instantiate("tutorial/TextScriptUI");
         ASSERT_NE(made, nullptr);
@@ -60,7 +62,10 @@ protected:
         FrameWork::ResourceLoader::ResetCatalog();
         HudSceneTest::TearDown();
     }
-    static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o.Get() != nullptr && o->ActiveInHierarchy(); }
+    static bool Shown(const Engine::Ref<Engine::SceneObject>& o)
+    {
+        return o.Get() != nullptr && o->ActiveInHierarchy();
+    }
     static bool Shown(const DialogUI* d) { return d != nullptr && d->GetSceneObject()->ActiveInHierarchy(); }
     static std::string BodyOf(const DialogUI* d) { return d->_text->GetText(); }
     static Engine::Animator* PanelAnimator(const DialogUI* d)
@@ -104,11 +109,12 @@ TEST_F(TextScriptUIManagerTest, LinesShowAsTheScriptAssetSays)
         bool banner, left, right, bubble;
         const char* text;
     };
-    for (const Case& c : {Case{11005, true, false, false, false, "Drag on the right side of the screen to turn the camera."},
-                          Case{11002, false, true, false, false, "Hi there! Welcome to the islands. I'm your guide."},
-                          Case{11003, false, false, true, false, "Hello! Where am I?"},
-                          Case{11007, false, false, false, true, "Great! Now follow me."},
-                          Case{4242, false, false, false, false, nullptr}})
+    for (const Case& c :
+         {Case{11005, true, false, false, false, "Drag on the right side of the screen to turn the camera."},
+          Case{11002, false, true, false, false, "Hi there! Welcome to the islands. I'm your guide."},
+          Case{11003, false, false, true, false, "Hello! Where am I?"},
+          Case{11007, false, false, false, true, "Great! Now follow me."},
+          Case{4242, false, false, false, false, nullptr}})
     {
         ui->Clear();
         ui->ClearBubble(0);
@@ -264,7 +270,8 @@ TEST_F(TextScriptUIManagerTest, TheFadeFollowsTheStateForwardsOrBackwards)
     };
     for (const Case& c : {Case{0, false, 0}, Case{0.4f, false, 0.4f}, Case{1.5f, false, 1}, Case{1, true, 1},
                           Case{1.25f, true, 0.75f}, Case{3, true, 0}})
-        EXPECT_FLOAT_EQ(TutorialAnimatorFade::Opacity(c.time, c.backwards), c.opacity) << c.time << c.backwards;
+        EXPECT_FLOAT_EQ(TutorialAnimatorFade::Opacity(c.time, c.backwards), c.opacity)
+            << c.time << c.backwards;
 }
 
 TEST_F(TextScriptUIManagerTest, TheSlideIsOverOnceDraggedOrWhenThereIsNoHint)
