@@ -111,13 +111,14 @@ void NewbieTextLine::StartRead()
     Engine::LabelBase* label = text.Get();
     if (label == nullptr)
         return;
-    LocalizeManager::SetLanguage(LocalizeManager::ForcedLanguage(SystemLanguage::ChineseSimplified));
+    // The intro is always shown in simplified Chinese, looked up as every fixed-language text is.
+    const SystemLanguage language = LocalizeManager::ForcedLanguage(SystemLanguage::ChineseSimplified);
     content.clear();
     _lines.clear();
     std::string shown;
     for (const std::string& key : textLines)
     {
-        const std::string line = LocalizeManager::GetLang(key);
+        const std::string line = LocalizeManager::GetLang(key, language);
         content += line;
         content += '\n';
         shown += '\n';

@@ -381,3 +381,17 @@ TEST_F(TextScriptUIManagerTest, PicturesOfADialogueABannerAndTheBlackMask)
     EXPECT_TRUE(writer.WritePng(folder + "/tutorial_intro_text.png", sky));
     Engine::PictureWriter::ReleaseSharedCaches();
 }
+
+TEST_F(TextScriptUIManagerTest, TheIntroTextIsShownInChineseWhateverTheLanguage)
+{
+    ui->TextStart();
+    NewbieTextLine* intro = ui->textLine.Get();
+    ASSERT_TRUE(intro->GetSceneObject()->ActiveInHierarchy());
+    ui->clickZone->Press();
+    EXPECT_EQ(intro->text->GetText(),
+              "很久以前，群岛漂浮在云端之上。\n每年，岛上的居民都会聚在一起参加<b>派对游戏</b>。\n"
+              "今年，轮到你加入他们了。\n");
+    EXPECT_EQ(LocalizeManager::Language(), SystemLanguage::English);
+    ui->Show(11002);
+    EXPECT_EQ(BodyOf(ui->leftDialog.Get()), "Hi there! Welcome to the islands. I'm your guide.");
+}
