@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TouchScript.h"
 #include "engine/ui/UITesting.h"
+#include "match/common/ICameraBinding.h"
 #include "ui/toolkit/ToolkitTesting.h"
 #include "ui/tutorial/NewbieSlideNew.h"
 
@@ -20,6 +21,20 @@ using Wobbly::NewbieSlideNew;
 
 namespace
 {
+// The follow camera, as far as the hints turn it.
+class TurnedCamera : public Wobbly::ICameraBinding
+{
+public:
+    void Rotate(Vector2 lookDelta) override { turned += lookDelta; }
+    void SetUpdateMode(int) override {}
+    void setWorldUp(Transform*) override {}
+    void setTargetRadius(float) override {}
+    void resetRadius() override {}
+    bool targetRadiusModified() const override { return false; }
+    void ResetCamera() override {}
+    Vector2 turned;
+};
+
 class NewbieSlideTest : public FrameWork::Testing::ToolkitTest
 {
 protected:
@@ -28,8 +43,15 @@ protected:
         ToolkitTest::SetUp();
         canvas = MakeCanvas();
         SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+        Wobbly::ICameraBinding::SetInstance(&camera);
+    }
+    void TearDown() override
+    {
+        Wobbly::ICameraBinding::SetInstance(nullptr);
+        ToolkitTest::TearDown();
     }
     SceneObject* canvas = nullptr;
+    TurnedCamera camera;
 };
 
 bool Active(const Ref<SceneObject>& o)
@@ -63,6 +85,8 @@ TEST_F(NewbieSlideTest, TheCameraDragCountsOnlyOnceTheFingerIsUp)
     EXPECT_TRUE(hold->ActiveSelf());
     EXPECT_FALSE(red->ActiveSelf());
     EXPECT_NE(point->GetTransform()->Position(), home);
+    // The camera turned with the finger.
+    EXPECT_GT(camera.turned.x, 300.0f);
 
     touches.Release(0);
     touches.RunToEnd();
@@ -179,6 +203,9 @@ TEST_F(NewbieSlideTest, TheBarSlideMovesOnlyRightwardsAndFinishesNearItsEnd)
         PointerEventData e = Drag(c.pointer, c.delta);
         b.slide->OnDrag(e);
         EXPECT_FLOAT_EQ(X(b.slide->redPoint), c.redAfter) << c.pointer << " " << c.delta;
+        // An ignored drag turns nothing.
+        EXPECT_EQ(camera.turned.x, c.redAfter > 500 ? c.delta : 0.0f);
+        camera.turned = {};
         EXPECT_EQ(b.slide->Finished(), c.finished) << c.pointer << " " << c.delta;
         // The bar follows the point, the widget moves with it.
         EXPECT_FLOAT_EQ(X(b.slide->slideBar), c.redAfter);
