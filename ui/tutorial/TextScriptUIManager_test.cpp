@@ -16,6 +16,7 @@
 #include "player/walker/CharacterInput.h"
 #include "ui/hud/DialogUI.h"
 #include "ui/hud/HudTestSupport.h"
+#include "ui/hud/Joystick.h"
 #include "ui/tutorial/NewbieSlideNew.h"
 #include "ui/tutorial/NewbieTextLine.h"
 #include "ui/tutorial/TutorialAnimatorFade.h"
@@ -394,4 +395,20 @@ TEST_F(TextScriptUIManagerTest, TheIntroTextIsShownInChineseWhateverTheLanguage)
     EXPECT_EQ(LocalizeManager::Language(), SystemLanguage::English);
     ui->Show(11002);
     EXPECT_EQ(BodyOf(ui->leftDialog.Get()), "Hi there! Welcome to the islands. I'm your guide.");
+}
+
+TEST_F(TextScriptUIManagerTest, TheFingerHidesWhileTheStickIsHeld)
+{
+    auto* stick = Engine::SceneObject::Create("Joystick")->AddComponent<Joystick>();
+    stick->canPress = false;
+    ui->MoveStart(false);
+    EXPECT_TRUE(stick->canPress);
+    ASSERT_TRUE(stick->MoveDown && stick->MoveUp);
+    stick->MoveDown();
+    EXPECT_FALSE(Shown(ui->moveFinger));
+    stick->MoveUp();
+    EXPECT_TRUE(Shown(ui->moveFinger));
+    ui->MoveEnd();
+    EXPECT_FALSE(stick->MoveDown || stick->MoveUp);
+    EXPECT_FALSE(Shown(ui->moveFinger));
 }
