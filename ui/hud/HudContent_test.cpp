@@ -2,6 +2,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipAnimation.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/loop/LogCapture.h"
 #include "engine/rendering/Sprite.h"
@@ -122,6 +123,8 @@ TEST_F(HudContentTest, TheFeedPanelBoardAndWidgetsComeWired)
 TEST_F(HudContentTest, EveryLevelRowNamesAWiredObjectiveWidgetAndTheItemTipIsWired)
 {
     RegisterBattleHudComponents();
+    Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
+    Engine::ComponentRegistry::Register<Engine::ClipAnimation>("ClipAnimation");
     // Each kind's template, wired to its labels.
     struct Kind
     {
@@ -142,7 +145,7 @@ TEST_F(HudContentTest, EveryLevelRowNamesAWiredObjectiveWidgetAndTheItemTipIsWir
     for (const Kind& k : kinds)
     {
         Engine::SceneObject* made = Make(k.address);
-        ASSERT_NE(made, nullptr) << k.address;
+        ASSERT_NE(made, nullptr) << k.address << (log.Lines().empty() ? std::string() : " " + log.Lines().back().text);
         EXPECT_TRUE(k.wired(*made)) << k.address;
         EXPECT_NE(made->GetComponent<FrameWork::Tween::Tweener>(), nullptr) << k.address << " shows itself";
     }

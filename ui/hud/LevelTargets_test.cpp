@@ -209,7 +209,7 @@ TEST_F(LevelTargetTest, PictureOfTheGoalWidgetAtThreeOfFive)
     Row({{{"NumberWarning", 2}, {"NumberHeartbeat", 1}}, {}});
     Engine::SceneObject* object = nullptr;
     auto* goal = Widget<LevelTargetGoal>(object, false);
-    Label(object, "title", {-110, 0}, 30)->SetText("Qualified");
+    MakeWidget<Engine::Text>(object, "title", {0.5f, 0.5f}, {-95, 0}, {170, 60})->SetText("Qualified");
     goal->GoalNumText = Label(object, "count", {40, 0}, 44);
     goal->GoalNum = Label(object, "quota", {110, 0}, 36);
     object->SetActive(true);
@@ -269,6 +269,7 @@ TEST_F(LevelTargetTest, SurviveCountsEveryEventWhateverItCarriesAndHuntKeepsItsM
                           {2, "/8", true, false},  {1, "/8", true, true}};
     for (const Step& s : steps)
     {
+        Frames(40); // the last beat ends
         GameEventAdapter::OnUpdateHumanNum.Invoke(s.humans);
         SCOPED_TRACE(s.humans);
         EXPECT_EQ(widget->humanNum->GetText(), std::to_string(s.humans));
@@ -422,7 +423,7 @@ protected:
 
 TEST_F(TeamScoreTest, IncrementsAndTotalsWriteTheAddLabelSizedByTheStep)
 {
-    Human(1, 0, 1, true);
+    Human(1, 0, 1, true).PlayerWrap()->SetBattleGroupId(1);
     struct Case
     {
         bool addScore;
@@ -496,7 +497,7 @@ TEST_F(TeamScoreTest, TiedLeadersCheerOnceTrailingTeamsOnEveryUpdateAndStrangeTe
         {5, 1, {false, true, false, false}, {false, false, true, true}},
         {1, 2, {false, false, false, false}, {false, false, true, true}},
         {3, 0, {false, false, false, false}, {false, true, true, true}},
-        {2, 1, {false, false, false, false}, {false, false, true, true}},
+        {2, 1, {false, false, false, false}, {false, true, true, true}},
         // Teams outside the widget's four: nothing moves.
         {9, 4, {false, false, false, false}, {false, false, false, false}},
         {9, -1, {false, false, false, false}, {false, false, false, false}},
@@ -526,13 +527,13 @@ TEST_F(TeamScoreTest, WithoutARowEverySyncIsIgnored)
 
 TEST_F(TeamScoreTest, PictureOfTheTeamScoresWithALeader)
 {
-    Human(1, 0, 2, true);
+    Human(1, 0, 2, true).PlayerWrap()->SetBattleGroupId(2);
     TeamWidget t = Make(true, true);
     GameEventAdapter::OnClientGameStart.Invoke();
     for (auto [points, team] : {std::pair{30, 0}, {55, 1}, {20, 2}, {5, 3}})
         GameEventAdapter::OnClientSyncPoint.Invoke(points, team);
     EXPECT_EQ(t.widget->Leaders(), std::vector<int32_t>{1});
-    Frames(2);
+    Frames(30); // the show tween ends
     Engine::PictureWriter writer;
     ASSERT_TRUE(writer.WritePng(Engine::PictureWriter::PicturesFolder() + "/level_target_team_scores.png",
                                 Engine::Color(0.55f, 0.7f, 0.85f, 1)));

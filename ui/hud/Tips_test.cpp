@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <limits>
 
 using namespace Wobbly;
@@ -132,6 +134,27 @@ TEST_F(TipsTest, AnItemTipSetAgainGoesAtTheFirstHideAndFacesTheFollowCamera)
 TEST_F(TipsTest, PictureOfTheItemTip)
 {
     PropsTips* tip = Tip();
+    // The speed icon: a cyan disc with a white double chevron.
+    Engine::Texture2D texture("tip_speed_art", 64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+            const bool disc = dx * dx + dy * dy < 30.0f * 30.0f;
+            const int fold = std::abs(y - 32);
+            const bool chevron = (std::abs(x - (24 + fold / 2)) < 4 || std::abs(x - (38 + fold / 2)) < 4) && fold < 16;
+            texture.SetPixel(x, y, Engine::Color32(!disc ? Engine::Color(0, 0, 0, 0)
+                                                   : chevron ? Engine::Color::White()
+                                                             : Engine::Color(0.15f, 0.7f, 0.95f, 1)));
+        }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Engine::PngCodec::Encode(texture, bytes));
+    std::ofstream(folder / "tip_speed_art.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / "tip_speed_art") << R"({"texture": "tip_speed_art.png"})";
+    tip->SpeedSprite = "tip_speed_art";
+    Engine::SceneObject* head = MakeRect(canvas, "character", {0.5f, 0.5f}, {0, -140}, {120, 160});
+    head->AddComponent<Engine::Image>()->SetColor({0.95f, 0.6f, 0.3f, 1});
     tip->SetData(2, 3.0f);
     Frames(2);
     Engine::PictureWriter writer;
