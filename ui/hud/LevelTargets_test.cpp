@@ -88,7 +88,7 @@ protected:
     // The widget on an inactive object with its slide tween; the caller wires it and switches it on.
     template <class W> W* Widget(Engine::SceneObject*& object, bool tween = true)
     {
-        object = MakeRect(canvas, "target", {0.5f, 0.85f}, {0, 0}, {360, 90});
+        object = MakeRect(canvas, "target", {0.5f, 0.85f}, {0, 0}, {460, 90});
         object->SetActive(false);
         object->AddComponent<Engine::Image>()->SetColor({0.1f, 0.15f, 0.3f, 0.85f});
         if (tween)
@@ -103,8 +103,9 @@ protected:
     }
     Engine::Text* Label(Engine::SceneObject* parent, const char* name, Engine::Vector2 at, float size = 40)
     {
-        Engine::Text* t = MakeWidget<Engine::Text>(parent, name, {0.5f, 0.5f}, at, {120, 60});
+        Engine::Text* t = MakeWidget<Engine::Text>(parent, name, {0.5f, 0.5f}, at, {100, 60});
         t->SetFontSize(size);
+        t->SetAlignment(Engine::TextAnchor::MiddleCenter);
         return t;
     }
     static Engine::ClipAnimation* Beat(Engine::SceneObject* object)
@@ -209,7 +210,10 @@ TEST_F(LevelTargetTest, PictureOfTheGoalWidgetAtThreeOfFive)
     Row({{{"NumberWarning", 2}, {"NumberHeartbeat", 1}}, {}});
     Engine::SceneObject* object = nullptr;
     auto* goal = Widget<LevelTargetGoal>(object, false);
-    MakeWidget<Engine::Text>(object, "title", {0.5f, 0.5f}, {-95, 0}, {170, 60})->SetText("Qualified");
+    Engine::Text* title = MakeWidget<Engine::Text>(object, "title", {0.5f, 0.5f}, {-95, 0}, {170, 60});
+    title->SetFontSize(30);
+    title->SetAlignment(Engine::TextAnchor::MiddleRight);
+    title->SetText("Qualified");
     goal->GoalNumText = Label(object, "count", {40, 0}, 44);
     goal->GoalNum = Label(object, "quota", {110, 0}, 36);
     object->SetActive(true);
@@ -398,10 +402,10 @@ protected:
                                         {0.95f, 0.8f, 0.2f, 1}};
         for (int k = 0; k < 4; ++k)
         {
-            Engine::SceneObject* item = MakeRect(t.object, "team", {0.5f, 0.5f}, {-135.0f + 90.0f * k, 0}, {84, 84});
+            Engine::SceneObject* item = MakeRect(t.object, "team", {0.5f, 0.5f}, {-165.0f + 110.0f * k, 0}, {100, 84});
             item->AddComponent<Engine::Image>()->SetColor({0.1f, 0.12f, 0.2f, 0.9f});
-            Engine::SceneObject* bg = MakeRect(item, "pulse", {0.5f, 0.5f}, {0, 0}, {84, 84});
-            Engine::SceneObject* mine = MakeRect(item, "mine", {0.5f, 0.5f}, {0, -38}, {70, 6});
+            Engine::SceneObject* bg = MakeRect(item, "pulse", {0.5f, 0.5f}, {0, 0}, {100, 84});
+            Engine::SceneObject* mine = MakeRect(item, "mine", {0.5f, 0.5f}, {0, -38}, {80, 6});
             mine->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 1});
             t.widget->_scoreItems.emplace_back(item);
             t.widget->_scoreBgItems.emplace_back(bg);

@@ -142,7 +142,7 @@ TEST_F(TipsTest, PictureOfTheItemTip)
             const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
             const bool disc = dx * dx + dy * dy < 30.0f * 30.0f;
             const int fold = std::abs(y - 32);
-            const bool chevron = (std::abs(x - (24 + fold / 2)) < 4 || std::abs(x - (38 + fold / 2)) < 4) && fold < 16;
+            const bool chevron = (std::abs(x - (32 - fold / 2)) < 4 || std::abs(x - (46 - fold / 2)) < 4) && fold < 16;
             texture.SetPixel(x, y, Engine::Color32(!disc ? Engine::Color(0, 0, 0, 0)
                                                    : chevron ? Engine::Color::White()
                                                              : Engine::Color(0.15f, 0.7f, 0.95f, 1)));
