@@ -509,6 +509,7 @@ void LevelTargetTeamScore::Fields(Engine::FieldVisitor& f)
 void LevelTargetTeamScore::OnBegin()
 {
     _maxGroupscore = 0;
+    _maxScoreGroup.reserve(kTeams);
     Engine::Ref<LevelTargetTeamScore> self(this);
     _points = GameEventAdapter::OnClientSyncPoint.Add(
         [self](int32_t score, int32_t index)
