@@ -10,6 +10,7 @@
 #include "ui/hud/LevelTarget.h"
 #include "ui/hud/PlayerTeamInfo.h"
 #include "ui/hud/PlayerTipUI.h"
+#include "ui/hud/PropsTips.h"
 #include "ui/hud/ScoreBoard.h"
 
 namespace Wobbly
@@ -32,6 +33,15 @@ void RegisterBattleHudComponents()
     ComponentRegistry::Register<LevelTargetBase>("LevelTargetBase");
     ComponentRegistry::Register<LevelTargetBall>("LevelTargetBall");
     ComponentRegistry::Register<LevelTargetUnltd>("LevelTargetUnltd");
+    ComponentRegistry::Register<LevelTargetGoal>("LevelTargetGoal");
+    ComponentRegistry::Register<LevelTargetSurvive>("LevelTargetSurvive");
+    ComponentRegistry::Register<LevelTargetHunt>("LevelTargetHunt");
+    ComponentRegistry::Register<LevelTargetSnow>("LevelTargetSnow");
+    ComponentRegistry::Register<LevelTargetFly>("LevelTargetFly");
+    ComponentRegistry::Register<LevelTargetTeamScore>("LevelTargetTeamScore");
+    ComponentRegistry::Register<LevelTargetTrafficLight>("LevelTargetTrafficLight");
+    ComponentRegistry::Register<LevelEndUISnow>("LevelEndUISnow");
+    ComponentRegistry::Register<PropsTips>("PropsTips");
     ComponentRegistry::Register<GameUIManager>("GameUIManager");
     ComponentRegistry::Register<Joystick>("Joystick");
     ComponentRegistry::Register<GameTime>("GameTime");

@@ -13,6 +13,7 @@
 #include "player/character/PlayerBase.h"
 #include "ui/hud/GameUIManager.h"
 #include "ui/hud/Joystick.h"
+#include "ui/hud/PropsTips.h"
 
 namespace Wobbly
 {
@@ -286,6 +287,33 @@ void BattlePresentation::StartCoolDown(float seconds)
 void BattlePresentation::SetItemIcon(const std::string& icon)
 {
     _ui.SetItemIconByUnLtdBombPower(SpriteAt(icon));
+}
+
+void BattlePresentation::OpenPropTips(PlayerBase& character, const std::string& tipTemplate, int32_t propsType,
+                                      float duration)
+{
+    Engine::SceneObject* tip = _propTips.Get();
+    if (tip == nullptr)
+    {
+        if (tipTemplate.empty())
+            return;
+        tip = FrameWork::ResourceLoader::Instantiate(tipTemplate);
+        if (tip == nullptr)
+            return;
+        _propTips = tip;
+    }
+    // Kept at the template's offset over the character; a re-created character takes it over.
+    if (tip->GetTransform()->GetParent() != character.GetTransform())
+        tip->GetTransform()->SetParent(character.GetTransform(), false);
+    if (PropsTips* tips = tip->GetComponent<PropsTips>())
+        tips->SetData(propsType, duration);
+}
+
+void BattlePresentation::DestroyPropTips()
+{
+    if (Engine::SceneObject* tip = _propTips.Get())
+        Engine::Object::Destroy(tip);
+    _propTips = nullptr;
 }
 
 void BattlePresentation::SetPropNum(int32_t current, int32_t maximum)

@@ -6,6 +6,7 @@
 // client or host, never on a dedicated server. Each seam is taken only while no presentation holds it:
 // the headless client's own stand-ins (its scripted thumbs, its line-writing level presentation) outlive
 // the screen, so they keep their seams and nothing is left pointing at a destroyed one. Main thread only.
+#include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "modes/team/CorvidGameFlowManager_Bulb.h"
 #include "modes/team/CorvidGameFlowManager_CannonHunt_UnBalanceGroup.h"
@@ -77,8 +78,9 @@ public:
     void SetItemNum(int32_t stock, int32_t maximum) override;
     void StartCoolDown(float seconds) override;
     void SetItemIcon(const std::string& icon) override;
-    void OpenPropTips(PlayerBase&, const std::string&, int32_t, float) override {}
-    void DestroyPropTips() override {}
+    // The tip is made from the template at first use and rides on the character it was opened for.
+    void OpenPropTips(PlayerBase& character, const std::string& tipTemplate, int32_t propsType, float duration) override;
+    void DestroyPropTips() override;
 
     // ---- IRacePresentation ----
     void PlayVictory() override;
@@ -132,6 +134,7 @@ private:
     GameUIManager& _ui;
     uint32_t _taken = 0;
     Engine::Tween _inkTween;
+    Engine::Ref<Engine::SceneObject> _propTips;
 };
 
 } // namespace Wobbly

@@ -17,6 +17,7 @@
 #include "ui/hud/GameUIBattleMessage.h"
 #include "ui/hud/HudBuilderTestSupport.h"
 #include "ui/hud/HudTestSupport.h"
+#include "ui/hud/PropsTips.h"
 
 #include <gtest/gtest.h>
 
@@ -856,6 +857,35 @@ TEST_F(GameUIManagerTest, AFollowCameraThatIsGoneIsNotCalled)
     ui->UseItemStart();
     ui->UseItemEnd();
     EXPECT_FALSE(ui->ItemPressed());
+}
+
+TEST_F(GameUIManagerTest, TheItemTipIsMadeOnceRidesOnTheCharacterAndGoesWithTheLevel)
+{
+    Level();
+    Start();
+    Png("tip_power", Engine::Color(1, 0.4f, 0.2f, 1));
+    std::ofstream(folder / "tip_template.json") << R"({"root": {"id": 1, "name": "tip", "active": false,
+        "transform": {"position": [0, 2.5, 0]},
+        "components": [{"type": "PropsTips", "id": 2, "fields": {"_propIconImg": {"ref": 4}, "PowerSprite": "tip_power"}}],
+        "children": [{"id": 3, "name": "icon", "components": [{"type": "RectTransform", "id": 5}, {"type": "Image", "id": 4}]}]}})";
+    BattlePresentation* screen = GameUIManager::ScreenPresentation();
+    ASSERT_NE(screen, nullptr);
+    auto tips = [&] { return local->GetSceneObject()->GetComponentsInChildren<PropsTips>(true); };
+
+    screen->OpenPropTips(*local, "tip_template.json", 0, 3.0f);
+    ASSERT_EQ(tips().size(), 1u);
+    PropsTips* tip = tips()[0];
+    EXPECT_TRUE(tip->GetSceneObject()->ActiveSelf());
+    EXPECT_NEAR(tip->GetTransform()->LocalPosition().y, 2.5f, 1e-4f) << "over the character's head";
+    screen->OpenPropTips(*local, "tip_template.json", 0, 3.0f);
+    EXPECT_EQ(tips().size(), 1u) << "one tip, set again";
+    screen->OpenPropTips(*local, "", 0, 3.0f);
+    EXPECT_EQ(tips().size(), 1u);
+
+    screen->DestroyPropTips();
+    Frames(1);
+    EXPECT_TRUE(tips().empty());
+    screen->DestroyPropTips();
 }
 
 } // namespace

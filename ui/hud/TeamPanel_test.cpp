@@ -338,3 +338,74 @@ TEST_F(TipTest, TheFishHintNeedsOneLongHoldInTheAirTheOthersTheirMove)
     Frames(1, 0.005f);
     EXPECT_FALSE(Open()) << "the duckling dashes";
 }
+
+TEST_F(TeamPanelTest, ASoloPlayerSeesTheBattleTeamAtATeamCompetitionsStartAndAProfileIsCachedOnce)
+{
+    struct Case
+    {
+        GameMode mode;
+        std::vector<uint64_t> shown; // after the game start
+    };
+    const Case cases[] = {
+        {GameMode::Relax, {0, 0, 0}},
+        {GameMode::Elimination, {0, 0, 0}},
+        {GameMode::GroupCompetition, {kUid + 31, kUid + 32, kUid + 34}},
+    };
+    int nr = 10;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        controller->ModeController().GameMode = c.mode;
+        // Alone in the lobby; in a battle team with two others who come later, a fourth in the next team.
+        PlayerBase& me = Human(nr + 2, 0, nr, true);
+        PlayerTeamInfo* panel = MakePanel(3);
+        Frames(3);
+        panel->OnPlayerEnter(Human(nr + 4, 0, nr));
+        panel->OnPlayerEnter(Human(nr + 1, 0, nr));
+        panel->OnPlayerEnter(Human(nr + 3, 0, nr + 1));
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(Shown(*panel, k), 0u) << "nobody before the start";
+        const std::size_t cached = panel->Cache().size();
+        panel->OnPlayerEnter(me);
+        panel->OnPlayerEnter(me);
+        EXPECT_EQ(panel->Cache().size(), cached) << "a profile that enters again is cached once";
+        GameEventAdapter::OnClientGameStart.Invoke();
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(Shown(*panel, k), c.shown[k]) << k;
+        Engine::Object::DestroyImmediate(panel->GetSceneObject());
+        nr += 10;
+    }
+}
+
+TEST_F(TeamPanelTest, TwoSpeakersInOneCallLightTwoMicrophonesAndAStrangerNone)
+{
+    Human(10, 5, -1);
+    Human(30, 5, -1);
+    Human(40, 9, -1);
+    Human(20, 5, -1, true);
+    PlayerTeamInfo* panel = MakePanel(3);
+    Frames(3);
+    auto lit = [&]
+    {
+        std::vector<bool> out;
+        for (std::size_t k = 0; k < 3; ++k)
+            out.push_back(Entry(*panel, k)._iconMic->ActiveSelf());
+        return out;
+    };
+    struct Case
+    {
+        std::vector<std::string> speakers;
+        std::vector<bool> lit;
+    };
+    const Case cases[] = {
+        {{std::to_string(kUid + 10), std::to_string(kUid + 30)}, {true, false, true}},
+        {{std::to_string(kUid + 40)}, {false, false, false}},
+        {{"-5", "12x", ""}, {false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        Game::GameVoiceManager::ShowSpeakerUid(c.speakers);
+        EXPECT_EQ(lit(), c.lit) << c.speakers.front();
+        Frames(40, 0.1f); // every microphone goes off again
+    }
+}

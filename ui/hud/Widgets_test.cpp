@@ -263,3 +263,108 @@ TEST_F(WidgetTest, TheStripPlacesTheMonsterTheLocalPlayerAndTheOthersAndWarnsAsI
     Frames(1);
     EXPECT_FLOAT_EQ(strip->warnings[0]->GetColor().a, 1.0f) << "fully opaque once the monster is level or ahead";
 }
+
+TEST_F(WidgetTest, ATeamScoreTurnsTheChangedCardsAndAQuickSecondUpdateWaitsItsTurn)
+{
+    ScoreBoard* board = Board();
+    board->UpdateGroupScore(1, 9);
+    Frames(40);
+    struct Step
+    {
+        int score;
+        bool tensTurn;
+        bool onesTurn;
+    };
+    for (const Step& s : {Step{10, true, true}, Step{11, false, true}, Step{11, false, false}})
+    {
+        SCOPED_TRACE(s.score);
+        const bool tens = board->GetIsFront(ScoreBoard::ColorBit::BlueTen);
+        const bool ones = board->GetIsFront(ScoreBoard::ColorBit::BlueOne);
+        board->UpdateGroupScore(1, s.score);
+        Frames(40);
+        EXPECT_EQ(board->GetIsFront(ScoreBoard::ColorBit::BlueTen) != tens, s.tensTurn);
+        EXPECT_EQ(board->GetIsFront(ScoreBoard::ColorBit::BlueOne) != ones, s.onesTurn);
+        EXPECT_EQ(Showing(*board, ScoreBoard::ColorBit::BlueTen) + Showing(*board, ScoreBoard::ColorBit::BlueOne),
+                  std::to_string(s.score));
+    }
+
+    // 3 then 4 while the 3 turns: the 4 waits until both cards of the 3 are done.
+    board->UpdateGroupScore(0, 3);
+    Frames(2);
+    board->UpdateGroupScore(0, 4);
+    Frames(10);
+    EXPECT_EQ(Showing(*board, ScoreBoard::ColorBit::RedOne), "3") << "the first update still turns";
+    EXPECT_EQ(board->redCurrentIndex, 1);
+    Frames(40);
+    EXPECT_EQ(Showing(*board, ScoreBoard::ColorBit::RedOne), "4");
+    Frames(40);
+    EXPECT_EQ(board->redCurrentIndex, 4) << "tickets served in order";
+    EXPECT_EQ(board->redTicketIndex, 4);
+}
+
+TEST_F(WidgetTest, TheStripsWarningAndMarkersFollowTheGapAndLateJoinersAreNotDrawn)
+{
+    PlayerBase& local = Human(1, 0, -1, true);
+    local.GetTransform()->SetPosition({0, 0, 100});
+    Engine::SceneObject* monsterObject = Engine::SceneObject::Create("monster");
+    auto* monster = monsterObject->AddComponent<Monster>();
+    monsterObject->GetTransform()->SetPosition({0, 0, 50});
+    std::ofstream(folder / "marker_template.json")
+        << R"({"root": {"id": 1, "name": "marker", "components": [{"type": "RectTransform", "id": 2, "fields": {"sizeDelta": [10, 10]}}]}})";
+    Engine::SceneObject* object = MakeRect(canvas, "strip", {0.5f, 0.1f}, {0, 0}, {600, 40});
+    auto* strip = object->AddComponent<StageDistanceUI>();
+    strip->monster = monster;
+    strip->monsterIndicator = MakeRect(object, "m", {0, 0.5f}, {0, 0}, {10, 10})->GetComponent<Engine::RectTransform>();
+    strip->meIndicator = MakeRect(object, "me", {0, 0.5f}, {0, 0}, {10, 10})->GetComponent<Engine::RectTransform>();
+    strip->otherIndicatorParent = object;
+    strip->otherIndicatorTemplate = "marker_template.json";
+    strip->warnings = {MakeWidget<Engine::Image>(object, "warn", {0.5f, 0.5f}, {0, 0}, {600, 40})};
+    Frames(1);
+    GameEventAdapter::OnClientCount.Invoke();
+    ASSERT_TRUE(object->ActiveSelf());
+    PlayerBase& late = Human(2, 0, -1);
+    late.GetTransform()->SetPosition({0, 0, 101});
+
+    auto gapTo = [&](float gap)
+    {
+        monsterObject->GetTransform()->SetPosition({0, 0, 100.0f - gap});
+        Frames(1);
+    };
+    // Alpha: at 15 or more behind it keeps whatever it had.
+    gapTo(20);
+    strip->warnings[0]->SetColor({1, 1, 1, 0.3f});
+    for (auto [gap, alpha] : {std::pair{20.0f, 0.3f}, {15.0f, 0.3f}, {7.5f, 0.5f}, {0.0f, 1.0f}, {-3.0f, 1.0f}})
+    {
+        gapTo(gap);
+        EXPECT_NEAR(strip->warnings[0]->GetColor().a, alpha, 1e-3f) << gap;
+    }
+
+    const float ux = 0.333f, uy = 0.666f, length = 600.0f;
+    auto scaled = [&](float gap) { return gap / 33.0f * ux; };
+    struct Band
+    {
+        float gap;
+        bool monsterShown;
+        float monsterX; // when shown
+        float meX;
+    };
+    const Band bands[] = {
+        {7.5f, true, length * (ux - scaled(7.5f)), length * ux},
+        {40.0f, true, 0.0f, length * scaled(40.0f)},
+        {80.0f, false, 0.0f, length * uy},
+        {-80.0f, false, 0.0f, length * uy}, // far ahead: the local marker stays where it was
+    };
+    for (const Band& b : bands)
+    {
+        SCOPED_TRACE(b.gap);
+        gapTo(b.gap);
+        EXPECT_EQ(strip->monsterIndicator->GetSceneObject()->ActiveSelf(), b.monsterShown);
+        if (b.monsterShown)
+        {
+            EXPECT_NEAR(strip->monsterIndicator->AnchoredPosition().x, b.monsterX, 0.01f);
+        }
+        EXPECT_NEAR(strip->meIndicator->AnchoredPosition().x, b.meX, 0.01f);
+    }
+    for (const auto& marker : strip->OtherIndicators())
+        EXPECT_FALSE(marker->GetSceneObject()->ActiveSelf()) << "a player who came after the count-down";
+}
