@@ -1,9 +1,13 @@
 // The tutorial level on a dedicated battle server: no local player, so the flow never leaves its first
 // wait (no guide, no step), while the level's state machine runs on as for any level.
+#include "bots/BotCharacter.h"
 #include "modes/race/LevelFlowTestSupport.h"
 #include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
 #include "modes/tutorial/NewbieRoom.h"
 #include "modes/tutorial/TutorialServices.h"
+#include "player/character/Player_AI.h"
+#include "player/roster/PlayerBasicInfo.h"
+#include "player/roster/PlayerWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,60 @@ TEST_F(NewbieServerTest, ABattleServerPeerWithTheLevelCreatesNoGuideAndStaysInTh
     EXPECT_EQ(flow->currentIndex, 0);
     EXPECT_EQ(reports, 0);
 }
+
+} // namespace
+} // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+struct StayCase
+{
+    const char* name;
+    GameFlowType level;
+    bool stays;
+};
+
+class NewbieBotStayTest : public NewbieServerTest, public ::testing::WithParamInterface<StayCase>
+{
+};
+
+TEST_P(NewbieBotStayTest, ABotCharacterStartingAfterWaitingStaysOnlyInTheTutorialWithTheTutorialsRole)
+{
+    WriteFlowLevel(CorvidGameFlowManager_Newbie::TypeName, static_cast<int32_t>(GameFlowType::Newbie), 1, 1,
+                   "");
+    Battle(RuntimeType::server);
+    ASSERT_TRUE(FramesUntil(
+        [this]
+        {
+            auto* flow = FlowAs<CorvidGameFlowManager_Newbie>();
+            return flow != nullptr && flow->State() == GameState::Gaming;
+        },
+        kFrame));
+    FlowAs<CorvidGameFlowManager_Newbie>()->FlowType = GetParam().level;
+    Engine::SceneObject* object = Engine::SceneObject::Create("Player_Guide");
+    object->SetTag("Player");
+    auto* bot = object->AddComponent<Player_AI>();
+    // As on the tutorial's host, where the avatars are the phone's (no table needed here).
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::host;
+    BotCharacter::StartServer(*bot);
+    Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
+    const std::shared_ptr<PlayerBasicInfo>& profile = bot->PlayerWrap()->BasicInfo();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(roster->HasPlayerByUid(profile->UID), GetParam().stays);
+    if (GetParam().stays)
+    {
+        EXPECT_EQ(profile->RoleId, BotCharacter::kTutorialRole);
+        EXPECT_TRUE(profile->IsAI);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewbieBotStayTest,
+                         ::testing::Values(StayCase{"tutorial", GameFlowType::Newbie, true},
+                                           StayCase{"other_level", GameFlowType::Goal, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Wobbly::Testing
