@@ -373,3 +373,37 @@ TEST_F(NewbieFlowTest, MendedAGuideThatNeverStopsIsPutBackOnItsRoadOnce)
 
 } // namespace
 } // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+TEST_F(NewbieFlowTest, TheFirstRoomsLinesFollowTheTapsAndReportEachStepOnceInOrder)
+{
+    MakeFlow(2);
+    Frames(60);
+    flow->ForceProcess(11001); // as the faded intro text does
+    Frames(30);
+    ASSERT_TRUE(presenter.Called("Show 11002"));
+    presenter.Tap();
+    presenter.Tap(); // nothing registered any more: no second 11003
+    Frames(2);
+    EXPECT_TRUE(presenter.Called("Show 11003"));
+    presenter.Tap();
+    Frames(2);
+    presenter.Tap();
+    Frames(2);
+    EXPECT_TRUE(presenter.Called("SlideStart"));
+    EXPECT_EQ(flow->UIState, 0) << "camera only while the slide hint shows";
+    Frames(200); // slide done, the bubble wait, the move hint
+    EXPECT_TRUE(presenter.Called("Show 11009"));
+    EXPECT_EQ(flow->UIState, 1);
+    EXPECT_TRUE(hud.move);
+    EXPECT_EQ(steps, (std::vector<int32_t>{10001, 11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008,
+                                           11009, 11010}));
+    EXPECT_EQ(flow->roadPointsIndex, 1) << "the guide was sent to its next road point once";
+}
+
+} // namespace
+} // namespace Wobbly::Testing
