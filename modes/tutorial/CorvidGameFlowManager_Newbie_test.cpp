@@ -4,9 +4,12 @@
 #include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
 
 #include "engine/loop/LogCapture.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "framework/hotfix/AppdomainManager.h"
 #include "framework/hotfix/ScriptTypes.h"
 #include "modes/tutorial/NewbieTestSupport.h"
+#include "player/walker/AdvancedWalkerController.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +406,91 @@ TEST_F(NewbieFlowTest, TheFirstRoomsLinesFollowTheTapsAndReportEachStepOnceInOrd
     EXPECT_EQ(steps, (std::vector<int32_t>{10001, 11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008,
                                            11009, 11010}));
     EXPECT_EQ(flow->roadPointsIndex, 1) << "the guide was sent to its next road point once";
+}
+
+} // namespace
+} // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+class NewbieLastRoomTest : public NewbieFlowTest
+{
+protected:
+    // Room 4 with two guard points on a ledge at height 0 and its first air wall up; the guards made
+    // there are walkers without gravity, so that they stay where the test puts them.
+    void SetUp() override
+    {
+        NewbieFlowTest::SetUp();
+        auto guide = NewbieNetwork::Instantiate;
+        NewbieNetwork::Instantiate =
+            [this, guide](const std::string& name, Engine::Vector3 at, Engine::Quaternion r)
+        {
+            if (name != "Guard")
+                return guide(name, at, r);
+            Engine::SceneObject* object = Engine::SceneObject::Create(name);
+            object->GetTransform()->SetPositionAndRotation(at, r);
+            object->AddComponent<Engine::Rigidbody>()->SetUseGravity(false);
+            object->AddComponent<Engine::CapsuleCollider>();
+            guards.push_back(object->AddComponent<AdvancedWalkerController>());
+            return object;
+        };
+    }
+    void LastRoom()
+    {
+        Bridge(4);
+        MakeFlow(5);
+        NewbieRoom* room = rooms[4];
+        room->guardTemplate = "Guard";
+        for (float x : {5.0f, 8.0f})
+        {
+            Engine::SceneObject* point = Engine::SceneObject::Create("GuardPoint");
+            point->GetTransform()->SetPosition({400.0f + x, 0, 0});
+            room->guardPoints.emplace_back(point->GetTransform());
+        }
+        wall = Engine::SceneObject::Create("AirWall0");
+        room->airWalls.emplace_back(wall);
+        Frames(60);
+    }
+    std::vector<AdvancedWalkerController*> guards;
+    Engine::SceneObject* wall = nullptr;
+};
+
+TEST_F(NewbieLastRoomTest, TheLastRoomsAirWallOpensOnceBothGuardsHaveFallenFromTheirLedge)
+{
+    LastRoom();
+    ASSERT_EQ(guards.size(), 2u);
+    EXPECT_EQ(flow->guard2.Get(), guards[0]);
+    EXPECT_EQ(flow->guard3.Get(), guards[1]);
+    EXPECT_EQ(flow->C2.Get(), rooms[4]->GetGuardStartPoint(0));
+    EXPECT_TRUE(wall->ActiveSelf());
+    guards[0]->GetTransform()->SetPosition({405, -3.5f, 0});
+    guards[1]->GetTransform()->SetPosition({408, -2.5f, 0}); // not yet more than 3 below
+    Frames(10);
+    EXPECT_TRUE(wall->ActiveSelf());
+    guards[1]->GetTransform()->SetPosition({408, -3.5f, 0});
+    Frames(2);
+    EXPECT_FALSE(wall->ActiveSelf());
+    EXPECT_TRUE(presenter.Called("PropEnd") && presenter.Called("ClearBanner"));
+}
+
+TEST_F(NewbieLastRoomTest, GuardsFallenBeforeTheGuideHasAnItemSendTheItemLoopsOn)
+{
+    LastRoom();
+    ASSERT_EQ(guards.size(), 2u);
+    for (AdvancedWalkerController* guard : guards)
+        guard->GetTransform()->SetPosition(guard->GetTransform()->Position() + Engine::Vector3(0, -5, 0));
+    flow->ForceProcess(15008);
+    Frames(3);
+    EXPECT_EQ(flow->currentIndex, 15010);
+    flow->roadPointsIndex = 2;
+    flow->ForceProcess(15011);
+    Frames(3);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 15013), 1) << "and, without a bulb, on to 15014";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 15009), 0) << "no item used";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 15012), 0);
 }
 
 } // namespace
