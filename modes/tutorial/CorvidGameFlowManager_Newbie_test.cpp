@@ -116,10 +116,12 @@ TEST_P(NewbieResumeTest, TheSavedProgressSkipsHidesOrKeepsTheRoomsAndPicksTheFir
     const bool resumed = c.firstStep != CorvidGameFlowManager_Newbie::kFirstStep;
     EXPECT_EQ(presenter.Called("TextStart"), !resumed);
     EXPECT_EQ(presenter.Called("TextHide"), resumed);
+    EXPECT_TRUE(camera->GetSceneObject()->ActiveSelf()) << "on again once the room is in";
     if (resumed)
     {
         ASSERT_FALSE(hud.cameras.empty());
-        EXPECT_FALSE(hud.cameras.front()) << "the level cameras go off first when resuming";
+        EXPECT_EQ(hud.cameras, (std::vector<bool>{false, true}))
+            << "off first when resuming, on once entered";
     }
     else
         EXPECT_TRUE(hud.cameras.empty());
@@ -384,8 +386,9 @@ namespace
 
 TEST_F(NewbieFlowTest, TheFirstRoomsLinesFollowTheTapsAndReportEachStepOnceInOrder)
 {
-    MakeFlow(2);
+    MakeFlow(2)->cameraInitRotation = 35.0f;
     Frames(60);
+    EXPECT_EQ(camera->orbit, 35.0f) << "half a second into the first step";
     flow->ForceProcess(11001); // as the faded intro text does
     Frames(30);
     ASSERT_TRUE(presenter.Called("Show 11002"));
@@ -398,9 +401,11 @@ TEST_F(NewbieFlowTest, TheFirstRoomsLinesFollowTheTapsAndReportEachStepOnceInOrd
     presenter.Tap();
     Frames(2);
     EXPECT_TRUE(presenter.Called("SlideStart"));
+    EXPECT_EQ(camera->locks.second, ICameraBinding::CameraLock::All) << "the camera turns only horizontally";
     EXPECT_EQ(flow->UIState, 0) << "camera only while the slide hint shows";
     Frames(200); // slide done, the bubble wait, the move hint
     EXPECT_TRUE(presenter.Called("Show 11009"));
+    EXPECT_EQ(camera->locks.second, ICameraBinding::CameraLock::None);
     EXPECT_EQ(flow->UIState, 1);
     EXPECT_TRUE(hud.move);
     EXPECT_EQ(steps, (std::vector<int32_t>{10001, 11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008,
