@@ -86,9 +86,9 @@ public:
     void ClearBlackMask() override;
 
     void TextStart() override;
-    void TextHide();
+    void TextHide() override;
 
-    void ShowGuide(bool show);
+    void ShowGuide(bool show) override;
     void SlideStart() override;
     void SlideEnd() override;
     bool SlideOver() const override;
