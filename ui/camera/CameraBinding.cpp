@@ -390,6 +390,20 @@ void CameraBinding::EnableFollowRig()
     SetUpdateMode(static_cast<int>(Engine::CameraBrain::UpdateMethod::FixedUpdate));
 }
 
+void CameraBinding::SetHorizontalOrbit(float degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    if (Engine::FreeLookCamera* rig = FollowVcam.Get())
+        rig->xAxis.value = degrees;
+}
+
+void CameraBinding::UseSimpleFollowWithWorldUp()
+{
+    if (Engine::FreeLookCamera* rig = FollowVcam.Get())
+        rig->bindingMode = Engine::CameraBindingMode::SimpleFollowWithWorldUp;
+}
+
 void CameraBinding::SetDir(Engine::Transform& t)
 {
     if (GetSceneObject()->ActiveInHierarchy())

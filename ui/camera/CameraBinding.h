@@ -87,6 +87,8 @@ public:
     void ResetCamera() override;
     void ResetCamera(Engine::Transform& savePoint) override;
     void EnableFollowRig() override;
+    void SetHorizontalOrbit(float degrees) override;
+    void UseSimpleFollowWithWorldUp() override;
     void FollowAndLookAtPlayer() override;
     void SetCameraFollowTarget(Engine::Transform* follow) override;
     void SetCameraLookAt(Engine::Transform* lookAt) override;

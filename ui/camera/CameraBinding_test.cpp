@@ -18,6 +18,7 @@
 #include "ui/toolkit/ToolkitTesting.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cstdlib>
 #include <memory>
@@ -288,6 +289,20 @@ TEST_F(CameraBindingTest, PresetsOfTheRadiusAndHeightAndTheSavePointReset)
     binding->EnableFollowRig();
     EXPECT_TRUE(rig->Enabled());
     EXPECT_EQ(rig->bindingMode, Engine::CameraBindingMode::SimpleFollowWithWorldUp);
+}
+
+TEST_F(CameraBindingTest, TheTutorialsOrbitAndBindingModeLeaveTheRestOfTheRig)
+{
+    Bind();
+    binding->ResetCamera(*rig->GetTransform());
+    ASSERT_EQ(rig->bindingMode, Engine::CameraBindingMode::LockToTarget);
+    binding->SetHorizontalOrbit(35.0f);
+    EXPECT_EQ(rig->xAxis.value, 35.0f);
+    binding->SetHorizontalOrbit(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(rig->xAxis.value, 35.0f);
+    binding->UseSimpleFollowWithWorldUp();
+    EXPECT_EQ(rig->bindingMode, Engine::CameraBindingMode::SimpleFollowWithWorldUp);
+    EXPECT_FALSE(rig->Enabled()) << "only the mode changes";
 }
 
 TEST_F(CameraBindingTest, AimPresetsOfTheMiddleRigAndTheVerticalAxisEasing)
