@@ -1,0 +1,240 @@
+#include "apps/host/TutorialHost.h"
+
+#include "apps/common/BattleObject.h"
+#include "apps/common/BattleServices.h"
+#include "apps/host/StepReports.h"
+#include "apps/host/TutorialScreen.h"
+#include "apps/host/UserGuideStandIn.h"
+#include "engine/loop/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
+#include "engine/ui/UIComponents.h"
+#include "framework/config/AppConfig.h"
+#include "framework/text/StringFormat.h"
+#include "match/GameFlowController.h"
+#include "match/GameMediator.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "player/character/PlayerBase.h"
+#include "ui/toolkit/ToolkitComponents.h"
+#include "ui/tutorial/TutorialComponents.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Wobbly
+{
+
+namespace
+{
+using Corvid::Network::CorvidNetwork;
+
+// After game over the finish report has this long (game time) to reach the gateway and be answered.
+constexpr double kReportWait = 3.0;
+} // namespace
+
+int32_t FreeUdpPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    int32_t port = 0;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(socket);
+    return port;
+}
+
+TutorialHost::TutorialHost(Options options, Output output)
+    : _options(std::move(options)), _output(std::move(output)),
+      _gateway([this](const std::string& line) { Line(line); })
+{
+}
+
+TutorialHost::~TutorialHost()
+{
+    Stop();
+}
+
+void TutorialHost::Line(const std::string& text) const
+{
+    const std::string line = "host " + std::to_string(_options.user) + ": " + text;
+    if (_output)
+    {
+        _output(line);
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+GameFlowController* TutorialHost::Controller() const
+{
+    Engine::SceneObject* battle = _battle.Get();
+    return battle != nullptr ? battle->GetComponent<GameFlowController>() : nullptr;
+}
+
+bool TutorialHost::Start()
+{
+    if (AppConfig::Instance() == nullptr)
+        AppConfig::SetInstance(std::make_unique<AppConfig>());
+    AppConfig& config = *AppConfig::Instance();
+    config.SetPlatform(RuntimeType::host);
+    // The new player's first battle: the match is the new-user guide level, played alone.
+    config.IsNewUserGuide = true;
+    AppConfigModel& model = config.Config();
+    model.gameMode = GameMode::Relax;
+    model.relaxConfig.useFixLevel = false;
+    model.isIndependent = true;
+    model.matchMakingConfig.enableMatchMaking = false;
+    model.machine_ip = "127.0.0.1";
+    const int32_t port = _options.port > 0 ? _options.port : FreeUdpPort();
+    if (port <= 0)
+    {
+        Engine::Log::Error("host: no free game port");
+        return false;
+    }
+    model.port = static_cast<decltype(model.port)>(port);
+    GameMediator::SetUserId(_options.user);
+    GameMediator::SetIsInit(true);
+
+    // The battle screen's parts and the tutorial's presenter, for the templates the controller makes.
+    Engine::RegisterUIComponents();
+    FrameWork::UI::RegisterToolkitComponents();
+    RegisterTutorialComponents();
+
+    if (!StepReports::Install([this](const std::string& line) { Line(line); }))
+        return false;
+    if (_options.progress && !UserGuideStandIn::Install(*_options.progress, [this](const std::string& line) { Line(line); }))
+        return false;
+    if (!_options.gateway.empty() && !_gateway.Open(_options.gateway, _options.user))
+        return false;
+    return true;
+}
+
+bool TutorialHost::GatewayReady() const
+{
+    return _options.gateway.empty() || _gateway.Ready();
+}
+
+void TutorialHost::Frame(double now)
+{
+    if (_battle.Get() == nullptr && _services == nullptr)
+    {
+        if (!GatewayReady())
+            return;
+        if (!_options.gateway.empty())
+            Line("gateway open " + _options.gateway);
+        _services = std::make_unique<BattleServices>();
+        _battle = CreateBattleObject().object;
+    }
+    GameFlowController* controller = Controller();
+    if (controller == nullptr)
+        return;
+    if (!_joined && CorvidNetwork::InRoom())
+    {
+        _joined = true;
+        Line("joined actor=" + std::to_string(CorvidNetwork::LocalActorNumber()));
+    }
+    if (!_levelLoaded)
+        if (const Engine::Scene* scene = Engine::Runtime::Get().Scenes().GetActiveScene();
+            scene != nullptr && scene->Name().rfind("Level_", 0) == 0)
+        {
+            _levelLoaded = true;
+            Line("level loaded " + scene->Name());
+            _pilot.ReadRoute();
+        }
+    const PlayerBase* local = controller->LocalPlayer();
+    std::optional<Engine::Vector3> at;
+    if (local != nullptr)
+    {
+        at = local->GetTransform()->Position();
+        if (!_placed)
+        {
+            _placed = true;
+            Line(FrameWork::Format("character placed at {0:0.00} {1:0.00} {2:0.00}", at->x, at->y, at->z));
+        }
+    }
+    if (_gameOverAt < 0.0)
+        _pilot.Frame(now, at ? &*at : nullptr);
+    WatchScreen();
+    if (_gameOverAt < 0.0 && controller->IsGameOver())
+    {
+        _gameOverAt = now;
+        Line("game over");
+    }
+    if (_gameOverAt >= 0.0 && !_over)
+    {
+        const bool answered = !_options.gateway.empty() && _gateway.Answers() > 0;
+        if (answered || now - _gameOverAt >= kReportWait)
+        {
+            _over = true;
+            if (_options.gateway.empty())
+                Line("finish report not sent: no gateway named");
+            else if (!answered)
+                Line("gateway: no answer to the finish report");
+        }
+    }
+}
+
+void TutorialHost::WatchScreen()
+{
+    if (!_dialogPicture && TutorialScreen::DialogShown())
+    {
+        _dialogPicture = true;
+        Picture("dialogue");
+    }
+    if (!_bannerPicture && TutorialScreen::BannerShown())
+    {
+        _bannerPicture = true;
+        Picture("banner");
+    }
+    if (!_maskPicture && TutorialScreen::BlackMaskShown())
+    {
+        _maskPicture = true;
+        Picture("black_mask");
+    }
+}
+
+void TutorialHost::Picture(const std::string& name)
+{
+    if (_options.pictures.empty() || !_options.picture)
+        return;
+    const std::string path = _options.pictures + "/host_" + std::to_string(_options.user) + "_" +
+                             std::to_string(++_pictureCount) + "_" + name + ".png";
+    if (_options.picture(path))
+        Line("picture " + path);
+}
+
+void TutorialHost::Report()
+{
+    Line("pilot taps=" + std::to_string(_pilot.Taps()) + " slides=" + std::to_string(_pilot.Slides()) +
+         " attacks=" + std::to_string(_pilot.Attacks()) + " items=" + std::to_string(_pilot.ItemUses()) +
+         " jumps=" + std::to_string(_pilot.Jumps()) + " stick frames=" + std::to_string(_pilot.StickFrames()));
+}
+
+void TutorialHost::Stop()
+{
+    if (Engine::SceneObject* battle = _battle.Get())
+    {
+        if (GameFlowController* controller = Controller(); controller != nullptr && !controller->IsDisposed())
+            controller->Dispose();
+        Engine::Object::DestroyImmediate(battle);
+    }
+    _battle = nullptr;
+    _gateway.Close();
+    _services.reset();
+    StepReports::Uninstall();
+    UserGuideStandIn::Uninstall();
+}
+
+} // namespace Wobbly
