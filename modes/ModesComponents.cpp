@@ -16,6 +16,10 @@
 #include "modes/team/CorvidGameFlowManager_Bulb.h"
 #include "modes/team/CorvidGameFlowManager_CannonHunt_UnBalanceGroup.h"
 #include "modes/team/CorvidGameFlowManager_Hunt.h"
+#include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
+#include "modes/tutorial/GuideCharacterInput.h"
+#include "modes/tutorial/NewbieRoom.h"
+#include "modes/tutorial/TeleportGate_Newbie.h"
 #include "modes/tutorial/UserGuideData.h"
 
 namespace Wobbly
@@ -47,6 +51,12 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_CannonHunt_UnBalanceGroup>(
         CorvidGameFlowManager_CannonHunt_UnBalanceGroup::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Hunt>(CorvidGameFlowManager_Hunt::TypeName);
+    ComponentRegistry::Register<CorvidGameFlowManager_Newbie>(CorvidGameFlowManager_Newbie::TypeName);
+    ComponentRegistry::Register<NewbieRoom>(NewbieRoom::TypeName);
+    ComponentRegistry::Register<GuideCharacterInput>("GuideCharacterInput");
+    ComponentRegistry::Register<GuideJumpArea>("GuideJumpArea");
+    ComponentRegistry::Register<GuideItemArea>("GuideItemArea");
+    ComponentRegistry::Register<TeleportGate_Newbie>(TeleportGate_Newbie::TypeName);
     // The lobby guide hears whether entering a battle worked.
     Game::Data::UserGuideDataUtil::Install();
 }

@@ -20,7 +20,12 @@ void LevelEventList::Invoke() const
             Engine::Component* component = object->GetComponentAt(i);
             if (component->IsDestroyed())
                 continue;
-            if (auto* receiver = dynamic_cast<Engine::SignalReceiver*>(component))
+            if (listener.hasArgument)
+            {
+                if (auto* receiver = dynamic_cast<IArgumentSignalReceiver*>(component))
+                    taken = receiver->OnSignal(listener.method, listener.argument) || taken;
+            }
+            else if (auto* receiver = dynamic_cast<Engine::SignalReceiver*>(component))
                 taken = receiver->OnSignal(listener.method) || taken;
         }
         if (!taken)

@@ -68,6 +68,10 @@ public:
     virtual void SetObserveAimMiddleRigParam() {}
     virtual void SetNormalAimMiddleRigParam() {}
     virtual Engine::Vector3 GetCameraForward() const { return Engine::Vector3::Forward(); }
+    // The rig's horizontal orbit angle (degrees), as the tutorial's first room starts it.
+    virtual void SetHorizontalOrbit(float degrees) { (void)degrees; }
+    // Binding mode simple follow with world up, the rest of the rig as it is.
+    virtual void UseSimpleFollowWithWorldUp() {}
 
     // The camera of this process, or null (none on a dedicated server, or once its object is gone).
     static ICameraBinding* instance();

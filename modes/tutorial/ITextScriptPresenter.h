@@ -38,6 +38,10 @@ public:
     virtual void AttackEnd() = 0;
     virtual void PropStart() = 0;
     virtual void PropEnd() = 0;
+    // Beyond the script's table, for the flow itself: hides the intro text without starting it (a
+    // resumed tutorial) and shows or hides every control hint (around a lock).
+    virtual void TextHide() {}
+    virtual void ShowGuide(bool shown) { (void)shown; }
 
     // The presenter of the current tutorial scene, or null (also once its object is gone).
     static ITextScriptPresenter* instance();

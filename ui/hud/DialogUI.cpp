@@ -1,5 +1,6 @@
 #include "ui/hud/DialogUI.h"
 
+#include "engine/assets/FieldVisitor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -19,4 +20,11 @@ void DialogUI::SetText(std::string_view text)
 {
     if (Engine::Text* label = _text.Get())
         label->SetText(text);
+}
+
+void DialogUI::Fields(Engine::FieldVisitor& f)
+{
+    f.Field("_photo", _photo);
+    f.Field("_name", _name);
+    f.Field("_text", _text);
 }

@@ -8,6 +8,7 @@
 
 namespace Engine
 {
+class FieldVisitor;
 class Image;
 class Sprite;
 class Text;
@@ -23,4 +24,6 @@ public:
     void SetPhoto(std::shared_ptr<const Engine::Sprite> sprite);
     void SetName(std::string_view name);
     void SetText(std::string_view text);
+
+    void Fields(Engine::FieldVisitor& f);
 };

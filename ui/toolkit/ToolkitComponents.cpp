@@ -37,6 +37,7 @@
 #include "ui/toolkit/UITweenSizeDeltaWidth.h"
 #include "ui/toolkit/UITweenSlider.h"
 #include "ui/toolkit/WebViewManager.h"
+#include "ui/tutorial/TutorialComponents.h"
 
 namespace FrameWork::UI
 {
@@ -80,6 +81,7 @@ void RegisterToolkitComponents()
     RegisterInterfaceComponents();
     Game::RegisterScreenAdapters();
     Wobbly::RegisterStageComponents();
+    Wobbly::RegisterTutorialComponents();
 }
 
 } // namespace FrameWork::UI
