@@ -17,7 +17,6 @@
 #include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/PlayerBase.h"
 #include "ui/toolkit/ToolkitComponents.h"
-#include "ui/tutorial/TutorialComponents.h"
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -110,7 +109,6 @@ bool TutorialHost::Start()
     // The battle screen's parts and the tutorial's presenter, for the templates the controller makes.
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
-    RegisterTutorialComponents();
 
     if (!StepReports::Install([this](const std::string& line) { Line(line); }))
         return false;

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/hud/GameUIManager.h"
 #include "ui/hud/Joystick.h"
+#include "ui/toolkit/UIButton.h"
 
 #include <cmath>
 #include <limits>
@@ -49,7 +50,7 @@ void TutorialPilot::ReadRoute()
         for (int32_t p = 0; p < room->ChildCount(); ++p)
         {
             Engine::Transform* point = room->GetChild(p);
-            const std::string& name = point->GetSceneObject()->Name();
+            const std::string& name = point->GetSceneObject()->GetName();
             points.push_back({point->Position(), StartsWith(name, "Jump"), StartsWith(name, "Wait")});
         }
         _routes.push_back(std::move(points));
