@@ -29,13 +29,8 @@ int32_t*& CurrentAnswers()
 }
 } // namespace
 
-std::string DescribeFinishReport(const std::string& payload, bool& decoded)
+std::string DescribeFinishReport(const Halberd::Battle::BattleFinishReq& report)
 {
-    Halberd::Battle::BattleFinishReq report;
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
-    decoded = report.MergeFrom(bytes) == Quillo::Google::Protobuf::ParseError::None;
-    if (!decoded)
-        return "undecodable (" + std::to_string(payload.size()) + " bytes)";
     std::string text = "battle=" + std::to_string(report.BattleId()) + " level=" + std::to_string(report.LevelId()) +
                        " mode=" + std::to_string(report.GameMode()) + " start=" + std::to_string(report.StartTime()) +
                        " finish=" + std::to_string(report.FinishTime());
@@ -49,6 +44,14 @@ std::string DescribeFinishReport(const std::string& payload, bool& decoded)
                 " team=" + std::to_string(record->BattleTeam());
     }
     return text;
+}
+
+std::string DescribeFinishReport(std::span<const uint8_t> payload)
+{
+    Halberd::Battle::BattleFinishReq report;
+    if (report.MergeFrom(payload) != Quillo::Google::Protobuf::ParseError::None)
+        return "undecodable (" + std::to_string(payload.size()) + " bytes)";
+    return DescribeFinishReport(report);
 }
 
 GatewayLink::GatewayLink(Output output) : _output(std::move(output)) {}
@@ -87,10 +90,7 @@ bool GatewayLink::Open(const std::string& address, uint64_t userId)
                     CurrentOutput()("gateway: the finish report was not answered");
                     return;
                 }
-                bool decoded = false;
-                const std::string text =
-                    DescribeFinishReport(std::string(payload->begin(), payload->end()), decoded);
-                CurrentOutput()("gateway answered the finish report: " + text);
+                CurrentOutput()("gateway answered the finish report: " + DescribeFinishReport(*payload));
             });
     }
     if (!Framework::NetworkAdapter::StartUp())

@@ -6,7 +6,13 @@
 // nothing is opened and the report stays unsent. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+
+namespace Halberd::Battle
+{
+class BattleFinishReq;
+}
 
 namespace Wobbly
 {
@@ -40,6 +46,8 @@ private:
 
 // One line of a finish report: "battle=<id> level=<id> mode=<n> start=<ms> finish=<ms>" and per record
 // " record uid=<id> win=<n> accomplish=<n> rank=<n> group=<n> team=<n>".
-std::string DescribeFinishReport(const std::string& payload, bool& decoded);
+std::string DescribeFinishReport(const Halberd::Battle::BattleFinishReq& report);
+// The same of encoded bytes; "undecodable (<n> bytes)" for anything else.
+std::string DescribeFinishReport(std::span<const uint8_t> payload);
 
 } // namespace Wobbly

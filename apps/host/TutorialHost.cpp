@@ -11,12 +11,16 @@
 #include "engine/services/Log.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
+#include "framework/loading/ResourceLoader.h"
 #include "framework/text/StringFormat.h"
 #include "match/GameFlowController.h"
 #include "match/GameMediator.h"
+#include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
+#include "protocol/proto/battle.msg.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/PlayerBase.h"
 #include "ui/toolkit/ToolkitComponents.h"
+#include "ui/tutorial/NewbieTextLine.h"
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -110,6 +114,18 @@ bool TutorialHost::Start()
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
 
+    // The intro text lies above the flow's layer: its fade reaches the flow through this hook.
+    NewbieTextLine::forceTutorialStep = [](int32_t step)
+    {
+        if (auto* flow = dynamic_cast<CorvidGameFlowManager_Newbie*>(CorvidGameFlowManager::instance))
+            flow->ForceProcess(step);
+    };
+    CorvidGameFlowManager_Newbie::OnFinishReported = [this](const Halberd::Battle::BattleFinishReq& report)
+    {
+        ++_finishReports;
+        Line("finish report " + DescribeFinishReport(report) +
+             (_options.gateway.empty() ? " (no gateway: not sent)" : " (to the gateway)"));
+    };
     if (!StepReports::Install([this](const std::string& line) { Line(line); }))
         return false;
     if (_options.progress && !UserGuideStandIn::Install(*_options.progress, [this](const std::string& line) { Line(line); }))
@@ -150,6 +166,10 @@ void TutorialHost::Frame(double now)
             _levelLoaded = true;
             Line("level loaded " + scene->Name());
             _pilot.ReadRoute();
+            // The tutorial's presenter beside the battle interface; the flow waits for it.
+            _presenter = FrameWork::ResourceLoader::Instantiate(kPresenterTemplate);
+            if (_presenter.Get() == nullptr)
+                Engine::Log::Error(std::string("host: no presenter template ") + kPresenterTemplate);
         }
     const PlayerBase* local = controller->LocalPlayer();
     std::optional<Engine::Vector3> at;
@@ -176,9 +196,9 @@ void TutorialHost::Frame(double now)
         if (answered || now - _gameOverAt >= kReportWait)
         {
             _over = true;
-            if (_options.gateway.empty())
-                Line("finish report not sent: no gateway named");
-            else if (!answered)
+            if (_finishReports == 0)
+                Line("no finish report");
+            else if (!_options.gateway.empty() && !answered)
                 Line("gateway: no answer to the finish report");
         }
     }
@@ -229,10 +249,15 @@ void TutorialHost::Stop()
         Engine::Object::DestroyImmediate(battle);
     }
     _battle = nullptr;
+    if (Engine::SceneObject* presenter = _presenter.Get())
+        Engine::Object::DestroyImmediate(presenter);
+    _presenter = nullptr;
     _gateway.Close();
     _services.reset();
     StepReports::Uninstall();
     UserGuideStandIn::Uninstall();
+    NewbieTextLine::forceTutorialStep = nullptr;
+    CorvidGameFlowManager_Newbie::OnFinishReported = nullptr;
 }
 
 } // namespace Wobbly

@@ -11,6 +11,7 @@
 //   host 1001: step 10001 user=1                    (one per step report, in order)
 //   host 1001: progress saved 1                     (with --progress: each save of the stand-in)
 //   host 1001: picture <path>                       (the first dialogue, banner and black mask)
+//   host 1001: finish report battle=... level=20 ... record uid=1001 win=1 accomplish=1 ... (to the gateway)
 //   host 1001: game over
 //   host 1001: gateway answered the finish report: battle=... level=20 ... record uid=1001 win=1 ...
 //   host 1001: pilot taps=.. slides=.. attacks=.. items=.. jumps=.. stick frames=..
@@ -42,6 +43,9 @@ class GameFlowController;
 class TutorialHost
 {
 public:
+    // The tutorial presenter's interface, made once the level scene has loaded.
+    static constexpr const char* kPresenterTemplate = "tutorial/TextScriptUI";
+
     struct Options
     {
         uint64_t user = 1001;
@@ -88,6 +92,7 @@ private:
     GatewayLink _gateway;
     std::unique_ptr<BattleServices> _services;
     Engine::Ref<Engine::SceneObject> _battle;
+    Engine::Ref<Engine::SceneObject> _presenter;
     bool _joined = false;
     bool _levelLoaded = false;
     bool _placed = false;
@@ -95,9 +100,9 @@ private:
     bool _bannerPicture = false;
     bool _maskPicture = false;
     int32_t _pictureCount = 0;
+    int32_t _finishReports = 0;
     double _gameOverAt = -1.0;
     bool _over = false;
-    int _subscription = 0;
 };
 
 // A free UDP port on the loopback address, or 0.
