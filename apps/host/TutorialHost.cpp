@@ -165,13 +165,15 @@ void TutorialHost::Frame(double now)
         {
             _levelLoaded = true;
             Line("level loaded " + scene->Name());
-            _pilot.ReadRoute();
             // The tutorial's presenter beside the battle interface; the flow waits for it.
             _presenter = FrameWork::ResourceLoader::Instantiate(kPresenterTemplate);
             if (_presenter.Get() == nullptr)
                 Engine::Log::Error(std::string("host: no presenter template ") + kPresenterTemplate);
         }
     const PlayerBase* local = controller->LocalPlayer();
+    // The route is read once the level's objects stand.
+    if (_levelLoaded && _pilot.Routes().empty() && local != nullptr)
+        _pilot.ReadRoute();
     std::optional<Engine::Vector3> at;
     if (local != nullptr)
     {

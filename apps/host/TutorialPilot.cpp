@@ -6,11 +6,16 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
+#include "modes/tutorial/GuideCharacterInput.h"
 #include "ui/hud/GameUIManager.h"
 #include "ui/hud/Joystick.h"
 #include "ui/toolkit/UIButton.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -51,7 +56,13 @@ void TutorialPilot::ReadRoute()
         {
             Engine::Transform* point = room->GetChild(p);
             const std::string& name = point->GetSceneObject()->GetName();
-            points.push_back({point->Position(), StartsWith(name, "Jump"), StartsWith(name, "Wait")});
+            int32_t waitGuide = -1;
+            if (StartsWith(name, "WaitGuide"))
+            {
+                const char* digits = name.data() + 9;
+                std::from_chars(digits, name.data() + name.size(), waitGuide);
+            }
+            points.push_back({point->Position(), StartsWith(name, "Jump"), waitGuide});
         }
         _routes.push_back(std::move(points));
     }
@@ -163,22 +174,24 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at)
     GameUIManager* ui = GameUIManager::singleton();
     ::Joystick* stick = ::Joystick::Instance();
     const bool moveOn = ui != nullptr && ui->EnableMove() && stick != nullptr && stick->background.Get() != nullptr;
-    // A held wait point lets go once the script has taken the stick and given it back.
-    if (moveOn && !_moveWasOn && _waiting)
+    if (std::getenv("HOSTDBG")) std::fprintf(stderr, "DBG t=%.2f ui=%d stick=%d moveOn=%d routes=%zu room=%d point=%d wait=%d at=%.1f %.1f %.1f\n", now, ui!=nullptr, stick!=nullptr, moveOn, _routes.size(), _room, _point, _waiting, at.x, at.y, at.z);
+    // A held wait point lets go once the guide has arrived.
+    if (_waiting && _room >= 0 && _point >= 0 && _point < static_cast<int32_t>(_routes[_room].size()) &&
+        GuideArrived(_routes[_room][_point].waitGuide))
     {
         _waiting = false;
         ++_point;
     }
-    _moveWasOn = moveOn;
     if (!moveOn || _routes.empty())
     {
         LiftStick();
         return;
     }
-    if (_room < 0 || _point < 0 || _point >= static_cast<int32_t>(_routes[_room].size()) + 1 ||
-        (_point < static_cast<int32_t>(_routes[_room].size()) &&
-         Flat(_routes[_room][_point].position, at) > kLostDistance))
+    // A jump of the character between two frames is a teleport (the next room): the route is picked again.
+    if (_room < 0 || (_hasLast && Flat(_last, at) > kTeleportDistance))
         PickRoute(at);
+    _last = at;
+    _hasLast = true;
     const Route& route = _routes[_room];
     // Past the room's last point, or held at a wait point: the finger stays off.
     while (_point < static_cast<int32_t>(route.size()) && !_waiting)
@@ -193,7 +206,7 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at)
         }
         if (distance > kReach)
             break;
-        if (point.wait)
+        if (point.waitGuide >= 0 && !GuideArrived(point.waitGuide))
         {
             _waiting = true;
             break;
@@ -217,6 +230,7 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at)
     float horizontal = 0.0f;
     float vertical = 0.0f;
     StickAxes(target - at, yaw, horizontal, vertical);
+    if (std::getenv("HOSTDBG")) std::fprintf(stderr, "STK t=%.2f yaw=%.1f h=%.2f v=%.2f cam=%d tgt=%.1f %.1f at=%.1f %.1f down=%d pressing=%d canPress=%d\n", now, yaw, horizontal, vertical, Engine::Camera::Main()!=nullptr, target.x, target.z, at.x, at.z, _stickDown, stick->isPressing, stick->canPress);
 
     Engine::RectTransform* base = stick->background.Get();
     // A finger that landed while the stick was closed does not hold it: up, and down again later.
@@ -237,6 +251,13 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at)
     const float reach = base->SizeDelta().x * 0.5f * kStickReachPart;
     _touches.Move(kStickFinger, {_stickAt.x + horizontal * reach, _stickAt.y + vertical * reach});
     ++_stickFrames;
+}
+
+bool TutorialPilot::GuideArrived(int32_t roadPoint)
+{
+    const auto* flow = dynamic_cast<const CorvidGameFlowManager_Newbie*>(CorvidGameFlowManager::instance);
+    const GuideCharacterInput* guide = flow != nullptr ? flow->guideInput.Get() : nullptr;
+    return guide != nullptr && flow->roadPointsIndex >= roadPoint && guide->IsStop();
 }
 
 void TutorialPilot::LiftStick()

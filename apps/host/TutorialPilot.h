@@ -7,8 +7,9 @@
 //   - the attack hint shown: a tap on the attack button; the item hint shown: a tap on the item button;
 //   - while the screen's move control is on: the finger on the joystick, pushed toward the next point of
 //     the route the level authors for it (object "PilotRoute": one child per room, "Room0" to "Room4",
-//     each with its points in order; a point whose name starts with "Jump" is jumped at, one whose name
-//     starts with "Wait" is walked to and then held until the move control goes off and on again).
+//     each with its points in order; a point whose name starts with "Jump" is jumped at, and one named
+//     "WaitGuide<n>..." is walked to and then held until the guide stands still at its road point n or
+//     later, as a person waits for the guide before going on).
 //
 // The stick's axes are turned by the main camera's heading, as the walker reads them. Main thread only.
 #pragma once
@@ -33,14 +34,15 @@ public:
     static constexpr float kJumpReach = 1.2f;
     // Between two taps on the same widget, in seconds of game time.
     static constexpr double kTapPause = 0.6;
-    // A character this far from the current point was moved (a teleport): the route is picked again.
-    static constexpr float kLostDistance = 8.0f;
+    // A character moved this far in one frame was teleported: the route is picked again.
+    static constexpr float kTeleportDistance = 3.0f;
 
     struct Point
     {
         Engine::Vector3 position;
         bool jump = false;
-        bool wait = false;
+        // The guide's road point to wait for; -1: none.
+        int32_t waitGuide = -1;
     };
     using Route = std::vector<Point>;
 
@@ -78,6 +80,7 @@ private:
     void Steer(double now, const Engine::Vector3& at);
     void PickRoute(const Engine::Vector3& at);
     void LiftStick();
+    static bool GuideArrived(int32_t roadPoint);
     bool Tap(double now, double& last, Engine::Vector3 at);
 
     Engine::TouchScript _touches;
@@ -85,7 +88,8 @@ private:
     int32_t _room = -1;
     int32_t _point = -1;
     bool _waiting = false;
-    bool _moveWasOn = false;
+    Engine::Vector3 _last;
+    bool _hasLast = false;
     bool _stickDown = false;
     Engine::Vector3 _stickAt;
     bool _slideShown = false;
