@@ -19,6 +19,7 @@
 #include "protocol/proto/battle.msg.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/PlayerBase.h"
+#include "player/walker/AdvancedWalkerController.h"
 #include "ui/toolkit/ToolkitComponents.h"
 #include "ui/tutorial/NewbieTextLine.h"
 
@@ -35,6 +36,8 @@ namespace
 {
 using Corvid::Network::CorvidNetwork;
 
+// Between two lines of where the pilot is, in game seconds.
+constexpr double kPilotLineInterval = 20.0;
 // After game over the finish report has this long (game time) to reach the gateway and be answered.
 constexpr double kReportWait = 3.0;
 } // namespace
@@ -175,9 +178,13 @@ void TutorialHost::Frame(double now)
     if (_levelLoaded && _pilot.Routes().empty() && local != nullptr)
         _pilot.ReadRoute();
     std::optional<Engine::Vector3> at;
+    Engine::Vector3 reference = Engine::Vector3::Forward();
     if (local != nullptr)
     {
         at = local->GetTransform()->Position();
+        const AdvancedWalkerController* walker = local->GetComponent<AdvancedWalkerController>();
+        const Engine::Transform* camera = walker != nullptr ? walker->CameraTransform() : nullptr;
+        reference = (camera != nullptr ? camera : local->GetTransform())->Forward();
         if (!_placed)
         {
             _placed = true;
@@ -185,7 +192,14 @@ void TutorialHost::Frame(double now)
         }
     }
     if (_gameOverAt < 0.0)
-        _pilot.Frame(now, at ? &*at : nullptr);
+        _pilot.Frame(now, at ? &*at : nullptr, reference);
+    // Now and then where the pilot is, so that a stuck run shows where it stuck.
+    if (at && now >= _nextPilotLine)
+    {
+        _nextPilotLine = now + kPilotLineInterval;
+        Line(FrameWork::Format("pilot room={0} point={1} at {2:0.0} {3:0.0} {4:0.0}", _pilot.RouteRoom(),
+                               _pilot.RoutePoint(), at->x, at->y, at->z));
+    }
     WatchScreen();
     if (_gameOverAt < 0.0 && controller->IsGameOver())
     {

@@ -10,6 +10,7 @@
 //   host 1001: character placed at 0.00 1.00 -8.00
 //   host 1001: step 10001 user=1                    (one per step report, in order)
 //   host 1001: progress saved 1                     (with --progress: each save of the stand-in)
+//   host 1001: pilot room=1 point=3 at 40.0 0.7 15.2  (every 20 s of game time)
 //   host 1001: picture <path>                       (the first dialogue, banner and black mask)
 //   host 1001: finish report battle=... level=20 ... record uid=1001 win=1 accomplish=1 ... (to the gateway)
 //   host 1001: game over
@@ -104,6 +105,7 @@ private:
     int32_t _pictureCount = 0;
     int32_t _finishReports = 0;
     double _gameOverAt = -1.0;
+    double _nextPilotLine = 0.0;
     bool _over = false;
 };
 

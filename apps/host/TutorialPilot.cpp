@@ -14,8 +14,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -95,12 +93,12 @@ bool TutorialPilot::Tap(double now, double& last, Engine::Vector3 at)
     return true;
 }
 
-void TutorialPilot::Frame(double now, const Engine::Vector3* character)
+void TutorialPilot::Frame(double now, const Engine::Vector3* character, Engine::Vector3 reference)
 {
     TapWidgets(now);
     Slide();
     if (character != nullptr)
-        Steer(now, *character);
+        Steer(now, *character, reference);
     else
         LiftStick();
     _touches.Step();
@@ -169,18 +167,24 @@ void TutorialPilot::PickRoute(const Engine::Vector3& at)
     _jumped = false;
 }
 
-void TutorialPilot::Steer(double now, const Engine::Vector3& at)
+void TutorialPilot::Steer(double now, const Engine::Vector3& at, Engine::Vector3 reference)
 {
     GameUIManager* ui = GameUIManager::singleton();
     ::Joystick* stick = ::Joystick::Instance();
     const bool moveOn = ui != nullptr && ui->EnableMove() && stick != nullptr && stick->background.Get() != nullptr;
-    if (std::getenv("HOSTDBG")) std::fprintf(stderr, "DBG t=%.2f ui=%d stick=%d moveOn=%d routes=%zu room=%d point=%d wait=%d at=%.1f %.1f %.1f\n", now, ui!=nullptr, stick!=nullptr, moveOn, _routes.size(), _room, _point, _waiting, at.x, at.y, at.z);
-    // A held wait point lets go once the guide has arrived.
-    if (_waiting && _room >= 0 && _point >= 0 && _point < static_cast<int32_t>(_routes[_room].size()) &&
-        GuideArrived(_routes[_room][_point].waitGuide))
+    // A held wait point lets go once the guide has stood at its point for a moment.
+    if (_waiting && _room >= 0 && _point >= 0 && _point < static_cast<int32_t>(_routes[_room].size()))
     {
-        _waiting = false;
-        ++_point;
+        if (!GuideArrived(_routes[_room][_point].waitGuide))
+            _guideStillSince = -1.0;
+        else if (_guideStillSince < 0.0)
+            _guideStillSince = now;
+        else if (now - _guideStillSince >= kGuideStill)
+        {
+            _waiting = false;
+            _guideStillSince = -1.0;
+            ++_point;
+        }
     }
     if (!moveOn || _routes.empty())
     {
@@ -206,7 +210,7 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at)
         }
         if (distance > kReach)
             break;
-        if (point.waitGuide >= 0 && !GuideArrived(point.waitGuide))
+        if (point.waitGuide >= 0)
         {
             _waiting = true;
             break;
@@ -221,16 +225,12 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at)
     }
     const Engine::Vector3 target = route[_point].position;
     float yaw = 0.0f;
-    if (Engine::Camera* camera = Engine::Camera::Main())
-    {
-        const Engine::Vector3 forward = camera->GetTransform()->Forward();
-        if (std::abs(forward.x) + std::abs(forward.z) > 1e-4f)
-            yaw = std::atan2(forward.x, forward.z) * kDegrees;
-    }
+    // The stick's axes are the walker's: its camera's heading, or its own without a camera.
+    if (std::abs(reference.x) + std::abs(reference.z) > 1e-4f)
+        yaw = std::atan2(reference.x, reference.z) * kDegrees;
     float horizontal = 0.0f;
     float vertical = 0.0f;
     StickAxes(target - at, yaw, horizontal, vertical);
-    if (std::getenv("HOSTDBG")) std::fprintf(stderr, "STK t=%.2f yaw=%.1f h=%.2f v=%.2f cam=%d tgt=%.1f %.1f at=%.1f %.1f down=%d pressing=%d canPress=%d\n", now, yaw, horizontal, vertical, Engine::Camera::Main()!=nullptr, target.x, target.z, at.x, at.z, _stickDown, stick->isPressing, stick->canPress);
 
     Engine::RectTransform* base = stick->background.Get();
     // A finger that landed while the stick was closed does not hold it: up, and down again later.
@@ -257,7 +257,14 @@ bool TutorialPilot::GuideArrived(int32_t roadPoint)
 {
     const auto* flow = dynamic_cast<const CorvidGameFlowManager_Newbie*>(CorvidGameFlowManager::instance);
     const GuideCharacterInput* guide = flow != nullptr ? flow->guideInput.Get() : nullptr;
-    return guide != nullptr && flow->roadPointsIndex >= roadPoint && guide->IsStop();
+    if (guide == nullptr || flow->roadPointsIndex < roadPoint || !guide->IsStop())
+        return false;
+    // Standing at its road point, not between two hops of a jump.
+    const int32_t index = flow->roadPointsIndex;
+    const Engine::Transform* point = index >= 0 && index < static_cast<int32_t>(flow->guideRoadPoints.size())
+                                         ? flow->guideRoadPoints[index].Get()
+                                         : nullptr;
+    return point == nullptr || Flat(point->Position(), guide->GetTransform()->Position()) <= kGuideAtPoint;
 }
 
 void TutorialPilot::LiftStick()

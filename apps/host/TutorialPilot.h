@@ -11,7 +11,8 @@
 //     "WaitGuide<n>..." is walked to and then held until the guide stands still at its road point n or
 //     later, as a person waits for the guide before going on).
 //
-// The stick's axes are turned by the main camera's heading, as the walker reads them. Main thread only.
+// The stick's axes are turned by the walker's reference heading (its camera's, or its own), as the walker
+// reads them. Main thread only.
 #pragma once
 
 #include "engine/math/Vector3.h"
@@ -32,6 +33,9 @@ public:
     static constexpr float kReach = 0.6f;
     // The jump is pressed this close before a jump point.
     static constexpr float kJumpReach = 1.2f;
+    // The guide counts as arrived after standing this long (game seconds) this close to its road point.
+    static constexpr double kGuideStill = 0.5;
+    static constexpr float kGuideAtPoint = 1.0f;
     // Between two taps on the same widget, in seconds of game time.
     static constexpr double kTapPause = 0.6;
     // A character moved this far in one frame was teleported: the route is picked again.
@@ -51,9 +55,9 @@ public:
     void SetRoutes(std::vector<Route> routes) { _routes = std::move(routes); }
     const std::vector<Route>& Routes() const { return _routes; }
 
-    // Once a frame, before the engine frame, with the game time and the local character's position
-    // (none: it only taps).
-    void Frame(double now, const Engine::Vector3* character);
+    // Once a frame, before the engine frame, with the game time, the local character's position (none:
+    // it only taps) and the forward direction its walker turns the stick by.
+    void Frame(double now, const Engine::Vector3* character, Engine::Vector3 reference);
 
     // The stick's axes for a world direction seen by a camera of that heading (degrees about up).
     static void StickAxes(Engine::Vector3 direction, float cameraYaw, float& horizontal, float& vertical);
@@ -77,7 +81,7 @@ private:
 
     void TapWidgets(double now);
     void Slide();
-    void Steer(double now, const Engine::Vector3& at);
+    void Steer(double now, const Engine::Vector3& at, Engine::Vector3 reference);
     void PickRoute(const Engine::Vector3& at);
     void LiftStick();
     static bool GuideArrived(int32_t roadPoint);
@@ -88,6 +92,7 @@ private:
     int32_t _room = -1;
     int32_t _point = -1;
     bool _waiting = false;
+    double _guideStillSince = -1.0;
     Engine::Vector3 _last;
     bool _hasLast = false;
     bool _stickDown = false;
