@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "match/CorvidGameFlowManager.h"
 #include "match/common/IGameFlowController.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/room/wire/Value.h"
@@ -164,16 +165,22 @@ void BotCharacter::StartServer(Player_AI& bot)
         return;
     AIProvider* provider = AIProvider::instance;
     const IBotMatch* match = IBotMatch::Current();
+    // The tutorial makes its guide and guards itself while it plays: they keep generated profiles of
+    // the tutorial's role and stay although waiting has ended.
+    const CorvidGameFlowManager* level = CorvidGameFlowManager::instance;
+    const bool tutorial = level != nullptr && level->FlowType == GameFlowType::Newbie;
     std::shared_ptr<PlayerBasicInfo> profile =
-        match != nullptr && match->IsLobbyServiceAvailable() && provider != nullptr
+        !tutorial && match != nullptr && match->IsLobbyServiceAvailable() && provider != nullptr
             ? provider->FetchLobbyAiInfo()
             : AIProvider::GenerateAiInfo();
+    if (tutorial)
+        profile->RoleId = kTutorialRole;
     record->UpdateUserPlayerInfo(profile, nullptr);
 
     PlayerManager* roster = PlayerManager::Instance();
     const IGameFlowController* controller = IGameFlowController::Instance();
     const bool duplicate = roster != nullptr && roster->HasPlayerByUid(profile->UID);
-    if (duplicate || controller == nullptr || !controller->IsWaiting())
+    if (duplicate || controller == nullptr || (!tutorial && !controller->IsWaiting()))
     {
         AIProvider::Remove(bot);
         return;

@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class Player_AI;
 class BotCharacter : public Corvid::Network::NetworkBehaviorAdapter
 {
 public:
+    // The role of the bot characters the tutorial level makes.
+    static constexpr uint32_t kTutorialRole = 10;
     // Scene objects and components of the template that only a locally controlled character needs.
     std::vector<Engine::Ref<Engine::Object>> LocalPlayerOnly;
 

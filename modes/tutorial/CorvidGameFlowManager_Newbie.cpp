@@ -414,7 +414,9 @@ Bulb* CorvidGameFlowManager_Newbie::FindNearestBulb() const
     const Engine::Vector3 at = guide->GetTransform()->Position();
     Bulb* nearest = nullptr;
     float best = 0.0f;
-    for (Bulb* bulb : Engine::Object::FindObjectsOfType<Bulb>())
+    _bulbs.clear();
+    Engine::SceneObject::VisitAll(false, &Engine::Detail::CollectAll<Bulb>, &_bulbs);
+    for (Bulb* bulb : _bulbs)
     {
         const float distance = Engine::Vector3::Distance(bulb->GetTransform()->Position(), at);
         if (nearest == nullptr || distance < best)

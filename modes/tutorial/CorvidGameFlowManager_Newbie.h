@@ -169,6 +169,8 @@ public:
     CORVID_RPC_CLASS(CorvidGameFlowManager_Newbie, CorvidGameFlowManager)
 
 private:
+    // Kept between frames so that the bulb checks make no allocation.
+    mutable std::vector<Bulb*> _bulbs;
     Engine::Routine WaitToInit();
     Engine::Routine ProcessRoutine(int32_t step);
     Engine::Routine HideAndResumeSkinRoutine(Engine::Ref<Engine::SceneObject> character);

@@ -155,8 +155,11 @@ void GuideCharacterInput::ResetTarget(Engine::Vector3 position)
 {
     itemBox = Engine::Ref<_ItemBox>();
     Go();
-    const std::vector<Engine::Vector3> path{position};
-    resetPath(&path);
+    // resetPath with a one-point path, in place: the item loops call this every frame.
+    path_waypoints.assign(1, position);
+    currentCheckPoint = 0;
+    target = CurrentPoint();
+    CheckArrival();
 }
 
 // ---------------- turning ----------------
@@ -271,7 +274,9 @@ bool GuideCharacterInput::HasNextItemBox() const
 void GuideCharacterInput::GoToNearestItemBox()
 {
     const Engine::Vector3 self = GetTransform()->Position();
-    for (_ItemBox* box : Engine::Object::FindObjectsOfType<_ItemBox>())
+    _boxes.clear();
+    Engine::SceneObject::VisitAll(false, &Engine::Detail::CollectAll<_ItemBox>, &_boxes);
+    for (_ItemBox* box : _boxes)
     {
         if (!box->IsEnabled())
             continue;

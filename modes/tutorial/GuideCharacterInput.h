@@ -91,6 +91,8 @@ public:
     Engine::RoutineHandle keepJumpRoutine;
 
 private:
+    // Kept between frames so that the item loops' scans make no allocation.
+    std::vector<_ItemBox*> _boxes;
     Engine::Vector3 CurrentPoint() const;
     void CheckArrival();
     Engine::Routine DoLookAt(Engine::Ref<Engine::Transform> t);

@@ -66,6 +66,7 @@ BattlePresentation::BattlePresentation(GameUIManager& ui) : _ui(ui)
     take(TakeIfEmpty<IHuntPresentation>(this), Hunt);
     take(TakeIfEmpty<ICannonHuntPresentation>(this), CannonHunt);
     take(TakeIfEmpty<IBulbPresentation>(this), Bulb);
+    take(TakeIfEmpty<INewbiePresentation>(this), Newbie);
 }
 
 BattlePresentation::~BattlePresentation()
@@ -93,6 +94,8 @@ BattlePresentation::~BattlePresentation()
         GiveBack<ICannonHuntPresentation>(this);
     if (_taken & Bulb)
         GiveBack<IBulbPresentation>(this);
+    if (_taken & Newbie)
+        GiveBack<INewbiePresentation>(this);
 }
 
 // ---------------- buttons, icons and popups ----------------
@@ -172,6 +175,36 @@ void BattlePresentation::SetJumpAndAttackButtons(bool enabled)
 {
     _ui.SetEnableJump(enabled);
     _ui.SetEnableAttack(enabled);
+}
+
+bool BattlePresentation::EnableMove() const
+{
+    return _ui.EnableMove();
+}
+
+void BattlePresentation::SetEnableMove(bool enable)
+{
+    _ui.SetEnableMove(enable);
+}
+
+bool BattlePresentation::EnableJump() const
+{
+    return _ui.EnableJump();
+}
+
+void BattlePresentation::SetEnableJump(bool enable)
+{
+    _ui.SetEnableJump(enable);
+}
+
+bool BattlePresentation::EnableAttack() const
+{
+    return _ui.EnableAttack();
+}
+
+void BattlePresentation::SetEnableAttack(bool enable)
+{
+    _ui.SetEnableAttack(enable);
 }
 
 void BattlePresentation::ShowLevelTimer()

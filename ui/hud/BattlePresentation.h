@@ -10,6 +10,7 @@
 #include "modes/team/CorvidGameFlowManager_Bulb.h"
 #include "modes/team/CorvidGameFlowManager_CannonHunt_UnBalanceGroup.h"
 #include "modes/team/CorvidGameFlowManager_Hunt.h"
+#include "modes/tutorial/TutorialServices.h"
 #include "player/walker/WalkerHooks.h"
 #include "ui/avatar/PlayerEffectSeams.h"
 
@@ -26,7 +27,8 @@ class BattlePresentation final : public PlayerEffectSeams,
                                  public IWalkerPresentation,
                                  public IHuntPresentation,
                                  public ICannonHuntPresentation,
-                                 public IBulbPresentation
+                                 public IBulbPresentation,
+                                 public INewbiePresentation
 {
 public:
     // Takes every seam that is empty; a dedicated server's process takes none.
@@ -112,6 +114,14 @@ public:
     void FollowLocalCharacter() override;
     void ShowLevelTimer() override;
 
+    // ---- INewbiePresentation ----
+    bool EnableMove() const override;
+    void SetEnableMove(bool enable) override;
+    bool EnableJump() const override;
+    void SetEnableJump(bool enable) override;
+    bool EnableAttack() const override;
+    void SetEnableAttack(bool enable) override;
+
 private:
     // One bit per seam taken.
     enum Seam : uint32_t
@@ -127,6 +137,7 @@ private:
         Hunt = 1u << 8,
         CannonHunt = 1u << 9,
         Bulb = 1u << 10,
+        Newbie = 1u << 11,
     };
 
     GameUIManager& _ui;

@@ -9,7 +9,7 @@ namespace Engine
 {
 class FieldVisitor;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace Wobbly
 {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TouchScript.h"
 #include "engine/ui/UITesting.h"
+#include "match/common/ICameraBinding.h"
 #include "ui/toolkit/ToolkitTesting.h"
 #include "ui/tutorial/NewbieSlideNew.h"
 
@@ -20,6 +21,20 @@ using Wobbly::NewbieSlideNew;
 
 namespace
 {
+// The follow camera, as far as the hints turn it.
+class TurnedCamera : public Wobbly::ICameraBinding
+{
+public:
+    void Rotate(Vector2 lookDelta) override { turned += lookDelta; }
+    void SetUpdateMode(int) override {}
+    void setWorldUp(Transform*) override {}
+    void setTargetRadius(float) override {}
+    void resetRadius() override {}
+    bool targetRadiusModified() const override { return false; }
+    void ResetCamera() override {}
+    Vector2 turned;
+};
+
 class NewbieSlideTest : public FrameWork::Testing::ToolkitTest
 {
 protected:
@@ -28,8 +43,15 @@ protected:
         ToolkitTest::SetUp();
         canvas = MakeCanvas();
         SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+        Wobbly::ICameraBinding::SetInstance(&camera);
+    }
+    void TearDown() override
+    {
+        Wobbly::ICameraBinding::SetInstance(nullptr);
+        ToolkitTest::TearDown();
     }
     SceneObject* canvas = nullptr;
+    TurnedCamera camera;
 };
 
 bool Active(const Ref<SceneObject>& o)
@@ -63,6 +85,8 @@ TEST_F(NewbieSlideTest, TheCameraDragCountsOnlyOnceTheFingerIsUp)
     EXPECT_TRUE(hold->ActiveSelf());
     EXPECT_FALSE(red->ActiveSelf());
     EXPECT_NE(point->GetTransform()->Position(), home);
+    // The camera turned with the finger.
+    EXPECT_GT(camera.turned.x, 300.0f);
 
     touches.Release(0);
     touches.RunToEnd();
@@ -89,7 +113,8 @@ TEST_F(NewbieSlideTest, TheLeftHitZoneLightsWhilePressedAndFadesAfterRelease)
 {
     SceneObject* zoneObject = MakeRect(canvas, "LeftHitZone", {0.25f, 0.5f}, {0, 0}, {960, 1080});
     zoneObject->AddComponent<Image>()->color = Color(1, 1, 1, 0);
-    auto* group = MakeRect(zoneObject, "Light", {0.5f, 0.5f}, {0, 0}, {960, 1080})->AddComponent<CanvasGroup>();
+    auto* group =
+        MakeRect(zoneObject, "Light", {0.5f, 0.5f}, {0, 0}, {960, 1080})->AddComponent<CanvasGroup>();
     auto* zone = zoneObject->AddComponent<NewbieSlideLeftHitZone>();
     zone->stayTime = 0.5f;
     zone->clearTime = 0.5f;
@@ -123,7 +148,9 @@ Bar MakeBar(SceneObject* canvas)
 {
     Bar b;
     b.parent = MakeRect(canvas, "SlideGroup", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-    auto piece = [&](const char* name, float x) { return MakeRect(b.parent, name, {0, 0}, {x, 500}, {60, 60}); };
+    auto piece = [&](const char* name, float x) {
+        return MakeRect(b.parent, name, {0, 0}, {x, 500}, {60, 60});
+    };
     SceneObject* background = piece("Background", 800);
     SceneObject* white = piece("WhitePoint", 500);
     SceneObject* red = piece("RedPoint", 500);
@@ -164,8 +191,9 @@ TEST_F(NewbieSlideTest, TheBarSlideMovesOnlyRightwardsAndFinishesNearItsEnd)
         float redAfter;
         bool finished;
     };
-    for (const Case& c : {Case{520, -40, 500, false}, Case{480, 40, 500, false}, Case{520, 300, 800, false},
-                          Case{520, 594, 1094, false}, Case{520, 596, 1096, true}, Case{520, 900, 1100, true}})
+    for (const Case& c :
+         {Case{520, -40, 500, false}, Case{480, 40, 500, false}, Case{520, 300, 800, false},
+          Case{520, 594, 1094, false}, Case{520, 596, 1096, true}, Case{520, 900, 1100, true}})
     {
         Bar b = MakeBar(canvas);
         EXPECT_EQ(b.slide->left, 500);
@@ -175,6 +203,9 @@ TEST_F(NewbieSlideTest, TheBarSlideMovesOnlyRightwardsAndFinishesNearItsEnd)
         PointerEventData e = Drag(c.pointer, c.delta);
         b.slide->OnDrag(e);
         EXPECT_FLOAT_EQ(X(b.slide->redPoint), c.redAfter) << c.pointer << " " << c.delta;
+        // An ignored drag turns nothing.
+        EXPECT_EQ(camera.turned.x, c.redAfter > 500 ? c.delta : 0.0f);
+        camera.turned = {};
         EXPECT_EQ(b.slide->Finished(), c.finished) << c.pointer << " " << c.delta;
         // The bar follows the point, the widget moves with it.
         EXPECT_FLOAT_EQ(X(b.slide->slideBar), c.redAfter);
@@ -188,7 +219,7 @@ TEST_F(NewbieSlideTest, AFinishedSlideRemovesItsParentFiveSecondsLater)
     Bar b = MakeBar(canvas);
     Ref<SceneObject> parent(b.parent);
     PointerEventData start;
-        b.slide->OnBeginDrag(start);
+    b.slide->OnBeginDrag(start);
     PointerEventData e = Drag(520, 598);
     b.slide->OnDrag(e);
     ASSERT_TRUE(b.slide->Finished());

@@ -27,7 +27,11 @@ std::u32string Decode(std::string_view s)
     while (i < s.size())
     {
         const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 4;
+        const std::size_t extra = lead < 0x80           ? 0
+                                  : (lead >> 5) == 0x6  ? 1
+                                  : (lead >> 4) == 0xE  ? 2
+                                  : (lead >> 3) == 0x1E ? 3
+                                                        : 4;
         char32_t cp = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
         bool ok = extra < 4 && i + extra < s.size();
         for (std::size_t k = 1; ok && k <= extra; ++k)
@@ -107,13 +111,14 @@ void NewbieTextLine::StartRead()
     Engine::LabelBase* label = text.Get();
     if (label == nullptr)
         return;
-    LocalizeManager::SetLanguage(LocalizeManager::ForcedLanguage(SystemLanguage::ChineseSimplified));
+    // The intro is always shown in simplified Chinese, looked up as every fixed-language text is.
+    const SystemLanguage language = LocalizeManager::ForcedLanguage(SystemLanguage::ChineseSimplified);
     content.clear();
     _lines.clear();
     std::string shown;
     for (const std::string& key : textLines)
     {
-        const std::string line = LocalizeManager::GetLang(key);
+        const std::string line = LocalizeManager::GetLang(key, language);
         content += line;
         content += '\n';
         shown += '\n';

@@ -15,7 +15,7 @@ namespace Engine
 {
 class FieldVisitor;
 class LabelBase;
-}
+} // namespace Engine
 
 namespace Wobbly
 {

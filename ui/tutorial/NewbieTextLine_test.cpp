@@ -77,6 +77,12 @@ protected:
             times.push_back(now);
         }
     }
+    // A fresh engine and panel for the next case of a table.
+    void Fresh()
+    {
+        TearDown();
+        SetUp();
+    }
     bool ZoneShown() const { return zone->GetSceneObject()->ActiveSelf(); }
 
     SceneObject* canvas = nullptr;
@@ -116,7 +122,7 @@ TEST_F(NewbieTextLineTest, CharactersAndLineEndsWaitTheirTimes)
     };
     for (const Case& c : cases)
     {
-        SetUp();
+        Fresh();
         line->textLines = c.lines;
         line->readTime = c.readTime;
         Run(14.0f);
@@ -125,9 +131,7 @@ TEST_F(NewbieTextLineTest, CharactersAndLineEndsWaitTheirTimes)
         EXPECT_EQ(times[0], 0.0f);
         for (std::size_t i = 0; i < c.gaps.size(); ++i)
             EXPECT_NEAR(times[i + 1] - times[i], c.gaps[i], kFrame + 1e-3f) << c.lines[0] << " step " << i;
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(NewbieTextLineTest, MarkupIsTypedInMatchingPairs)
@@ -148,16 +152,14 @@ TEST_F(NewbieTextLineTest, MarkupIsTypedInMatchingPairs)
     };
     for (const Case& c : cases)
     {
-        SetUp();
+        Fresh();
         line->textLines = {c.line};
         Run(11.0f);
         std::vector<std::string> expected;
         for (const std::string& s : c.steps)
             expected.push_back(s + "\n");
         EXPECT_EQ(shown, expected) << c.line;
-        TearDown();
     }
-    SetUp();
 }
 
 TEST_F(NewbieTextLineTest, WaitsAreZeroWithoutCharactersOrWhenPausesExceedTheReading)

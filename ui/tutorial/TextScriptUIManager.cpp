@@ -90,8 +90,12 @@ void TextScriptUIManager::OnCreated()
 
 void TextScriptUIManager::OnDestroyed()
 {
-    PropEnd();
-    MoveEnd();
+    Unsubscribe();
+    if (Joystick* stick = _joystick.Get())
+    {
+        stick->MoveDown = nullptr;
+        stick->MoveUp = nullptr;
+    }
     if (Slot().Get() == this)
         Slot().Set(nullptr);
     if (ITextScriptPresenter::instance() == this)
@@ -363,6 +367,7 @@ void TextScriptUIManager::MoveStart(bool check)
         stick->MoveDown = [this] { MoveDown(); };
         stick->MoveUp = [this] { MoveUp(); };
         stick->canPress = true;
+        _joystick = stick;
     }
     if (check)
         StartRoutine("MoveCheck", MoveCheck(Engine::Ref<PlayerBase>(LocalPlayer())));
@@ -386,11 +391,13 @@ Engine::Routine TextScriptUIManager::MoveCheck(Engine::Ref<PlayerBase> player)
 void TextScriptUIManager::MoveEnd()
 {
     moving = false;
-    if (Joystick* stick = Joystick::Instance())
+    // Only the handlers this presenter gave.
+    if (Joystick* stick = _joystick.Get())
     {
         stick->MoveDown = nullptr;
         stick->MoveUp = nullptr;
     }
+    _joystick = nullptr;
     MoveDown();
 }
 
@@ -462,7 +469,7 @@ void TextScriptUIManager::AttackEnd()
 
 void TextScriptUIManager::PropStart()
 {
-    PropEnd();
+    Unsubscribe();
     _getItem = GameEventAdapter::OnGetItem.Add([this](ItemBase* item) { PropGet(item); });
     PlayerBase* player = LocalPlayer();
     if (CharacterInput* input = player != nullptr ? player->GetComponent<CharacterInput>() : nullptr)
@@ -488,6 +495,12 @@ void TextScriptUIManager::PropDown()
 
 void TextScriptUIManager::PropEnd()
 {
+    Unsubscribe();
+    SetActive(propArrow, false);
+}
+
+void TextScriptUIManager::Unsubscribe()
+{
     if (_getItem != 0)
         GameEventAdapter::OnGetItem.Remove(_getItem);
     _getItem = 0;
@@ -495,7 +508,6 @@ void TextScriptUIManager::PropEnd()
         input->onItemStartPress.Remove(_itemPress);
     _itemInput = nullptr;
     _itemPress = 0;
-    SetActive(propArrow, false);
 }
 
 // --- bubble anchor ---

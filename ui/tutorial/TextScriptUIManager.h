@@ -27,6 +27,7 @@ class Transform;
 } // namespace Engine
 
 class DialogUI;
+class Joystick;
 
 namespace Wobbly
 {
@@ -120,6 +121,8 @@ private:
     Engine::Routine MoveCheck(Engine::Ref<PlayerBase> player);
     Engine::Routine JumpHint();
     void OnClickZone();
+    // Drops the item-gain and item-press subscriptions.
+    void Unsubscribe();
 
     // Tap callbacks waiting for the next tap of the click zone, in registration order.
     std::vector<std::function<void()>> _onceCallbacks;
@@ -127,6 +130,7 @@ private:
     GameEvent<ItemBase*>::Subscription _getItem = 0;
     Engine::Ref<CharacterInput> _itemInput;
     int _itemPress = 0;
+    Engine::Ref<::Joystick> _joystick;
 };
 
 // On a character model of the tutorial: gives the presenter the character's bubble anchor.
