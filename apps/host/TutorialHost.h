@@ -21,7 +21,6 @@
 #pragma once
 
 #include "apps/host/GatewayLink.h"
-#include "apps/host/HostScreenSwitches.h"
 #include "apps/host/TutorialPilot.h"
 #include "engine/scene/Ref.h"
 
@@ -91,7 +90,6 @@ private:
     Options _options;
     Output _output;
     TutorialPilot _pilot;
-    HostScreenSwitches _switches;
     GatewayLink _gateway;
     std::unique_ptr<BattleServices> _services;
     Engine::Ref<Engine::SceneObject> _battle;
