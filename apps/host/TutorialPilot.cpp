@@ -153,6 +153,8 @@ void TutorialPilot::Slide()
 void TutorialPilot::PickRoute(const Engine::Vector3& at)
 {
     float best = std::numeric_limits<float>::max();
+    const int32_t wasRoom = _room;
+    const int32_t wasPoint = _point;
     _room = -1;
     _point = -1;
     for (size_t r = 0; r < _routes.size(); ++r)
@@ -163,6 +165,12 @@ void TutorialPilot::PickRoute(const Engine::Vector3& at)
                 _room = static_cast<int32_t>(r);
                 _point = static_cast<int32_t>(p);
             }
+    // Pushed about inside the same room: the route goes on where it was.
+    if (_room == wasRoom && wasPoint > _point)
+    {
+        _point = wasPoint;
+        return;
+    }
     _waiting = false;
     _jumped = false;
 }

@@ -38,8 +38,9 @@ public:
     static constexpr float kGuideAtPoint = 1.0f;
     // Between two taps on the same widget, in seconds of game time.
     static constexpr double kTapPause = 0.6;
-    // A character moved this far in one frame was teleported: the route is picked again.
-    static constexpr float kTeleportDistance = 3.0f;
+    // A character moved this far in one frame was teleported (the rooms lie 40 apart): the route is
+    // picked again.
+    static constexpr float kTeleportDistance = 10.0f;
 
     struct Point
     {
