@@ -36,6 +36,8 @@ namespace
 {
 using Corvid::Network::CorvidNetwork;
 
+// A picture is taken once its subject has been shown this long (game seconds).
+constexpr double kPictureSettle = 0.6;
 // Between two lines of where the pilot is, in game seconds.
 constexpr double kPilotLineInterval = 20.0;
 // After game over the finish report has this long (game time) to reach the gateway and be answered.
@@ -200,7 +202,7 @@ void TutorialHost::Frame(double now)
         Line(FrameWork::Format("pilot room={0} point={1} at {2:0.0} {3:0.0} {4:0.0}", _pilot.RouteRoom(),
                                _pilot.RoutePoint(), at->x, at->y, at->z));
     }
-    WatchScreen();
+    WatchScreen(now);
     if (_gameOverAt < 0.0 && controller->IsGameOver())
     {
         _gameOverAt = now;
@@ -220,23 +222,29 @@ void TutorialHost::Frame(double now)
     }
 }
 
-void TutorialHost::WatchScreen()
+void TutorialHost::WatchScreen(double now)
 {
-    if (!_dialogPicture && TutorialScreen::DialogShown())
+    // Each picture once, after what it shows has been up for a moment (its fade or appear has run).
+    const auto watch = [this, now](ScreenPicture& picture, bool shown, const char* name)
     {
-        _dialogPicture = true;
-        Picture("dialogue");
-    }
-    if (!_bannerPicture && TutorialScreen::BannerShown())
-    {
-        _bannerPicture = true;
-        Picture("banner");
-    }
-    if (!_maskPicture && TutorialScreen::BlackMaskShown())
-    {
-        _maskPicture = true;
-        Picture("black_mask");
-    }
+        if (picture.taken)
+            return;
+        if (!shown)
+        {
+            picture.since = -1.0;
+            return;
+        }
+        if (picture.since < 0.0)
+            picture.since = now;
+        if (now - picture.since >= kPictureSettle)
+        {
+            picture.taken = true;
+            Picture(name);
+        }
+    };
+    watch(_dialogPicture, TutorialScreen::DialogShown(), "dialogue");
+    watch(_bannerPicture, TutorialScreen::BannerShown(), "banner");
+    watch(_maskPicture, TutorialScreen::BlackMaskShown(), "black_mask");
 }
 
 void TutorialHost::Picture(const std::string& name)

@@ -84,7 +84,12 @@ public:
 
 private:
     void Line(const std::string& text) const;
-    void WatchScreen();
+    struct ScreenPicture
+    {
+        double since = -1.0;
+        bool taken = false;
+    };
+    void WatchScreen(double now);
     void Picture(const std::string& name);
 
     Options _options;
@@ -97,9 +102,9 @@ private:
     bool _joined = false;
     bool _levelLoaded = false;
     bool _placed = false;
-    bool _dialogPicture = false;
-    bool _bannerPicture = false;
-    bool _maskPicture = false;
+    ScreenPicture _dialogPicture;
+    ScreenPicture _bannerPicture;
+    ScreenPicture _maskPicture;
     int32_t _pictureCount = 0;
     int32_t _finishReports = 0;
     double _gameOverAt = -1.0;

@@ -1,5 +1,6 @@
 #include "apps/host/TutorialScreen.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -70,7 +71,11 @@ bool TutorialScreen::BannerShown()
 bool TutorialScreen::BlackMaskShown()
 {
     TextScriptUIManager* presenter = TextScriptUIManager::singleton();
-    return presenter != nullptr && Shown(presenter->blackMask.Get());
+    if (presenter == nullptr || !Shown(presenter->blackMask.Get()))
+        return false;
+    // The mask stays up after its fade-out; "BackPlay" tells which way it last ran.
+    const Engine::Animator* animator = presenter->blackMaskAnimator.Get();
+    return animator != nullptr && animator->GetFloat("BackPlay") > 0.0f;
 }
 
 } // namespace Wobbly

@@ -18,6 +18,7 @@ struct TutorialScreen
     static bool ItemHintShown();
     static bool DialogShown();
     static bool BannerShown();
+    // The black mask faded in (not the mask left up after fading out).
     static bool BlackMaskShown();
 };
 
