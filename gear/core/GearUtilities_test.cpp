@@ -12,6 +12,7 @@
 #include "gear/core/GearPresentation.h"
 #include "gear/core/GearTestSupport.h"
 #include "gear/core/KeepPosition.h"
+#include "gear/core/LevelEventList.h"
 #include "gear/core/OpenPyRoot.h"
 #include "gear/core/SelfCollider.h"
 #include "gear/core/SelfTrigger.h"
@@ -21,6 +22,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Wobbly::Testing
 {
@@ -106,6 +110,36 @@ public:
         return true;
     }
 };
+
+// Takes named signals with and without an authored integer.
+class StepTaker : public Engine::Component, public Engine::SignalReceiver, public IArgumentSignalReceiver
+{
+public:
+    std::vector<std::string> heard;
+    bool OnSignal(std::string_view name) override
+    {
+        heard.push_back(std::string(name));
+        return name == "Go";
+    }
+    bool OnSignal(std::string_view name, int32_t argument) override
+    {
+        heard.push_back(std::string(name) + " " + std::to_string(argument));
+        return name == "Go";
+    }
+};
+
+TEST_F(GearUtilitiesTest, AListenerWithAnAuthoredIntegerReachesOnlyTheReceiversThatTakeOne)
+{
+    auto* taker = Engine::SceneObject::Create("Taker")->AddComponent<StepTaker>();
+    auto* door = taker->GetSceneObject()->AddComponent<Door>();
+    LevelEventList list;
+    list.listeners.push_back({taker->GetSceneObject(), "Go", true, 12006});
+    list.listeners.push_back({taker->GetSceneObject(), "Go"});
+    list.listeners.push_back({taker->GetSceneObject(), "Open", true, 3});
+    list.Invoke();
+    EXPECT_EQ(taker->heard, (std::vector<std::string>{"Go 12006", "Go", "Open 3"}));
+    EXPECT_EQ(door->opened, 0) << "a plain receiver never hears a listener with an integer";
+}
 
 TEST_F(GearUtilitiesTest, ATriggerComponentCountsACharacterOnceItLandsInside)
 {

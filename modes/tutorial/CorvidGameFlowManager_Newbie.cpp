@@ -565,6 +565,9 @@ bool CorvidGameFlowManager_Newbie::TurnPlayerOnceToTarget(Engine::Vector3 target
 
 void CorvidGameFlowManager_Newbie::SetLevelCameraEnable(bool enable)
 {
+    // The follow camera sits on the level camera's object; the camera stack is the screen's.
+    if (auto* follow = dynamic_cast<Engine::Component*>(ICameraBinding::instance()))
+        follow->GetSceneObject()->SetActive(enable);
     if (INewbiePresentation* hud = Hud())
         hud->SetLevelCamerasActive(enable);
     if (Engine::Camera* camera = balckCam.Get())

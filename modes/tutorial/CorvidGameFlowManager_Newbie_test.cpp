@@ -4,9 +4,12 @@
 #include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
 
 #include "engine/loop/LogCapture.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "framework/hotfix/AppdomainManager.h"
 #include "framework/hotfix/ScriptTypes.h"
 #include "modes/tutorial/NewbieTestSupport.h"
+#include "player/walker/AdvancedWalkerController.h"
 
 #include <gtest/gtest.h>
 
@@ -113,10 +116,12 @@ TEST_P(NewbieResumeTest, TheSavedProgressSkipsHidesOrKeepsTheRoomsAndPicksTheFir
     const bool resumed = c.firstStep != CorvidGameFlowManager_Newbie::kFirstStep;
     EXPECT_EQ(presenter.Called("TextStart"), !resumed);
     EXPECT_EQ(presenter.Called("TextHide"), resumed);
+    EXPECT_TRUE(camera->GetSceneObject()->ActiveSelf()) << "on again once the room is in";
     if (resumed)
     {
         ASSERT_FALSE(hud.cameras.empty());
-        EXPECT_FALSE(hud.cameras.front()) << "the level cameras go off first when resuming";
+        EXPECT_EQ(hud.cameras, (std::vector<bool>{false, true}))
+            << "off first when resuming, on once entered";
     }
     else
         EXPECT_TRUE(hud.cameras.empty());
@@ -381,8 +386,9 @@ namespace
 
 TEST_F(NewbieFlowTest, TheFirstRoomsLinesFollowTheTapsAndReportEachStepOnceInOrder)
 {
-    MakeFlow(2);
+    MakeFlow(2)->cameraInitRotation = 35.0f;
     Frames(60);
+    EXPECT_EQ(camera->orbit, 35.0f) << "half a second into the first step";
     flow->ForceProcess(11001); // as the faded intro text does
     Frames(30);
     ASSERT_TRUE(presenter.Called("Show 11002"));
@@ -395,14 +401,101 @@ TEST_F(NewbieFlowTest, TheFirstRoomsLinesFollowTheTapsAndReportEachStepOnceInOrd
     presenter.Tap();
     Frames(2);
     EXPECT_TRUE(presenter.Called("SlideStart"));
+    EXPECT_EQ(camera->locks.second, ICameraBinding::CameraLock::All) << "the camera turns only horizontally";
     EXPECT_EQ(flow->UIState, 0) << "camera only while the slide hint shows";
     Frames(200); // slide done, the bubble wait, the move hint
     EXPECT_TRUE(presenter.Called("Show 11009"));
+    EXPECT_EQ(camera->locks.second, ICameraBinding::CameraLock::None);
     EXPECT_EQ(flow->UIState, 1);
     EXPECT_TRUE(hud.move);
     EXPECT_EQ(steps, (std::vector<int32_t>{10001, 11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008,
                                            11009, 11010}));
     EXPECT_EQ(flow->roadPointsIndex, 1) << "the guide was sent to its next road point once";
+}
+
+} // namespace
+} // namespace Wobbly::Testing
+
+namespace Wobbly::Testing
+{
+namespace
+{
+
+class NewbieLastRoomTest : public NewbieFlowTest
+{
+protected:
+    // Room 4 with two guard points on a ledge at height 0 and its first air wall up; the guards made
+    // there are walkers without gravity, so that they stay where the test puts them.
+    void SetUp() override
+    {
+        NewbieFlowTest::SetUp();
+        auto guide = NewbieNetwork::Instantiate;
+        NewbieNetwork::Instantiate =
+            [this, guide](const std::string& name, Engine::Vector3 at, Engine::Quaternion r)
+        {
+            if (name != "Guard")
+                return guide(name, at, r);
+            Engine::SceneObject* object = Engine::SceneObject::Create(name);
+            object->GetTransform()->SetPositionAndRotation(at, r);
+            object->AddComponent<Engine::Rigidbody>()->SetUseGravity(false);
+            object->AddComponent<Engine::CapsuleCollider>();
+            guards.push_back(object->AddComponent<AdvancedWalkerController>());
+            return object;
+        };
+    }
+    void LastRoom()
+    {
+        Bridge(4);
+        MakeFlow(5);
+        NewbieRoom* room = rooms[4];
+        room->guardTemplate = "Guard";
+        for (float x : {5.0f, 8.0f})
+        {
+            Engine::SceneObject* point = Engine::SceneObject::Create("GuardPoint");
+            point->GetTransform()->SetPosition({400.0f + x, 0, 0});
+            room->guardPoints.emplace_back(point->GetTransform());
+        }
+        wall = Engine::SceneObject::Create("AirWall0");
+        room->airWalls.emplace_back(wall);
+        Frames(60);
+    }
+    std::vector<AdvancedWalkerController*> guards;
+    Engine::SceneObject* wall = nullptr;
+};
+
+TEST_F(NewbieLastRoomTest, TheLastRoomsAirWallOpensOnceBothGuardsHaveFallenFromTheirLedge)
+{
+    LastRoom();
+    ASSERT_EQ(guards.size(), 2u);
+    EXPECT_EQ(flow->guard2.Get(), guards[0]);
+    EXPECT_EQ(flow->guard3.Get(), guards[1]);
+    EXPECT_EQ(flow->C2.Get(), rooms[4]->GetGuardStartPoint(0));
+    EXPECT_TRUE(wall->ActiveSelf());
+    guards[0]->GetTransform()->SetPosition({405, -3.5f, 0});
+    guards[1]->GetTransform()->SetPosition({408, -2.5f, 0}); // not yet more than 3 below
+    Frames(10);
+    EXPECT_TRUE(wall->ActiveSelf());
+    guards[1]->GetTransform()->SetPosition({408, -3.5f, 0});
+    Frames(2);
+    EXPECT_FALSE(wall->ActiveSelf());
+    EXPECT_TRUE(presenter.Called("PropEnd") && presenter.Called("ClearBanner"));
+}
+
+TEST_F(NewbieLastRoomTest, GuardsFallenBeforeTheGuideHasAnItemSendTheItemLoopsOn)
+{
+    LastRoom();
+    ASSERT_EQ(guards.size(), 2u);
+    for (AdvancedWalkerController* guard : guards)
+        guard->GetTransform()->SetPosition(guard->GetTransform()->Position() + Engine::Vector3(0, -5, 0));
+    flow->ForceProcess(15008);
+    Frames(3);
+    EXPECT_EQ(flow->currentIndex, 15010);
+    flow->roadPointsIndex = 2;
+    flow->ForceProcess(15011);
+    Frames(3);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 15013), 1) << "and, without a bulb, on to 15014";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 15009), 0) << "no item used";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 15012), 0);
 }
 
 } // namespace

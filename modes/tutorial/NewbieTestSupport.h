@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "gear/core/LevelUtilities.h"
+#include "match/common/ICameraBinding.h"
 #include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
 #include "modes/tutorial/GuideCharacterInput.h"
 #include "modes/tutorial/ITextScriptPresenter.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Wobbly::Testing
@@ -87,6 +89,23 @@ public:
     std::vector<bool> cameras;
 };
 
+// The level camera's follow camera, recording what the tutorial sets.
+class RecordingCamera : public Engine::Component, public ICameraBinding
+{
+public:
+    void Rotate(Engine::Vector2) override {}
+    void SetUpdateMode(int) override {}
+    void setWorldUp(Engine::Transform*) override {}
+    void setTargetRadius(float) override {}
+    void resetRadius() override {}
+    bool targetRadiusModified() const override { return false; }
+    void ResetCamera() override {}
+    void SetAxisLocks(CameraLock x, CameraLock y) override { locks = {x, y}; }
+    void SetHorizontalOrbit(float degrees) override { orbit = degrees; }
+    std::pair<CameraLock, CameraLock> locks{CameraLock::None, CameraLock::None};
+    float orbit = -1.0f;
+};
+
 class TestNewbieFlow : public CorvidGameFlowManager_Newbie
 {
 public:
@@ -104,6 +123,8 @@ protected:
     {
         EngineTest::SetUp();
         INewbiePresentation::SetCurrent(&hud);
+        camera = Engine::SceneObject::Create("LevelCamera")->AddComponent<RecordingCamera>();
+        ICameraBinding::SetInstance(camera);
         NewbieNetwork::Instantiate =
             [this](const std::string& name, Engine::Vector3 at, Engine::Quaternion rotation)
         {
@@ -123,6 +144,7 @@ protected:
     {
         ITextScriptPresenter::SetInstance(nullptr);
         INewbiePresentation::SetCurrent(nullptr);
+        ICameraBinding::SetInstance(nullptr);
         NewbieNetwork::Reset();
         CorvidGameFlowManager_Newbie::OnStepReported = nullptr;
         CorvidGameFlowManager_Newbie::OnFinishReported = nullptr;
@@ -193,6 +215,7 @@ protected:
 
     RecordingPresenter presenter;
     RecordingHud hud;
+    RecordingCamera* camera = nullptr;
     TestNewbieFlow* flow = nullptr;
     std::vector<NewbieRoom*> rooms;
     std::vector<std::string> created;
