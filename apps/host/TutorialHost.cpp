@@ -12,6 +12,9 @@
 #include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
 #include "framework/loading/ResourceLoader.h"
+#include "framework/localization/BytesLocalizeParser.h"
+#include "framework/localization/LocalizeConfigs.h"
+#include "framework/localization/LocalizeManager.h"
 #include "framework/text/StringFormat.h"
 #include "match/GameFlowController.h"
 #include "match/GameMediator.h"
@@ -115,6 +118,9 @@ bool TutorialHost::Start()
     GameMediator::SetUserId(_options.user);
     GameMediator::SetIsInit(true);
 
+    // The texts of the screen and the script: a host has no start-up shell to load them.
+    LoadTexts();
+
     // The battle screen's parts and the tutorial's presenter, for the templates the controller makes.
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
@@ -138,6 +144,23 @@ bool TutorialHost::Start()
     if (!_options.gateway.empty() && !_gateway.Open(_options.gateway, _options.user))
         return false;
     return true;
+}
+
+void TutorialHost::LoadTexts()
+{
+    const auto configs = FrameWork::Localization::LocalizeConfigs::Instance();
+    const std::vector<std::string> languages =
+        configs ? configs->RegisterLanguage : std::vector<std::string>{};
+    const auto bytes = FrameWork::ResourceLoader::Load<FrameWork::ResourceLoader::Bytes>("localize");
+    if (!bytes)
+    {
+        Engine::Log::Error("host: no localisation table \"localize\"");
+        return;
+    }
+    FrameWork::Localization::BytesLocalizeParser parser(*bytes, languages);
+    std::string error;
+    if (!FrameWork::Localization::LocalizeManager::Register(parser, &error))
+        Engine::Log::Error("host: localisation table \"localize\": " + error);
 }
 
 bool TutorialHost::GatewayReady() const

@@ -84,6 +84,7 @@ public:
 
 private:
     void Line(const std::string& text) const;
+    static void LoadTexts();
     struct ScreenPicture
     {
         double since = -1.0;
