@@ -31,16 +31,18 @@ int32_t*& CurrentAnswers()
 
 std::string DescribeFinishReport(const Halberd::Battle::BattleFinishReq& report)
 {
-    std::string text = "battle=" + std::to_string(report.BattleId()) + " level=" + std::to_string(report.LevelId()) +
-                       " mode=" + std::to_string(report.GameMode()) + " start=" + std::to_string(report.StartTime()) +
-                       " finish=" + std::to_string(report.FinishTime());
+    std::string text =
+        "battle=" + std::to_string(report.BattleId()) + " level=" + std::to_string(report.LevelId()) +
+        " mode=" + std::to_string(report.GameMode()) + " start=" + std::to_string(report.StartTime()) +
+        " finish=" + std::to_string(report.FinishTime());
     for (const auto& record : report.Records())
     {
         if (!record)
             continue;
         text += " record uid=" + std::to_string(record->Uid()) + " win=" + std::to_string(record->Win()) +
                 " accomplish=" + std::to_string(record->AccomplishStatus()) +
-                " rank=" + std::to_string(record->Rank()) + " group=" + std::to_string(record->BattleGroup()) +
+                " rank=" + std::to_string(record->Rank()) +
+                " group=" + std::to_string(record->BattleGroup()) +
                 " team=" + std::to_string(record->BattleTeam());
     }
     return text;

@@ -50,8 +50,14 @@ TEST_F(HostParts, OnlyTheTutorialsStepEventsBecomeLines)
     ASSERT_TRUE(StepReports::Install([this](const std::string& line) { lines.push_back(line); }));
     auto& analytics = FrameWork::Analytics::AnalyticsManager::Inst();
     analytics.LogEvent("100.0.0.0.13702").AddParam("OnOff", "1").Flush();
-    analytics.LogEvent(StepReports::kStepEvent).AddParam("userID", "1").AddParam("NewStepNum", "11002").Flush();
-    analytics.LogEvent(StepReports::kStepEvent).AddParam("userID", "1").AddParam("NewStepNum", "15020").Flush();
+    analytics.LogEvent(StepReports::kStepEvent)
+        .AddParam("userID", "1")
+        .AddParam("NewStepNum", "11002")
+        .Flush();
+    analytics.LogEvent(StepReports::kStepEvent)
+        .AddParam("userID", "1")
+        .AddParam("NewStepNum", "15020")
+        .Flush();
     EXPECT_EQ(StepReports::Steps(), (std::vector<std::string>{"11002", "15020"}));
     EXPECT_EQ(lines, (std::vector<std::string>{"step 11002 user=1", "step 15020 user=1"}));
 }
@@ -69,8 +75,7 @@ TEST(HostPilot, StickAxesFollowTheWalkersHeading)
         {{0, 0, 4}, 0.0f, 0.0f, 1.0f},   // ahead
         {{3, 0, 0}, 0.0f, 1.0f, 0.0f},   // to the right
         {{0, 0, 1}, 90.0f, -1.0f, 0.0f}, // world ahead is left of a walker facing +x
-        {{1, 0, 0}, 90.0f, 0.0f, 1.0f},
-        {{0, 0, -2}, 180.0f, 0.0f, 1.0f},
+        {{1, 0, 0}, 90.0f, 0.0f, 1.0f},  {{0, 0, -2}, 180.0f, 0.0f, 1.0f},
         {{0, 5, 0}, 0.0f, 0.0f, 0.0f}, // straight up: no push
     };
     for (const Case& c : cases)
@@ -97,8 +102,9 @@ TEST(HostGateway, TheFinishReportLineNamesTheBattleAndEachRecord)
     record->SetBattleGroup(255);
     report.Records().push_back(std::move(record));
     const std::vector<uint8_t> bytes = report.ToByteArray();
-    EXPECT_EQ(DescribeFinishReport(bytes), "battle=77 level=20 mode=0 start=1000 finish=2000 record uid=1001 win=1 "
-                                           "accomplish=1 rank=0 group=255 team=0");
+    EXPECT_EQ(DescribeFinishReport(bytes),
+              "battle=77 level=20 mode=0 start=1000 finish=2000 record uid=1001 win=1 "
+              "accomplish=1 rank=0 group=255 team=0");
     const std::vector<uint8_t> garbage{0xff, 0xff, 0xff};
     EXPECT_EQ(DescribeFinishReport(garbage), "undecodable (3 bytes)");
 }

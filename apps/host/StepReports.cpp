@@ -37,7 +37,8 @@ protected:
         const std::string text = step != parameters.end() ? step->second : std::string("-");
         S().steps.push_back(text);
         if (S().output)
-            S().output("step " + text + " user=" + (user != parameters.end() ? user->second : std::string("-")));
+            S().output("step " + text +
+                       " user=" + (user != parameters.end() ? user->second : std::string("-")));
     }
 };
 } // namespace

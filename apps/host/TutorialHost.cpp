@@ -19,10 +19,10 @@
 #include "match/GameFlowController.h"
 #include "match/GameMediator.h"
 #include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
-#include "protocol/proto/battle.msg.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/PlayerBase.h"
 #include "player/walker/AdvancedWalkerController.h"
+#include "protocol/proto/battle.msg.h"
 #include "ui/toolkit/ToolkitComponents.h"
 #include "ui/tutorial/NewbieTextLine.h"
 
@@ -139,7 +139,8 @@ bool TutorialHost::Start()
     };
     if (!StepReports::Install([this](const std::string& line) { Line(line); }))
         return false;
-    if (_options.progress && !UserGuideStandIn::Install(*_options.progress, [this](const std::string& line) { Line(line); }))
+    if (_options.progress &&
+        !UserGuideStandIn::Install(*_options.progress, [this](const std::string& line) { Line(line); }))
         return false;
     if (!_options.gateway.empty() && !_gateway.Open(_options.gateway, _options.user))
         return false;
@@ -284,7 +285,8 @@ void TutorialHost::Report()
 {
     Line("pilot taps=" + std::to_string(_pilot.Taps()) + " slides=" + std::to_string(_pilot.Slides()) +
          " attacks=" + std::to_string(_pilot.Attacks()) + " items=" + std::to_string(_pilot.ItemUses()) +
-         " jumps=" + std::to_string(_pilot.Jumps()) + " stick frames=" + std::to_string(_pilot.StickFrames()));
+         " jumps=" + std::to_string(_pilot.Jumps()) +
+         " stick frames=" + std::to_string(_pilot.StickFrames()));
 }
 
 void TutorialHost::Stop()

@@ -179,7 +179,8 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at, Engine::Vector3
 {
     GameUIManager* ui = GameUIManager::singleton();
     ::Joystick* stick = ::Joystick::Instance();
-    const bool moveOn = ui != nullptr && ui->EnableMove() && stick != nullptr && stick->background.Get() != nullptr;
+    const bool moveOn =
+        ui != nullptr && ui->EnableMove() && stick != nullptr && stick->background.Get() != nullptr;
     // A held wait point lets go once the guide has stood at its point for a moment.
     if (_waiting && _room >= 0 && _point >= 0 && _point < static_cast<int32_t>(_routes[_room].size()))
     {

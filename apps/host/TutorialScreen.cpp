@@ -59,7 +59,8 @@ bool TutorialScreen::ItemHintShown()
 bool TutorialScreen::DialogShown()
 {
     TextScriptUIManager* presenter = TextScriptUIManager::singleton();
-    return presenter != nullptr && (Shown(presenter->leftDialog.Get()) || Shown(presenter->rightDialog.Get()));
+    return presenter != nullptr &&
+           (Shown(presenter->leftDialog.Get()) || Shown(presenter->rightDialog.Get()));
 }
 
 bool TutorialScreen::BannerShown()

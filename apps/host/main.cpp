@@ -141,7 +141,8 @@ int main(int argc, char** argv)
             if (Engine::Application::IsQuitRequested() && !host.GameOverSeen())
             {
                 std::printf("host: the application quit before game over\n");
-                exitCode = Engine::Application::ExitCode() != 0 ? Engine::Application::ExitCode() : kExitTimeLimit;
+                exitCode =
+                    Engine::Application::ExitCode() != 0 ? Engine::Application::ExitCode() : kExitTimeLimit;
                 break;
             }
             if (now > options.seconds)

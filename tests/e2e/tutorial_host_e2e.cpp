@@ -119,22 +119,23 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
                                                                           : Env("CORVID_PICTURES_DIR")) /
                               "tutorial";
     fs::remove_all(pictures);
-    const HostRun run = Play({"--user", "1001", "--progress", "0", "--gateway", gateway.Url(), "--seconds",
-                          std::to_string(kGameSeconds), "--pictures", pictures.string()},
-                         {std::string("CORVID_GATEWAY_KEY=") + kKey, "CORVID_BACKEND_CA_FILE=" + gateway.CaFile()});
+    const HostRun run =
+        Play({"--user", "1001", "--progress", "0", "--gateway", gateway.Url(), "--seconds",
+              std::to_string(kGameSeconds), "--pictures", pictures.string()},
+             {std::string("CORVID_GATEWAY_KEY=") + kKey, "CORVID_BACKEND_CA_FILE=" + gateway.CaFile()});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.gameOver);
     EXPECT_LT(run.wallSeconds, kWallSeconds);
 
     // Rooms 0 to 3: every step once.
     std::vector<int> once = {10001};
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{11001, 11014}, {12001, 12017}, {13001, 13018},
-                                                                   {14001, 14011}})
+    for (const auto& [from, to] :
+         std::vector<std::pair<int, int>>{{11001, 11014}, {12001, 12017}, {13001, 13018}, {14001, 14011}})
         for (int step : Range(from, to))
             once.push_back(step);
     // Room 4: its main steps once; the item loop's steps as the guards fall; 15008 at least once.
-    for (int step : {15001, 15002, 15003, 15004, 15005, 15006, 15007, 15010, 15013, 15014, 15015, 15016, 15017,
-                     15018, 15019, 15020})
+    for (int step : {15001, 15002, 15003, 15004, 15005, 15006, 15007, 15010, 15013, 15014, 15015, 15016,
+                     15017, 15018, 15019, 15020})
         once.push_back(step);
     for (int step : once)
         EXPECT_EQ(Count(run.steps, step), 1) << "step " << step;
@@ -160,8 +161,8 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
     ASSERT_EQ(reports.size(), 1u);
     Halberd::Battle::BattleFinishReq report;
     const std::string& payload = reports[0].payload;
-    ASSERT_EQ(report.MergeFrom(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()),
-                                                        payload.size())),
+    ASSERT_EQ(report.MergeFrom(
+                  std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size())),
               Quillo::Google::Protobuf::ParseError::None);
     EXPECT_EQ(report.LevelId(), 20u);
     EXPECT_NE(report.BattleId(), 0u);
@@ -178,7 +179,8 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
     // Pictures of a dialogue, a banner and the black mask.
     for (const char* subject : {"dialogue", "banner", "black_mask"})
     {
-        const auto named = std::find_if(run.pictures.begin(), run.pictures.end(), [subject](const std::string& path)
+        const auto named = std::find_if(run.pictures.begin(), run.pictures.end(),
+                                        [subject](const std::string& path)
                                         { return path.find(subject) != std::string::npos; });
         ASSERT_NE(named, run.pictures.end()) << subject;
         EXPECT_TRUE(fs::exists(*named)) << *named;
@@ -188,7 +190,8 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
 
 TEST_F(TutorialHostProcess, ResumedAtRoomThreeStartsAt14001AndSavesOnlyFour)
 {
-    const HostRun run = Play({"--user", "1001", "--progress", "3", "--seconds", std::to_string(kGameSeconds)});
+    const HostRun run =
+        Play({"--user", "1001", "--progress", "3", "--seconds", std::to_string(kGameSeconds)});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_FALSE(run.steps.empty());
     EXPECT_EQ(run.steps.front(), 14001);
