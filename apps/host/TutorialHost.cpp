@@ -45,6 +45,7 @@ constexpr double kPictureSettle = 0.6;
 constexpr double kPilotLineInterval = 20.0;
 // After game over the finish report has this long (game time) to reach the gateway and be answered.
 constexpr double kReportWait = 3.0;
+constexpr auto kGatewayAnswerWait = std::chrono::seconds(10);
 } // namespace
 
 int32_t FreeUdpPort()
@@ -230,12 +231,17 @@ void TutorialHost::Frame(double now)
     if (_gameOverAt < 0.0 && controller->IsGameOver())
     {
         _gameOverAt = now;
+        _gameOverWall = std::chrono::steady_clock::now();
         Line("game over");
     }
     if (_gameOverAt >= 0.0 && !_over)
     {
+        // The gateway's link runs in real time: its answer gets a bound of wall time, not of frames.
         const bool answered = !_options.gateway.empty() && _gateway.Answers() > 0;
-        if (answered || now - _gameOverAt >= kReportWait)
+        const bool waited = _options.gateway.empty()
+                                ? now - _gameOverAt >= kReportWait
+                                : std::chrono::steady_clock::now() - _gameOverWall >= kGatewayAnswerWait;
+        if (answered || waited)
         {
             _over = true;
             if (_finishReports == 0)

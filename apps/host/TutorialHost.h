@@ -24,6 +24,7 @@
 #include "apps/host/TutorialPilot.h"
 #include "engine/scene/Ref.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,7 +75,8 @@ public:
     bool GatewayReady() const;
     // Once a frame, before the engine frame.
     void Frame(double now);
-    // Game over was seen, and the report had its time to leave.
+    // Game over was seen, and the report had its time to leave (with a gateway: until it answered, at
+    // most 10 s of wall time).
     bool Over() const { return _over; }
     bool GameOverSeen() const { return _gameOverAt >= 0.0; }
     GameFlowController* Controller() const;
@@ -109,6 +111,7 @@ private:
     int32_t _pictureCount = 0;
     int32_t _finishReports = 0;
     double _gameOverAt = -1.0;
+    std::chrono::steady_clock::time_point _gameOverWall;
     double _nextPilotLine = 0.0;
     bool _over = false;
 };

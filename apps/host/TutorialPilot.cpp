@@ -116,17 +116,18 @@ void TutorialPilot::TapWidgets(double now)
     GameUIManager* ui = GameUIManager::singleton();
     if (ui == nullptr)
         return;
-    if (TutorialScreen::AttackHintShown() && ui->EnableAttack())
+    // A hinted button is pressed, and pressed again only when the hint is still up a while later, as a
+    // person would: an attack lunges, so quick repeats would carry the character past where it waits.
+    if (TutorialScreen::AttackHintShown() && ui->EnableAttack() &&
+        (_lastAttack < 0.0 || now - _lastAttack >= kHintRepeat) && Tap(now, _lastAttack, ui->AttackBtnPos()))
     {
-        if (Tap(now, _lastAttack, ui->AttackBtnPos()))
-            ++_attacks;
+        ++_attacks;
         return;
     }
-    if (TutorialScreen::ItemHintShown() && ui->ItemButton.Get() != nullptr)
-    {
-        if (Tap(now, _lastItem, ui->ItemButton->GetTransform()->Position()))
-            ++_itemUses;
-    }
+    if (TutorialScreen::ItemHintShown() && ui->ItemButton.Get() != nullptr &&
+        (_lastItem < 0.0 || now - _lastItem >= kHintRepeat) &&
+        Tap(now, _lastItem, ui->ItemButton->GetTransform()->Position()))
+        ++_itemUses;
 }
 
 void TutorialPilot::Slide()

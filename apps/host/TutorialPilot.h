@@ -4,7 +4,8 @@
 //
 //   - the click zone shown: a tap on it (one tap per showing, then a pause);
 //   - the slide hint shown: a drag from its point to the right, once per showing;
-//   - the attack hint shown: a tap on the attack button; the item hint shown: a tap on the item button;
+//   - the attack hint shown: a tap on the attack button; the item hint shown: a tap on the item button
+//     (again only while the hint stays up kHintRepeat later);
 //   - while the screen's move control is on: the finger on the joystick, pushed toward the next point of
 //     the route the level authors for it (object "PilotRoute": one child per room, "Room0" to "Room4",
 //     each with its points in order; a point whose name starts with "Jump" is jumped at, and one named
@@ -36,6 +37,8 @@ public:
     // The guide counts as arrived after standing this long (game seconds) this close to its road point.
     static constexpr double kGuideStill = 0.5;
     static constexpr float kGuideAtPoint = 1.0f;
+    // A hinted button is pressed again after this long (game seconds) while its hint stays up.
+    static constexpr double kHintRepeat = 2.0;
     // Between two taps on the same widget, in seconds of game time.
     static constexpr double kTapPause = 0.6;
     // A character moved this far in one frame was teleported (the rooms lie 40 apart): the route is

@@ -151,6 +151,9 @@ int main(int argc, char** argv)
                 exitCode = kExitTimeLimit;
                 break;
             }
+            // After game over the report goes out over the gateway's link, in real time.
+            if (host.GameOverSeen())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             // The gateway's connection runs in real time: frames wait for it only until it is up.
             if (!host.GatewayReady())
             {

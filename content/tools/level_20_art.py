@@ -104,13 +104,13 @@ rooms = [
          route=[("WaitGuide1", -2, 2.5), ("Walk", -2, 4.5), ("Jump", -2, 6), ("Walk", -2, 15),
                 ("WaitGuide2", -2, 15.5), ("Walk", -2, 23), ("WaitGuide3", -2, 23.5),
                 ("Walk", -2, 28.5)]),
-    dict(start=(0, 2), road=[(2, 3), (2, 6), (2, 10), (2, 20), (2, 24)],
-         guards=[(-3, 13, -90), (4, 13, 90)], walls=[16], length=32,
-         events=[("Event_13009", 0, 11, [listener("Process", 13009)]),
-                 ("Event_13016", 0, 26, [listener("Process", 13016)])],
-         jump_areas=[(2, 18)],
-         route=[("WaitGuide2", 0, 2.5), ("Walk", 0, 11), ("Walk", 0, 22), ("WaitGuide4", 0, 22.5),
-                ("Walk", 0, 26.5)]),
+    dict(start=(0, 2), road=[(2, 3), (2, 6), (2, 10), (2, 23), (2, 26)],
+         guards=[(-3, 12, -90), (4, 12, 90)], walls=[16], length=32,
+         events=[("Event_13009", 0, 10, [listener("Process", 13009)]),
+                 ("Event_13016", 0, 29.5, [listener("Process", 13016)])],
+         jump_areas=[(0, 20)],
+         route=[("WaitGuide2", 0, 2.5), ("Walk", 0, 10), ("Walk", -2, 20), ("WaitGuide4", -2, 20.5),
+                ("Walk", -2, 30)]),
     dict(start=(0, 2), road=[(2, 3), (2, 22)], guards=[], walls=[], length=32,
          boxes=[(-1, 12), (4, 10)], item_areas=[(3, 16)],
          events=[("Event_88001", 0, 7, [listener("ForceProcess", 88001)]),
@@ -136,11 +136,11 @@ for r, spec in enumerate(rooms):
     parts = []
     # Floor and borders (the pit of room 4 opens the right border over its length).
     parts.append(solid("Floor", (X, -0.5, L / 2 - 1), [14, 1, L + 2]))
-    parts.append(solid("BorderLeft", (X - 7.5, 5, L / 2 - 1), [1, 10, L + 2]))
+    parts.append(solid("BorderLeft", (X - 8.5, 5, L / 2 - 1), [3, 10, L + 2]))
     if "pit" in spec:
         z0, z1 = spec["pit"]
-        parts.append(solid("BorderRightNear", (X + 7.5, 5, (z0 - 2) / 2), [1, 10, z0 + 2]))
-        parts.append(solid("BorderRightFar", (X + 7.5, 5, (z1 + L + 1) / 2), [1, 10, L + 1 - z1]))
+        parts.append(solid("BorderRightNear", (X + 8.5, 5, (z0 - 2) / 2), [3, 10, z0 + 2]))
+        parts.append(solid("BorderRightFar", (X + 8.5, 5, (z1 + L + 1) / 2), [3, 10, L + 1 - z1]))
         parts.append(solid("LedgeDrop", (X + 10, -5.5, (z0 + z1) / 2), [6, 1, z1 - z0]))
         parts.append(solid("PitOuter", (X + 13.5, 0, (z0 + z1) / 2), [1, 12, z1 - z0]))
         parts.append(solid("PitNear", (X + 10, -2, z0 - 0.5), [6, 8, 1]))
@@ -149,9 +149,9 @@ for r, spec in enumerate(rooms):
         for i, (gx, gz, _) in enumerate(spec["guards"]):
             parts.append(solid("GuardPillar_%d" % i, (X + gx, -2.5, gz), [0.8, 5, 0.8]))
     else:
-        parts.append(solid("BorderRight", (X + 7.5, 5, L / 2 - 1), [1, 10, L + 2]))
-    parts.append(solid("BorderBack", (X, 5, -1.5), [16, 10, 1]))
-    parts.append(solid("BorderFront", (X, 5, L + 0.5), [16, 10, 1]))
+        parts.append(solid("BorderRight", (X + 8.5, 5, L / 2 - 1), [3, 10, L + 2]))
+    parts.append(solid("BorderBack", (X, 5, -2.5), [20, 10, 3]))
+    parts.append(solid("BorderFront", (X, 5, L + 1.5), [20, 10, 3]))
     model = obj("Model", children=[renderer("FloorMesh", (X, -0.5, L / 2 - 1)), renderer("WallMesh", (X, 1.5, L))])
     parts.append(model)
     start = obj("PlayerStart", (X + spec["start"][0], Y, spec["start"][1]), [comp("PointGroup")],
@@ -166,7 +166,7 @@ for r, spec in enumerate(rooms):
         parts.append(obj("GuardPoints", children=guards))
     player_points = [renderer("PlayerPoint_%d" % i, (X, 0.05, z), active=False) for i, z in enumerate([L * 0.4, L * 0.8])]
     parts.append(obj("PlayerPoints", children=player_points))
-    walls = [solid("AirWall_%d" % i, (X, 5, z), [14, 10, 0.5]) for i, z in enumerate(spec["walls"])]
+    walls = [solid("AirWall_%d" % i, (X, 5, z), [14, 10, 3]) for i, z in enumerate(spec["walls"])]
     if walls:
         parts.append(obj("AirWalls", children=walls))
     end_wall = solid("EndWall", (X, 1.5, L - 3), [14, 3, 0.5], active=False)
@@ -185,7 +185,8 @@ for r, spec in enumerate(rooms):
     for ev_name, ex, ez, ls in spec["events"]:
         parts.append(event(ev_name, (X + ex, 4, ez), [12, 10, 2] if ev_name != "Event_LastStage" else [12, 10, 4], ls))
     for i, (x, z) in enumerate(spec.get("jump_areas", [])):
-        parts.append(obj("GuideJumpArea_%d" % i, (X + x, 1.5, z), [box([3, 3, 2], trigger=True),
+        # Across the room, so that the guide's way to its next point always crosses it.
+        parts.append(obj("GuideJumpArea_%d" % i, (X + x, 1.5, z), [box([14, 3, 3], trigger=True),
                                                                       comp("GuideJumpArea", {"jumpReleaseDelay": 0.5})]))
     for i, (x, z) in enumerate(spec.get("item_areas", [])):
         parts.append(obj("GuideItemArea_%d" % i, (X + x, 1.5, z), [box([3, 3, 2], trigger=True), comp("GuideItemArea")]))

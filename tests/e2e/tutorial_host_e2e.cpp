@@ -118,7 +118,8 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
     const fs::path pictures = fs::path(Env("CORVID_PICTURES_DIR").empty() ? (folder / "pictures").string()
                                                                           : Env("CORVID_PICTURES_DIR")) /
                               "tutorial";
-    fs::remove_all(pictures);
+    std::error_code ignored;
+    fs::remove_all(pictures, ignored);
     const HostRun run =
         Play({"--user", "1001", "--progress", "0", "--gateway", gateway.Url(), "--seconds",
               std::to_string(kGameSeconds), "--pictures", pictures.string()},
@@ -137,6 +138,10 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
     for (int step : {15001, 15002, 15003, 15004, 15005, 15006, 15007, 15010, 15013, 15014, 15015, 15016,
                      15017, 15018, 15019, 15020})
         once.push_back(step);
+    std::string reported;
+    for (int step : run.steps)
+        reported += std::to_string(step) + " ";
+    SCOPED_TRACE("steps reported: " + reported);
     for (int step : once)
         EXPECT_EQ(Count(run.steps, step), 1) << "step " << step;
     EXPECT_GE(Count(run.steps, 15008), 1);
