@@ -2,12 +2,14 @@
 // composes the battle object of every battle program in role host (the network start's host start: the
 // embedded game server with the battle room, joined through the in-memory client), with the
 // new-user-guide flag on, so that the match is the new-user guide level; the battle controller loads the
-// level, places the local character and brings up the battle interface with the tutorial's presenter.
-// The pilot (TutorialPilot) plays it through touches. Lines, "host <user>: <event>":
+// level, places the local character and brings up the battle interface; the host adds the tutorial's
+// presenter once the level has loaded. The pilot (TutorialPilot) plays it through touches. Lines,
+// "host <user>: <event>":
 //
+//   host 1001: gateway open wss://127.0.0.1:4430/gate  (with --gateway, once its link is up)
 //   host 1001: joined actor=1
 //   host 1001: level loaded Level_20_art
-//   host 1001: character placed at 0.00 1.00 -8.00
+//   host 1001: character placed at 0.00 1.00 2.00
 //   host 1001: step 10001 user=1                    (one per step report, in order)
 //   host 1001: progress saved 1                     (with --progress: each save of the stand-in)
 //   host 1001: pilot room=1 point=3 at 40.0 0.7 15.2  (every 20 s of game time)
