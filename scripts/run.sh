@@ -5,15 +5,21 @@
 #
 #   bash scripts/run.sh [-level ID] [-clients N] [-pictures DIR] [server options: -PORT, -QueryPort, -log,
 #                       -serverjson]
+#   bash scripts/run.sh -tutorial [-progress N] [-pictures DIR]
 #
 # With -pictures DIR each client writes pictures of its battle screen into DIR; their paths are printed
-# at the end.
+# at the end. -tutorial plays the tutorial level instead: the headless host (build/release/apps/host/host)
+# is the battle's authority and its only player, its pilot plays through the screen's touches, and the
+# script prints the host's lines (each step report, each saved progress, the finish report) until game
+# over. -progress N resumes at room N (0 to 4) as a returning player would.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 level=""
 clients=0
+tutorial=0
+progress=0
 pictures=""
 config="content/config/server.json"
 port=7777
@@ -21,6 +27,15 @@ logs="$root/log"
 pass=()
 while (($#)); do
   case "$1" in
+    -tutorial)
+      tutorial=1
+      shift
+      continue ;;
+    -progress)
+      [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "run.sh: -progress needs a number" >&2; exit 2; }
+      progress="$2"
+      shift 2
+      continue ;;
     -level|-clients)
       [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "run.sh: $1 needs a number" >&2; exit 2; }
       if [[ "$1" == -level ]]; then level="$2"; else clients="$2"; fi
@@ -43,6 +58,25 @@ done
 bash scripts/setup.sh
 build="${BUILD_DIR:-build/release}"
 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+if ((tutorial)); then
+  cmake --build "$build" -j "$(nproc)" --target host content_assets
+  export CORVID_CONTENT_DIR="$root/content"
+  picture_args=()
+  [[ -n "$pictures" ]] && picture_args=(--pictures "$pictures")
+  out="$(mktemp)"
+  trap 'rm -f "$out"' EXIT
+  echo "host: the tutorial from room $progress; the host's lines follow"
+  status=0
+  "$build/apps/host/host" --user 1001 --progress "$progress" "${picture_args[@]}" >"$out" 2>&1 || status=$?
+  grep -E "^host " "$out" | grep -v " pilot room=" || true
+  if ((status != 0)); then
+    echo "--- the host ended with $status; the end of its output:"
+    tail -n 20 "$out"
+  fi
+  exit "$status"
+fi
+
 targets=(battle_server)
 ((clients > 0)) && targets+=(client)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
