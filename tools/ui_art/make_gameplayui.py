@@ -262,9 +262,10 @@ def race_target():
     # The race's level goal under the clock: shown at game start, gone after the level.
     b = Builder()
     text = label(b, "Target", [0, 0], [520, 50], "Reach the finish line!", 30, anchor=[0.5, 0.5])
-    bg = shape(b, "bg", [960, 900], [560, 60], colour(0.08, 0.1, 0.2, 0.6), children=[text])
+    bg = shape(b, "bg", [960, 820], [560, 60], colour(0.08, 0.1, 0.2, 0.6), children=[text])
     tween = panel_tween()
-    root = b.obj("LevelTarget_Race", [960, 540], [1920, 1080], [("LevelTargetBase", None), tween], anchor=[0.5, 0.5],
+    # Centred on the interface's own full-screen rect, so its panel lands where it is laid out.
+    root = b.obj("LevelTarget_Race", [0, 0], [1920, 1080], [("LevelTargetBase", None), tween], anchor=[0.5, 0.5],
                  children=[bg])
     return {"root": root}
 

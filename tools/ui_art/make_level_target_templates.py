@@ -25,6 +25,8 @@ CENTRE = (0.5, 0.5)
 KINDS = {1: "Goal", 2: "Goal", 4: "Ball", 5: "Hunt", 8: "Survive", 11: "TeamScore", 21: "TeamScore",
          24: "Survive", 25: "TeamScore", 31: "Fly", 32: "TrafficLight"}
 FALLBACK = "LevelTarget_Race"
+# Below the clock and its second line.
+PANEL_Y = 820
 
 
 def text(b, name, pos, size, value="", font=30, colour=WHITE, alignment=4):
@@ -41,9 +43,10 @@ def image(b, name, pos, size, colour=WHITE, sprite="", active=True):
 
 
 def widget(b, kind, panel_children, fields, panel_size=(420, 80), extra=()):
-    panel = b.obj("bg", [0, 0], [960, 900], list(panel_size),
+    panel = b.obj("bg", [0, 0], [960, PANEL_Y], list(panel_size),
                   [("Image", {"color": list(PANEL), "raycastTarget": False})] + list(extra), panel_children)
-    root = b.obj(f"LevelTarget_{kind}", list(CENTRE), [960, 540], [1920, 1080],
+    # Centred on the interface's own full-screen rect, so its panel lands where it is laid out.
+    root = b.obj(f"LevelTarget_{kind}", list(CENTRE), [0, 0], [1920, 1080],
                  [(f"LevelTarget{kind}", fields)], [panel])
     root["components"].append({"type": "PanelScaleTween", "id": next(b.ids), "enabled": False, "fields": {
         "From": [0, 0, 1], "To": [1, 1, 1], "Duration": 0.3, "IgnoreTimeScale": True}})

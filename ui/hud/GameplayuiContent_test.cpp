@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/loading/ResourceLoader.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace Wobbly
@@ -129,6 +131,53 @@ TEST_F(GameplayuiContentTest, TheTemplateComesWired)
     // The count-down display and the event dispatcher resolve.
     EXPECT_NE(FrameWork::ResourceLoader::Instantiate(ui->countTemplate), nullptr);
     EXPECT_NE(FrameWork::ResourceLoader::Instantiate(GameUIManager::kEventSystemAddress), nullptr);
+}
+
+// The objective widgets are put under the interface's transform as they load; their panels must land on
+// the screen and clear of the clock.
+TEST_F(GameplayuiContentTest, ObjectiveWidgetsSitOnScreenBelowTheClock)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    struct Box
+    {
+        float left, bottom, right, top;
+    };
+    const auto boxOf = [](const Engine::SceneObject& o)
+    {
+        const auto* rect = o.GetComponent<Engine::RectTransform>();
+        if (rect == nullptr)
+            return Box{0, 0, 0, 0};
+        const std::array<Engine::Vector3, 4> c = rect->GetWorldCorners();
+        return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const Box screen = boxOf(*ui->GetSceneObject());
+    ASSERT_NE(ui->GameTimeGo.Get(), nullptr);
+    const Box clock = boxOf(*ui->GameTimeGo.Get());
+    ASSERT_GT(screen.right - screen.left, 0.0f);
+    for (const char* address : {"LevelTarget_Race", "LevelTarget_Goal", "LevelTarget_Survive", "LevelTarget_Hunt",
+                                "LevelTarget_Ball", "LevelTarget_Snow", "LevelTarget_Fly", "LevelTarget_TeamScore",
+                                "LevelTarget_TrafficLight", "LevelTarget_Unltd"})
+    {
+        SCOPED_TRACE(address);
+        Engine::SceneObject* widget = FrameWork::ResourceLoader::Instantiate(address);
+        ASSERT_NE(widget, nullptr);
+        widget->GetTransform()->SetParent(ui->GetTransform(), false);
+        if (auto* rect = widget->GetComponent<Engine::RectTransform>())
+            rect->Layout();
+        Engine::Transform* panel = widget->GetTransform()->Find("bg");
+        ASSERT_NE(panel, nullptr);
+        const Box b = boxOf(*panel->GetSceneObject());
+        EXPECT_GE(b.left, screen.left);
+        EXPECT_LE(b.right, screen.right);
+        EXPECT_GE(b.bottom, screen.bottom);
+        EXPECT_LE(b.top, screen.top);
+        const bool overlapsClock =
+            b.left < clock.right && clock.left < b.right && b.bottom < clock.top && clock.bottom < b.top;
+        EXPECT_FALSE(overlapsClock);
+        EXPECT_LT(b.top, clock.bottom) << "below the clock";
+        Engine::Object::DestroyImmediate(widget);
+    }
 }
 
 TEST_F(GameplayuiContentTest, PicturesForReview)
