@@ -114,38 +114,14 @@ void ScriptedPilot::Jump()
 
 void ScriptedPilot::TouchStick()
 {
-    ::Joystick* stick = ::Joystick::Instance();
-    Engine::RectTransform* base = stick->background.Get();
-    if (base == nullptr)
-        return;
-    // A finger that landed while the stick was still closed (its show animation) does not hold it:
-    // lift it, and land again once the stick takes touches.
-    if (_stickDown && !stick->isPressing && stick->canPress)
-    {
-        LiftStick();
-        return;
-    }
-    if (!_stickDown)
-    {
-        if (!stick->canPress)
-            return;
-        // The finger lands where the stick rests, and the base comes to it.
-        _stickAt = base->GetTransform()->Position();
-        _touches.Press(kStickFinger, {_stickAt.x, _stickAt.y});
-        _stickDown = true;
-        return;
-    }
-    const float reach = base->SizeDelta().x * 0.5f * kStickReach;
-    _touches.Move(kStickFinger, {_stickAt.x + _horizontal * reach, _stickAt.y + _vertical * reach});
-    ++_stickTouches;
+    if (::Joystick* stick = ::Joystick::Instance())
+        if (_stick.Steer(*stick, _horizontal, _vertical))
+            ++_stickTouches;
 }
 
 void ScriptedPilot::LiftStick()
 {
-    if (!_stickDown)
-        return;
-    _stickDown = false;
-    _touches.Release(kStickFinger);
+    _stick.Lift();
 }
 
 void ScriptedPilot::ReadCourse()

@@ -13,6 +13,7 @@
 // the jump key. Main thread only.
 #pragma once
 
+#include "apps/common/StickFinger.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/TouchScript.h"
@@ -96,10 +97,9 @@ private:
     double _nextJump = 0.0;
     int32_t _jumps = 0;
     Engine::TouchScript _touches;
-    bool _stickDown = false;
+    StickFinger _stick{_touches, kStickFinger, kStickReach};
     int32_t _stickTouches = 0;
     int32_t _jumpTaps = 0;
-    Engine::Vector3 _stickAt;
 };
 
 } // namespace Wobbly

@@ -242,25 +242,8 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at, Engine::Vector3
     float vertical = 0.0f;
     StickAxes(target - at, yaw, horizontal, vertical);
 
-    Engine::RectTransform* base = stick->background.Get();
-    // A finger that landed while the stick was closed does not hold it: up, and down again later.
-    if (_stickDown && !stick->isPressing && stick->canPress)
-    {
-        LiftStick();
-        return;
-    }
-    if (!_stickDown)
-    {
-        if (!stick->canPress)
-            return;
-        _stickAt = base->GetTransform()->Position();
-        _touches.Press(kStickFinger, {_stickAt.x, _stickAt.y});
-        _stickDown = true;
-        return;
-    }
-    const float reach = base->SizeDelta().x * 0.5f * kStickReachPart;
-    _touches.Move(kStickFinger, {_stickAt.x + horizontal * reach, _stickAt.y + vertical * reach});
-    ++_stickFrames;
+    if (_stick.Steer(*stick, horizontal, vertical))
+        ++_stickFrames;
 }
 
 bool TutorialPilot::GuideArrived(int32_t roadPoint)
@@ -279,10 +262,7 @@ bool TutorialPilot::GuideArrived(int32_t roadPoint)
 
 void TutorialPilot::LiftStick()
 {
-    if (!_stickDown)
-        return;
-    _stickDown = false;
-    _touches.Release(kStickFinger);
+    _stick.Lift();
 }
 
 } // namespace Wobbly

@@ -16,6 +16,7 @@
 // reads them. Main thread only.
 #pragma once
 
+#include "apps/common/StickFinger.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/TouchScript.h"
 
@@ -92,6 +93,7 @@ private:
     bool Tap(double now, double& last, Engine::Vector3 at);
 
     Engine::TouchScript _touches;
+    StickFinger _stick{_touches, kStickFinger, kStickReachPart};
     std::vector<Route> _routes;
     int32_t _room = -1;
     int32_t _point = -1;
@@ -99,8 +101,6 @@ private:
     double _guideStillSince = -1.0;
     Engine::Vector3 _last;
     bool _hasLast = false;
-    bool _stickDown = false;
-    Engine::Vector3 _stickAt;
     bool _slideShown = false;
     bool _jumped = false;
     double _lastZoneTap = -1.0;
