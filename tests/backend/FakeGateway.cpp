@@ -12,7 +12,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <deque>
@@ -291,15 +290,7 @@ bool FakeGateway::Start(bool secure, std::string* error)
         const std::optional<TestCertificates> pem = MakeTestCertificates();
         if (!pem)
             return fail("the test certificates could not be made");
-        char path[] = "/tmp/corvid-fake-gateway-ca-XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd < 0)
-            return fail("the CA file could not be written");
-        const bool written =
-            ::write(fd, pem->caCert.data(), pem->caCert.size()) == static_cast<ssize_t>(pem->caCert.size());
-        ::close(fd);
-        _caFile = path;
-        if (!written)
+        if (!WriteCaFile(pem->caCert, "/tmp/corvid-fake-gateway-ca-", _caFile))
             return fail("the CA file could not be written");
         _impl->tls.use_certificate_chain(net::buffer(pem->serverCert), ec);
         if (!ec)

@@ -106,6 +106,18 @@ X509* MakeCertificate(EVP_PKEY* key, EVP_PKEY* issuerKey, X509* issuer, const ch
 
 } // namespace
 
+bool WriteCaFile(const std::string& caCert, const std::string& prefix, std::string& path)
+{
+    std::string name = prefix + "XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, caCert.data(), caCert.size()) == static_cast<ssize_t>(caCert.size());
+    ::close(fd);
+    path = name;
+    return written;
+}
+
 std::optional<TestCertificates> MakeTestCertificates()
 {
     EVP_PKEY* caKey = EVP_EC_gen("P-256");
@@ -491,15 +503,7 @@ bool TestBackend::Start(std::string* error)
     const std::optional<Pem> pem = MakeTestCertificates();
     if (!pem)
         return fail("the test certificates could not be made");
-    char path[] = "/tmp/corvid-test-backend-ca-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return fail("the CA file could not be written");
-    const bool written =
-        ::write(fd, pem->caCert.data(), pem->caCert.size()) == static_cast<ssize_t>(pem->caCert.size());
-    ::close(fd);
-    _caFile = path;
-    if (!written)
+    if (!WriteCaFile(pem->caCert, "/tmp/corvid-test-backend-ca-", _caFile))
         return fail("the CA file could not be written");
     beast::error_code ec;
     _impl->context.use_certificate_chain(net::buffer(pem->serverCert), ec);

@@ -32,6 +32,9 @@ struct TestCertificates
     std::string serverKey;
 };
 std::optional<TestCertificates> MakeTestCertificates();
+// Writes `caCert` to a fresh file named `prefix` + six random characters. `path` names the file whenever
+// one was made, so that the caller removes it even after a failed write.
+bool WriteCaFile(const std::string& caCert, const std::string& prefix, std::string& path);
 
 class TestBackend
 {
