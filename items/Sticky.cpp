@@ -9,6 +9,7 @@
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearFactory.h"
+#include "gear/core/EffectPause.h"
 #include "items/ThrownItemSupport.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"

@@ -1,6 +1,7 @@
 #include "items/ThrownItemComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "gear/core/EffectPause.h"
 #include "items/BananaPeel.h"
 #include "items/Bomb.h"
 #include "items/Boomerang.h"

@@ -68,11 +68,3 @@ public:
 };
 
 } // namespace Wobbly
-
-namespace Wobbly
-{
-// Marks an effect's look variant among a world object's presentation children.
-class EffectPause : public Engine::Component
-{
-};
-} // namespace Wobbly

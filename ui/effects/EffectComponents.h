@@ -6,8 +6,7 @@
 //   `duration`.
 // - EffectAutoDestroyWith: `destroyDelay` seconds after being enabled, destroys its own object and every
 //   listed object still present (destroyed, not pooled).
-// - EffectPause: its particles run `pauseDelay` seconds, stand still until `pauseTime`, then run again.
-//   `pauseTime` is read after the first wait, so a spawner may set it right after enabling the effect.
+// - EffectPause (gear/core/EffectPause.h): its particles pause for a while.
 // - EffectPlayer: Play instantiates its effect template under its own object.
 // - EffectRelease: detached to the scene root before its first frame, so the effect stays where it was
 //   spawned while its spawner moves on.
@@ -24,6 +23,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
+#include "gear/core/EffectPause.h"
 
 #include <functional>
 #include <memory>
@@ -64,19 +64,6 @@ public:
 
 private:
     Engine::Routine DestroyLater();
-};
-
-class EffectPause : public Engine::Component
-{
-public:
-    float pauseDelay = 0.0f;
-    float pauseTime = 0.0f;
-
-    void OnActivated() override;
-    void Fields(Engine::FieldVisitor& f);
-
-private:
-    Engine::Routine PauseRoutine();
 };
 
 class EffectPlayer : public Engine::Component
