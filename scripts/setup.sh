@@ -3,12 +3,12 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ clang-14 clang libclang-rt-14-dev cmake ninja-build ccache pkg-config
+  build-essential g++ clang-14 clang libclang-rt-14-dev cmake ninja-build ccache mold pkg-config
   libenet-dev libprotobuf-dev libprotoc-dev protobuf-compiler zlib1g-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-wqy-microhei
-  python3 qstat jq
+  python3 qstat jq stress-ng
   python3-networkx
   mono-mcs mono-runtime
 )

@@ -257,10 +257,11 @@ TEST_F(TerritoryRoomTest, AHostilePhonesRepaintAndKillCallsAreRefusedAndChangeNo
     { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
     const auto relayed = refusals();
     NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const auto& [method, arguments] : calls)
+    for (const auto& call : calls)
         hostile->Run(
             [&]
             {
+                const auto& [method, arguments] = call;
                 CorvidNetworkView* view = hostile->View(kManagerView);
                 ASSERT_NE(view, nullptr) << method;
                 view->RPC(method, RpcTarget::Others, arguments);
