@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Clang 14 in build/fuzz and runs each one for a short time over
-# its checked-in seed corpus (fuzz/corpus/<target>/). FUZZ_SECONDS sets the time per target.
+# its checked-in seed corpus (fuzz/corpus/<target>/), side by side. FUZZ_SECONDS sets the time per
+# target; each target's output is in build/fuzz/fuzz-logs/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -22,19 +23,33 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-failed=()
-for t in "${targets[@]}"; do
+export build seconds
+logs="$build/fuzz-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+# The targets are independent and each runs one process: they run side by side, a core each. New
+# inputs go to the build folder; the checked-in seeds are only read. Every target runs even when
+# another found something.
+run_target() {
+  t="$1"
   work="$build/corpus/$t"
   mkdir -p "$work" "fuzz/corpus/$t"
-  echo "fuzz: $t for ${seconds}s"
-  # New inputs go to the build folder; the checked-in seeds are only read. Every target runs even
-  # when an earlier one found something.
-  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/$t-" "$work" "fuzz/corpus/$t"; then
-    failed+=("$t")
+  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/$t-" "$work" "fuzz/corpus/$t" >"$build/fuzz-logs/$t.log" 2>&1; then
+    echo "fuzz: $t passed"
+  else
+    echo "fuzz: $t FAILED" >&2
+    tail -n 40 "$build/fuzz-logs/$t.log" >&2
+    touch "$build/fuzz-logs/$t.failed"
   fi
+}
+export -f run_target
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_target "$1"' _ {}
+failed=()
+for t in "${targets[@]}"; do
+  if [ -f "$logs/$t.failed" ]; then failed+=("$t"); fi
 done
 if [ ${#failed[@]} -ne 0 ]; then
-  echo "fuzz: failures in ${failed[*]} (inputs in $build/)" >&2
+  echo "fuzz: failures in ${failed[*]} (inputs in $build/, logs in $logs/)" >&2
   exit 1
 fi

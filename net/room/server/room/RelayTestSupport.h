@@ -133,6 +133,7 @@ public:
         std::uint16_t clientId = 0;
         bool configured = false; // the server told the client id
         std::int32_t actorNr = 0;
+        std::size_t joins = 0; // join answers heard: its own and each later phone's
         bool connected = false;
         std::vector<std::uint8_t> event;
         std::uint32_t sent = 0;
@@ -183,7 +184,8 @@ public:
     RelayPhones& operator=(const RelayPhones&) = delete;
 
     // Connects and joins the phones one at a time, so that each learns its actor number from its
-    // own join answer. False when one did not get in within the limit.
+    // own join answer. Each join waits until every phone in the room has heard of it, so that no
+    // join notice arrives after this returns. False when one did not get in within the limit.
     bool Join(std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         for (std::size_t i = 0; i < phones.size(); ++i)
@@ -210,7 +212,18 @@ public:
             MessageWriterPtr writer = MessageWriter::Create();
             join.Write(*writer);
             SendFrame(i, Bytes(*Message::Create(OperationCode::JoinRoom, *writer)), true);
-            if (!WaitForPhone([&] { return phone.actorNr != 0; }, limit))
+            const auto everyoneHeard = [&]
+            {
+                for (std::size_t j = 0; j <= i; ++j)
+                {
+                    if (phones[j].joins < i - j + 1)
+                    {
+                        return false;
+                    }
+                }
+                return phone.actorNr != 0;
+            };
+            if (!WaitForPhone(everyoneHeard, limit))
             {
                 return false;
             }
@@ -481,6 +494,10 @@ private:
         }
         else if (length >= 2)
         {
+            if (data[1] == OperationCode::JoinRoom)
+            {
+                ++phone.joins;
+            }
             if (data[1] == OperationCode::JoinRoom && phone.actorNr == 0)
             {
                 MessagePtr message = Message::Create(std::span<const std::uint8_t>(data, length), true);
