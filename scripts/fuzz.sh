@@ -13,7 +13,7 @@ seconds="${FUZZ_SECONDS:-20}"
 cmake -G Ninja -S . -B "$build" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCORVID_SANITIZE=ON -DCORVID_FUZZ=ON -DCORVID_BENCH=OFF -DCORVID_UNITY=OFF >/dev/null
+  -DCORVID_SANITIZE=ON -DCORVID_FUZZ=ON -DCORVID_BENCH=OFF >/dev/null
 
 targets=()
 for src in fuzz/*_fuzz.cpp; do
