@@ -11,7 +11,7 @@ build="${BUILD_DIR:-build/$kind}"
 args=(-G Ninja -S . -B "$build" -DCORVID_ASSERTIONS=ON)
 case "$kind" in
   release) args+=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVID_SANITIZE=ON -DCORVID_BENCH=OFF -DCORVID_UNITY=OFF) ;;
+  asan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVID_SANITIZE=ON -DCORVID_BENCH=OFF) ;;
   *) echo "unknown BUILD_KIND $kind" >&2; exit 2 ;;
 esac
 if [ "${CI:-}" = "true" ]; then args+=(-DCORVID_WERROR=ON); fi
