@@ -30,7 +30,8 @@ struct Battle
 
 void ShortElimination(nlohmann::json& config)
 {
-    // Race level 1 for 20, race level 2 for up to 8, the capture level for 4 and the bumper final for 2.
+    // Race level 1 for 20, race level 2 for up to 8, the capture level for 4 and the bumper final for 2
+    // (the shipped final is race level 1, which a quick battle already plays first).
     nlohmann::json& e = config["eliminationConfig"];
     e["levelSwitchWaiting"] = 1;
     e["waitingTimePerPlayer"] = 0;
@@ -41,6 +42,7 @@ void ShortElimination(nlohmann::json& config)
     e["bucketBLevels"] = {{{"levelId", 2}, {"sceneName", "level_2_art"}}};
     e["bucketCRange"] = {{"upperBound", 4}, {"lowerBound", 3}};
     e["bucketDRange"] = {{"upperBound", 2}, {"lowerBound", 2}};
+    e["bucketDLevels"] = {{{"levelId", 8}, {"sceneName", "Level_8_art"}}};
 }
 
 void ShortCompetition(nlohmann::json& config)
