@@ -5,7 +5,12 @@
 # server's CPU per battle-second, its peak resident memory, and each client's bytes per second down
 # and up (as the client counts them on its link).
 #
-#   bash bench/battle_load.sh [clients] [level]      (after a release build in build/release)
+#   bash bench/battle_load.sh [clients] [level|elimination|competition]   (after a release build in
+#                                                                          build/release)
+#
+# "elimination" and "competition" play the whole battle of content/config/elimination.json (60 places,
+# level after level) or competition.json instead of one relax level. PIN_SERVER=CPUS (a taskset list,
+# for example 2,3) pins the server to those cores, PIN_CLIENTS=CPUS the clients.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -19,19 +24,30 @@ client="$build/apps/client/client"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 port=$((20000 + RANDOM % 20000))
-jq --argjson id "$level" --argjson port "$port" \
-  '.relaxConfig.useFixLevel = true | .relaxConfig.fixLevel = $id | .port = $port | .query_port = $port + 1
-   | .battleLogConfig.logPath = "'"$work"'/log"' content/config/server.json >"$work/server.json"
+case "$level" in
+  elimination | competition)
+    jq --argjson port "$port" '.port = $port | .query_port = $port + 1
+       | .battleLogConfig.logPath = "'"$work"'/log"' "content/config/$level.json" >"$work/server.json" ;;
+  *)
+    jq --argjson id "$level" --argjson port "$port" \
+      '.relaxConfig.useFixLevel = true | .relaxConfig.fixLevel = $id | .port = $port | .query_port = $port + 1
+       | .battleLogConfig.logPath = "'"$work"'/log"' content/config/server.json >"$work/server.json" ;;
+esac
+pin_server=()
+pin_clients=()
+[[ -n "${PIN_SERVER:-}" ]] && pin_server=(taskset -c "$PIN_SERVER")
+[[ -n "${PIN_CLIENTS:-}" ]] && pin_clients=(taskset -c "$PIN_CLIENTS")
 
 export CORVID_CONTENT_DIR="$root/content"
-"$server" -serverjson "$work/server.json" >"$work/server.out" 2>&1 &
+"${pin_server[@]}" "$server" -serverjson "$work/server.json" >"$work/server.out" 2>&1 &
 pid=$!
 for _ in $(seq 600); do
   grep -q "open to phones" "$work/server.out" && break
   sleep 0.1
 done
 for ((i = 1; i <= clients; i++)); do
-  "$client" --direct --address 127.0.0.1 --port "$port" --user "$((2000 + i))" >"$work/client$i.out" 2>&1 &
+  "${pin_clients[@]}" "$client" --direct --address 127.0.0.1 --port "$port" --user "$((2000 + i))" \
+    --seconds 1800 >"$work/client$i.out" 2>&1 &
 done
 
 ticks="$(getconf CLK_TCK)"
@@ -56,3 +72,6 @@ awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
+# The levels the battle played and how it ended.
+grep -hE "level result: |final standings: |the battle is over|decided no loser|ended with no winner" "$work"/log/*.log |
+  sed 's/^\[[A-Za-z]*\][0-9: .-]*//' || true

@@ -136,6 +136,9 @@ public:
     // A pure client counts the level when its flow initialises.
     void ClientIncreaseRoundCount();
     bool IsGameOver() const { return _isGameOver; }
+    // Levels that reached their end on this server or host (a group competition's level counter runs
+    // one past its last level).
+    int32_t LevelsPlayed() const { return _levelsPlayed; }
     // Whether the battle report of game over has been sent or has finally failed.
     bool IsReportSettled() const { return _reportSettled; }
 
@@ -143,6 +146,9 @@ public:
     void HandleGameOver();
     void HandleGameOverPart2();
     bool NextLevel();
+    // Whether an elimination goes on after the current level: more than one winner and at least one
+    // loser. With `explain`, a level that ends the battle for want of a winner or a loser says so.
+    bool EliminationGoesOn(bool explain) const;
     Engine::Routine LoadNextLevels();
     Engine::Routine NextEliminationLevels();
     Engine::Routine NextCompetitionLevels();
@@ -189,6 +195,8 @@ public:
     // The battle program's record of a level's end on a server or host (its process log's result
     // table), called when the level reaches Over, before the characters are hidden; when set.
     static inline std::function<void(const GameFlowController&)> LevelResultReport;
+    // The same program's record of the battle's end (its final standings), at game over; when set.
+    static inline std::function<void(const GameFlowController&)> BattleResultReport;
     // Makes the battle-message relay when the controller is created (every battle program sets it).
     static inline std::function<void()> CreateMessageRelay;
     // Disposes the client's battle-message model with the battle's objects (set by the model itself).
@@ -302,6 +310,7 @@ private:
     int _newPlayerSubscription = 0;
     uint64_t _gameStartSubscription = 0;
     int32_t _multiLevelSteps = 0;
+    int32_t _levelsPlayed = 0;
     bool _isControllerInited = false;
     bool _waitingGameFlowInit = true;
     bool _isGameOver = false;

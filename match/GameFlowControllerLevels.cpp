@@ -34,6 +34,7 @@ const AppConfigModel* Config()
 void GameFlowController::HandleGameOver()
 {
     _waitingGameFlowInit = true;
+    ++_levelsPlayed;
     if (LevelResultReport && isServer())
         LevelResultReport(*this);
     SetAllPlayersVisible(false);
@@ -76,8 +77,10 @@ void GameFlowController::HandleGameOverPart2()
 
 void GameFlowController::EndBattle()
 {
-    Engine::Log::Info("GameFlowController: the battle is over after " + std::to_string(RoundCount()) +
+    Engine::Log::Info("GameFlowController: the battle is over after " + std::to_string(_levelsPlayed) +
                       " level(s)");
+    if (BattleResultReport && isServer())
+        BattleResultReport(*this);
     SendToClients("RpcGameOverClient");
     _isGameOver = true;
     _reportSettled = false;
@@ -123,7 +126,7 @@ bool GameFlowController::NextLevel()
     switch (_modeController.GameMode)
     {
     case GameMode::Elimination:
-        if (_modeController.WinnerCounts() <= 1)
+        if (!EliminationGoesOn(true))
             return false;
         ++_multiLevelSteps;
         return true;
@@ -134,6 +137,33 @@ bool GameFlowController::NextLevel()
         break;
     }
     return false;
+}
+
+bool GameFlowController::EliminationGoesOn(bool explain) const
+{
+    const int32_t winners = _modeController.WinnerCounts();
+    const int32_t losers = _modeController.LoserCounts();
+    const std::string level =
+        "level " + std::to_string(_modeController.SceneId) + " " + _modeController.CurrentSceneName;
+    if (winners == 0)
+    {
+        if (explain)
+            Engine::Log::Error("GameFlowController: " + level + " ended with no winner; the battle ends with " +
+                               "no winner");
+        return false;
+    }
+    if (winners == 1)
+        return false;
+    // A level that eliminates nobody would be played again by the same players, for ever.
+    if (losers == 0)
+    {
+        if (explain)
+            Engine::Log::Error("GameFlowController: " + level + " decided no loser among its " +
+                               std::to_string(winners) + " players; the elimination cannot go on and the " +
+                               "battle ends");
+        return false;
+    }
+    return true;
 }
 
 Engine::Routine GameFlowController::LoadNextLevels()
@@ -244,7 +274,7 @@ std::string GameFlowController::GetEliminateData() const
             result.Data.push_back(std::move(entry));
         }
     }
-    result.IsFinal = _modeController.WinnerCounts() < 2;
+    result.IsFinal = !EliminationGoesOn(false);
     return result.ToJsonText();
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/loop/LogCapture.h"
 #include "match/EliminateResultData.h"
 #include "match/GameFlowTestSupport.h"
 #include "match/IMatchMaking.h"
@@ -177,6 +180,7 @@ protected:
         BattleControllerTest::SetUp();
         WriteEmptyScene(GameFlowController::kLevelWaitingScene);
     }
+    void EndsAfterTheFirstLevel(int32_t winners, const char* said);
 };
 
 TEST_F(LevelSuccessionTest, AnEliminationGoesOnWithTwoWinnersAndEndsWithOne)
@@ -245,6 +249,138 @@ TEST_F(LevelSuccessionTest, AnEliminationGoesOnWithTwoWinnersAndEndsWithOne)
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 2, 2}));
     EXPECT_EQ(controller->ModeController().EliminationPlayerList.size(), 3u);
     ASSERT_TRUE(FramesUntil([] { return Engine::Application::IsQuitRequested(); }));
+}
+
+TEST_F(LevelSuccessionTest, AThreeLevelEliminationWaitsForItsLosersAndKeepsTheEliminatedOutForGood)
+{
+    config().gameMode = GameMode::Elimination;
+    EliminationConfig elimination;
+    elimination.levelSwitchWaiting = 5;
+    elimination.waitingTimePerPlayer = 2.0f;
+    elimination.autoAddAI = true;
+    elimination.aiNum = 6;
+    // Six play level A and three qualify; three play B and two qualify; two play the grouped C for one.
+    elimination.bucketARange = BucketPlayerRange{6, 5};
+    elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
+    elimination.bucketBRange = BucketPlayerRange{3, 3};
+    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
+    elimination.bucketCRange = BucketPlayerRange{2, 2};
+    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
+    elimination.bucketDRange = BucketPlayerRange{1, 1};
+    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
+    config().eliminationConfig = elimination;
+    const char* quick = R"("countDuration": 0.0, "gameDuration": 1)";
+    WriteLevel("elim_a", quick);
+    WriteLevel("elim_b", quick, 3);
+    WriteLevel("elim_c", quick, 4);
+    CallRecorder calls;
+    Battle(RuntimeType::server);
+
+    // Three losers: 5 s + 2 s each before the next level is named, 8 s more before it loads.
+    ASSERT_TRUE(Until(calls, "RpcLoadScene"));
+    EXPECT_DOUBLE_EQ(Seconds(calls.Frame("RpcBeforeLoadScene") - calls.Frame("RpcLevelOverClient")), 11.0);
+    EXPECT_DOUBLE_EQ(Seconds(calls.Frame("RpcLoadScene") - calls.Frame("RpcBeforeLoadScene")), 8.0);
+    EXPECT_EQ(Text(calls.Of("RpcBeforeLoadScene")[0]), "elim_b");
+    std::optional<EliminateResultData> first = EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[0]));
+    ASSERT_TRUE(first);
+    std::set<uint64_t> out;
+    for (const EliminateData& entry : first->Data)
+        if (entry.State != 0)
+            out.insert(entry.PlayerData.UID);
+    ASSERT_EQ(out.size(), 3u);
+
+    // In every later level the eliminated stay finished and hidden: no start point, no character shown.
+    const auto eliminatedShown = [this, &out]
+    {
+        int shown = 0;
+        for (const PlayerManager::Entry& entry : roster->CachedPlayerDict())
+        {
+            PlayerBase* character = entry.wrapper->InnerPlayer();
+            if (out.count(entry.uid) == 0)
+                continue;
+            shown += entry.wrapper->State() != PlayerState::Finished ? 1 : 0;
+            shown += character != nullptr && character->GetSceneObject()->ActiveSelf() ? 1 : 0;
+        }
+        return shown;
+    };
+    for (const char* scene : {"elim_b", "elim_c"})
+    {
+        ASSERT_TRUE(FramesUntil(
+            [this, scene]
+            {
+                return Timed() != nullptr && Timed()->IsInitCompleted() &&
+                       controller->ModeController().CurrentSceneName == scene &&
+                       Timed()->State() == GameState::Gaming;
+            }))
+            << scene;
+        EXPECT_EQ(eliminatedShown(), 0) << scene;
+        EXPECT_EQ(roster->PlayingPlayerList().size(), std::string(scene) == "elim_b" ? 3u : 2u) << scene;
+        const CallRecorder::Call* players = calls.Of("UpdatePlayerNum").back();
+        EXPECT_EQ(CallRecorder::Argument<int32_t>(*players, 0), std::string(scene) == "elim_b" ? 3 : 2);
+        for (PlayerBase* character : roster->PlayingPlayerList())
+            EXPECT_EQ(out.count(character->PlayerWrap()->UID()), 0u) << "an eliminated plays in " << scene;
+        // The level's losers join the eliminated once it ends.
+        const size_t before = calls.Count("RpcLevelOverClient");
+        ASSERT_TRUE(Until(calls, "RpcLevelOverClient", static_cast<int>(before) + 1));
+        std::optional<EliminateResultData> result =
+            EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient").back()));
+        ASSERT_TRUE(result);
+        for (const EliminateData& entry : result->Data)
+        {
+            if (out.count(entry.PlayerData.UID) != 0)
+                EXPECT_EQ(entry.State, 2) << "eliminated earlier, in " << scene;
+            else if (entry.State != 0)
+                out.insert(entry.PlayerData.UID);
+        }
+        EXPECT_EQ(result->IsFinal, std::string(scene) == "elim_c") << scene;
+    }
+    ASSERT_TRUE(Until(calls, "RpcGameOverClient"));
+    EXPECT_EQ(calls.Count("RpcLevelOverClient"), 3);
+    EXPECT_EQ(out.size(), 5u);
+    EXPECT_EQ(controller->ModeController().EliminationPlayerList.size(), 5u);
+    EXPECT_EQ(controller->RoundCount(), 3);
+}
+
+// Four play an elimination level that names `winners` of them; the battle must end after it.
+void LevelSuccessionTest::EndsAfterTheFirstLevel(int32_t winners, const char* said)
+{
+    config().gameMode = GameMode::Elimination;
+    EliminationConfig elimination;
+    elimination.levelSwitchWaiting = 0;
+    elimination.autoAddAI = true;
+    elimination.aiNum = 4;
+    elimination.bucketARange = BucketPlayerRange{4, 3};
+    elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
+    elimination.bucketBRange = BucketPlayerRange{2, 2};
+    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
+    elimination.bucketCRange = BucketPlayerRange{3, 3};
+    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
+    elimination.bucketDRange = BucketPlayerRange{2, 1};
+    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
+    config().eliminationConfig = elimination;
+    WriteLevel("elim_a",
+               std::string(R"("countDuration": 0.0, "gameDuration": 1, "winners": )") + std::to_string(winners));
+    Engine::LogCapture log;
+    CallRecorder calls;
+    Battle(RuntimeType::server);
+    ASSERT_TRUE(Until(calls, "RpcGameOverClient"));
+    EXPECT_EQ(calls.Count("RpcLevelOverClient"), 1);
+    EXPECT_EQ(calls.Count("RpcBeforeLoadScene"), 0);
+    std::optional<EliminateResultData> result = EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[0]));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->IsFinal);
+    EXPECT_TRUE(log.Contains(Engine::LogKind::Error, said));
+    ASSERT_TRUE(FramesUntil([] { return Engine::Application::IsQuitRequested(); }));
+}
+
+TEST_F(LevelSuccessionTest, AnEliminationLevelWithoutAWinnerEndsTheBattle)
+{
+    EndsAfterTheFirstLevel(0, "ended with no winner");
+}
+
+TEST_F(LevelSuccessionTest, AnEliminationLevelWithoutALoserEndsTheBattleRatherThanReplayingItForEver)
+{
+    EndsAfterTheFirstLevel(4, "decided no loser among its 4 players");
 }
 
 TEST_F(LevelSuccessionTest, AGroupCompetitionPlaysItsThreeLevelsThenReportsAndQuitsOnceTheReportIsSettled)

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Set-up, build and play one battle: the dedicated battle server on the default configuration in
 # content/ (content/config/server.json, a relax race whose places bots fill), optionally with headless
-# clients, until the server quits after game over; then the result table from its process log.
+# clients, until the server quits after game over; then the result tables from its process log.
 #
-#   bash scripts/run.sh [-level ID] [-clients N] [-pictures DIR] [server options: -PORT, -QueryPort, -log,
-#                       -serverjson]
+#   bash scripts/run.sh [-mode relax|elimination|competition] [-level ID] [-clients N] [-pictures DIR]
+#                       [server options: -PORT, -QueryPort, -log, -serverjson]
+#
+# -mode elimination plays content/config/elimination.json (60 places: a race, then survival, team and
+# final levels while more than one winner remains), -mode competition content/config/competition.json
+# (teams along a list of three team levels); the script prints each level's table and the final
+# standings. -level applies to relax battles only.
 #   bash scripts/run.sh -tutorial [-progress N] [-pictures DIR]
 #
 # With -pictures DIR each client writes pictures of its battle screen into DIR; their paths are printed
@@ -17,6 +22,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 level=""
+mode=relax
 clients=0
 tutorial=0
 progress=0
@@ -34,6 +40,12 @@ while (($#)); do
     -progress)
       [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "run.sh: -progress needs a number" >&2; exit 2; }
       progress="$2"
+      shift 2
+      continue ;;
+    -mode)
+      [[ $# -ge 2 && "$2" =~ ^(relax|elimination|competition)$ ]] ||
+        { echo "run.sh: -mode needs relax, elimination or competition" >&2; exit 2; }
+      mode="$2"
       shift 2
       continue ;;
     -level|-clients)
@@ -54,6 +66,16 @@ while (($#)); do
   pass+=("$1")
   shift
 done
+
+case "$mode" in
+  elimination) config="content/config/elimination.json" ;;
+  competition) config="content/config/competition.json" ;;
+esac
+if [[ "$mode" != relax ]]; then
+  [[ -n "$level" ]] && { echo "run.sh: -level picks a relax level; -mode $mode plays its own levels" >&2; exit 2; }
+  # An explicit -serverjson wins over the mode's configuration.
+  [[ " ${pass[*]} " == *" -serverjson "* ]] || pass=(-serverjson "$config" "${pass[@]}")
+fi
 
 bash scripts/setup.sh
 build="${BUILD_DIR:-build/release}"
@@ -114,7 +136,7 @@ if ((clients > 0)); then
   [[ -n "$pictures" ]] && picture_args=(--pictures "$pictures")
   for ((i = 1; i <= clients; i++)); do
     "$build/apps/client/client" --direct --address 127.0.0.1 --port "$port" --user "$((1000 + i))" \
-      "${picture_args[@]}" >"$work/client$i.out" 2>&1 &
+      --seconds 1800 "${picture_args[@]}" >"$work/client$i.out" 2>&1 &
     client_pids+=($!)
   done
 fi
@@ -140,10 +162,12 @@ if [[ -n "$pictures" ]]; then
   ((found)) || echo "no pictures were written"
 fi
 
-# The result table the server wrote into its process log at each level over.
+# The result tables the server wrote into its process log at each level over, and the final standings.
 log_file="$(sed -n 's/.*process log: \(.*\.log\).*/\1/p' "$work/server.out" | head -n 1)"
 if [[ -n "$log_file" && -f "$log_file" ]]; then
   echo "--- results ($log_file)"
-  grep -A 200 "level result" "$log_file" | grep -E "level result|^ +[0-9-]+ " || echo "no level result in the log"
+  awk '/level result: |final standings: /{print; table=1; next} table && /^  [0-9]+ |^  team /{print; next} {table=0}' \
+    "$log_file" | sed 's/^\[[A-Za-z]*\][0-9: .-]*//' | grep . || echo "no level result in the log"
+  grep -E "decided no loser|ended with no winner" "$log_file" | sed 's/^\[[A-Za-z]*\][0-9: .-]*//' || true
 fi
 exit "$status"

@@ -7,6 +7,7 @@
 // the process log.
 #include "match/Main.h"
 #include "apps/common/BattleComponents.h"
+#include "apps/common/BattleConfiguration.h"
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
 #include "apps/common/DevelopmentTools.h"
@@ -35,6 +36,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -161,6 +163,16 @@ int main(int argc, char** argv)
     // What scenes and templates carry, and the tables read at application load.
     Wobbly::RegisterBattleComponents();
     Wobbly::LoadBattleTables();
+    // A battle that could never be played ends here, with its cause.
+    if (const std::optional<std::string> problem = Wobbly::BattleConfigurationProblem(config))
+    {
+        Engine::Log::Error("battle server: configuration: " + *problem + "; the battle cannot start");
+        entry.GetWatchdog().Disarm();
+        Wobbly::BattleLogger::Instance().Shutdown();
+        return 1;
+    }
+    if (const std::optional<std::string> shortfall = Wobbly::BotFillShortfall(config))
+        Engine::Log::Warning("battle server: " + *shortfall);
 
     // The services the battle's parts ask for, the tick engine, then the battle's persistent object. Its
     // controller, added last, sets up the network start at creation and runs the match set-up, the

@@ -7,11 +7,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
+#include "framework/loading/SceneLoaderManager.h"
 #include "framework/text/StringFormat.h"
+#include "match/CorvidGameFlowManager.h"
 #include "match/CorvidLobbyUserAuthenticator.h"
+#include "match/EliminateResultData.h"
 #include "match/GameFlowController.h"
 #include "match/GameMediator.h"
 #include "match/NetworkStart.h"
+#include "match/TeamResistResultData.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -180,6 +184,13 @@ void HeadlessBattle::Subscribe()
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientLevelCompleted,
                                   [this](const std::string& result) { OnLevelOver(result); }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientGameOver, [this] { Line("game over"); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientEnterObserve, [this] { Line("spectating"); }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnBeforeLoadScene,
+                                  [this](const std::string& scene) { Line("next level " + scene); }));
+    // The front end's part after the first level: the server names each next level, the phone loads it.
+    _unsubscribe.push_back(Listen(GameEventAdapter::RequestClientLoadScene,
+                                  [this](const std::string& scene, uint16_t id) { LoadLevel(scene, id); }));
+
     _unsubscribe.push_back(Listen(GameEventAdapter::OnDisconnected,
                                   [this](Corvid::Network::DisconnectCause cause)
                                   {
@@ -209,6 +220,23 @@ void HeadlessBattle::Unsubscribe()
     _unsubscribe.clear();
 }
 
+void HeadlessBattle::LoadLevel(const std::string& scene, uint16_t id)
+{
+    _pilot.Drive(false);
+    Line("loading level " + std::to_string(id) + " " + scene);
+    FrameWork::SceneLoaderParams load(scene);
+    load.OnSuccess = [this, scene](Engine::Scene*)
+    {
+        _level = LevelResult{};
+        _levelPresentation.Reset();
+        Line("level loaded " + scene);
+        // An eliminated phone watches the players still in once the level's rules have started.
+        _spectatePending = _eliminated;
+    };
+    load.OnFailure = [this, scene] { Line("level " + scene + " did not load"); };
+    FrameWork::SceneLoaderManager::Instance()->LoadSceneAsync(load);
+}
+
 void HeadlessBattle::OnGoal(bool own)
 {
     ++_level.arrivals;
@@ -227,11 +255,50 @@ void HeadlessBattle::OnLevelOver(const std::string& result)
     _screenPending = ScreenPhase::LevelOver;
     _playReportAt = -1.0;
     ++_levels;
-    Line(result.empty() ? std::string("level over") : "level over result=" + OneLine(result));
     const char* qualified = _level.qualified < 0 ? "-" : (_level.qualified > 0 ? "yes" : "no");
+    Line("level over" + LevelOverSummary(result));
     Line("result level=" + std::to_string(_levels) +
          " rank=" + (_level.rank >= 0 ? std::to_string(_level.rank) : std::string("-")) +
          " finish=" + Seconds(_level.finish) + " qualified=" + qualified + " grade=" + Grade());
+}
+
+std::string HeadlessBattle::LevelOverSummary(const std::string& result)
+{
+    if (result.empty())
+        return std::string();
+    if (result.find("\"State\"") != std::string::npos)
+    {
+        if (std::optional<EliminateResultData> elimination = EliminateResultData::Parse(result))
+        {
+            int32_t in = 0;
+            int32_t own = -1;
+            for (const EliminateData& entry : elimination->Data)
+            {
+                in += entry.State == 0 ? 1 : 0;
+                if (_uid != 0 && entry.PlayerData.UID == _uid)
+                    own = entry.State;
+            }
+            // Once out, always out: a later level lists the phone as eliminated earlier.
+            if (own > 0)
+                _eliminated = true;
+            const char* state = own < 0 ? "-" : (own == 0 ? "in" : (own == 1 ? "eliminated" : "out"));
+            return " elimination players=" + std::to_string(elimination->Data.size()) + " in=" +
+                   std::to_string(in) + " self=" + state + " final=" + (elimination->IsFinal ? "yes" : "no");
+        }
+    }
+    if (std::optional<TeamResistResultData> teams = TeamResistResultData::Parse(result))
+    {
+        std::string text = " competition round=" + std::to_string(teams->RoundCount) +
+                           " final=" + (teams->IsFinal ? "yes" : "no") + " teams=";
+        for (size_t i = 0; i < teams->Data.size(); ++i)
+        {
+            const TeamResistData& team = teams->Data[i];
+            text += (i > 0 ? "," : "") + std::to_string(team.BattleTeamId) + ":" +
+                    std::to_string(team.LevelScores) + "/" + std::to_string(team.Scores);
+        }
+        return text + " self team=" + (_team >= 0 ? std::to_string(_team) : std::string("-"));
+    }
+    return " result=" + OneLine(result);
 }
 
 void HeadlessBattle::WatchScreen()
@@ -314,6 +381,7 @@ void HeadlessBattle::Frame()
     if (PlayerBase* local = controller->LocalPlayer(); local != nullptr)
         _pilot.Steer(local->GetTransform()->Position());
     WatchRoom();
+    WatchLevel(*controller);
     SampleTraffic();
     WatchCharacter();
     WatchScreen();
@@ -326,6 +394,25 @@ void HeadlessBattle::Frame()
         Line("disposed");
         _outcome = Outcome::Over;
     }
+}
+
+void HeadlessBattle::WatchLevel(GameFlowController& controller)
+{
+    if (PlayerBase* local = controller.LocalPlayer(); local != nullptr)
+    {
+        if (const std::shared_ptr<PlayerWrapper>& record = local->PlayerWrap())
+        {
+            _uid = record->UID();
+            _team = record->BattleTeamId();
+        }
+    }
+    if (!_spectatePending)
+        return;
+    auto* flow = dynamic_cast<CorvidGameFlowManager*>(controller.GameFlow());
+    if (flow == nullptr || !flow->IsInitCompleted())
+        return;
+    _spectatePending = false;
+    flow->StartObserving();
 }
 
 void HeadlessBattle::WatchRoom()
@@ -380,6 +467,8 @@ void HeadlessBattle::WatchCharacter()
     if (viewId == 0 || viewId == _characterView)
         return;
     _characterView = viewId;
+    if (const std::shared_ptr<PlayerWrapper>& record = local->PlayerWrap())
+        _uid = record->UID();
     const Engine::Vector3 at = local->GetTransform()->Position();
     _placedZ = at.z;
     const Corvid::Network::CorvidNetworkManager* manager = Corvid::Network::CorvidNetworkManager::singleton();

@@ -127,6 +127,10 @@ private:
     void WatchRoom();
     void SampleTraffic();
     void WatchCharacter();
+    void LoadLevel(const std::string& scene, uint16_t id);
+    void WatchLevel(GameFlowController& controller);
+    // The level result as one line's tail: the phone's own elimination state, or the team scores.
+    std::string LevelOverSummary(const std::string& result);
     void OnGoal(bool own);
     void OnLevelOver(const std::string& result);
     // One "HUD ..." line per phase of the battle screen, with what it shows, and its pictures.
@@ -147,6 +151,10 @@ private:
     bool _inRoom = false;
     int32_t _retries = 0;
     int32_t _characterView = 0;
+    uint64_t _uid = 0;
+    int32_t _team = -1;
+    bool _eliminated = false;
+    bool _spectatePending = false;
     std::vector<std::function<void()>> _unsubscribe;
     // Totals of the links before the current one, the current link and its last counts.
     uint64_t _bytesDown = 0;

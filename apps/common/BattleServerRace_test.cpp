@@ -202,7 +202,7 @@ TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfte
     // The result table, as the process log holds it: a header, then one line per participant by rank.
     BattleLogger::Instance().Shutdown();
     const std::string log = ProcessLog();
-    const size_t header = log.find("level result: scene 1 level_1_art\n");
+    const size_t header = log.find("level result: scene 1 level_1_art level 1\n");
     ASSERT_NE(header, std::string::npos) << log;
     std::istringstream rows(log.substr(log.find('\n', header) + 1));
     std::string row;

@@ -212,12 +212,15 @@ BattleServices::BattleServices() : _world(MakeWorld()), _relays(std::make_unique
     CorvidGameFlowManager::DisposeGearFactory = [] { GearFactory::Instance()->Dispose(); };
     GameFlowController::LevelResultReport = [](const GameFlowController& controller)
     { Engine::Log::Info(LevelResultTable(controller)); };
+    GameFlowController::BattleResultReport = [](const GameFlowController& controller)
+    { Engine::Log::Info(FinalStandingsTable(controller)); };
     GameFlowController::CreateMessageRelay = [] { RPCDistributeManager::Instance()->Init(); };
 }
 
 BattleServices::~BattleServices()
 {
     GameFlowController::LevelResultReport = nullptr;
+    GameFlowController::BattleResultReport = nullptr;
     GameFlowController::CreateMessageRelay = nullptr;
     CorvidGameFlowManager::ResetAllGear = nullptr;
     CorvidGameFlowManager::ClearGearFactoryPool = nullptr;

@@ -5,12 +5,16 @@
 #include "match/GameModeController.h"
 #include "modes/race/CorvidGameFlowManager_Goal.h"
 #include "player/roster/Appraise.h"
+#include "player/roster/CompetitionPlayers.h"
 #include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
 
 #include <cctype>
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace Wobbly
 {
@@ -54,8 +58,9 @@ std::string LevelResultTable(const GameFlowController& controller)
 {
     const GameModeController& mode = controller.ModeController();
     const auto* race = dynamic_cast<const CorvidGameFlowManager_Goal*>(controller.GameFlow());
-    std::string table =
-        FrameWork::Format("level result: scene {0} {1}", mode.SceneId, Column(mode.CurrentSceneName));
+    const bool elimination = mode.GameMode == GameMode::Elimination;
+    std::string table = FrameWork::Format("level result: scene {0} {1} level {2}", mode.SceneId,
+                                          Column(mode.CurrentSceneName), controller.RoundCount());
     int32_t rank = 0;
     for (const std::vector<std::shared_ptr<PlayerBasicInfo>>* list : {&mode.WinnersInfo, &mode.LosersInfo})
     {
@@ -71,9 +76,82 @@ std::string LevelResultTable(const GameFlowController& controller)
                 race != nullptr ? race->ReachGoalDuration(profile->UID) : std::nullopt;
             if (time && (winners || !Left(*profile)))
                 finish = FrameWork::Format("{0:0.00}", *time);
-            table += FrameWork::Format("\n  {0} {1} {2} {3} {4}", rank, Column(profile->Name()),
-                                       profile->IsAI ? "bot" : "human", finish, Grade(profile->GameAppraise));
+            const char* out = !elimination ? "-" : (winners ? "in" : "eliminated");
+            table += FrameWork::Format("\n  {0} {1} {2} {3} {4} {5} {6}", rank, Column(profile->Name()),
+                                       profile->IsAI ? "bot" : "human", finish, Grade(profile->GameAppraise),
+                                       winners ? "won" : (Left(*profile) ? "left" : "lost"), out);
         }
+    }
+    if (mode.GameMode == GameMode::GroupCompetition)
+    {
+        if (const PlayerManager* roster = PlayerManager::Instance())
+        {
+            for (const CompetitionPlayers& team : roster->CompetitionPlayers)
+                table += FrameWork::Format("\n  team {0} {1} members {2} level score {3} total {4}",
+                                           team.TeamData.BattleTeamId, Column(team.TeamData.TeamName.value_or("")),
+                                           team.Count(), team.TotalLevelScore(), team.TeamData.Scores);
+        }
+    }
+    return table;
+}
+
+std::string FinalStandingsTable(const GameFlowController& controller)
+{
+    const GameModeController& mode = controller.ModeController();
+    std::string table = FrameWork::Format("final standings: {0} levels", controller.LevelsPlayed());
+    int32_t rank = 0;
+    const auto row = [&table, &rank](const std::string& name, bool bot, const std::string& what)
+    { table += FrameWork::Format("\n  {0} {1} {2} {3}", ++rank, Column(name), bot ? "bot" : "human", what); };
+    switch (mode.GameMode)
+    {
+    case GameMode::Elimination:
+    {
+        // The last level's winners, then the eliminated from the last to the first.
+        std::set<uint64_t> listed;
+        for (const std::shared_ptr<PlayerBasicInfo>& profile : mode.WinnersInfo)
+        {
+            if (profile && listed.insert(profile->UID).second)
+                row(profile->Name(), profile->IsAI, mode.WinnersInfo.size() == 1 ? "winner" : "in");
+        }
+        for (auto it = mode.EliminationPlayerList.rbegin(); it != mode.EliminationPlayerList.rend(); ++it)
+        {
+            const std::shared_ptr<PlayerBasicInfo>& profile = *it;
+            if (profile && listed.insert(profile->UID).second)
+                row(profile->Name(), profile->IsAI,
+                    FrameWork::Format("eliminated in level {0}", profile->EnliminationLevelCount));
+        }
+        for (const std::shared_ptr<PlayerBasicInfo>& profile : mode.LosersInfo)
+        {
+            if (profile && listed.insert(profile->UID).second)
+                row(profile->Name(), profile->IsAI,
+                    FrameWork::Format("eliminated in level {0}", controller.LevelsPlayed()));
+        }
+        break;
+    }
+    case GameMode::GroupCompetition:
+        if (const PlayerManager* roster = PlayerManager::Instance())
+        {
+            std::vector<const CompetitionPlayers*> teams;
+            for (const CompetitionPlayers& team : roster->CompetitionPlayers)
+                teams.push_back(&team);
+            std::stable_sort(teams.begin(), teams.end(), [](const CompetitionPlayers* a, const CompetitionPlayers* b)
+                             { return a->TeamData.Scores > b->TeamData.Scores; });
+            for (const CompetitionPlayers* team : teams)
+                table += FrameWork::Format("\n  {0} team {1} {2} score {3} members {4}", ++rank,
+                                           team->TeamData.BattleTeamId, Column(team->TeamData.TeamName.value_or("")),
+                                           team->TeamData.Scores, team->Count());
+        }
+        break;
+    case GameMode::Relax:
+        for (const std::vector<std::shared_ptr<PlayerBasicInfo>>* list : {&mode.WinnersInfo, &mode.LosersInfo})
+        {
+            for (const std::shared_ptr<PlayerBasicInfo>& profile : *list)
+            {
+                if (profile)
+                    row(profile->Name(), profile->IsAI, list == &mode.WinnersInfo ? "won" : "lost");
+            }
+        }
+        break;
     }
     return table;
 }

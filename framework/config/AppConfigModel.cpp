@@ -215,4 +215,123 @@ std::optional<std::string> AppConfigModel::StartProblem() const
            " is not a battle kind (1 Relax, 3 Elimination, 4 GroupCompetition)";
 }
 
+namespace
+{
+std::string Range(const BucketPlayerRange& range)
+{
+    return std::to_string(range.lowerBound) + "-" + std::to_string(range.upperBound);
+}
+
+bool In(const BucketPlayerRange& range, int32_t count)
+{
+    return range.lowerBound <= count && count <= range.upperBound;
+}
+
+std::optional<std::string> EliminationProblem(const EliminationConfig& e)
+{
+    const struct
+    {
+        const char* name;
+        const std::optional<BucketPlayerRange>& range;
+        const std::vector<EliminationLevel>& levels;
+    } buckets[] = {{"A", e.bucketARange, e.bucketALevels},
+                   {"B", e.bucketBRange, e.bucketBLevels},
+                   {"C", e.bucketCRange, e.bucketCLevels},
+                   {"D", e.bucketDRange, e.bucketDLevels}};
+    for (const auto& bucket : buckets)
+    {
+        const std::string name = std::string("eliminationConfig: bucket ") + bucket.name;
+        if (!bucket.range)
+            return name + " has no player range (bucket" + bucket.name + "Range)";
+        if (bucket.levels.empty())
+            return name + " has no level (bucket" + bucket.name + "Levels is empty)";
+        if (bucket.range->lowerBound > bucket.range->upperBound)
+            return name + "'s range " + Range(*bucket.range) + " is upside down";
+        for (const EliminationLevel& level : bucket.levels)
+            if (level.SceneName().empty())
+                return name + " names level " + std::to_string(level.LevelId()) + " without a scene name";
+    }
+    const BucketPlayerRange& a = *e.bucketARange;
+    const BucketPlayerRange& b = *e.bucketBRange;
+    const BucketPlayerRange& c = *e.bucketCRange;
+    const BucketPlayerRange& d = *e.bucketDRange;
+    if (a.upperBound < 2)
+        return "eliminationConfig: bucket A's " + std::to_string(a.upperBound) +
+               " players cannot make an elimination (at least 2)";
+    // Level A qualifies B's upper bound; after it every winner count from 2 up picks a bucket.
+    if (b.upperBound >= a.upperBound)
+        return "eliminationConfig: level A qualifies " + std::to_string(b.upperBound) + " of its " +
+               std::to_string(a.upperBound) + " players (bucket B's upper bound): nobody would be eliminated";
+    for (int32_t count = 2; count <= b.upperBound; ++count)
+    {
+        if (!In(b, count) && !In(c, count) && !In(d, count))
+            return "eliminationConfig: the bucket ranges (B " + Range(b) + ", C " + Range(c) + ", D " + Range(d) +
+                   ") leave " + std::to_string(count) + " players uncovered";
+    }
+    // A level of bucket B qualifies C's upper bound, a level of C qualifies D's: below their players.
+    if (c.upperBound >= b.lowerBound)
+        return "eliminationConfig: a level of bucket B (" + Range(b) + " players) qualifies " +
+               std::to_string(c.upperBound) + " (bucket C's upper bound): it may eliminate nobody";
+    if (d.upperBound >= c.lowerBound)
+        return "eliminationConfig: a level of bucket C (" + Range(c) + " players) qualifies " +
+               std::to_string(d.upperBound) + " (bucket D's upper bound): it may eliminate nobody";
+    return std::nullopt;
+}
+
+std::optional<std::string> CompetitionProblem(const GroupCompetitionConfig& g)
+{
+    if (g.playerNum == 0)
+        return std::string("competitionConfig: playerNum is 0");
+    const auto known = [&g](uint16_t id)
+    {
+        return std::any_of(g.competitionLevels.begin(), g.competitionLevels.end(),
+                           [id](const GroupCompetitionLevel& level) { return level.LevelId() == id; });
+    };
+    for (const GroupCompetitionLevel& level : g.competitionLevels)
+        if (level.SceneName().empty())
+            return "competitionConfig: level " + std::to_string(level.LevelId()) + " has no scene name";
+    if (g.useFixList)
+    {
+        if (g.fixList.empty())
+            return std::string("competitionConfig: useFixList is on and fixList is empty");
+        for (const uint16_t id : g.fixList)
+            if (!known(id))
+                return "competitionConfig: fixList names level " + std::to_string(id) +
+                       ", which competitionLevels does not hold";
+        return std::nullopt;
+    }
+    bool any = false;
+    for (const std::vector<uint16_t>* pool : {&g.randomList.Cmpt1, &g.randomList.Cmpt2, &g.randomList.Cmpt3,
+                                              &g.randomList.Cmpt4})
+    {
+        for (const uint16_t id : *pool)
+        {
+            any = true;
+            if (!known(id))
+                return "competitionConfig: randomList names level " + std::to_string(id) +
+                       ", which competitionLevels does not hold";
+        }
+    }
+    if (!any)
+        return std::string("competitionConfig: useFixList is off and randomList names no level");
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> AppConfigModel::ModeSettingsProblem() const
+{
+    if (std::optional<std::string> problem = StartProblem())
+        return problem;
+    switch (gameMode)
+    {
+    case GameMode::Elimination:
+        return EliminationProblem(*eliminationConfig);
+    case GameMode::GroupCompetition:
+        return CompetitionProblem(competitionConfig);
+    case GameMode::Relax:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace Wobbly

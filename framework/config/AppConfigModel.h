@@ -332,6 +332,11 @@ public:
     // Why a battle cannot start with this record (an unknown game mode, an elimination battle without
     // eliminationConfig), or none.
     std::optional<std::string> StartProblem() const;
+    // Why the settings of the configured mode cannot play a whole battle, or none: an elimination bucket
+    // without player range or levels, a range upside down, a winner count that no bucket after level A
+    // covers, a level that cannot eliminate anybody (its winners not below its players); a group
+    // competition whose list is empty or names an id that competitionLevels lacks.
+    std::optional<std::string> ModeSettingsProblem() const;
 
     // The hosts of the default addresses; a deployment sets the real ones in its configuration.
     static constexpr const char* kBackendHost = "https://backend.staging.invalid";

@@ -236,3 +236,92 @@ TEST(CompetitionRandomList, DrawsAvoidRepeatsWhereTheyCan)
 }
 
 } // namespace
+
+namespace Wobbly
+{
+namespace
+{
+// Four buckets whose ranges cover every winner count from 2 to 12: A 20 players, B 9-12, C 5-8, D 2-4.
+EliminationConfig PlayableElimination()
+{
+    EliminationConfig e;
+    e.bucketARange = BucketPlayerRange{20, 13};
+    e.bucketALevels = {EliminationLevel(1, "level_1_art")};
+    e.bucketBRange = BucketPlayerRange{12, 9};
+    e.bucketBLevels = {EliminationLevel(24, "Level_24_art")};
+    e.bucketCRange = BucketPlayerRange{8, 5};
+    e.bucketCLevels = {EliminationLevel(11, "Level_11_art")};
+    e.bucketDRange = BucketPlayerRange{4, 2};
+    e.bucketDLevels = {EliminationLevel(8, "Level_8_art")};
+    return e;
+}
+} // namespace
+
+TEST(AppConfigModel, TheModeSettingsThatCannotPlayAWholeBattleAreNamed)
+{
+    struct Case
+    {
+        const char* what;
+        void (*edit)(AppConfigModel&);
+        const char* problem; // nullptr: playable
+    };
+    const Case cases[] = {
+        {"playable", [](AppConfigModel&) {}, nullptr},
+        {"a bucket without level", [](AppConfigModel& m) { m.eliminationConfig->bucketCLevels.clear(); },
+         "bucket C has no level"},
+        {"a bucket without range", [](AppConfigModel& m) { m.eliminationConfig->bucketDRange.reset(); },
+         "bucket D has no player range"},
+        {"a range upside down", [](AppConfigModel& m) { m.eliminationConfig->bucketBRange = BucketPlayerRange{9, 12}; },
+         "upside down"},
+        {"a gap between C and D", [](AppConfigModel& m) { m.eliminationConfig->bucketCRange->lowerBound = 6; },
+         "leave 5 players uncovered"},
+        {"level A eliminates nobody", [](AppConfigModel& m) { m.eliminationConfig->bucketBRange->upperBound = 20; },
+         "nobody would be eliminated"},
+        {"level B may eliminate nobody", [](AppConfigModel& m) { m.eliminationConfig->bucketCRange->upperBound = 9; },
+         "may eliminate nobody"},
+        {"no elimination settings", [](AppConfigModel& m) { m.eliminationConfig.reset(); }, "no eliminationConfig"},
+        {"a competition id without level",
+         [](AppConfigModel& m)
+         {
+             m.gameMode = GameMode::GroupCompetition;
+             m.competitionConfig.fixList = {4, 7};
+         },
+         "fixList names level 7"},
+        {"a competition of the known levels",
+         [](AppConfigModel& m)
+         {
+             m.gameMode = GameMode::GroupCompetition;
+             m.competitionConfig.fixList = {5, 4};
+         },
+         nullptr},
+        {"an empty random draw",
+         [](AppConfigModel& m)
+         {
+             m.gameMode = GameMode::GroupCompetition;
+             m.competitionConfig.useFixList = false;
+             m.competitionConfig.randomList = CompetitionRandomList();
+             m.competitionConfig.randomList.Cmpt1.clear();
+             m.competitionConfig.randomList.Cmpt2.clear();
+             m.competitionConfig.randomList.Cmpt3.clear();
+             m.competitionConfig.randomList.Cmpt4.clear();
+         },
+         "randomList names no level"},
+    };
+    for (const Case& c : cases)
+    {
+        AppConfigModel m;
+        m.gameMode = GameMode::Elimination;
+        m.eliminationConfig = PlayableElimination();
+        c.edit(m);
+        const std::optional<std::string> problem = m.ModeSettingsProblem();
+        if (c.problem == nullptr)
+        {
+            EXPECT_FALSE(problem.has_value()) << c.what << ": " << problem.value_or("");
+            continue;
+        }
+        ASSERT_TRUE(problem.has_value()) << c.what;
+        EXPECT_NE(problem->find(c.problem), std::string::npos) << c.what << ": " << *problem;
+    }
+}
+
+} // namespace Wobbly
