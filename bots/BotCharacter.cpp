@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "match/CorvidGameFlowManager.h"
+#include "match/PlayerInfoGen.h"
 #include "match/common/IGameFlowController.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/room/wire/Value.h"
@@ -175,6 +176,9 @@ void BotCharacter::StartServer(Player_AI& bot)
             : AIProvider::GenerateAiInfo();
     if (tutorial)
         profile->RoleId = kTutorialRole;
+    // A backend bot whose name a participant already has takes a generated one for this battle.
+    if (profile->NickName && PlayerInfoGen::NickHeldInBattle(*profile->NickName))
+        profile->NickName = PlayerInfoGen::UniqueNickName();
     record->UpdateUserPlayerInfo(profile, nullptr);
 
     PlayerManager* roster = PlayerManager::Instance();

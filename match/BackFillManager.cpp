@@ -83,7 +83,8 @@ bool BackFillManager::HasEnoughUsers() const
 {
     const GameModeController* match = ModeController();
     const PlayerManager* roster = PlayerManager::Instance();
-    if (match == nullptr || roster == nullptr || roster->TotalPlaying() != match->PlayerNum)
+    if (match == nullptr || roster == nullptr ||
+        !GamePrepareController::PlacesFilled(*roster, match->PlayerNum))
         return false;
     switch (match->GameMode)
     {

@@ -1,5 +1,6 @@
 #include "match/CharacterMatch.h"
 
+#include "engine/services/Log.h"
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
 #include "match/PearlFlowLinks.h"
@@ -7,7 +8,10 @@
 #include "match/common/PlayerInfoList.h"
 #include "match/logs/AcLogConvert.h"
 #include "match/logs/Aclogger.h"
+#include "player/character/CharacterArgs.h"
 #include "player/character/Player.h"
+#include "player/roster/PlayerManager.h"
+#include "player/roster/PlayerWrapper.h"
 
 #include <cstdio>
 
@@ -42,6 +46,26 @@ GameMode CharacterMatch::CurrentGameMode() const
 std::shared_ptr<PlayerBasicInfo> CharacterMatch::GenerateProfile(int32_t)
 {
     return std::make_shared<PlayerBasicInfo>(PlayerInfoGen::GenPlayerInfo(false));
+}
+
+void CharacterMatch::ClaimNickName(const PlayerBasicInfo& human)
+{
+    PlayerManager* roster = PlayerManager::Instance();
+    if (roster == nullptr || !human.NickName || human.NickName->empty())
+        return;
+    for (const PlayerManager::Entry& entry : roster->CachedPlayerDict())
+    {
+        const std::shared_ptr<PlayerBasicInfo>& profile = entry.wrapper->BasicInfo();
+        if (!entry.wrapper->IsAI() || !profile || profile->NickName != human.NickName)
+            continue;
+        const std::string old = *human.NickName;
+        profile->NickName = PlayerInfoGen::UniqueNickName();
+        Engine::Log::Info("roster: the bot " + old + " is now " + *profile->NickName +
+                          ", a player has its name");
+        // The clients' copies follow; a phone that joins later gets the new name with the others'.
+        if (PlayerBase* bot = entry.wrapper->InnerPlayer())
+            bot->ClientRpc("RpcSetPlayerInfoClient", Args(Corvid::Network::CustomObject{*profile}));
+    }
 }
 
 bool CharacterMatch::IsSameGroup(PlayerBase& a, PlayerBase& b)

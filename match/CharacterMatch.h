@@ -20,6 +20,7 @@ public:
     void InitLevelCamera() override;
     GameMode CurrentGameMode() const override;
     std::shared_ptr<PlayerBasicInfo> GenerateProfile(int32_t seed) override;
+    void ClaimNickName(const PlayerBasicInfo& human) override;
 
     bool IsSameGroup(PlayerBase& a, PlayerBase& b) override;
     float GameTime() const override;

@@ -116,6 +116,13 @@ void CorvidLobbyUserAuthenticator::HandleRequest(const CustomEvent& customEvent)
     Engine::Log::Info("Authentication Request: " + std::to_string(request->authUID));
     if (!LobbyInUse())
     {
+        // Without the backend a phone is taken at once, but while the battle waits only into a free
+        // place: the places are the battle's, and bots make room for it.
+        if (isServerOnly() && _match != nullptr && _match->IsWaiting() && !_match->PrepareAddRealUser())
+        {
+            Refuse(sender, request->authUID, AuthResult::Auth_PrepareFailed);
+            return;
+        }
         Accept(sender);
         return;
     }

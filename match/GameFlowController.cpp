@@ -631,24 +631,17 @@ void GameFlowController::NotifyCurrentPlayers(int32_t count, const PlayerWrapper
 
 bool GameFlowController::CanAddNewPlayer() const
 {
+    // The waiting phase counts the phones that join too, so that no bot takes the place of one.
+    if (const GamePrepareController* prepare = _prepareCtrl.Get())
+        return prepare->HasPlaceForBot();
     const PlayerManager* roster = Roster();
     return IsWaiting() && roster != nullptr && roster->TotalPlaying() < _modeController.PlayerNum;
 }
 
 bool GameFlowController::PrepareAddRealUser()
 {
-    PlayerManager* roster = Roster();
-    if (!IsWaiting() || roster == nullptr || roster->UserCount() >= _modeController.PlayerNum)
-        return false;
-    const int32_t playerNum = _modeController.PlayerNum;
-    if (roster->TotalPlaying() >= playerNum - 1)
-    {
-        const int32_t surplus = roster->TotalPlaying() - playerNum + 2;
-        IAIProvider* bots = IAIProvider::Current();
-        for (int32_t i = 0; i < surplus && bots != nullptr; ++i)
-            bots->DeSpawnOneAI();
-    }
-    return true;
+    GamePrepareController* prepare = _prepareCtrl.Get();
+    return prepare != nullptr && prepare->MakeRoomForUser();
 }
 
 bool GameFlowController::VerifyMatchedTicketUid(uint64_t uid, const std::string& ticketId)

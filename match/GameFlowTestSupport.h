@@ -57,7 +57,8 @@ public:
 };
 
 // Bots made in the roster at once (no template, no start point), like the bot provider only once a level
-// flow exists unless `requireLevel` is off; a despawn destroys the earliest bot.
+// flow exists unless `requireLevel` is off; a despawn destroys the earliest bot not already leaving, at
+// once or (`deferredDespawn`) at the end of the frame as the spawner's does.
 class InstantBots : public IAIProvider
 {
 public:
@@ -88,10 +89,25 @@ public:
     bool DeSpawnOneAI() override
     {
         PlayerManager* roster = PlayerManager::Instance();
-        PlayerBase* bot = roster != nullptr ? roster->FindOneAiPlayer() : nullptr;
+        if (roster == nullptr)
+            return false;
+        PlayerBase* bot = nullptr;
+        for (const PlayerManager::Entry& entry : roster->CachedPlayerDict())
+        {
+            PlayerBase* character = entry.wrapper->IsAI() ? entry.wrapper->InnerPlayer() : nullptr;
+            if (character != nullptr && !character->GetSceneObject()->IsDestroyRequested())
+            {
+                bot = character;
+                break;
+            }
+        }
         if (bot == nullptr)
             return false;
-        Engine::Object::DestroyImmediate(bot->GetSceneObject());
+        // The spawner's bot leaves the roster only when its object goes at the end of the frame.
+        if (deferredDespawn)
+            Engine::Object::Destroy(bot->GetSceneObject());
+        else
+            Engine::Object::DestroyImmediate(bot->GetSceneObject());
         ++despawned;
         return true;
     }
@@ -100,6 +116,7 @@ public:
     void Accelerate(PlayerBase&) override { ++accelerated; }
 
     bool requireLevel = true;
+    bool deferredDespawn = false;
     int spawned = 0;
     int despawned = 0;
     std::vector<int32_t> spawnFrames;
@@ -270,7 +287,8 @@ protected:
             driver->Destroy("test end");
         Engine::Runtime::Reset();
         FrameWork::SceneLoaderManager::SetSceneLoader(nullptr);
-        BattleLogger::Instance().Shutdown();
+        // The network start opened the process's logger in this test's folder.
+        BattleLogger::ResetInstance();
         Corvid::Network::NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
         Corvid::Network::NetworkBehaviorAdapter::ClearServerPlayer();
         Engine::MainThreadQueue::Main().Clear();

@@ -8,6 +8,7 @@
 #include "framework/config/AppConfig.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Wobbly
 {
@@ -23,6 +24,9 @@ public:
     static constexpr int32_t kUselessWaitingChecks = 1800;
     // The start condition is tested this often.
     static constexpr float kStartCheckInterval = 0.5f;
+    // A phone in the room holds a place for its character this long after it was first counted; one that
+    // never makes a character does not keep the battle waiting.
+    static constexpr float kJoinHoldSeconds = 60.0f;
 
     // The waiting phase; ends when waiting ends (or the server stops instead of starting).
     Engine::Routine WaitAndGroupPlayers(RuntimeType role);
@@ -39,6 +43,20 @@ public:
     // Humans in the battle room: every participant but the server's own.
     static int32_t UserCount();
 
+    // Phones in the battle room whose character has not started yet (each for at most the hold time).
+    int32_t JoiningUserCount() const;
+    // Places held: the playing participants and the joining phones.
+    int32_t TakenPlaces() const;
+    // While waiting, whether a bot may take a place: one that no participant holds or a phone joins for.
+    bool HasPlaceForBot() const;
+    // Before a phone is admitted while waiting: false when the humans present and joining already take
+    // every place; otherwise bots leave so that, with this phone in, one place stays free.
+    bool MakeRoomForUser();
+    // Bots beyond the places that the playing and the joining hold leave; the count sent away.
+    int32_t RemoveSurplusBots();
+    // The places are taken: exactly, or beyond them by humans alone (no bot left to make way).
+    static bool PlacesFilled(const PlayerManager& roster, int32_t places);
+
     // The number of empty checks after which the server stops (tests shorten it).
     int32_t uselessWaitingLimit = kUselessWaitingChecks;
     NetworkStart* _networkStart = nullptr;
@@ -48,8 +66,19 @@ private:
     // Ends the waiting: teams, average score, the waiting time and the users present; the room closes.
     void StartBattle();
 
+    // Bots asked to leave whose characters are still in the roster until the frame ends.
+    static int32_t LeavingBots(const PlayerManager& roster);
+
+    struct JoiningPhone
+    {
+        int32_t actor = 0;
+        double since = 0.0;
+    };
+
     bool _isWaiting = true;
     float _waitStart = 0.0f;
+    // When each phone without a character was first counted (it holds its place for the hold time).
+    mutable std::vector<JoiningPhone> _joiningPhones;
 };
 
 } // namespace Wobbly

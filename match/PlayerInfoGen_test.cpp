@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace Wobbly
 {
@@ -64,6 +66,31 @@ TEST_F(PlayerInfoGenTest, TheNewUserGuideUsesTheSessionsUser)
     EXPECT_EQ(user.UID, 987654321012u);
     EXPECT_EQ(user.RoleId, 10u);
     EXPECT_EQ(PlayerInfoGen::GenPlayerInfo(true).UID, 200u) << "bots count on";
+}
+
+// Two bots of one name made a result table ambiguous: the generated names come from a space small enough
+// that a few hundred draws repeat one.
+TEST_F(PlayerInfoGenTest, GeneratedNamesNeverRepeatInABattle)
+{
+    std::set<std::string> nicks;
+    constexpr int kProfiles = 400;
+    for (int i = 0; i < kProfiles; ++i)
+        nicks.insert(PlayerInfoGen::GenPlayerInfo(i % 5 != 0).NickName.value_or(""));
+    EXPECT_EQ(nicks.size(), static_cast<size_t>(kProfiles));
+}
+
+TEST_F(PlayerInfoGenTest, ATakenNameIsRedrawnThenNumbered)
+{
+    std::vector<std::string> draws = {"Thete", "Thete", "Sola"};
+    size_t next = 0;
+    const auto draw = [&] { return draws[std::min(next++, draws.size() - 1)]; };
+    EXPECT_EQ(PlayerInfoGen::UniqueNickName(draw), "Thete");
+    EXPECT_EQ(PlayerInfoGen::UniqueNickName(draw), "Sola") << "redrawn";
+    const auto always = [] { return std::string("Thete"); };
+    EXPECT_EQ(PlayerInfoGen::UniqueNickName(always), "Thete2") << "numbered after the redraws";
+    EXPECT_EQ(PlayerInfoGen::UniqueNickName(always), "Thete3");
+    PlayerInfoGen::Reset();
+    EXPECT_EQ(PlayerInfoGen::UniqueNickName(always), "Thete") << "a new battle";
 }
 
 } // namespace

@@ -171,17 +171,38 @@ BattleLogger::Settings BattleLogger::Settings::FromConfig(const AppConfig& confi
     return s;
 }
 
+namespace
+{
+std::mutex& InstanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+// Kept to the end of the process, like its writer.
+BattleLogger*& InstanceSlot()
+{
+    static BattleLogger* instance = nullptr;
+    return instance;
+}
+} // namespace
+
 BattleLogger& BattleLogger::Instance()
 {
-    static std::mutex sysLock;
-    static BattleLogger* instance = nullptr; // kept to the end of the process, like its writer
-    std::lock_guard lock(sysLock);
+    std::lock_guard lock(InstanceLock());
+    BattleLogger*& instance = InstanceSlot();
     if (instance == nullptr)
     {
         const AppConfig* config = AppConfig::Instance();
         instance = new BattleLogger(config != nullptr ? Settings::FromConfig(*config, 0) : Settings{});
     }
     return *instance;
+}
+
+void BattleLogger::ResetInstance()
+{
+    std::lock_guard lock(InstanceLock());
+    delete InstanceSlot();
+    InstanceSlot() = nullptr;
 }
 
 BattleLogger::BattleLogger(Settings settings, Clock clock) : _core(std::make_shared<Core>())

@@ -54,6 +54,9 @@ public:
 
     // The process's logger, created on first use with the limits of the configuration as it is then.
     static BattleLogger& Instance();
+    // Shuts the process's logger down and forgets it: the next Instance() is a new one, with the
+    // configuration as it is then. For tests that start battles one after the other.
+    static void ResetInstance();
 
     explicit BattleLogger(Settings settings, Clock clock = {});
     ~BattleLogger();

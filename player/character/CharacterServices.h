@@ -71,6 +71,9 @@ public:
     virtual GameMode CurrentGameMode() const = 0;
     // The generated profile of a participant when the battle runs without the backend.
     virtual std::shared_ptr<PlayerBasicInfo> GenerateProfile(int32_t seed) = 0;
+    // Server: a human's character starts with this profile; bots holding its nick name take new ones, so
+    // that no two participants share a name.
+    virtual void ClaimNickName(const PlayerBasicInfo& human) { (void)human; }
 
     // --- level rules ---
     // The group rule of the current level (false outside levels).

@@ -180,6 +180,10 @@ void Player::OnStartServer()
         flow != nullptr && !flow->IsWaiting())
         return Kick(AuthResult::Auth_PrepareFailed);
 
+    // Before its profile and the others' go out, so that every phone hears the names that stay.
+    if (ICharacterMatch* match = ICharacterMatch::Current())
+        match->ClaimNickName(*profile);
+
     const bool dedicated = isServerOnly();
     if (dedicated)
     {
