@@ -57,8 +57,11 @@ protected:
         manager->AddTemplate("Item_Bomb", *ContentTemplate("Item_Bomb"));
     }
 
-    // A world object made by the server's gear factory, far from the characters, and its view id.
-    template <class T> int32_t ServerObject(const char* name, int32_t owner)
+    // A world object made by the server's gear factory, far from the characters, and its view id. It
+    // lives `liveTime` game seconds from the frame it is made in: however many frames its copies take to
+    // reach the phones, it is still there when they have (the templates' own lifetimes are a few
+    // frames).
+    template <class T> int32_t ServerObject(const char* name, int32_t owner, float liveTime = 60.0f)
     {
         const int32_t view = server->Run(
             [&]
@@ -67,8 +70,10 @@ protected:
                     name, {100.0f, 0.0f, 0.0f}, Engine::Quaternion::Identity());
                 if (object == nullptr)
                     return 0;
+                T* gear = object->GetComponent<T>();
+                gear->liveTime = liveTime;
                 if (owner != 0)
-                    object->GetComponent<T>()->SetOwnerId(owner);
+                    gear->SetOwnerId(owner);
                 return CorvidNetworkView::Get(*object)->ViewID();
             });
         EXPECT_NE(view, 0) << name;
@@ -85,9 +90,8 @@ TEST_F(ThrownItemsOverRoom, TheServerDecidesABlastsHitAndTellsTheVictimsPhoneOrA
         CopyOn(*peer, otherView)->SetIsCommandEnabled(false);
     }
     const int32_t areaView = ServerObject<BoomArea>("BoomArea", ownView);
+    ASSERT_NE(server->View(areaView), nullptr);
     BoomArea* onServer = server->Run([&] { return server->View(areaView)->GetComponent<BoomArea>(); });
-    // It stays while the phones' answers are awaited, however slow the machine (0.5 s in the template).
-    server->Run([&] { onServer->liveTime = 60.0f; });
     ASSERT_TRUE(Until([&] { return onServer->Effecting(); }));
     auto enter = [&](int32_t victim)
     {
@@ -117,11 +121,8 @@ TEST_F(ThrownItemsOverRoom, TheServerDecidesABlastsHitAndTellsTheVictimsPhoneOrA
 
 TEST_F(ThrownItemsOverRoom, AHostilePhoneCannotForgeTheServersCallsCleanABombOrAimAnothersItem)
 {
-    const int32_t windView = ServerObject<Wind>("Wind", otherView);
-    server->Run([&] { server->View(windView)->GetComponent<Wind>()->liveTime = 30.0f; });
+    const int32_t windView = ServerObject<Wind>("Wind", otherView, 30.0f);
     const int32_t areaView = ServerObject<BoomArea>("BoomArea", otherView);
-    // The area lasts 0.5 s in its template: it stays while the next object reaches the phones.
-    server->Run([&] { server->View(areaView)->GetComponent<BoomArea>()->liveTime = 60.0f; });
     const int32_t boomerangView = ServerObject<Boomerang>("Boomerang", otherView);
     for (const int32_t view : {windView, areaView, boomerangView})
         ASSERT_NE(phone->View(view), nullptr) << view;

@@ -453,15 +453,7 @@ void CorvidGearBase::SetOwnerId(int32_t id)
 {
     if (!isServer())
         return;
-    if (id != 0 && ownerId == 0)
-    {
-        // Item gear is often given its owner right after the spawn, before it started.
-        ResolveRoots();
-        if (PY_root)
-            PY_root->SetActive(true);
-        if (PR_root)
-            PR_root->SetActive(true);
-    }
+    ShowOnFirstOwner(id);
     ownerId = id;
     if (Corvid::Network::CorvidNetworkView* view = corvidView())
         view->RPC("RpcSetOwnerId", Corvid::Network::RpcTarget::Others,
@@ -470,7 +462,21 @@ void CorvidGearBase::SetOwnerId(int32_t id)
 
 void CorvidGearBase::RpcSetOwnerId(int32_t id)
 {
+    // A phone's copy that started before the id arrived hid its roots until now.
+    ShowOnFirstOwner(id);
     ownerId = id;
+}
+
+void CorvidGearBase::ShowOnFirstOwner(int32_t id)
+{
+    if (id == 0 || ownerId != 0)
+        return;
+    // Item gear is often given its owner right after the spawn, before it started.
+    ResolveRoots();
+    if (PY_root)
+        PY_root->SetActive(true);
+    if (PR_root)
+        PR_root->SetActive(true);
 }
 
 AdvancedWalkerController* CorvidGearBase::Owner() const

@@ -132,6 +132,7 @@ public:
     // Server only: stores and sends "RpcSetOwnerId" to the others; a first non-zero owner activates
     // both roots.
     void SetOwnerId(int32_t id);
+    // Clients: stores the id; a first non-zero owner activates both roots here too.
     void RpcSetOwnerId(int32_t id);
     // The walker on the view of `ownerId`, or none.
     AdvancedWalkerController* Owner() const;
@@ -191,6 +192,8 @@ public:
 
 private:
     void ResolveRoots();
+    // A first non-zero owner activates both roots.
+    void ShowOnFirstOwner(int32_t id);
     void InitOnConnected();
     // The effect on every record whose movement this server simulates (bots, command-driven humans).
     void ApplyToServerDriven(float deltaTime);

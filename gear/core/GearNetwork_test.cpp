@@ -153,37 +153,52 @@ TEST_F(GearRoomTest, OnAHostTheEnablingCallRunsAtOnceAndPushesTheOwnPlayerOnce)
 
 TEST_F(GearRoomTest, TheOwnerIdReachesTheClientsAndOnlyTheServerMayWriteIt)
 {
-    auto* gear = server->Run(
-        [&]
-        {
-            Engine::SceneObject* object = Engine::SceneObject::Create("Bomb");
-            object->SetActive(false);
-            object->AddComponent<CorvidNetworkView>()->SetViewID(5);
-            for (const char* name : {"PR_root", "PY_root"})
+    // The gear with both roots switched off, as an item's world object hides them until its owner is known.
+    auto withRoots = [&](NetworkPeer& peer, bool enabled)
+    {
+        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
+        RecordingGear* made = peer.Run(
+            [&]
             {
-                Engine::SceneObject* root = Engine::SceneObject::Create(name);
-                root->GetTransform()->SetParent(object->GetTransform(), false);
-                root->SetActive(false);
-            }
-            RecordingGear* g = object->AddComponent<RecordingGear>();
-            object->SetActive(true);
-            return g;
-        });
-    auto* copy = SceneGear<RecordingGear>(*client, 5, false);
+                Engine::SceneObject* object = Engine::SceneObject::Create("Bomb");
+                object->SetActive(false);
+                object->AddComponent<CorvidNetworkView>()->SetViewID(5);
+                for (const char* name : {"PR_root", "PY_root"})
+                {
+                    Engine::SceneObject* root = Engine::SceneObject::Create(name);
+                    root->GetTransform()->SetParent(object->GetTransform(), false);
+                    root->SetActive(false);
+                }
+                RecordingGear* g = object->AddComponent<RecordingGear>();
+                g->SetEnabled(enabled);
+                object->SetActive(true);
+                return g;
+            });
+        NetworkBehaviorAdapter::RuntimeType = serverRole;
+        return made;
+    };
+    auto* gear = withRoots(*server, true);
+    auto* copy = withRoots(*client, true);
     Steps(2);
     ASSERT_TRUE(gear->PR_root->ActiveSelf()) << "the start switches the presentation root on";
     gear->PY_root->SetActive(false);
     gear->PR_root->SetActive(false);
+    copy->PY_root->SetActive(false);
+    copy->PR_root->SetActive(false);
 
     server->Run([&] { gear->SetOwnerId(7); });
     EXPECT_TRUE(gear->PY_root->ActiveSelf());
     EXPECT_TRUE(gear->PR_root->ActiveSelf());
     ASSERT_TRUE(StepUntil([&] { return copy->OwnerId() == 7; }));
+    EXPECT_TRUE(copy->PY_root->ActiveSelf()) << "a copy that started before the owner was known shows now";
+    EXPECT_TRUE(copy->PR_root->ActiveSelf());
 
     gear->PY_root->SetActive(false);
+    copy->PY_root->SetActive(false);
     server->Run([&] { gear->SetOwnerId(9); });
     EXPECT_FALSE(gear->PY_root->ActiveSelf()) << "only a first owner switches the roots on";
     ASSERT_TRUE(StepUntil([&] { return copy->OwnerId() == 9; }));
+    EXPECT_FALSE(copy->PY_root->ActiveSelf()) << "on the copies too";
 
     NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
     client->Run([&] { copy->SetOwnerId(3); });

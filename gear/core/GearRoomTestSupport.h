@@ -127,14 +127,30 @@ protected:
     {
         Frame(frameOf != nullptr ? frameOf : server);
         Drain();
+        Land();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    // After a step's messages: a fixture whose links count their frames lands every frame in flight
+    // here, so that what a peer shows depends on steps, not on the machine's speed.
+    virtual void Land() {}
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
             Step();
     }
     void Seconds(float seconds) { Steps(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Steps until a condition the server's own clock decides, at most `steps` (a safety net): a wait
+    // on game time that no wall-time limit cuts short on a loaded machine.
+    bool StepUntil(const std::function<bool()>& condition, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            Step();
+            if (condition())
+                return true;
+        }
+        return condition();
+    }
     bool StepUntil(const std::function<bool()>& condition)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -119,9 +119,9 @@ TEST_F(BumpArenaTest, TheArenaRunsTwoWavesAndEndsTheLevel)
         EXPECT_EQ(aim->score, 0);
     }
     EXPECT_EQ(generator->WaveCount(), 2);
-    // Up to 3 steps of 4 s, a pause of 5 s and up to 5 steps of 3.5 s.
-    ASSERT_TRUE(StepUntil([&] { return flow->State() == GameState::Ending; }) ||
-                flow->State() == GameState::Ending);
+    // Up to 3 steps of 4 s, a pause of 5 s and up to 5 steps of 3.5 s: 34.5 s of the server's frames,
+    // however long the machine takes for them.
+    ASSERT_TRUE(StepUntil([&] { return flow->State() == GameState::Ending; }, static_cast<int>(45.0f / kFrame)));
     EXPECT_EQ(flow->waves, std::vector<int32_t>{0});
     EXPECT_FALSE(generator->Running());
     const size_t warnings = SentCalls(kGenerator, "RpcGenerateEffect");

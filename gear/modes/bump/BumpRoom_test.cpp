@@ -43,8 +43,14 @@ protected:
         for (auto& peer : harness->peers)
             peer->state.TickNetwork().Detach();
         ticks.clear();
-        callbacks.clear();
+        links.clear();
         GearRoomFixture::TearDown();
+    }
+    // Every state frame a step sent reaches its peers within the step.
+    void Land() override
+    {
+        if (!links.empty() && !Corvid::Network::Testing::LockstepTickLink::LandInFlight(links, [&] { Drain(); }))
+            ADD_FAILURE() << "a state frame never arrived";
     }
     int32_t SceneView(int32_t k) const { return server->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + k; }
 
@@ -77,19 +83,21 @@ protected:
         NetworkBehaviorAdapter::RuntimeType = serverRole;
         return bull;
     }
+    // Each peer's tick engine on a link that lands its frames in lockstep.
     void AttachTicks()
     {
         for (auto& peer : harness->peers)
         {
             Corvid::Network::CorvidTickNetwork& network = peer->state.TickNetwork();
-            callbacks.push_back(std::make_unique<Corvid::Network::NetMsgCallbacks>());
-            ticks.push_back(std::make_unique<Corvid::Network::Testing::TickPeer>(network));
-            ticks.back()->master->RegisterMessageHandlers(*callbacks.back());
-            network.Attach(callbacks.back().get(), ticks.back()->connections.get());
+            links.push_back(std::make_unique<Corvid::Network::Testing::LockstepTickLink>(network));
+            Corvid::Network::Testing::LockstepTickLink& link = *links.back();
+            ticks.push_back(std::make_unique<Corvid::Network::Testing::TickPeer>(link));
+            ticks.back()->master->RegisterMessageHandlers(link.engine);
+            network.Attach(&link.inbound, ticks.back()->connections.get());
         }
     }
 
-    std::vector<std::unique_ptr<Corvid::Network::NetMsgCallbacks>> callbacks;
+    std::vector<std::unique_ptr<Corvid::Network::Testing::LockstepTickLink>> links;
     std::vector<std::unique_ptr<Corvid::Network::Testing::TickPeer>> ticks;
 };
 
@@ -115,9 +123,7 @@ TEST_F(BumpRoomTest, APhoneSeesTheDashAndThenTheBullHomeWithoutPassingBack)
         const float z = onPhone->PhysicsRoot()->GetTransform()->Position().z;
         const bool ended = onServer->PhysicsRoot()->GetTransform()->Position() == home && farthest > 0.5f;
         afterEnd += ended ? 1 : 0;
-        // Under load the phone's copy may step back a little while it catches up with a late frame; a
-        // drop of half a metre is the bull going home.
-        if (farthest > 3.0f && z < farthest - 0.5f)
+        if (farthest > 3.0f && z < farthest - 0.1f)
         {
             EXPECT_NEAR(z, 0.0f, 0.05f) << "the phone jumps home: it never shows the bull sweeping back";
             returned = true;

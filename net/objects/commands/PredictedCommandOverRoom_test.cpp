@@ -23,7 +23,9 @@ namespace
 
 // Between the facade and the tick engine of one peer: counts the deliveries each send asks for, and
 // hands every received message to the tick engine `delay` to `delay + jitter` physics steps later,
-// in order.
+// in order. It sends every frame reliably: the frames the engine sends unreliably are the ones a
+// loaded link drops (its throttle, a full socket buffer), and the outcome here is to depend on the
+// seeded delays alone.
 class DelayingTap final : public ITickNetwork
 {
 public:
@@ -71,13 +73,13 @@ public:
     std::int32_t LocalActorNumber() const override { return inner.LocalActorNumber(); }
     std::int32_t ServerClientActorNumber() const override { return inner.ServerClientActorNumber(); }
     void RaiseEvent(std::uint8_t eventCode, std::span<const std::uint8_t> content,
-                    const RaiseEventOptions& options, const Models::SendOptions& sendOptions) override
+                    const RaiseEventOptions& options, const Models::SendOptions&) override
     {
         if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
             expected += static_cast<std::int64_t>(options.TargetActors.size());
         else
             expected += PlayerCount() - 1;
-        inner.RaiseEvent(eventCode, content, options, sendOptions);
+        inner.RaiseEvent(eventCode, content, options, Models::SendOptions::SendReliable);
     }
     bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
     bool DispatchQueuedTask() override

@@ -3,13 +3,19 @@
 // network, and the records the tests read.
 #include "engine/scene/SceneObject.h"
 #include "net/objects/sync/ConnectionTickManager.h"
+#include "net/objects/sync/ITickNetwork.h"
 #include "net/objects/sync/ITickView.h"
 #include "net/objects/sync/NetMaster.h"
 #include "net/objects/sync/NetMasterLate.h"
+#include "net/objects/sync/NetMsgCallbacks.h"
+#include "net/objects/sync/NetMsgSends.h"
 #include "net/objects/sync/NetObject.h"
 #include "net/objects/sync/StateFrameTestDoubles.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace Corvid::Network::Testing
 {
@@ -93,6 +99,86 @@ struct TickPeer
     std::unique_ptr<NetMaster> master;
     std::unique_ptr<NetMasterLate> late;
     FakeView* view = nullptr;
+};
+
+// Between a peer's facade over the real room stack and its tick engine: sends every frame reliably
+// and counts the deliveries each send asks for and the frames that arrived, so that a test can land
+// every frame in flight before its next step. A loaded link drops unreliable frames and carries the
+// rest over a number of steps that depends on the machine; in lockstep the outcome depends on steps.
+// Attach the facade with `inbound`, register the engine's handlers on `engine`.
+class LockstepTickLink final : public ITickNetwork
+{
+public:
+    explicit LockstepTickLink(ITickNetwork& inner) : inner(inner)
+    {
+        inbound.RegisterCallback(NetMsgSends::DEF_MSG_ID, {this, &Receive<NetMsgSends::DEF_MSG_ID>});
+        inbound.RegisterCallback(NetMsgSends::SERVER_CLIENT_MSG_ID,
+                                 {this, &Receive<NetMsgSends::SERVER_CLIENT_MSG_ID>});
+    }
+
+    ITickNetwork& inner;
+    NetMsgCallbacks inbound; // what the facade feeds
+    NetMsgCallbacks engine;  // what the tick engine reads
+    std::int64_t expected = 0;
+    std::int64_t arrived = 0;
+
+    template <std::uint8_t Code>
+    static void Receive(void* target, const void*, std::int32_t sender, std::span<const std::uint8_t> content)
+    {
+        auto& self = *static_cast<LockstepTickLink*>(target);
+        ++self.arrived;
+        self.engine.OnCustomEvent(Code, sender, content);
+    }
+
+    bool InRoom() const override { return inner.InRoom(); }
+    bool OfflineMode() const override { return inner.OfflineMode(); }
+    bool HasPlayerList() const override { return inner.HasPlayerList(); }
+    std::int32_t PlayerCount() const override { return inner.PlayerCount(); }
+    bool IsJoined() const override { return inner.IsJoined(); }
+    std::int32_t LocalActorNumber() const override { return inner.LocalActorNumber(); }
+    std::int32_t ServerClientActorNumber() const override { return inner.ServerClientActorNumber(); }
+    void RaiseEvent(std::uint8_t eventCode, std::span<const std::uint8_t> content,
+                    const RaiseEventOptions& options, const Models::SendOptions&) override
+    {
+        if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
+            expected += static_cast<std::int64_t>(options.TargetActors.size());
+        else if (options.Receivers == ReceiveGroup::MasterClient)
+            expected += IsServerClient() ? 0 : 1;
+        else
+            expected += PlayerCount() - 1;
+        inner.RaiseEvent(eventCode, content, options, Models::SendOptions::SendReliable);
+    }
+    bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
+    bool DispatchQueuedTask() override { return inner.DispatchQueuedTask(); }
+    std::int32_t GetPing() const override { return inner.GetPing(); }
+    IStateFrameObject* GetStateFrameObject(std::int32_t viewId) override
+    {
+        return inner.GetStateFrameObject(viewId);
+    }
+
+    // Runs `drain` (every peer's received messages) until each link got what the sends so far asked
+    // for; false when that did not happen within a generous limit, a safety net only.
+    template <class Drain>
+    static bool LandInFlight(const std::vector<std::unique_ptr<LockstepTickLink>>& links, Drain&& drain)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (true)
+        {
+            drain();
+            std::int64_t due = 0;
+            std::int64_t got = 0;
+            for (const auto& link : links)
+            {
+                due += link->expected;
+                got += link->arrived;
+            }
+            if (got >= due)
+                return true;
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            std::this_thread::yield();
+        }
+    }
 };
 
 } // namespace Corvid::Network::Testing
