@@ -192,6 +192,9 @@ protected:
     virtual bool LocalAndRemoteResultEqual(const CommandType& command) = 0;
     virtual void BeforeCorrection() {}
     virtual void AfterCorrection() {}
+    // Server: a physics step without a tick of this object is about to run (true): the object holds
+    // still, to go on from where its last tick left it when its next tick runs (false).
+    virtual void ServerHold(bool hold) { (void)hold; }
 
     // --- differences between the two bases ---
     virtual bool NeedSimulate() = 0;
@@ -340,6 +343,7 @@ private:
         void AfterCorrection() override { owner.AfterCorrection(); }
         int32_t ServerTicksDue(int32_t f, int32_t s) override { return owner.TicksDue(f, s); }
         bool ServerExecuteTick() override { return owner.ExecuteTick(); }
+        void ServerHold(bool hold) override { owner.ServerHold(hold); }
 
     private:
         CommandBehaviourBase& owner;
