@@ -298,6 +298,9 @@ void GameFlowController::RequestQuitEliminateDataServer(int32_t askingActor)
 {
     if (!isServer())
         return;
+    // A received request is answered to its sender, whoever its argument names.
+    if (const int32_t sender = Corvid::Network::CorvidNetwork::RpcSenderActorNr(); sender >= 0)
+        askingActor = sender;
     Corvid::Network::Room* room = Corvid::Network::CorvidNetwork::CurrentRoom();
     Corvid::Network::Player* asking = room != nullptr ? room->GetPlayer(askingActor) : nullptr;
     const double now = Engine::Time::RealtimeSinceStartupAsDouble();

@@ -14,6 +14,7 @@
 #include "net/room/model/Room.h"
 #include "net/room/protocol/TypedBytes.h"
 #include "net/room/wire/MessageWriter.h"
+#include "net/objects/facade/RPCMethodCache.h"
 
 namespace Wobbly
 {
@@ -494,6 +495,26 @@ TEST_F(BattleControllerTest, TheEliminationStandingsGoOnlyToTheParticipantThatAs
     controller->RequestQuitEliminateDataClient("standings");
     controller->RequestQuitEliminateDataClient("again");
     EXPECT_EQ(heard, (std::vector<std::string>{"second standings"}));
+
+    // A phone's request naming another participant is answered to the phone.
+    for (const int32_t phone : {2, 3})
+        CorvidNetwork::CurrentRoom()->StorePlayer(
+            std::make_shared<Corvid::Network::Player>("phone" + std::to_string(phone), phone, false));
+    Run(1.0f + kFrame);
+    for (const int32_t named : {3, self, 42})
+    {
+        Corvid::Network::NetworkRpcEvent call;
+        call.ViewId = controller->ControllerView()->ViewID();
+        call.SenderActorNr = 2;
+        call.MethodHashCode =
+            Corvid::Network::RPCMethodCache::GetStableHashCode("RequestQuitEliminateDataServer");
+        call.Parameters = Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(named)}});
+        const int before = calls.Count("RequestQuitEliminateDataClient");
+        CorvidNetwork::ExecuteRpc(call, true);
+        ASSERT_EQ(calls.Count("RequestQuitEliminateDataClient"), before + 1) << named;
+        EXPECT_EQ(calls.Of("RequestQuitEliminateDataClient").back()->sent.targetActor, 2) << named;
+        Run(1.0f + kFrame);
+    }
 }
 
 } // namespace

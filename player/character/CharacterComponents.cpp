@@ -9,6 +9,7 @@
 #include "net/objects/sync/NetObject.h"
 #include "net/objects/sync/SyncTransform.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/server/room/ViewStateBoard.h"
 #include "player/character/CharacterAvatar.h"
 #include "player/character/CharacterRendering.h"
 #include "player/character/CollideWithOtherPlayer.h"
@@ -67,6 +68,8 @@ void RegisterCharacterComponents()
     ComponentRegistry::Register<CollideWithOtherPlayer>("CollideWithOtherPlayer");
     ComponentRegistry::Register<RandomCreatePlayer>("RandomCreatePlayer");
     Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = &CarriesHumanCharacter;
+    // The room lets each phone keep one live character.
+    Corvid::Network::Server::ViewStateBoard::Process().AllowCharacterTemplate(kHumanCharacterTemplate);
 }
 
 void AllowClientCharacterTemplate(Corvid::Network::RpcAuthority& authority)

@@ -82,6 +82,9 @@ TEST_F(PlayerOverRoom, TheServerStartUpRefusesWithSevenEightSixFiveFourInThatOrd
         ASSERT_TRUE(PumpUntilCopies(viewId, {server})) << c.what;
         ASSERT_EQ(authenticator->kicks.size(), 1u) << c.what;
         EXPECT_EQ(authenticator->kicks[0], c.code) << c.what;
+        // The room keeps one live character per phone: this one goes before the next case.
+        phone.Run([&] { CorvidNetwork::Destroy(phone.View(viewId)); });
+        ASSERT_TRUE(harness->PumpUntil([&] { return server->View(viewId) == nullptr; })) << c.what;
     }
     // Last: a new uid while the battle no longer waits.
     authenticator->kicks.clear();
@@ -93,6 +96,8 @@ TEST_F(PlayerOverRoom, TheServerStartUpRefusesWithSevenEightSixFiveFourInThatOrd
     EXPECT_EQ(authenticator->kicks[0], AuthResult::Auth_PrepareFailed);
     EXPECT_FALSE(roster->HasPlayerByUid(78));
     EXPECT_EQ(roster->TotalCount(), 1);
+    phone.Run([&] { CorvidNetwork::Destroy(phone.View(late)); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return server->View(late) == nullptr; }));
 
     // And with everything in order the participant enters the roster.
     authenticator->kicks.clear();

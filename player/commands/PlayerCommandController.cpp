@@ -253,6 +253,30 @@ void PlayerCommandController::CollectResult(PlayerCommandResult& result, bool is
     b.AngularVelocity.Vector3 = rigidBody->AngularVelocity();
 }
 
+void PlayerCommandController::ServerHold(bool hold)
+{
+    if (rigidBody == nullptr)
+        return;
+    if (hold != held)
+    {
+        held = hold;
+        if (!hold)
+        {
+            rigidBody->SetVelocity(heldVelocity);
+            rigidBody->SetAngularVelocity(heldAngularVelocity);
+            return;
+        }
+        heldVelocity = rigidBody->Velocity();
+        heldAngularVelocity = rigidBody->AngularVelocity();
+    }
+    if (hold)
+    {
+        // Still again each held step, whatever a contact gave it in the last.
+        rigidBody->SetVelocity(Vector3::Zero());
+        rigidBody->SetAngularVelocity(Vector3::Zero());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Comparison and corrections
 

@@ -67,6 +67,9 @@ public:
 protected:
     Corvid::Network::InputCheck SanitizeInput(PlayerCommandInput& input) override;
     void DoSimulate(int32_t, int32_t, bool) override {}
+    // The body keeps still through physics steps without a tick and gets its velocity back for the
+    // next: the character moves only by the ticks its phone's inputs ran.
+    void ServerHold(bool hold) override;
 
 private:
     void Initialise();
@@ -85,6 +88,9 @@ private:
     bool goodToJump = true;
     bool lostBalance = false;
     bool ragdollFrozen = false;
+    bool held = false;
+    Engine::Vector3 heldVelocity;
+    Engine::Vector3 heldAngularVelocity;
     int loseBalanceListener = 0;
     int regainBalanceListener = 0;
 };

@@ -46,8 +46,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -89,6 +91,12 @@ public:
     // Deliveries the sends so far asked for, and the messages that came in.
     int64_t expected = 0;
     int64_t arrived = 0;
+    // The messages that came in, by event code and sender, and the largest of them in bytes.
+    std::map<std::pair<uint8_t, int32_t>, int64_t> receivedFrom;
+    std::map<std::pair<uint8_t, int32_t>, size_t> largestFrom;
+    // When set, what this peer sends instead of each message: `send` as often as it likes, with any bytes.
+    using Send = std::function<void(std::span<const uint8_t>)>;
+    std::function<void(uint8_t code, std::span<const uint8_t> content, const Send& send)> rewrite;
 
     bool Drop() { return loss > 0.0f && std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < loss; }
 
@@ -97,6 +105,9 @@ public:
     {
         auto& self = *static_cast<LinkTap*>(target);
         ++self.arrived;
+        ++self.receivedFrom[{Code, sender}];
+        size_t& largest = self.largestFrom[{Code, sender}];
+        largest = std::max(largest, content.size());
         if (self.Drop())
         {
             ++self.dropped;
@@ -122,11 +133,18 @@ public:
             ++dropped;
             return;
         }
-        if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
-            expected += static_cast<int64_t>(options.TargetActors.size());
+        const Send send = [&](std::span<const uint8_t> bytes)
+        {
+            if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
+                expected += static_cast<int64_t>(options.TargetActors.size());
+            else
+                expected += PlayerCount() - 1;
+            inner.RaiseEvent(eventCode, bytes, options, sendOptions);
+        };
+        if (rewrite)
+            rewrite(eventCode, content, send);
         else
-            expected += PlayerCount() - 1;
-        inner.RaiseEvent(eventCode, content, options, sendOptions);
+            send(content);
     }
     bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
     bool DispatchQueuedTask() override
@@ -251,6 +269,9 @@ public:
         // two). A 100 ms link keeps about 15 ticks in flight (input and result batching, the server's
         // jitter buffer, the delay), more than the tick engine's default of 3 allows.
         int32_t aheadTicks = 8;
+        // Predicted commands (the level flow's `predictionEnabled`); off, the phones write their
+        // characters' state.
+        bool commandsEnabled = true;
     };
 
     // One peer's tick engine; peers[0] is the battle server, then the two phones.
@@ -349,10 +370,10 @@ public:
         return false;
     }
 
-    // Instantiates the character on the first phone; its view id (0 when it failed).
-    int32_t SpawnOnPhone(Engine::Vector3 position)
+    // Instantiates the character on a phone (the first by default); its view id (0 when it failed).
+    int32_t SpawnOnPhone(Engine::Vector3 position, size_t peer = 1)
     {
-        PeerTick& phone = ticks[1];
+        PeerTick& phone = ticks[peer];
         Corvid::Network::NetMaster::single = phone.master.get();
         return phone.peer->Run(
             [&]
@@ -517,7 +538,7 @@ private:
         t.master->RegisterMessageHandlers(t.tap->engine);
         network.Attach(&t.tap->inbound, t.connections.get());
         t.scheduler = std::make_unique<Corvid::Network::CommandScheduler>(*t.master);
-        t.scheduler->SetCommandEnabled(true);
+        t.scheduler->SetCommandEnabled(options.commandsEnabled);
         // The late handlers of this peer, its step run with every other peer's bodies frozen.
         Engine::Runtime& runtime = Engine::Runtime::Get();
         const size_t index = ticks.size() - 1;

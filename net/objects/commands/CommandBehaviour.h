@@ -13,12 +13,14 @@
 // Section in the server-client message (event 214): active (1; 0 ends it); hasResult (1) and the
 // result; CommandBehaviour only: hasInputs (1) and the S inputs of the frame.
 //
-// The server executes a client's inputs only forward, at most as fast as its own steps allow (a
-// credit of one tick per step, which a backlog may run ahead or behind by maxDejitterBuffer); inputs
+// The server executes a client's inputs only forward, never more ticks over any window of
+// PaceWindowSeconds than it stepped in that window (a backlog after a stall catches up inside the
+// window, at most 2 * maxDejitterBuffer ticks a step; a flood or a restarted stream buys nothing); inputs
 // for ticks already executed are dropped, inputs further ahead of the executed tick than the tick
 // ring's acceptable distance are refused (and the stream restarts at the next frame), and every
 // input record passes SanitizeInput before it is stored.
 #include "engine/services/Log.h"
+#include "engine/time/Time.h"
 #include "framework/text/StringFormat.h"
 #include "net/objects/commands/CommandInputLimits.h"
 #include "net/objects/commands/CommandScheduler.h"
@@ -28,6 +30,7 @@
 #include "net/objects/sync/FramedSyncObject.h"
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <memory>
 #include <vector>
@@ -189,6 +192,9 @@ protected:
     virtual bool LocalAndRemoteResultEqual(const CommandType& command) = 0;
     virtual void BeforeCorrection() {}
     virtual void AfterCorrection() {}
+    // Server: a physics step without a tick of this object is about to run (true): the object holds
+    // still, to go on from where its last tick left it when its next tick runs (false).
+    virtual void ServerHold(bool hold) { (void)hold; }
 
     // --- differences between the two bases ---
     virtual bool NeedSimulate() = 0;
@@ -337,6 +343,7 @@ private:
         void AfterCorrection() override { owner.AfterCorrection(); }
         int32_t ServerTicksDue(int32_t f, int32_t s) override { return owner.TicksDue(f, s); }
         bool ServerExecuteTick() override { return owner.ExecuteTick(); }
+        void ServerHold(bool hold) override { owner.ServerHold(hold); }
 
     private:
         CommandBehaviourBase& owner;
@@ -469,7 +476,14 @@ public:
     uint32_t RefusedLeads() const { return refusedLeads.Occurrences(); }
     uint32_t LateInputs() const { return lateInputs.Occurrences(); }
     uint32_t DroppedTicks() const { return droppedTicks; }
-    int32_t TickCredit() const { return tickCredit; }
+    // Ticks the server may still run in the current pace window.
+    int32_t TickCredit() const
+    {
+        const int32_t window = PaceWindowSteps();
+        return std::min<int32_t>(window, static_cast<int32_t>(paceStep) + 1) - paceSum +
+               paceRing[static_cast<size_t>(paceStep % window)];
+    }
+    static constexpr float PaceWindowSeconds = 2.0f;
 
     // --- IOnServerClientSerialize ---
     SerializationFlags OnNetSerialize(std::span<uint8_t> buffer, int32_t& bitposition, SerializationFlags,
@@ -542,6 +556,14 @@ protected:
             ownSubFrameId = subFrameId;
             return pendingTicks = 1;
         }
+        // No faster than the server's own steps: over the last window of steps (this one
+        // included) no more ticks than steps.
+        const int32_t window = PaceWindowSteps();
+        const size_t slot = static_cast<size_t>(paceStep % window);
+        paceSum -= paceRing[slot];
+        paceRing[slot] = 0;
+        ++paceStep;
+        const int32_t room = std::min<int32_t>(window, static_cast<int32_t>(paceStep)) - paceSum;
         if (this->latestReceivedServerFrameId == -1 || this->latestExecuteServerFrameId == -1)
             return 0;
         const CommandTicks& t = this->ticks;
@@ -557,10 +579,10 @@ protected:
         else if (buffered >= 1)
             due = 1;
 
-        // No faster than the server's own steps: a backlog beyond the credit is dropped, oldest
-        // first, rather than run at once.
-        tickCredit = std::min(tickCredit + 1, this->maxDejitterBuffer);
-        const int32_t run = std::min(due, std::max(tickCredit + this->maxDejitterBuffer, 0));
+        // A backlog beyond the pace is dropped, oldest first, rather than run at once.
+        const int32_t run = std::clamp(std::min(due, 2 * this->maxDejitterBuffer), 0, std::max(room, 0));
+        paceRing[slot] = static_cast<uint8_t>(run);
+        paceSum += run;
         const int32_t drop = due - run;
         if (drop > 0)
         {
@@ -572,7 +594,6 @@ protected:
                                       "server runs ({2} so far).",
                                       drop, this->GetName(), droppedTicks));
         }
-        tickCredit -= run;
 
         if (this->dejitterEnabled)
         {
@@ -678,8 +699,20 @@ private:
             this->latestReceivedServerFrameId = r;
     }
 
+    // Server steps in the pace window, from the fixed step (at most the ring's size).
+    static int32_t PaceWindowSteps()
+    {
+        const float dt = Engine::Time::FixedDeltaTime();
+        const auto steps = static_cast<int32_t>(dt > 0.0f ? PaceWindowSeconds / dt + 0.5f : 100.0f);
+        return std::clamp<int32_t>(steps, 1, static_cast<int32_t>(PaceRingSize));
+    }
+    static constexpr size_t PaceRingSize = 512;
+
     TInput neutralInput;
-    int32_t tickCredit = 0;
+    // Ticks run in each of the last steps, their sum, and the steps so far.
+    std::array<uint8_t, PaceRingSize> paceRing{};
+    int32_t paceSum = 0;
+    int64_t paceStep = 0;
     int32_t pendingTicks = 0;
     bool ownTick = false;
     int32_t ownFrameId = -1;

@@ -90,6 +90,9 @@ protected:
 TEST_F(CommandBehaviourTest, TheJitterBufferRunsTheBufferedTicks)
 {
     Build(1);
+    // The server has stepped a while, so that the pace allows a catch-up.
+    for (int32_t step = 0; step < 20; ++step)
+        RunServerStep();
     struct Case
     {
         int32_t received;
@@ -207,9 +210,70 @@ TEST_F(CommandBehaviourTest, ABacklogRunsNoFasterThanTheServerSteps)
         Deliver(InputSection({1, 0, 0}), frame);
         ran += RunServerStep();
     }
-    // One tick per step, plus at most the credit a backlog may run ahead.
-    EXPECT_LE(ran, 61 + behaviour->maxDejitterBuffer * 2);
+    // No more ticks than steps.
+    EXPECT_LE(ran, 61);
     EXPECT_GT(behaviour->DroppedTicks() + behaviour->RefusedLeads(), 0u);
+}
+
+TEST_F(CommandBehaviourTest, OverAnyWindowOfTwoSecondsTheCharacterRunsNoMoreTicksThanTheServerStepped)
+{
+    // Floods of a frame, of four and of ten frames a step, each after a stall of a second; frame ids
+    // that step forward as far as the ring allows or that wrap back.
+    const int32_t window =
+        static_cast<int32_t>(AxisBehaviour::PaceWindowSeconds / Engine::Time::FixedDeltaTime());
+    for (const int32_t framesPerStep : {1, 4, 10})
+        for (const int32_t stride : {1, 7, 29})
+        {
+            Build(1);
+            std::vector<int32_t> ran;
+            int32_t frame = 0;
+            for (int32_t step = 0; step < 6 * window; ++step)
+            {
+                const bool stalled = step % (3 * window) < window / 2;
+                for (int32_t i = 0; !stalled && i < framesPerStep; ++i)
+                {
+                    frame = (frame + stride) % 30;
+                    Deliver(InputSection({1, 0, 0}), frame);
+                }
+                ran.push_back(RunServerStep());
+            }
+            for (size_t first = 0; first + static_cast<size_t>(window) <= ran.size(); ++first)
+            {
+                int32_t sum = 0;
+                for (size_t i = first; i < first + static_cast<size_t>(window); ++i)
+                    sum += ran[i];
+                ASSERT_LE(sum, window)
+                    << framesPerStep << " frames a step, stride " << stride << ", from step " << first;
+            }
+        }
+}
+
+TEST_F(CommandBehaviourTest, AStalledClientCatchesUpInsideTheWindow)
+{
+    Build(1);
+    int32_t frame = 0;
+    int32_t ran = 0;
+    // Steady: a frame every third step.
+    for (int32_t step = 0; step < 150; ++step)
+    {
+        if (step % 3 == 0)
+            Deliver(InputSection({1, 0, 0}), frame++ % 30);
+        ran += RunServerStep();
+    }
+    // Twelve steps without input, then the four frames that were held back at once.
+    for (int32_t step = 0; step < 12; ++step)
+        ran += RunServerStep();
+    for (int32_t i = 0; i < 4; ++i)
+        Deliver(InputSection({1, 0, 0}), frame++ % 30);
+    for (int32_t step = 0; step < 30; ++step)
+    {
+        if (step % 3 == 0)
+            Deliver(InputSection({1, 0, 0}), frame++ % 30);
+        ran += RunServerStep();
+    }
+    // Every tick the client sent ran, but the jitter buffer's few.
+    EXPECT_GE(ran, 3 * frame - 2 * behaviour->maxDejitterBuffer);
+    EXPECT_EQ(behaviour->DroppedTicks(), 0u);
 }
 
 TEST_F(CommandBehaviourTest, RestartingTheStreamEarnsNoTicks)
@@ -228,8 +292,8 @@ TEST_F(CommandBehaviourTest, RestartingTheStreamEarnsNoTicks)
         start = (start + 10) % 30;
     }
     EXPECT_GT(behaviour->RefusedLeads(), 10u);
-    // One tick per step, plus what a backlog may run ahead.
-    EXPECT_LE(ran, 20 + behaviour->maxDejitterBuffer);
+    // No more ticks than steps.
+    EXPECT_LE(ran, 20);
 }
 
 TEST_F(CommandBehaviourTest, ResultsAreTakenOnlyOnClientsInOrder)

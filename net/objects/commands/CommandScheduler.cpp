@@ -304,7 +304,10 @@ void CommandScheduler::ServerStep(int32_t frameId, int32_t subFrameId)
         // The platform steps physics once after this step.
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].Live())
+            {
                 entries[i].due = entries[i].callback->ServerTicksDue(frameId, subFrameId);
+                entries[i].callback->ServerHold(entries[i].due == 0);
+            }
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].Live())
                 while (entries[i].callback != nullptr && entries[i].callback->ServerExecuteTick())
@@ -321,7 +324,9 @@ void CommandScheduler::ServerStep(int32_t frameId, int32_t subFrameId)
 
     // One physics step per executed tick: round r runs the r-th due tick of every behaviour that has
     // one, so that each behaviour's state and its bodies advance together. A step with nothing due
-    // still steps the world once.
+    // still steps the world once. A behaviour without a tick in a round holds its object for that
+    // round's physics step: an object moves only by its ticks, so that a stalled stream neither
+    // coasts its object nor, caught up, buys it distance.
     int32_t rounds = 1;
     for (size_t i = 0; i < entries.size(); ++i)
     {
@@ -332,8 +337,12 @@ void CommandScheduler::ServerStep(int32_t frameId, int32_t subFrameId)
     for (int32_t round = 0; round < rounds; ++round)
     {
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].Live() && round < entries[i].due)
-                entries[i].callback->ServerExecuteTick();
+            if (entries[i].Live())
+            {
+                entries[i].callback->ServerHold(round >= entries[i].due);
+                if (round < entries[i].due)
+                    entries[i].callback->ServerExecuteTick();
+            }
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].Live() && (round == 0 || round < entries[i].due))
                 entries[i].callback->DoSimulate(frameId, subFrameId, false);

@@ -41,6 +41,8 @@ public:
     int32_t due = 0;
     int32_t left = 0;
     bool enabled = true;
+    // Writes the server's holds into the trace too.
+    bool traceHolds = false;
     std::function<void()> onExecute;
 
     void Note(const std::string& what)
@@ -86,6 +88,11 @@ public:
         --left;
         Note("run");
         return true;
+    }
+    void ServerHold(bool hold) override
+    {
+        if (traceHolds)
+            Note(hold ? "hold" : "go");
     }
     void SetCommandEnabled(bool value) override { enabled = value; }
     void OnSchedulerGone() override {}
@@ -367,6 +374,38 @@ TEST_F(CommandSchedulerTest, TheServerStepsPhysicsOncePerExecutedTick)
     EXPECT_EQ(world.StepCount() - before, 4u);
     const std::vector<std::string> idle = {"A sim 0.1", "B sim 0.1"};
     EXPECT_EQ(trace, idle);
+}
+
+TEST_F(CommandSchedulerTest, ABehaviourWithoutATickInARoundIsHeldThroughItsPhysicsStep)
+{
+    Engine::PhysicsWorld world;
+    Build(1);
+    Script& a = NewScript("A");
+    Script& b = NewScript("B");
+    a.traceHolds = b.traceHolds = true;
+    a.due = 3;
+    b.due = 1;
+    scheduler->Register(a, &a, 2001);
+    scheduler->Register(b, &b, 3001);
+    scheduler->OnPreSimulate(0, 0);
+    scheduler->OnPostSimulate();
+    // B's one tick runs in the first round; the world steps twice more with B held.
+    const std::vector<std::string> expected = {
+        "A go",      "A run",     "B go",   "B run",     "A sim 0.0", "B sim 0.0", "A collect",
+        "B collect", "A go",      "A run",  "B hold",    "A sim 0.0", "A collect", "A go",
+        "A run",     "B hold",    "A sim 0.0", "A collect"};
+    EXPECT_EQ(trace, expected);
+    // Nothing due: both wait through the step; a tick due again lets B go before it runs.
+    a.due = b.due = 0;
+    trace.clear();
+    scheduler->OnPreSimulate(0, 1);
+    scheduler->OnPostSimulate();
+    b.due = 1;
+    scheduler->OnPreSimulate(0, 2);
+    const std::vector<std::string> waiting = {"A hold", "B hold", "A sim 0.1", "B sim 0.1",
+                                              "A hold", "B go",   "B run",     "A sim 0.2",
+                                              "B sim 0.2", "B collect"};
+    EXPECT_EQ(trace, waiting);
 }
 
 TEST_F(CommandSchedulerTest, AClientStepsTheWorldOncePerSimulatedAndReplayedTick)

@@ -40,6 +40,9 @@ public:
     // per step), then one tick per call while any is left.
     virtual int32_t ServerTicksDue(int32_t targetFr, int32_t targetSubFr) = 0;
     virtual bool ServerExecuteTick() = 0;
+    // Server: the physics step about to run has no tick of this behaviour (hold true: its object
+    // waits where its last tick left it), or the next tick is about to run (false).
+    virtual void ServerHold(bool hold) { (void)hold; }
 };
 
 class ICommandBehaviour

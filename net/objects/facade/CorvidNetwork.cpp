@@ -111,6 +111,7 @@ void CorvidNetwork::InstallRoomServices()
     CorvidNetworkRoomServices::Install();
     // The embedded server relays no server-only or unregistered call that a client sent.
     ServerCallFilter::Process().Rebuild();
+    Server::ViewStateBoard::Process().ForgetViews();
     NetworkHandler::SetClientCallRule([](std::int32_t methodHash)
                                       { return ServerCallFilter::Process().RuleOf(methodHash); });
     // Scene loads pause the network traffic until the new scene is in, or until the load fails.

@@ -193,29 +193,46 @@ TEST_F(ViewUpdateTest, StateForAViewFromAPeerThatDoesNotControlItIsRefused)
     const std::int32_t viewId = Spawn(a, "Stateful", {server, &b});
     ProbeOf(a, viewId)->number = 5;
 
-    // b forges an update of a's view under its own client id.
-    b.Run(
-        [&]
-        {
-            MessageWriter writer;
-            SendSerializeHeader{b.Client().ID(), 0, 0, 0}.Write(writer);
-            writer.Write(viewId);
-            writer.Write(std::int32_t{666});
-            writer.Write(9.0f);
-            MessagePtr message = Message::Create(OperationCode::SendSerialize, writer);
-            b.Client().SendMessage(*message, SendMode::Reliable);
-        });
-    ASSERT_TRUE(
-        harness->PumpUntil([&] { return a.Authority().Count(AuthorityRefusal::ViewUpdateForOwnView) == 1; }));
-    EXPECT_EQ(ProbeOf(a, viewId)->number, 5);
-    EXPECT_EQ(ProbeOf(a, viewId)->reads, 0);
-    // The server saw b enter over that connection, so it knows b does not control the view.
+    // b forges an update of a's view under its own client id: the room relays it to no one.
+    const auto forged = [&]
+    {
+        MessageWriter writer;
+        SendSerializeHeader{b.Client().ID(), 0, 0, 0}.Write(writer);
+        writer.Write(viewId);
+        writer.Write(std::int32_t{666});
+        writer.Write(9.0f);
+        return Message::Create(OperationCode::SendSerialize, writer);
+    };
+    b.Run([&] { b.Client().SendMessage(*forged(), SendMode::Reliable); });
     ASSERT_TRUE(harness->PumpUntil(
-        [&] { return server->Authority().Count(AuthorityRefusal::ViewUpdateNotFromController) == 1; }));
+        [&] { return harness->RoomPlugin()->RefusalCount(Server::RoomRefusal::ForeignViewState) == 1; }));
+    harness->Settle();
+    EXPECT_EQ(ProbeOf(a, viewId)->reads, 0);
+    EXPECT_EQ(ProbeOf(*server, viewId)->reads, 0);
+
+    // Behind a room that relayed it, the controller drops state for its own view and the server
+    // state from an actor that does not control the view.
+    const auto receive = [&](NetworkPeer& peer, std::int32_t sender)
+    {
+        return peer.Run(
+            [&]
+            {
+                MessagePtr message = forged();
+                MessageReader reader = message->GetReader();
+                SendSerializeHeader header;
+                EXPECT_TRUE(header.Read(reader));
+                return CorvidNetwork::HandleReceiveSerializeForView(reader.ReadInt32(), reader, 0, 0, sender);
+            });
+    };
+    EXPECT_FALSE(receive(a, -1));
+    EXPECT_EQ(a.Authority().Count(AuthorityRefusal::ViewUpdateForOwnView), 1u);
+    EXPECT_FALSE(receive(*server, b.ActorNumber()));
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ViewUpdateNotFromController), 1u);
+    EXPECT_EQ(ProbeOf(a, viewId)->number, 5);
     EXPECT_EQ(ProbeOf(*server, viewId)->reads, 0);
     EXPECT_NE(ProbeOf(*server, viewId)->number, 666);
 
-    // The owner's next pass puts its own state back on every peer.
+    // The owner's next pass puts its own state on every peer.
     Pass(a);
     ASSERT_TRUE(harness->PumpUntil(
         [&] { return ProbeOf(b, viewId)->number == 5 && ProbeOf(*server, viewId)->number == 5; }));

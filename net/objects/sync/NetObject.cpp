@@ -8,6 +8,7 @@
 #include "net/objects/sync/NetMaster.h"
 #include "net/objects/sync/PackError.h"
 #include "net/objects/sync/SyncObject.h"
+#include "net/room/server/room/ViewStateBoard.h"
 
 #include <string>
 
@@ -274,6 +275,11 @@ void NetObject::OnDestroyed()
     if (master == nullptr)
         return;
     master->Tables().RemoveFromAll(*this);
+    // A phone's object the server let go of (its level unloaded): the phone may make another.
+    constexpr int32_t viewIdsPerActor = 10000;
+    if (view != nullptr && master->Network().IsServerClient() && view->ViewID() >= viewIdsPerActor &&
+        view->ViewID() / viewIdsPerActor != master->Network().LocalActorNumber())
+        Server::ViewStateBoard::Process().Retire(view->ViewID());
     if (registered)
     {
         master->Callbacks().RegisterCallbackInterfaces(*this, false);
@@ -320,6 +326,9 @@ void NetObject::ResetServerClientNetObject(bool value)
     if (value == serverClientNetObject)
         return;
     serverClientNetObject = value;
+    // The room relays no phone's state for a view that the server simulates.
+    if (master != nullptr && view != nullptr && master->Network().IsServerClient())
+        Server::ViewStateBoard::Process().SetServerDriven(view->ViewID(), value);
     OnChangeAuthority(view != nullptr && view->IsMine(), true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/time/Time.h"
 #include "net/objects/sync/BitCounter.h"
+#include "net/room/server/room/ViewStateBoard.h"
 
 namespace Corvid::Network
 {
@@ -32,6 +33,8 @@ void TickEngineSettings::CalculateBufferValues(float fixedDtSeconds)
 void TickEngineSettings::Bootstrap()
 {
     CalculateBufferValues(Engine::Time::FixedDeltaTime());
+    // The room reads the headers of the state-frame messages it checks.
+    Server::ViewStateBoard::Process().SetFrameBits(frameCountBits, subFrameCountBits);
 }
 
 } // namespace Corvid::Network

@@ -323,6 +323,7 @@ Server::ForwardManagerOptions NetworkHandler::RoomPluginOptions()
 {
     Server::ForwardManagerOptions options;
     options.clientCallRule = InstalledClientCallRule();
+    options.viewStates = &Server::ViewStateBoard::Process();
     return options;
 }
 

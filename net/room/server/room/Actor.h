@@ -56,6 +56,9 @@ public:
     // What this actor holds in the room's cache for late joiners.
     std::size_t cachedCount = 0;
     std::size_t cachedBytes = 0;
+    // First view id of the phone's live character (an instantiation of a template a phone may
+    // instantiate); 0 when it has none.
+    std::int32_t characterViewId = 0;
 
 private:
     Room* _room;

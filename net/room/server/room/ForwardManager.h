@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "net/room/server/room/RoomCache.h"
 #include "net/room/server/room/RoomFiber.h"
 #include "net/room/server/room/RoomRefusal.h"
+#include "net/room/server/room/ViewStateBoard.h"
 
 namespace Corvid::Network::Server
 {
@@ -52,6 +54,9 @@ struct ForwardManagerOptions
     // What becomes of a remote call, by its method hash, from anyone but the room's server
     // participant; without it every call is relayed. Called on the poll thread.
     std::function<ClientCallRule(std::int32_t methodHash)> clientCallRule;
+    // What the game tells the room of its views (server-driven views, the templates a phone may
+    // instantiate, the state-frame header widths); without it the room relays state unchecked.
+    ViewStateBoard* viewStates = nullptr;
 };
 
 // The room plug-in: keeps the server's rooms, lets connections enter and leave them, relays room
@@ -158,6 +163,14 @@ private:
     Result HandleCloseConnectionEvent(ServerClient& client, const Message& request, SendMode sendMode,
                                       const std::shared_ptr<Room>& room,
                                       const std::shared_ptr<Actor>& sender);
+
+    // Whether a client's state-frame message (215 or 214) names only views it may write; refuses
+    // it otherwise. `content` is the event's byte array.
+    bool StateRecordsAllowed(ServerClient& client, const Room& room, const Actor& sender,
+                             std::uint8_t eventCode, std::span<const std::uint8_t> content);
+    // Whether a client may write the state of the view; refuses it otherwise.
+    bool MayWriteState(ServerClient& client, const Room& room, const Actor& sender, std::int32_t viewId,
+                       const char* what);
 
     // The requester's room and actor; a handler error when it is in none.
     bool FindRoom(ServerClient& client, std::shared_ptr<Room>& room, std::shared_ptr<Actor>& actor);

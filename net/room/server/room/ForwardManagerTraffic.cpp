@@ -3,6 +3,7 @@
 // received bytes, as one frame that its targets share (RelayFrame, made only after every check
 // passed); once warm it allocates nothing.
 #include <chrono>
+#include <span>
 
 #include "net/room/protocol/GamePropertyKey.h"
 #include "net/room/protocol/OperationCode.h"
@@ -24,6 +25,68 @@ constexpr std::int32_t MaxViewIds = 10000;
 std::int32_t CreatorOf(std::int32_t viewId)
 {
     return viewId / MaxViewIds;
+}
+
+// The state-frame messages of the tick engine: 215 to the room, 214 between a phone and the server.
+constexpr std::uint8_t StateFrameEvent = 215;
+constexpr std::uint8_t ServerClientEvent = 214;
+// A byte array in the typed-value encoding.
+constexpr std::uint8_t ByteArrayCode = 120;
+// The size field of a record counts itself.
+constexpr int RecordSizeBits = 16;
+// Byte-count prefix of a packed 32-bit view id.
+constexpr int ViewIdPrefixBits = 3;
+constexpr std::uint8_t OwnershipTransfer = 1;
+constexpr std::uint8_t OwnershipUpdate = 2;
+
+// Bits of a state-frame message, least significant bit of each byte first.
+class StateBits
+{
+public:
+    explicit StateBits(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
+
+    std::uint64_t Read(int bits)
+    {
+        std::uint64_t value = 0;
+        for (int i = 0; i < bits; ++i)
+        {
+            if (_position >= Total())
+            {
+                _ok = false;
+                return 0;
+            }
+            value |= static_cast<std::uint64_t>((_bytes[_position >> 3] >> (_position & 7)) & 1u) << i;
+            ++_position;
+        }
+        return value;
+    }
+    std::int64_t Position() const { return _position; }
+    void SetPosition(std::int64_t position) { _position = position; }
+    std::int64_t Total() const { return static_cast<std::int64_t>(_bytes.size()) * 8; }
+    bool Ok() const { return _ok; }
+
+private:
+    std::span<const std::uint8_t> _bytes;
+    std::int64_t _position = 0;
+    bool _ok = true;
+};
+
+// The byte array of a custom event's content; empty when the content is something else.
+std::span<const std::uint8_t> EventBytes(MessageReader& reader)
+{
+    const std::span<const std::uint8_t> typed = reader.ReadBytesView();
+    if (!reader.Ok() || typed.size() < 5 || typed[0] != ByteArrayCode)
+    {
+        return {};
+    }
+    const std::uint32_t count = (static_cast<std::uint32_t>(typed[1]) << 24) |
+                                (static_cast<std::uint32_t>(typed[2]) << 16) |
+                                (static_cast<std::uint32_t>(typed[3]) << 8) | typed[4];
+    if (count > typed.size() - 5)
+    {
+        return {};
+    }
+    return typed.subspan(5, count);
 }
 
 bool Contains(const std::vector<std::int32_t>& numbers, std::int32_t n)
@@ -140,6 +203,17 @@ ForwardManager::Result ForwardManager::HandleSendSerialize(ServerClient& client,
         return true;
     }
     std::lock_guard guard(room->padlock);
+    if (_options.viewStates && sender->ActorNr != room->ServerParticipant())
+    {
+        // Entries carry no length, so only the first view of a batch can be checked here; the
+        // receivers check every entry against its view's controller.
+        reader.ReadByte();
+        const std::int32_t viewId = reader.ReadInt32();
+        if (reader.Ok() && !MayWriteState(client, *room, *sender, viewId, "view update"))
+        {
+            return true;
+        }
+    }
     RelayFrame relay(request, sendMode);
     auto send = [&](Actor& target)
     {
@@ -262,6 +336,20 @@ ForwardManager::Result ForwardManager::HandleCustomEvent(ServerClient& client, c
     }
     std::lock_guard guard(room->padlock);
     const auto& options = _event.RaiseEventOptions;
+    if (_options.viewStates && (_event.EventCode == StateFrameEvent || _event.EventCode == ServerClientEvent) &&
+        sender->ActorNr != room->ServerParticipant())
+    {
+        if (_event.EventCode == ServerClientEvent &&
+            (options.TargetActors.size() != 1 || options.TargetActors[0] != room->ServerParticipant()))
+        {
+            Refuse(RoomRefusal::ForeignViewState, client, "server-client records not sent to the server");
+            return true;
+        }
+        if (!StateRecordsAllowed(client, *room, *sender, _event.EventCode, EventBytes(reader)))
+        {
+            return true;
+        }
+    }
     if (!options.TargetActors.empty())
     {
         RelayFrame relay(request, sendMode);
@@ -350,10 +438,30 @@ ForwardManager::Result ForwardManager::HandleSendInstantiate(ServerClient& clien
             return true;
         }
     }
+    bool character = false;
+    if (_options.viewStates && sender->ActorNr != room->ServerParticipant())
+    {
+        reader.ReadByte();
+        reader.ReadString(_instantiate.templateName);
+        character = reader.Ok() && _options.viewStates->IsCharacterTemplate(_instantiate.templateName);
+        // One live character per phone: the last one must have been removed through the room, or
+        // let go of by the server (its level unloaded).
+        if (character && sender->characterViewId != 0 &&
+            !_options.viewStates->TakeRetired(sender->characterViewId))
+        {
+            Refuse(RoomRefusal::SecondCharacter, client, _instantiate.templateName);
+            return true;
+        }
+    }
     if (!CacheHasRoom(*room, sender.get(), request.FrameLength()))
     {
         Refuse(RoomRefusal::CacheFull, client, "instantiation");
         return true;
+    }
+    if (character)
+    {
+        sender->characterViewId = _instantiate.viewIDs[0];
+        _options.viewStates->Revive(sender->characterViewId);
     }
     AddToCache(*room, sender.get(), OperationCode::Instantiate, sender->ActorNr, _instantiate.viewIDs[0],
                request);
@@ -383,6 +491,11 @@ ForwardManager::Result ForwardManager::HandleSendDeInstantiate(ServerClient& cli
         Refuse(RoomRefusal::ForeignRemoval, client, "removal");
         return true;
     }
+    if (auto creator = room->GetActor(CreatorOf(body.id)); creator && creator->characterViewId == body.id)
+    {
+        creator->characterViewId = 0;
+    }
+    room->ForgetController(body.id);
     if (!body.isSceneObject)
     {
         RemoveCachedObject(*room, body.id);
@@ -621,6 +734,36 @@ ForwardManager::Result ForwardManager::HandleOwnershipEvent(ServerClient& client
         return true;
     }
     std::lock_guard guard(room->padlock);
+    // The room follows who writes each view's state: a transfer by the view's controller, an update
+    // by the master. Requests move nothing until the owner answers with a transfer.
+    reader.SetPosition(0);
+    const std::int32_t targetActorNr = reader.ReadInt32();
+    reader.ReadInt32();
+    reader.ReadInt32();
+    const std::uint8_t operation = reader.ReadByte();
+    const std::int32_t count = reader.ReadInt32();
+    if (reader.Ok() && count > 0 && static_cast<std::size_t>(count) <= reader.Remaining() / 4)
+    {
+        if (operation == OwnershipTransfer)
+        {
+            for (std::int32_t i = 0; i < count; ++i)
+            {
+                const std::int32_t viewId = reader.ReadInt32();
+                if (room->ControllerOf(viewId) == sender->ActorNr)
+                {
+                    room->SetController(viewId, targetActorNr);
+                }
+            }
+        }
+        else if (operation == OwnershipUpdate && IsMaster(*room, *sender))
+        {
+            for (std::int32_t i = 0; i + 1 < count; i += 2)
+            {
+                const std::int32_t viewId = reader.ReadInt32();
+                room->SetController(viewId, reader.ReadInt32());
+            }
+        }
+    }
     SendToAllActive(*room, request, sendMode);
     return true;
 }
@@ -678,6 +821,77 @@ ForwardManager::Result ForwardManager::HandleCloseConnectionEvent(ServerClient& 
             _options.limits.kickGraceMs);
     }
     return true;
+}
+
+// ---- State written by its controller only ----
+
+bool ForwardManager::MayWriteState(ServerClient& client, const Room& room, const Actor& sender,
+                                   std::int32_t viewId, const char* what)
+{
+    if (_options.viewStates->IsServerDriven(viewId))
+    {
+        Refuse(RoomRefusal::ServerDrivenViewState, client, what);
+        return false;
+    }
+    if (room.ControllerOf(viewId) != sender.ActorNr)
+    {
+        Refuse(RoomRefusal::ForeignViewState, client, what);
+        return false;
+    }
+    return true;
+}
+
+bool ForwardManager::StateRecordsAllowed(ServerClient& client, const Room& room, const Actor& sender,
+                                         std::uint8_t eventCode, std::span<const std::uint8_t> content)
+{
+    const bool serverClient = eventCode == ServerClientEvent;
+    const char* what = serverClient ? "server-client record" : "state-frame record";
+    StateBits bits(content);
+    bits.Read(_options.viewStates->FrameCountBits());
+    if (serverClient)
+    {
+        bits.Read(_options.viewStates->SubFrameCountBits());
+    }
+    while (bits.Ok())
+    {
+        const int bytes = static_cast<int>(bits.Read(ViewIdPrefixBits));
+        if (bytes > 4)
+        {
+            break;
+        }
+        const auto viewId = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits.Read(bytes * 8)));
+        if (!bits.Ok())
+        {
+            break;
+        }
+        if (viewId == 0)
+        {
+            return true;
+        }
+        if (bits.Read(1) == 0)
+        {
+            continue;
+        }
+        const std::int64_t sizePosition = bits.Position();
+        const auto size = static_cast<std::int64_t>(bits.Read(RecordSizeBits));
+        if (!bits.Ok() || size < RecordSizeBits || sizePosition + size > bits.Total())
+        {
+            break;
+        }
+        // Inputs for a character the server simulates are the phone's to send; its state is not.
+        if (serverClient ? room.ControllerOf(viewId) != sender.ActorNr
+                         : !MayWriteState(client, room, sender, viewId, what))
+        {
+            if (serverClient)
+            {
+                Refuse(RoomRefusal::ForeignViewState, client, what);
+            }
+            return false;
+        }
+        bits.SetPosition(sizePosition + size);
+    }
+    Refuse(RoomRefusal::ForeignViewState, client, "malformed state frame");
+    return false;
 }
 
 // ---- Late-joiner cache ----

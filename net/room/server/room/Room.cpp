@@ -36,6 +36,27 @@ void Room::SetGameId(std::string gameId)
     _gameId = std::move(shared);
 }
 
+std::int32_t Room::ControllerOf(std::int32_t viewId) const
+{
+    constexpr std::int32_t MaxViewIds = 10000;
+    std::int32_t controller = viewId / MaxViewIds;
+    if (const auto moved = _viewControllers.find(viewId); moved != _viewControllers.end())
+    {
+        controller = moved->second;
+    }
+    if (controller == 0)
+    {
+        return _masterClientId;
+    }
+    const std::shared_ptr<Actor> actor = GetActor(controller);
+    return actor && actor->IsActive ? controller : _masterClientId;
+}
+
+void Room::SetController(std::int32_t viewId, std::int32_t actorNr)
+{
+    _viewControllers[viewId] = actorNr;
+}
+
 std::int32_t Room::ServerParticipant() const
 {
     static const Value key{std::string(CustomRoomPropertyKey::ServerPlayerNr)};

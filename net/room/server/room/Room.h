@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/room/server/room/Actor.h"
@@ -94,6 +95,14 @@ public:
     const std::vector<EventMessage>& EventCacheList() const { return _eventCache; }
     std::size_t CachedBytes() const { return _cachedBytes; }
 
+    // The actor that writes a view's state: the last one the view was handed to, else its creator
+    // (the master for the room's own views); the master when that actor is not active here. Under
+    // the padlock.
+    std::int32_t ControllerOf(std::int32_t viewId) const;
+    // A view handed to another actor (number 0: the master).
+    void SetController(std::int32_t viewId, std::int32_t actorNr);
+    void ForgetController(std::int32_t viewId) { _viewControllers.erase(viewId); }
+
     IRoomFiber& ExecutionFiber() { return *_fiber; }
     // Drops pending jobs and marks the room disposed; never blocks.
     void Release();
@@ -111,6 +120,7 @@ private:
     std::int32_t _masterClientId = 0;
     std::vector<std::shared_ptr<Actor>> allActors;
     std::vector<EventMessage> _eventCache;
+    std::unordered_map<std::int32_t, std::int32_t> _viewControllers;
     std::size_t _cachedBytes = 0;
     std::int32_t actorNumberCounter = 0;
     GameState roomState;

@@ -230,6 +230,7 @@ protected:
         ForwardManagerOptions options;
         options.limits = limits;
         options.clientCallRule = clientCallRule;
+        options.viewStates = viewStates;
         options.fiberFactory = [this] { return std::make_unique<ManualFiber>(clock); };
         options.isLocalConnection = [](ServerClient& c)
         {
@@ -365,6 +366,8 @@ protected:
     }
 
     ManualClock clock;
+    // What the game tells the room of its views; none: state is relayed unchecked.
+    ViewStateBoard* viewStates = nullptr;
     std::shared_ptr<CapturingWriter> logWriter;
     std::shared_ptr<const ServerLogger> log;
     std::shared_ptr<ClientManager> clients;

@@ -15,6 +15,8 @@ constexpr std::array<std::string_view, RoomRefusalCount> Names{
     "create_not_local", "second_room",
     "cache_full",       "global_cache_not_master",
     "server_call_from_client", "unregistered_call",
+    "foreign_view_state",      "server_driven_view_state",
+    "second_character",
 };
 constexpr std::array<std::string_view, RoomRefusalCount> Metrics{
     "refused_spoofed_sender",   "refused_foreign_player_properties",
@@ -24,6 +26,8 @@ constexpr std::array<std::string_view, RoomRefusalCount> Metrics{
     "refused_create_not_local", "refused_second_room",
     "refused_cache_full",       "refused_global_cache_not_master",
     "refused_server_call_from_client", "refused_unregistered_call",
+    "refused_foreign_view_state",      "refused_server_driven_view_state",
+    "refused_second_character",
 };
 } // namespace
 

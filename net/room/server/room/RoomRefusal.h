@@ -25,6 +25,9 @@ enum class RoomRefusal : std::uint8_t
     GlobalCacheNotMaster,    // room-wide caching, not from the master
     ServerCallFromClient,    // a server-to-client remote call sent by a client
     UnregisteredCall,        // a remote call whose method hash names no registered method, sent by a client
+    ForeignViewState,        // state records or view updates for a view the sender does not control
+    ServerDrivenViewState,   // state records or view updates for a view only the server writes, from a client
+    SecondCharacter,         // a character instantiation by a client whose character is still live
     Count,
 };
 
