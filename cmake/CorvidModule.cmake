@@ -5,6 +5,10 @@
 # EXCLUDE belong to another library (a lower layer kept inside its owner's folder). Headers are included
 # from the repository root ("engine/math/Vector3.h"). A module without sources yet is an
 # INTERFACE library so that dependants can already name it.
+# The source tree for test programs run outside CTest (tests/support/TestSourceDir.cpp).
+add_library(corvid_test_source_dir OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestSourceDir.cpp)
+target_compile_definitions(corvid_test_source_dir PRIVATE CORVID_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
 function(corvid_module name)
   cmake_parse_arguments(M "" "" "DIRS;EXCLUDE;DEPS;TEST_DEPS" ${ARGN})
   if(NOT M_DIRS)
@@ -43,7 +47,8 @@ function(corvid_module name)
 
   if(tests)
     add_executable(${name}_test ${tests})
-    target_link_libraries(${name}_test PRIVATE ${name} ${M_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_test PRIVATE ${name} ${M_TEST_DEPS} corvid_test_source_dir GTest::gmock
+                                               GTest::gtest_main)
     gtest_discover_tests(${name}_test
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "CORVID_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -391,9 +391,8 @@ TEST_F(AuthenticatorTest, SuccessKeepsTheBackendProfileAndAForgedWriteChangesNot
     // A second request of the same phone changes nothing either.
     lobby.joins.clear();
     Authenticate(phone, 20002);
-    Settle();
+    ASSERT_TRUE(PumpUntil([&] { return authenticator->IgnoredMessages() == 1; }));
     EXPECT_TRUE(lobby.joins.empty());
-    EXPECT_EQ(authenticator->IgnoredMessages(), 1);
     EXPECT_FALSE(log.ContainsAnyKind("secret-token"));
     EXPECT_FALSE(log.ContainsAnyKind("T-9"));
 

@@ -349,6 +349,21 @@ TEST_F(GatewayEndToEndTest, AKickGivesKickedThenDisconnectAndNoReconnection)
     EXPECT_EQ(WebSocketClient::LiveConnections(), 0) << "a shut-down connection is freed";
 }
 
+// A connection shut down before its thread has begun must not begin afterwards: it would connect to
+// the (silent) gate and hold the shutdown until the receive time-out.
+TEST_F(GatewayEndToEndTest, AShutdownRightAfterTheStartWaitsForNoConnection)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        manager->StartUp(gateway->Url(), WebSocketClient::LogLevel::Error);
+        const Clock::time_point before = Clock::now();
+        manager->Shutdown();
+        const double seconds = std::chrono::duration<double>(Clock::now() - before).count();
+        ASSERT_LT(seconds, WebSocketClient::ReceiveTimeoutMs / 4000.0) << "try " << i;
+        EXPECT_EQ(WebSocketClient::LiveConnections(), 0);
+    }
+}
+
 TEST_F(GatewayEndToEndTest, AGatewayThatAnswersNoHeartbeatIsDroppedWithin120Seconds)
 {
     gateway->SetAnswerHeartbeat(false);

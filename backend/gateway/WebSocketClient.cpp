@@ -122,7 +122,14 @@ struct WebSocketClient::Connection : std::enable_shared_from_this<WebSocketClien
         receiver = std::thread(
             [self]
             {
-                net::post(self->io, [self] { self->Begin(); });
+                // A connection stopped before its thread ran never begins: Join's final run of the
+                // context would otherwise connect it and wait out the receive time-out.
+                net::post(self->io,
+                          [self]
+                          {
+                              if (!self->silent)
+                                  self->Begin();
+                          });
                 self->io.run();
                 self->Finished();
             });
@@ -322,6 +329,9 @@ template <class Ws> struct Session final : WebSocketClient::Connection
             {
                 if (ec)
                     return self->Fail("resolve", ec);
+                // Stopped meanwhile: Abort has closed the socket, which a connect would open again.
+                if (self->silent)
+                    return;
                 net::async_connect(beast::get_lowest_layer(*self->ws), results,
                                    [self](const beast::error_code& error, const tcp::endpoint&)
                                    { self->Connected(error); });

@@ -1,5 +1,6 @@
 #include "backend/http/HttpClient.h"
 
+#include "backend/http/HttpTestSupport.h"
 #include "engine/loop/EngineTest.h"
 #include "protocol/proto/battle.msg.h"
 #include "tests/backend/TestBackend.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace FrameworkHotfix
 {
@@ -16,7 +16,6 @@ namespace
 using Corvid::Testing::TestBackend;
 using Halberd::Battle::BattleLevelInitReq;
 using Halberd::Battle::BattleLevelInitRsp;
-using Clock = std::chrono::steady_clock;
 
 const std::string LevelInitPath = std::string(TestBackend::BattlePrefix) + "level/init";
 
@@ -36,21 +35,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Runs frames on the real clock until the predicate holds or the limit passes.
+    // Real time passes only inside the transfers; the pauses between tries run on the engine's clock.
     template <class P> bool RunUntil(P done, double limitSeconds = 20.0)
     {
-        const Clock::time_point start = Clock::now();
-        Clock::time_point last = start;
-        while (!done())
-        {
-            if (std::chrono::duration<double>(Clock::now() - start).count() > limitSeconds)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const Clock::time_point now = Clock::now();
-            Engine::Runtime::Get().Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
-        }
-        return true;
+        return Testing::RunHttpFramesUntil(done, limitSeconds);
     }
 
     struct Outcome
@@ -111,7 +99,8 @@ TEST_F(HttpClientTest, ProtobufPostDecodesTheReplyAndSendsTheBodyAsJsonContent)
     EXPECT_EQ(HttpClient::ActiveCalls(), 0);
 }
 
-// Each fault with 3 tries of 1 s: how many requests go out and whether the call succeeds.
+// Each fault with 3 tries of 1 s: how many requests go out, whether the call succeeds, and that the
+// next try starts one pause after a failed one ends. Only a silent endpoint's tries take real time.
 TEST_F(HttpClientTest, FaultsCountAsFailedTriesOnePauseApart)
 {
     struct Case
@@ -119,26 +108,31 @@ TEST_F(HttpClientTest, FaultsCountAsFailedTriesOnePauseApart)
         TestBackend::Fault fault;
         bool success;
         size_t requests;
-        // The least and most seconds between two requests.
-        double minGap;
-        double maxGap;
+        // Whether a try lasts its whole time-out.
+        bool timesOut;
     };
     const Case cases[] = {
-        {TestBackend::Fault::Silence, false, 3, 1.9, 3.5},
-        {TestBackend::Fault::Html500, false, 3, 0.9, 2.0},
-        {TestBackend::Fault::CloseMidReply, false, 3, 0.9, 2.0},
-        {TestBackend::Fault::Oversized, false, 3, 0.9, 2.5},
+        {TestBackend::Fault::Silence, false, 3, true},
+        {TestBackend::Fault::Html500, false, 3, false},
+        {TestBackend::Fault::CloseMidReply, false, 3, false},
+        {TestBackend::Fault::Oversized, false, 3, false},
         // An empty 2xx body is the all-default reply.
-        {TestBackend::Fault::Empty200, true, 1, 0.0, 0.0},
+        {TestBackend::Fault::Empty200, true, 1, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(static_cast<int>(c.fault));
         backend.ClearRequests();
         backend.SetFault(LevelInitPath, c.fault);
+        Testing::RequestTimes started(backend, LevelInitPath);
         Outcome outcome;
         PostLevelInit(outcome, 3, 1);
-        ASSERT_TRUE(RunUntil([&] { return outcome.called; }));
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                started.Observe();
+                return outcome.called;
+            }));
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_EQ(outcome.success, c.success);
         EXPECT_EQ(outcome.reply != nullptr, c.success);
@@ -148,10 +142,19 @@ TEST_F(HttpClientTest, FaultsCountAsFailedTriesOnePauseApart)
         }
         const auto requests = backend.Requests(LevelInitPath);
         ASSERT_EQ(requests.size(), c.requests);
+        ASSERT_EQ(started.Times().size(), c.requests);
         for (size_t i = 1; i < requests.size(); ++i)
         {
-            EXPECT_GE(Gap(requests[i - 1], requests[i]), c.minGap);
-            EXPECT_LE(Gap(requests[i - 1], requests[i]), c.maxGap);
+            // The pause, on the engine's real-time clock, give or take the frames around it.
+            const double pause = started.Times()[i] - started.Times()[i - 1];
+            EXPECT_GE(pause, HttpClient::RetryPause - Testing::IdleFrameSeconds);
+            EXPECT_LE(pause, HttpClient::RetryPause + 3 * Testing::IdleFrameSeconds);
+            // A silent try ends at its time-out of 1 s, not at the transport's default of 30 s.
+            if (c.timesOut)
+            {
+                EXPECT_GE(Gap(requests[i - 1], requests[i]), 0.9);
+                EXPECT_LT(Gap(requests[i - 1], requests[i]), 10.0);
+            }
         }
     }
 }
@@ -173,12 +176,18 @@ TEST_F(HttpClientTest, AnUndecodableReplyIsResentAtOnceUnlessTheCallWasDelivered
                            return TestBackend::Reply{200, "application/json", "\x0a\xff\xff"};
                        });
     Outcome resent;
+    Testing::RequestTimes started(backend, path);
     PostLevelInit(resent, 3, 5, HttpClient::Resend::UntilDecoded, path);
-    ASSERT_TRUE(RunUntil([&] { return resent.called; }));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            started.Observe();
+            return resent.called;
+        }));
     EXPECT_FALSE(resent.success);
-    const auto requests = backend.Requests(path);
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_LT(Gap(requests.front(), requests.back()), 0.9);
+    ASSERT_EQ(backend.Count(path), 3u);
+    ASSERT_EQ(started.Times().size(), 3u);
+    EXPECT_LT(started.Times().back() - started.Times().front(), HttpClient::RetryPause / 2) << "no pause";
 
     backend.ClearRequests();
     Outcome delivered;
@@ -249,11 +258,17 @@ TEST_F(HttpClientTest, RecursionVariantsRetryWithoutPause)
             called = true;
             success = ok && reply != nullptr;
         });
-    ASSERT_TRUE(RunUntil([&] { return called; }));
+    Testing::RequestTimes started(backend, LevelInitPath);
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            started.Observe();
+            return called;
+        }));
     EXPECT_TRUE(success);
-    const auto requests = backend.Requests(LevelInitPath);
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_LT(Gap(requests.front(), requests.back()), 0.9);
+    ASSERT_EQ(backend.Count(LevelInitPath), 3u);
+    ASSERT_EQ(started.Times().size(), 3u);
+    EXPECT_LT(started.Times().back() - started.Times().front(), HttpClient::RetryPause / 2) << "no pause";
 
     backend.ClearRequests();
     backend.SetFault("/form", TestBackend::Fault::Silence);

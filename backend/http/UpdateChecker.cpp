@@ -78,7 +78,7 @@ void UpdateChecker::CheckForUpdate(const std::string& versionCode, const std::st
     form.AddField("client_minor", versionCode);
     Engine::Ref<UpdateChecker> self(this);
     HttpClient::Instance()->SendPostForm(
-        form, HalberdTransport::SDKConfig::Instance().GetAccessUrl(), TryTimes, TimeoutSeconds,
+        form, HalberdTransport::SDKConfig::Instance().GetAccessUrl(), TryTimes, tryTimeoutSeconds,
         [self](std::optional<std::string> text, bool success)
         {
             if (!self)

@@ -29,6 +29,8 @@ public:
     static constexpr int32_t TimeoutSeconds = 10;
     static constexpr float ProgressInterval = 0.2f;
 
+    // The time-out of each version-check try; tests shorten it.
+    int32_t tryTimeoutSeconds = TimeoutSeconds;
     std::string _downloadContentLableName = "download";
     // Offered to the script assembly; nothing here reads it.
     static inline bool PlatformUpdate = false;

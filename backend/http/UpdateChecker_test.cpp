@@ -2,6 +2,7 @@
 
 #include "backend/gateway/SDKConfig.h"
 #include "backend/http/HttpClient.h"
+#include "backend/http/HttpTestSupport.h"
 #include "backend/http/HttpTransport.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/loop/LogCapture.h"
@@ -11,14 +12,12 @@
 
 #include <chrono>
 #include <map>
-#include <thread>
 
 namespace FrameworkHotfix
 {
 namespace
 {
 using Corvid::Testing::TestBackend;
-using Clock = std::chrono::steady_clock;
 const std::string Path = "/access/versioncheck";
 
 std::string Unescape(const std::string& text)
@@ -83,18 +82,7 @@ protected:
 
     template <class P> bool RunUntil(P done, double limitSeconds)
     {
-        const Clock::time_point start = Clock::now();
-        Clock::time_point last = start;
-        while (!done())
-        {
-            if (std::chrono::duration<double>(Clock::now() - start).count() > limitSeconds)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const Clock::time_point now = Clock::now();
-            Engine::Runtime::Get().Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
-        }
-        return true;
+        return Testing::RunHttpFramesUntil(done, limitSeconds);
     }
 
     TestBackend backend;
@@ -139,19 +127,33 @@ TEST_F(UpdateCheckerTest, TheTestBackendsOwnAnswerCarriesItsStatusAndGates)
     EXPECT_EQ(reply["UpdateUrl"], backend.scenario.updateUrl);
 }
 
+// Tries of 1 s instead of the product's 10 s, so that the silence costs 3 s of wall time.
 TEST_F(UpdateCheckerTest, ASilentEndpointGetsThreeRequestsAndTheCallbackNoText)
 {
+    EXPECT_EQ(checker->tryTimeoutSeconds, 10);
+    checker->tryTimeoutSeconds = 1;
     backend.SetFault(Path, TestBackend::Fault::Silence);
+    Testing::RequestTimes started(backend, Path);
     checker->CheckForUpdate("34", "1.2");
-    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 45.0));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            started.Observe();
+            return !results.empty();
+        },
+        30.0));
     EXPECT_EQ(results, std::vector<std::optional<std::string>>{std::nullopt});
     const auto requests = backend.Requests(Path);
     ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(started.Times().size(), 3u);
     for (size_t i = 1; i < requests.size(); ++i)
     {
-        const double gap = std::chrono::duration<double>(requests[i].at - requests[i - 1].at).count();
-        EXPECT_GT(gap, 10.5) << "10 s a try and a pause";
-        EXPECT_LT(gap, 13.0);
+        const double pause = started.Times()[i] - started.Times()[i - 1];
+        EXPECT_GE(pause, HttpClient::RetryPause - Testing::IdleFrameSeconds) << "1 s between tries";
+        EXPECT_LE(pause, HttpClient::RetryPause + 3 * Testing::IdleFrameSeconds);
+        const double timeout = std::chrono::duration<double>(requests[i].at - requests[i - 1].at).count();
+        EXPECT_GE(timeout, 0.9) << "a try lasts its time-out";
+        EXPECT_LT(timeout, 8.0) << "the checker's time-out, not the transport's default";
     }
 }
 

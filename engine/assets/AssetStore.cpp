@@ -58,6 +58,14 @@ AssetStore::AssetStore(std::string contentFolder) : folder_(std::move(contentFol
 AssetStore& AssetStore::Main()
 {
     static AssetStore store(Application::StreamingAssetsPath());
+    // Follows the configured folder, which tests point elsewhere and back: made once, the store would
+    // keep whichever folder was set at its first use.
+    std::string folder = Application::StreamingAssetsPath();
+    if (folder != store.folder_)
+    {
+        store.folder_ = std::move(folder);
+        store.cache_.clear();
+    }
     return store;
 }
 

@@ -28,7 +28,8 @@ public:
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
 
-    // The store over Application::StreamingAssetsPath(), made on first use.
+    // The store over Application::StreamingAssetsPath(), made on first use. When that folder has been
+    // set to another, the store moves to it and forgets its cache (holders keep their pointers).
     static AssetStore& Main();
 
     const std::string& ContentFolder() const { return folder_; }

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include "engine/loop/LogCapture.h"
+#include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "engine/services/MainThreadQueue.h"
 
@@ -201,4 +202,20 @@ TEST_F(AssetStoreTest, AsyncLoadCompletesOnDrainOrWait)
     EXPECT_TRUE(missing->IsDone());
     EXPECT_FALSE(missing->Succeeded());
     EXPECT_EQ(calls, 3);
+}
+
+// Tests point the streaming-assets folder at a scratch folder and back; the main store goes along,
+// whichever folder was set when it was first used.
+TEST_F(AssetStoreTest, TheMainStoreFollowsTheStreamingAssetsFolder)
+{
+    Application::SetStreamingAssetsPath(ContentDir() + "/settings");
+    EXPECT_EQ(AssetStore::Main().ContentFolder(), ContentDir() + "/settings");
+    ASSERT_TRUE(AssetStore::Main().LoadSettings<Tuning>("tuning"));
+    EXPECT_EQ(AssetStore::Main().CachedCount(), 1u);
+    Application::SetStreamingAssetsPath(ContentDir());
+    EXPECT_EQ(AssetStore::Main().ContentFolder(), ContentDir());
+    EXPECT_EQ(AssetStore::Main().CachedCount(), 0u) << "the other folder's assets are forgotten";
+    EXPECT_FALSE(AssetStore::Main().Exists("tuning"));
+    EXPECT_EQ(AssetStore::Main().LoadText("hello.txt"), "hello\nworld\n");
+    Application::Reset();
 }

@@ -94,6 +94,7 @@ const LocalizeTable& LocalizeManager::Table()
 void LocalizeManager::Reset()
 {
     TheState() = State{};
+    LocalizeValidateManager::Clear();
 }
 
 std::string LocalizeManager::Lookup(std::string_view key, SystemLanguage language,

@@ -64,7 +64,7 @@ public:
     }
 
     static const LocalizeTable& Table();
-    // Back to English with no table (for tests).
+    // Back to English with no table and no live component (for tests).
     static void Reset();
 
 private:

@@ -31,6 +31,11 @@ const std::vector<ILocalizable*>& LocalizeValidateManager::Localize()
     return Items();
 }
 
+void LocalizeValidateManager::Clear()
+{
+    Items().clear();
+}
+
 void LocalizeValidateManager::RefreshAll()
 {
     const std::vector<ILocalizable*> snapshot = Items();

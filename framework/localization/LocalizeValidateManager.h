@@ -18,6 +18,8 @@ public:
     // SetLocalize (current language) on every registered component, in registration order; one that
     // unregisters meanwhile is skipped.
     static void RefreshAll();
+    // Forgets every component (for tests: an engine reset frees components without their hooks).
+    static void Clear();
 };
 
 } // namespace FrameWork::Localization

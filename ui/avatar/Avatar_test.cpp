@@ -67,6 +67,9 @@ protected:
         Engine::RegisterRenderingComponents();
         Engine::RegisterPhysicsComponents();
         RegisterWalkerComponents();
+        // Registering the character's classes installs the process's human-character test; restored
+        // at the end, so that later tests' local players start as they would without them.
+        humanTest = Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent;
         RegisterCharacterComponents();
         RegisterAvatarComponents();
         const char* root = std::getenv("CORVID_SOURCE_DIR");
@@ -83,6 +86,7 @@ protected:
         AvatarCollector::Reset();
         FrameWork::ResourceLoader::SetAssetStore(nullptr);
         store.reset();
+        Corvid::Network::NetworkBehaviorAdapter::HasPlayerComponent = humanTest;
         ToolkitTest::TearDown();
     }
     static Engine::SkinnedMeshRenderer* Named(Engine::SceneObject& under, std::string_view name)
@@ -94,6 +98,7 @@ protected:
     }
     std::unique_ptr<Engine::AssetStore> store;
     std::unique_ptr<Engine::PhysicsWorld> world;
+    Corvid::Network::NetworkBehaviorAdapter::HumanCharacterTest humanTest = nullptr;
 };
 
 TEST_F(AvatarTest, TheDescriptionTakesPartAndTextureAddressesFromTheRows)

@@ -45,9 +45,10 @@ const Template::ILevelMode* CurrentLevelMode()
 
 namespace
 {
-PlayerTeamInfo*& ThePanel()
+// A handle, not a pointer: an engine reset frees the panel without its destruction hook.
+Engine::Ref<PlayerTeamInfo>& ThePanel()
 {
-    static PlayerTeamInfo* panel = nullptr;
+    static Engine::Ref<PlayerTeamInfo> panel;
     return panel;
 }
 
@@ -235,7 +236,7 @@ Engine::Routine ItemTeamList::WaitToSetPlayerInfo()
 
 PlayerTeamInfo* PlayerTeamInfo::Instance()
 {
-    return ThePanel();
+    return ThePanel().Get();
 }
 
 void PlayerTeamInfo::Fields(Engine::FieldVisitor& f)
@@ -316,9 +317,9 @@ void PlayerTeamInfo::Unsubscribe()
 void PlayerTeamInfo::OnDestroyed()
 {
     Unsubscribe();
-    if (ThePanel() == this)
+    if (ThePanel().Get() == this)
     {
-        ThePanel() = nullptr;
+        ThePanel() = Engine::Ref<PlayerTeamInfo>();
         Game::GameVoiceManager::SetSpeakingMarks(nullptr);
     }
 }

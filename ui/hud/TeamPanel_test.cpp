@@ -153,6 +153,16 @@ TEST_F(TeamPanelTest, StatesTheOutMarkByUserIdAndTheMicrophone)
     Game::GameVoiceManager::ShowSpeakerUid({std::to_string(kUid + 10)}); // nobody marks now
 }
 
+// An engine reset frees the panel without its destruction hook; the panel it named is gone with it.
+TEST_F(TeamPanelTest, AnEngineResetLeavesNoPanelBehind)
+{
+    Human(20, 5, -1, true, "Me");
+    PlayerTeamInfo* panel = MakePanel(2);
+    EXPECT_EQ(PlayerTeamInfo::Instance(), panel);
+    Engine::Runtime::Reset();
+    EXPECT_EQ(PlayerTeamInfo::Instance(), nullptr);
+}
+
 TEST_F(TeamPanelTest, PictureOfThePanelWithASpeakingAFinishedAndADisconnectedMate)
 {
     Png("icon_flag1", Engine::Color(0.2f, 0.75f, 0.3f, 1), 16);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 
@@ -167,6 +168,31 @@ TEST_F(EnetClientConnectionTest, WithoutAConfigureCommandTheAttemptEndsAndTheWor
     EXPECT_EQ(client.Connect(connection), nullptr);
     EXPECT_NE(client.GetConnectionState(), ConnectionState::Connected);
     EXPECT_TRUE(server.WaitFor([&] { return !connection->IsAlive(); }));
+}
+
+// The wait for the configure command ends at the event that decides it, not at its time-out.
+TEST_F(EnetClientConnectionTest, ADropWhileWaitingForTheConfigureCommandEndsTheAttemptAtOnce)
+{
+    client.SetConfigureTimeoutMs(600000);
+    std::atomic<bool> called{false};
+    client.ConnectInBackground(connection, [&](std::exception_ptr) { called = true; });
+    ASSERT_TRUE(server.WaitFor([&] { return !server.connected.empty(); }));
+    enet_peer_disconnect(server.connected.back(), 0);
+    EXPECT_TRUE(server.WaitFor([&] { return called.load(); }));
+    EXPECT_NE(client.GetConnectionState(), ConnectionState::Connected);
+}
+
+TEST_F(EnetClientConnectionTest, AClientGoneWhileItsConnectWaitsForTheConfigureCommandCallsNobodyBack)
+{
+    auto going = std::make_unique<MessageClient>();
+    going->SetConfigureTimeoutMs(600000);
+    std::atomic<bool> called{false};
+    going->ConnectInBackground(connection, [&](std::exception_ptr) { called = true; });
+    ASSERT_TRUE(server.WaitFor([&] { return !server.connected.empty(); }));
+    const auto before = std::chrono::steady_clock::now();
+    going.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, WaitLimit) << "not held until the time-out";
+    EXPECT_FALSE(called.load());
 }
 
 TEST_F(EnetClientConnectionTest, LocalDisconnectReportsTheDisconnectingSocketError)

@@ -24,6 +24,12 @@ std::int64_t NowMs()
 
 MessageClient::~MessageClient()
 {
+    // A connect waiting for its configuration ends now, not at its time-out, and calls nobody back.
+    {
+        std::lock_guard guard(_configuredLock);
+        _stopping = true;
+    }
+    _configuredSignal.notify_all();
     DetachConnection();
     JoinConnectThread();
 }
@@ -67,7 +73,7 @@ void MessageClient::ConnectInBackground(std::shared_ptr<ClientConnection> connec
         [this, connection = std::move(connection), callback = std::move(callback)]() mutable
         {
             std::exception_ptr error = Connect(std::move(connection));
-            if (callback)
+            if (callback && !Stopping())
             {
                 callback(error);
             }
@@ -79,6 +85,7 @@ std::exception_ptr MessageClient::Connect(std::shared_ptr<ClientConnection> conn
     {
         std::lock_guard guard(_configuredLock);
         _configured = false;
+        _lost = false;
     }
     DetachConnection();
     if (!connection)
@@ -100,7 +107,7 @@ std::exception_ptr MessageClient::Connect(std::shared_ptr<ClientConnection> conn
     }
     std::unique_lock lock(_configuredLock);
     const bool configured = _configuredSignal.wait_for(lock, std::chrono::milliseconds(_configureTimeoutMs),
-                                                       [this]() { return _configured; });
+                                                       [this]() { return _configured || _lost || _stopping; });
     lock.unlock();
     if (!configured)
     {
@@ -193,8 +200,20 @@ void MessageClient::HandleMessageReceived(std::span<const std::uint8_t> frame, S
     }
 }
 
+bool MessageClient::Stopping()
+{
+    std::lock_guard guard(_configuredLock);
+    return _stopping;
+}
+
 void MessageClient::HandleDisconnection(const ConnectionError& error)
 {
+    // A connect waiting for its configuration has its answer.
+    {
+        std::lock_guard guard(_configuredLock);
+        _lost = true;
+    }
+    _configuredSignal.notify_all();
     if (_disconnected)
     {
         _disconnected(false, error.kind == ConnectionErrorKind::Socket ? error.socketError : -1, &error);

@@ -62,12 +62,16 @@ public:
 private:
     void JoinConnectThread();
     void DetachConnection();
+    bool Stopping();
 
     mutable std::mutex _connectionLock;
     std::shared_ptr<ClientConnection> _connection;
     std::mutex _configuredLock;
     std::condition_variable _configuredSignal;
     bool _configured = false;
+    // The connection dropped, or the client is going: the wait for the configuration ends.
+    bool _lost = false;
+    bool _stopping = false;
     std::atomic<std::uint16_t> _id{0};
     int _configureTimeoutMs = DefaultConfigureTimeoutMs;
     MessageReceivedHandler _messageReceived;
