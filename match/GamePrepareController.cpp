@@ -176,8 +176,9 @@ int32_t GamePrepareController::JoiningUserCount() const
     std::erase_if(_joiningPhones,
                   [room](const JoiningPhone& phone) { return room->GetPlayer(phone.actor) == nullptr; });
     int32_t joining = 0;
-    for (const auto& [actor, participant] : room->Players())
+    for (const auto& [number, participant] : room->Players())
     {
+        const auto actor = number; // captured below: Clang 14 cannot capture a structured binding
         if (participant == nullptr || participant->IsInactive() || (participant->IsLocal() && !host))
             continue;
         if (roster != nullptr && HasHumanCharacter(*roster, actor))
