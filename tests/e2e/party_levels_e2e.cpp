@@ -24,6 +24,10 @@ struct Level
     bool listsEveryone;
     // The level's finish record in the event log, or null for a level that writes none.
     const char* finishEvent;
+    // A line of the process log that shows the mode's rule at work (a catch, a pass, a hit), or null.
+    const char* ruleFired = nullptr;
+    // Seconds of play when the rule needs longer than the short default to show.
+    int playSeconds = 10;
 };
 
 class PartyLevelProcess : public ::testing::TestWithParam<Level>
@@ -58,7 +62,7 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     config["relaxConfig"]["fixLevel"] = level.id;
     config["finsh_waittime"] = 0;
     // Levels without their own play time run the configuration's; short here, so the rows stay quick.
-    config["max_gametime"] = 10;
+    config["max_gametime"] = level.playSeconds;
     bool listed = false;
     for (const nlohmann::json& entry : config["relaxConfig"]["relaxLevels"])
         listed = listed || (entry["levelId"] == level.id && entry["playerNum"] == kPlaces);
@@ -81,14 +85,14 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
         outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
         phones.push_back(std::make_unique<E2e::Child>(
             std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
-                                     "--user", std::to_string(1001 + i), "--seconds", "120"},
+                                     "--user", std::to_string(1001 + i), "--seconds", std::to_string(110 + level.playSeconds)},
             std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
         ASSERT_TRUE(phones.back()->Started());
     }
 
-    // Waiting, the intro, ten seconds of play, the level end, the game over and the quit: well within two
-    // minutes.
-    const int status = battle.Wait(120 * 20);
+    // Waiting, the intro, the play, the level end, the game over and the quit: well within 110 s besides
+    // the play.
+    const int status = battle.Wait((110 + level.playSeconds) * 20);
     const std::string printed = Read(serverOut);
     ASSERT_EQ(status, 0) << printed;
     for (int i = 0; i < kClients; ++i)
@@ -127,6 +131,16 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     }
     EXPECT_NE(log.find("GameFlowController: the battle is over"), std::string::npos) << log;
     EXPECT_NE(log.find("battle server stopped"), std::string::npos) << log;
+    if (level.ruleFired != nullptr)
+    {
+        EXPECT_NE(log.find(level.ruleFired), std::string::npos) << "the mode's rule: " << level.ruleFired;
+    }
+    for (const char* broken : {"BehaviorTree loaded failed", "LevelConfig is Null"})
+    {
+        EXPECT_EQ(log.find(broken), std::string::npos) << broken;
+        for (const fs::path& output : outputs)
+            EXPECT_EQ(Read(output).find(broken), std::string::npos) << broken << " on a phone";
+    }
 
     bool valid = true;
     std::map<std::string, int> events = E2e::EventCounts(logs, valid);

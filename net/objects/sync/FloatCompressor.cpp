@@ -182,7 +182,8 @@ uint32_t FloatCompressor::Compress(float value, BitCullingLevel level) const
     // Halves to even (the default rounding mode); a value out of bounds under Allow keeps its code's
     // low bits, as the channel width decides.
     const double code = std::nearbyint((v - actualMin) * encoder[i]);
-    if (code <= 0.0)
+    // NaN when an infinite value meets an empty range (infinity times a zero scale).
+    if (!(code > 0.0))
         return 0;
     if (outOfBoundsHandling == OutOfBoundsHandling::Allow)
         return static_cast<uint32_t>(static_cast<uint64_t>(std::min(code, 4294967295.0)));

@@ -59,6 +59,13 @@ TEST(FloatCompressor, NonFiniteValuesGetACodeInRange)
     EXPECT_EQ(c.Compress(std::nanf("")), c.CenterEncodedValue());
     EXPECT_EQ(c.Compress(INFINITY), c.MaxEncodedVal());
     EXPECT_EQ(c.Compress(-INFINITY), 0u);
+    // An empty range has a zero scale: infinity must not turn into a NaN code.
+    for (const auto handling : {OutOfBoundsHandling::Loop, OutOfBoundsHandling::Allow})
+    {
+        const FloatCompressor empty(TRSType::Position, Axis::X, 10, 3.0f, 3.0f, false, handling);
+        EXPECT_EQ(empty.Compress(INFINITY), 0u);
+        EXPECT_EQ(empty.Decompress(empty.Compress(-INFINITY)), 3.0f);
+    }
 }
 
 TEST(FloatCompressor, HalfFloatAndUncompressedChannels)
