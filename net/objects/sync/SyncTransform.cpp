@@ -262,7 +262,11 @@ void SyncTransform::InterpolateFrame(Frame& targ, Frame& start, Frame& end, floa
     if (start.parentHash != end.parentHash)
         return;
     targ.CopyFrom(end);
-    targ.m = Blend(start.Shown(), end.m, t);
+    // Raw channels can hold values whose blend overflows; such a frame keeps the later end.
+    const TransformValues blended = Blend(start.Shown(), end.m, t);
+    if (!Finite(blended))
+        return;
+    targ.m = blended;
     targ.cm = transformCompressor.Compress(targ.m);
 }
 
@@ -285,7 +289,11 @@ void SyncTransform::ExtrapolateFrame(Frame& prev, Frame& snap, Frame& targ)
         return;
     const TransformValues& from =
         prev.hasTeleported && prev.content != FrameContents::Complete ? prev.telem : prev.m;
-    targ.m = Blend(from, snap.m, 1.0f + extrapolateRatio);
+    // Beyond the snapshot the blend can overflow; the snapshot itself is the safe guess.
+    const TransformValues extrapolated = Blend(from, snap.m, 1.0f + extrapolateRatio);
+    if (!Finite(extrapolated))
+        return;
+    targ.m = extrapolated;
     targ.cm = transformCompressor.Compress(targ.m);
 }
 

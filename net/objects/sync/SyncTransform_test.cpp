@@ -2,6 +2,7 @@
 
 #include "engine/loop/EngineTest.h"
 #include "engine/scene/Transform.h"
+#include "net/objects/sync/ElementCompressor.h"
 #include "net/objects/sync/TickTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using namespace Corvid::Network;
 using namespace Corvid::Network::Testing;
+using namespace Corvid::Compression;
 using Engine::Vector3;
 
 namespace
@@ -207,6 +209,28 @@ TEST_F(SyncTransformTest, AMissingFrameIsRebuiltFromItsNeighbours)
         EXPECT_FLOAT_EQ(Frame(3).m.position.x, c.expected) << c.laterFrame;
         EXPECT_EQ(Frame(3).cm, receiver->transformCompressor.Compress(Frame(3).m));
     }
+}
+
+TEST_F(SyncTransformTest, ARebuiltFrameThatWouldOverflowKeepsTheSnapshot)
+{
+    // Raw 32-bit positions carry values whose extrapolation leaves the float range.
+    const ElementCompressor raw(TRSType::Position, FloatCompressor::Uncompressed(TRSType::Position, Axis::X),
+                                FloatCompressor::Uncompressed(TRSType::Position, Axis::Y),
+                                FloatCompressor::Uncompressed(TRSType::Position, Axis::Z), false);
+    for (SyncTransform* side : {sender, receiver})
+    {
+        side->transformCompressor.posCompressor = raw;
+        side->transformCompressor.Initialize();
+    }
+    SendAt(1, {-3e38f, 0.0f, 0.0f});
+    SendAt(2, {3e38f, 0.0f, 0.0f});
+    Snapshot(1);
+    Snapshot(2);
+    ASSERT_FALSE(Valid(3));
+    Snapshot(3);
+    EXPECT_NE(Frame(3).content, FrameContents::Empty);
+    EXPECT_EQ(Frame(3).m.position.x, 3e38f);
+    EXPECT_EQ(Frame(3).cm, receiver->transformCompressor.Compress(Frame(3).m));
 }
 
 } // namespace
