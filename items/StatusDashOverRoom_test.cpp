@@ -4,6 +4,7 @@
 // set up from the level's bot template and removes it again; a host moves the character's own body;
 // the simulating phone never replays; and the end of the item midway restores everything.
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "items/Dash.h"
@@ -162,6 +163,20 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     for (NetworkPeer* peer : {server, phone, other})
         for (const int32_t view : {ownView, otherView})
             CopyOn(*peer, view)->SetIsCommandEnabled(false);
+    // The peers' copies share one physics world here: each copy touches only its own peer's, or the
+    // copies shove each other as the frames' arrival times decide.
+    const std::vector<NetworkPeer*> peers{server, phone, other};
+    for (size_t a = 0; a < peers.size(); ++a)
+        for (size_t b = a + 1; b < peers.size(); ++b)
+            for (const int32_t first : {ownView, otherView})
+                for (const int32_t second : {ownView, otherView})
+                    for (Engine::Collider* one : CopyOn(*peers[a], first)
+                                                     ->GetSceneObject()
+                                                     ->GetComponentsInChildren<Engine::Collider>(true))
+                        for (Engine::Collider* two : CopyOn(*peers[b], second)
+                                                         ->GetSceneObject()
+                                                         ->GetComponentsInChildren<Engine::Collider>(true))
+                            Engine::Physics::IgnoreCollision(*one, *two);
     // The runner (the phone's own) or the victim (the phone's character, touched by the other's dash).
     const int32_t character = ownView;
     // A pure client, or the host itself.
@@ -226,7 +241,6 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     if (c.kind == Kind::Line)
     {
         EXPECT_GT(now.z - lineStart.z, 0.8f) << "along the line";
-        // The peers' copies share one world here and may jostle the replayed one a little sideways.
         EXPECT_LT(std::abs(now.x - lineStart.x), 0.5f * (now.z - lineStart.z)) << "mostly along the line";
     }
     else

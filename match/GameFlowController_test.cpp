@@ -10,11 +10,11 @@
 #include "match/IMatchMaking.h"
 #include "match/ScriptedLobbyService.h"
 #include "match/TeamResistResultData.h"
+#include "net/objects/facade/RPCMethodCache.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/protocol/TypedBytes.h"
 #include "net/room/wire/MessageWriter.h"
-#include "net/objects/facade/RPCMethodCache.h"
 
 namespace Wobbly
 {
@@ -44,6 +44,30 @@ protected:
         for (const PlayerManager::Entry& entry : roster->CachedPlayerDict())
             count += entry.wrapper->State() == PlayerState::Finished ? 1 : 0;
         return count;
+    }
+    // An elimination with bots over the levels elim_a .. elim_d (ids 11 .. 14), one per bucket; each
+    // range is {players, winners}.
+    static EliminationConfig Elimination(int32_t bots, std::array<BucketPlayerRange, 4> ranges)
+    {
+        EliminationConfig elimination;
+        elimination.autoAddAI = true;
+        elimination.aiNum = bots;
+        elimination.bucketARange = ranges[0];
+        elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
+        elimination.bucketBRange = ranges[1];
+        elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
+        elimination.bucketCRange = ranges[2];
+        elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
+        elimination.bucketDRange = ranges[3];
+        elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
+        return elimination;
+    }
+    static std::vector<int32_t> States(const EliminateResultData& result)
+    {
+        std::vector<int32_t> states;
+        for (const EliminateData& entry : result.Data)
+            states.push_back(entry.State);
+        return states;
     }
 };
 
@@ -187,19 +211,10 @@ protected:
 TEST_F(LevelSuccessionTest, AnEliminationGoesOnWithTwoWinnersAndEndsWithOne)
 {
     config().gameMode = GameMode::Elimination;
-    EliminationConfig elimination;
+    EliminationConfig elimination = Elimination(4, {BucketPlayerRange{4, 3}, BucketPlayerRange{2, 2},
+                                                    BucketPlayerRange{3, 3}, BucketPlayerRange{2, 1}});
     elimination.levelSwitchWaiting = 5;
     elimination.waitingTimePerPlayer = 2.0f;
-    elimination.autoAddAI = true;
-    elimination.aiNum = 4;
-    elimination.bucketARange = BucketPlayerRange{4, 3};
-    elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
-    elimination.bucketBRange = BucketPlayerRange{2, 2};
-    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
-    elimination.bucketCRange = BucketPlayerRange{3, 3};
-    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
-    elimination.bucketDRange = BucketPlayerRange{2, 1};
-    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
     config().eliminationConfig = elimination;
     const char* quick = R"("countDuration": 0.0, "gameDuration": 1)";
     WriteLevel("elim_a", quick);
@@ -214,10 +229,7 @@ TEST_F(LevelSuccessionTest, AnEliminationGoesOnWithTwoWinnersAndEndsWithOne)
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->IsFinal);
     ASSERT_EQ(first->Data.size(), 4u);
-    std::vector<int32_t> states;
-    for (const EliminateData& entry : first->Data)
-        states.push_back(entry.State);
-    EXPECT_EQ(states, (std::vector<int32_t>{0, 0, 1, 1}));
+    EXPECT_EQ(States(*first), (std::vector<int32_t>{0, 0, 1, 1}));
     EXPECT_EQ(calls.Count("RpcGameOverClient"), 0);
 
     // The switch waits levelSwitchWaiting + waitingTimePerPlayer per loser, then 8 s before the load.
@@ -243,9 +255,7 @@ TEST_F(LevelSuccessionTest, AnEliminationGoesOnWithTwoWinnersAndEndsWithOne)
         EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[1]));
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->IsFinal);
-    states.clear();
-    for (const EliminateData& entry : last->Data)
-        states.push_back(entry.State);
+    std::vector<int32_t> states = States(*last);
     std::sort(states.begin(), states.end());
     EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 2, 2}));
     EXPECT_EQ(controller->ModeController().EliminationPlayerList.size(), 3u);
@@ -255,20 +265,11 @@ TEST_F(LevelSuccessionTest, AnEliminationGoesOnWithTwoWinnersAndEndsWithOne)
 TEST_F(LevelSuccessionTest, AThreeLevelEliminationWaitsForItsLosersAndKeepsTheEliminatedOutForGood)
 {
     config().gameMode = GameMode::Elimination;
-    EliminationConfig elimination;
+    // Six play level A and three qualify; three play B and two qualify; two play the grouped C for one.
+    EliminationConfig elimination = Elimination(6, {BucketPlayerRange{6, 5}, BucketPlayerRange{3, 3},
+                                                    BucketPlayerRange{2, 2}, BucketPlayerRange{1, 1}});
     elimination.levelSwitchWaiting = 5;
     elimination.waitingTimePerPlayer = 2.0f;
-    elimination.autoAddAI = true;
-    elimination.aiNum = 6;
-    // Six play level A and three qualify; three play B and two qualify; two play the grouped C for one.
-    elimination.bucketARange = BucketPlayerRange{6, 5};
-    elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
-    elimination.bucketBRange = BucketPlayerRange{3, 3};
-    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
-    elimination.bucketCRange = BucketPlayerRange{2, 2};
-    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
-    elimination.bucketDRange = BucketPlayerRange{1, 1};
-    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
     config().eliminationConfig = elimination;
     const char* quick = R"("countDuration": 0.0, "gameDuration": 1)";
     WriteLevel("elim_a", quick);
@@ -282,7 +283,8 @@ TEST_F(LevelSuccessionTest, AThreeLevelEliminationWaitsForItsLosersAndKeepsTheEl
     EXPECT_DOUBLE_EQ(Seconds(calls.Frame("RpcBeforeLoadScene") - calls.Frame("RpcLevelOverClient")), 11.0);
     EXPECT_DOUBLE_EQ(Seconds(calls.Frame("RpcLoadScene") - calls.Frame("RpcBeforeLoadScene")), 8.0);
     EXPECT_EQ(Text(calls.Of("RpcBeforeLoadScene")[0]), "elim_b");
-    std::optional<EliminateResultData> first = EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[0]));
+    std::optional<EliminateResultData> first =
+        EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[0]));
     ASSERT_TRUE(first);
     std::set<uint64_t> out;
     for (const EliminateData& entry : first->Data)
@@ -346,28 +348,20 @@ TEST_F(LevelSuccessionTest, AThreeLevelEliminationWaitsForItsLosersAndKeepsTheEl
 void LevelSuccessionTest::EndsAfterTheFirstLevel(int32_t winners, const char* said)
 {
     config().gameMode = GameMode::Elimination;
-    EliminationConfig elimination;
+    EliminationConfig elimination = Elimination(4, {BucketPlayerRange{4, 3}, BucketPlayerRange{2, 2},
+                                                    BucketPlayerRange{3, 3}, BucketPlayerRange{2, 1}});
     elimination.levelSwitchWaiting = 0;
-    elimination.autoAddAI = true;
-    elimination.aiNum = 4;
-    elimination.bucketARange = BucketPlayerRange{4, 3};
-    elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
-    elimination.bucketBRange = BucketPlayerRange{2, 2};
-    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
-    elimination.bucketCRange = BucketPlayerRange{3, 3};
-    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
-    elimination.bucketDRange = BucketPlayerRange{2, 1};
-    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
     config().eliminationConfig = elimination;
-    WriteLevel("elim_a",
-               std::string(R"("countDuration": 0.0, "gameDuration": 1, "winners": )") + std::to_string(winners));
+    WriteLevel("elim_a", std::string(R"("countDuration": 0.0, "gameDuration": 1, "winners": )") +
+                             std::to_string(winners));
     Engine::LogCapture log;
     CallRecorder calls;
     Battle(RuntimeType::server);
     ASSERT_TRUE(Until(calls, "RpcGameOverClient"));
     EXPECT_EQ(calls.Count("RpcLevelOverClient"), 1);
     EXPECT_EQ(calls.Count("RpcBeforeLoadScene"), 0);
-    std::optional<EliminateResultData> result = EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[0]));
+    std::optional<EliminateResultData> result =
+        EliminateResultData::Parse(Text(calls.Of("RpcLevelOverClient")[0]));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->IsFinal);
     EXPECT_TRUE(log.Contains(Engine::LogKind::Error, said));
@@ -442,17 +436,8 @@ TEST_F(LevelSuccessionTest, AGroupCompetitionPlaysItsThreeLevelsThenReportsAndQu
 TEST_F(BattleControllerTest, ALeavingPlayerEndsWithTheAppraisalCAndCountsAsEliminatedOnlyOnceThePlayHasBegun)
 {
     config().gameMode = GameMode::Elimination;
-    EliminationConfig elimination;
-    elimination.autoAddAI = true;
-    elimination.aiNum = 3;
-    elimination.bucketARange = BucketPlayerRange{4, 3};
-    elimination.bucketALevels = {EliminationLevel(11, "elim_a")};
-    elimination.bucketBRange = BucketPlayerRange{2, 2};
-    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
-    elimination.bucketCRange = BucketPlayerRange{3, 3};
-    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
-    elimination.bucketDRange = BucketPlayerRange{2, 1};
-    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
+    EliminationConfig elimination = Elimination(3, {BucketPlayerRange{4, 3}, BucketPlayerRange{2, 2},
+                                                    BucketPlayerRange{3, 3}, BucketPlayerRange{2, 1}});
     config().eliminationConfig = elimination;
     WriteLevel("elim_a", R"("countDuration": 0.0, "gameDuration": 60)");
     Battle(RuntimeType::server);
@@ -508,7 +493,8 @@ TEST_F(BattleControllerTest, TheEliminationStandingsGoOnlyToTheParticipantThatAs
         call.SenderActorNr = 2;
         call.MethodHashCode =
             Corvid::Network::RPCMethodCache::GetStableHashCode("RequestQuitEliminateDataServer");
-        call.Parameters = Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(named)}});
+        call.Parameters =
+            Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(named)}});
         const int before = calls.Count("RequestQuitEliminateDataClient");
         CorvidNetwork::ExecuteRpc(call, true);
         ASSERT_EQ(calls.Count("RequestQuitEliminateDataClient"), before + 1) << named;

@@ -13,6 +13,7 @@
 #include "net/objects/commands/CommandTestDoubles.h"
 #include "net/objects/facade/CorvidTickNetwork.h"
 #include "net/objects/facade/FacadeHarnessTest.h"
+#include "net/objects/sync/TickTestDoubles.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Room.h"
 
@@ -21,20 +22,16 @@ namespace Corvid::Network::Testing
 namespace
 {
 
-// Between the facade and the tick engine of one peer: counts the deliveries each send asks for, and
-// hands every received message to the tick engine `delay` to `delay + jitter` physics steps later,
-// in order. It sends every frame reliably: the frames the engine sends unreliably are the ones a
-// loaded link drops (its throttle, a full socket buffer), and the outcome here is to depend on the
-// seeded delays alone.
-class DelayingTap final : public ITickNetwork
+// Hands every received message to the tick engine `delay` to `delay + jitter` physics steps later, in
+// order. It sends every frame reliably: the frames the engine sends unreliably are the ones a loaded
+// link drops (its throttle, a full socket buffer), and the outcome here is to depend on the seeded
+// delays alone.
+class DelayingTap final : public TickTap
 {
 public:
     DelayingTap(CorvidTickNetwork& inner, std::int32_t delay, std::int32_t jitter, std::uint32_t seed)
-        : inner(inner), delay(delay), jitter(jitter), random(seed)
+        : TickTap(inner, true), delay(delay), jitter(jitter), random(seed)
     {
-        inbound.RegisterCallback(NetMsgSends::DEF_MSG_ID, {this, &Receive<NetMsgSends::DEF_MSG_ID>});
-        inbound.RegisterCallback(NetMsgSends::SERVER_CLIENT_MSG_ID,
-                                 {this, &Receive<NetMsgSends::SERVER_CLIENT_MSG_ID>});
     }
 
     struct Held
@@ -44,44 +41,11 @@ public:
         std::vector<std::uint8_t> content;
         std::int64_t due;
     };
-    CorvidTickNetwork& inner;
     std::int32_t delay;
     std::int32_t jitter;
     std::mt19937 random;
-    NetMsgCallbacks inbound; // what the facade feeds
-    NetMsgCallbacks engine;  // what the tick engine reads
     std::deque<Held> held;
-    std::int64_t expected = 0;
-    std::int64_t arrived = 0;
 
-    template <std::uint8_t Code>
-    static void Receive(void* target, const void*, std::int32_t sender, std::span<const std::uint8_t> content)
-    {
-        auto& self = *static_cast<DelayingTap*>(target);
-        ++self.arrived;
-        const std::int32_t extra = std::uniform_int_distribution<std::int32_t>(0, self.jitter)(self.random);
-        const std::int64_t due = std::max<std::int64_t>(Engine::Time::FrameCount() + self.delay + extra,
-                                                        self.held.empty() ? 0 : self.held.back().due);
-        self.held.push_back({Code, sender, std::vector<std::uint8_t>(content.begin(), content.end()), due});
-    }
-
-    bool InRoom() const override { return inner.InRoom(); }
-    bool OfflineMode() const override { return inner.OfflineMode(); }
-    bool HasPlayerList() const override { return inner.HasPlayerList(); }
-    std::int32_t PlayerCount() const override { return inner.PlayerCount(); }
-    bool IsJoined() const override { return inner.IsJoined(); }
-    std::int32_t LocalActorNumber() const override { return inner.LocalActorNumber(); }
-    std::int32_t ServerClientActorNumber() const override { return inner.ServerClientActorNumber(); }
-    void RaiseEvent(std::uint8_t eventCode, std::span<const std::uint8_t> content,
-                    const RaiseEventOptions& options, const Models::SendOptions&) override
-    {
-        if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
-            expected += static_cast<std::int64_t>(options.TargetActors.size());
-        else
-            expected += PlayerCount() - 1;
-        inner.RaiseEvent(eventCode, content, options, Models::SendOptions::SendReliable);
-    }
-    bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
     bool DispatchQueuedTask() override
     {
         if (inner.DispatchQueuedTask())
@@ -93,10 +57,14 @@ public:
         engine.OnCustomEvent(h.code, h.sender, h.content);
         return true;
     }
-    std::int32_t GetPing() const override { return inner.GetPing(); }
-    IStateFrameObject* GetStateFrameObject(std::int32_t viewId) override
+
+protected:
+    void Arrived(std::uint8_t code, std::int32_t sender, std::span<const std::uint8_t> content) override
     {
-        return inner.GetStateFrameObject(viewId);
+        const std::int32_t extra = std::uniform_int_distribution<std::int32_t>(0, jitter)(random);
+        const std::int64_t due = std::max<std::int64_t>(Engine::Time::FrameCount() + delay + extra,
+                                                        held.empty() ? 0 : held.back().due);
+        held.push_back({code, sender, std::vector<std::uint8_t>(content.begin(), content.end()), due});
     }
 };
 

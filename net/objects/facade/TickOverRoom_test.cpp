@@ -21,67 +21,25 @@ namespace Corvid::Network::Testing
 namespace
 {
 
-// Between the facade and the tick engine of one peer: counts the deliveries each send asks for,
-// and drops 5% of the received frame messages (a seeded draw per sending actor).
-class LossyTap final : public ITickNetwork
+// Drops 5% of the received frame messages (a seeded draw per sending actor).
+class LossyTap final : public TickTap
 {
 public:
-    explicit LossyTap(CorvidTickNetwork& inner) : inner(inner)
-    {
-        inbound.RegisterCallback(NetMsgSends::DEF_MSG_ID, {this, &Receive<NetMsgSends::DEF_MSG_ID>});
-        inbound.RegisterCallback(NetMsgSends::SERVER_CLIENT_MSG_ID,
-                                 {this, &Receive<NetMsgSends::SERVER_CLIENT_MSG_ID>});
-    }
+    explicit LossyTap(CorvidTickNetwork& inner) : TickTap(inner, false) {}
 
-    CorvidTickNetwork& inner;
-    NetMsgCallbacks inbound; // what the facade feeds
-    NetMsgCallbacks engine;  // what the tick engine reads
     std::map<std::int32_t, std::mt19937> draws;
-    std::int64_t expected = 0; // deliveries this peer's sends ask for
-    std::int64_t arrived = 0;
     std::int64_t lost = 0;
 
-    template <std::uint8_t Code>
-    static void Receive(void* target, const void*, std::int32_t sender, std::span<const std::uint8_t> content)
+protected:
+    void Arrived(std::uint8_t code, std::int32_t sender, std::span<const std::uint8_t> content) override
     {
-        auto& self = *static_cast<LossyTap*>(target);
-        ++self.arrived;
-        auto [it, fresh] = self.draws.try_emplace(sender, static_cast<std::uint32_t>(sender * 7919));
+        auto [it, fresh] = draws.try_emplace(sender, static_cast<std::uint32_t>(sender * 7919));
         if (std::uniform_real_distribution<double>(0.0, 1.0)(it->second) < 0.05)
         {
-            ++self.lost;
+            ++lost;
             return;
         }
-        self.engine.OnCustomEvent(Code, sender, content);
-    }
-
-    bool InRoom() const override { return inner.InRoom(); }
-    bool OfflineMode() const override { return inner.OfflineMode(); }
-    bool HasPlayerList() const override { return inner.HasPlayerList(); }
-    std::int32_t PlayerCount() const override { return inner.PlayerCount(); }
-    bool IsJoined() const override { return inner.IsJoined(); }
-    std::int32_t LocalActorNumber() const override { return inner.LocalActorNumber(); }
-    std::int32_t ServerClientActorNumber() const override { return inner.ServerClientActorNumber(); }
-    void RaiseEvent(std::uint8_t eventCode, std::span<const std::uint8_t> content,
-                    const RaiseEventOptions& options, const Models::SendOptions& sendOptions) override
-    {
-        const std::int32_t others = PlayerCount() - 1;
-        if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
-            expected += static_cast<std::int64_t>(options.TargetActors.size());
-        else if (options.Receivers == ReceiveGroup::All)
-            expected += others + 1;
-        else if (options.Receivers == ReceiveGroup::MasterClient)
-            expected += IsServerClient() ? 0 : 1;
-        else
-            expected += others;
-        inner.RaiseEvent(eventCode, content, options, sendOptions);
-    }
-    bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
-    bool DispatchQueuedTask() override { return inner.DispatchQueuedTask(); }
-    std::int32_t GetPing() const override { return inner.GetPing(); }
-    IStateFrameObject* GetStateFrameObject(std::int32_t viewId) override
-    {
-        return inner.GetStateFrameObject(viewId);
+        engine.OnCustomEvent(code, sender, content);
     }
 };
 

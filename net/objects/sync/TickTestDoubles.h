@@ -101,15 +101,14 @@ struct TickPeer
     FakeView* view = nullptr;
 };
 
-// Between a peer's facade over the real room stack and its tick engine: sends every frame reliably
-// and counts the deliveries each send asks for and the frames that arrived, so that a test can land
-// every frame in flight before its next step. A loaded link drops unreliable frames and carries the
-// rest over a number of steps that depends on the machine; in lockstep the outcome depends on steps.
+// Between a peer's facade and its tick engine: counts the deliveries each send asks for and the
+// messages that arrived, and hands each arrival to `Arrived` (by default straight to the engine).
 // Attach the facade with `inbound`, register the engine's handlers on `engine`.
-class LockstepTickLink final : public ITickNetwork
+class TickTap : public ITickNetwork
 {
 public:
-    explicit LockstepTickLink(ITickNetwork& inner) : inner(inner)
+    // `reliable`: every frame travels reliably, whatever the engine asks.
+    TickTap(ITickNetwork& inner, bool reliable) : inner(inner), reliable(reliable)
     {
         inbound.RegisterCallback(NetMsgSends::DEF_MSG_ID, {this, &Receive<NetMsgSends::DEF_MSG_ID>});
         inbound.RegisterCallback(NetMsgSends::SERVER_CLIENT_MSG_ID,
@@ -117,18 +116,11 @@ public:
     }
 
     ITickNetwork& inner;
-    NetMsgCallbacks inbound; // what the facade feeds
-    NetMsgCallbacks engine;  // what the tick engine reads
-    std::int64_t expected = 0;
+    const bool reliable;
+    NetMsgCallbacks inbound;   // what the facade feeds
+    NetMsgCallbacks engine;    // what the tick engine reads
+    std::int64_t expected = 0; // deliveries this peer's sends ask for
     std::int64_t arrived = 0;
-
-    template <std::uint8_t Code>
-    static void Receive(void* target, const void*, std::int32_t sender, std::span<const std::uint8_t> content)
-    {
-        auto& self = *static_cast<LockstepTickLink*>(target);
-        ++self.arrived;
-        self.engine.OnCustomEvent(Code, sender, content);
-    }
 
     bool InRoom() const override { return inner.InRoom(); }
     bool OfflineMode() const override { return inner.OfflineMode(); }
@@ -138,15 +130,19 @@ public:
     std::int32_t LocalActorNumber() const override { return inner.LocalActorNumber(); }
     std::int32_t ServerClientActorNumber() const override { return inner.ServerClientActorNumber(); }
     void RaiseEvent(std::uint8_t eventCode, std::span<const std::uint8_t> content,
-                    const RaiseEventOptions& options, const Models::SendOptions&) override
+                    const RaiseEventOptions& options, const Models::SendOptions& sendOptions) override
     {
+        const std::int32_t others = PlayerCount() - 1;
         if (!options.TargetActors.empty() && options.TargetActors[0] > 0)
             expected += static_cast<std::int64_t>(options.TargetActors.size());
+        else if (options.Receivers == ReceiveGroup::All)
+            expected += others + 1;
         else if (options.Receivers == ReceiveGroup::MasterClient)
             expected += IsServerClient() ? 0 : 1;
         else
-            expected += PlayerCount() - 1;
-        inner.RaiseEvent(eventCode, content, options, Models::SendOptions::SendReliable);
+            expected += others;
+        inner.RaiseEvent(eventCode, content, options,
+                         reliable ? Models::SendOptions::SendReliable : sendOptions);
     }
     bool IsMessageQueueRunning() const override { return inner.IsMessageQueueRunning(); }
     bool DispatchQueuedTask() override { return inner.DispatchQueuedTask(); }
@@ -155,6 +151,30 @@ public:
     {
         return inner.GetStateFrameObject(viewId);
     }
+
+protected:
+    virtual void Arrived(std::uint8_t code, std::int32_t sender, std::span<const std::uint8_t> content)
+    {
+        engine.OnCustomEvent(code, sender, content);
+    }
+
+private:
+    template <std::uint8_t Code>
+    static void Receive(void* target, const void*, std::int32_t sender, std::span<const std::uint8_t> content)
+    {
+        auto& self = *static_cast<TickTap*>(target);
+        ++self.arrived;
+        self.Arrived(Code, sender, content);
+    }
+};
+
+// Over the real room stack: every frame reliably, and the test lands every frame in flight before its
+// next step. A loaded link drops unreliable frames and carries the rest over a number of steps that
+// depends on the machine; in lockstep the outcome depends on steps.
+class LockstepTickLink final : public TickTap
+{
+public:
+    explicit LockstepTickLink(ITickNetwork& inner) : TickTap(inner, true) {}
 
     // Runs `drain` (every peer's received messages) until each link got what the sends so far asked
     // for; false when that did not happen within a generous limit, a safety net only.
