@@ -16,6 +16,8 @@
 #include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/objects/views/CorvidNetworkView.h"
+#include "net/room/callbacks/IOnCustomEventCallback.h"
+#include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/server/room/ForwardManager.h"
 #include "net/room/server/room/RoomRefusal.h"
@@ -69,6 +71,7 @@ protected:
     void TearDown() override
     {
         harness.reset();
+        barriers.clear();
         server = nullptr;
         client = nullptr;
         phones.clear();
@@ -96,6 +99,11 @@ protected:
                        peer->Run([] { return Corvid::Network::CorvidNetwork::ServerPlayerNr(); }) ==
                            server->ActorNumber();
             }));
+        barriers.emplace_back(peer, std::make_unique<BarrierCount>());
+        BarrierCount* count = barriers.back().second.get();
+        // Only the barriers sent after the join reach it.
+        count->received = barriersSent;
+        peer->Run([count] { Corvid::Network::CorvidNetwork::AddCallbackTarget(count); });
         return peer;
     }
 
@@ -162,9 +170,37 @@ protected:
         }
         return condition();
     }
-    // Lets calls in flight land without running a frame.
+    // Lets calls in flight land without running a frame. What the server peer sent lands for certain:
+    // a barrier event follows it on the same reliable, ordered channel through the room, and each phone
+    // in the room waits for it (a generous limit is only a safety net). Then a short drain for what
+    // phones sent.
     void Settle()
     {
+        if (server != nullptr && !barriers.empty())
+        {
+            ++barriersSent;
+            server->Run(
+                []
+                {
+                    Corvid::Network::CustomEvent barrier;
+                    barrier.EventCode = kBarrierEvent;
+                    barrier.RaiseEventOptions.Receivers = Corvid::Network::ReceiveGroup::Others;
+                    Corvid::Network::CorvidNetwork::RaiseEvent(barrier);
+                });
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const auto landed = [this]
+            {
+                for (const auto& [peer, count] : barriers)
+                    if (peer->InRoom() && count->received < barriersSent)
+                        return false;
+                return true;
+            };
+            while (!landed() && std::chrono::steady_clock::now() < limit)
+            {
+                Drain();
+                std::this_thread::yield();
+            }
+        }
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         while (std::chrono::steady_clock::now() < end)
         {
@@ -252,6 +288,18 @@ protected:
 
     RuntimeType serverRole = RuntimeType::server;
     std::unique_ptr<Engine::PhysicsWorld> world;
+    // A phone's count of the server peer's barrier events.
+    struct BarrierCount final : Corvid::Network::IOnCustomEventCallback
+    {
+        int received = 0;
+        void OnEvent(const Corvid::Network::CustomEvent& event) override
+        {
+            received += event.EventCode == kBarrierEvent ? 1 : 0;
+        }
+    };
+    static constexpr std::uint8_t kBarrierEvent = 171;
+    std::vector<std::pair<NetworkPeer*, std::unique_ptr<BarrierCount>>> barriers;
+    int barriersSent = 0;
     std::unique_ptr<NetworkPeerHarness> harness;
     NetworkPeer* server = nullptr;
     NetworkPeer* client = nullptr; // the first phone
