@@ -201,8 +201,25 @@ TEST(ForwardManagerEnetTest, FiftyNinePhonesLoseNothingAndGetEveryEventOnceInOrd
     phones.StartSending();
     phones.Drive(Clock::now() + std::chrono::seconds(3), true);
     const std::uint64_t sent = phones.Sent();
-    ASSERT_TRUE(WaitUntil([&] { return phones.Missing() == 0 && battle.ownEvents.load() >= sent; },
-                          [&] { phones.Drive(Clock::now() + std::chrono::milliseconds(5), false); }));
+    // On a loaded machine the backlog can take long to drain: the wait ends when it is gone or when
+    // nothing more has arrived for a while.
+    const auto outstanding = [&]
+    {
+        const std::uint64_t own = battle.ownEvents.load();
+        return phones.Missing() + (sent > own ? sent - own : 0);
+    };
+    std::uint64_t least = outstanding();
+    Clock::time_point lastProgress = Clock::now();
+    while (least > 0 && Clock::now() - lastProgress < std::chrono::seconds(20))
+    {
+        phones.Drive(Clock::now() + std::chrono::milliseconds(5), false);
+        if (const std::uint64_t now = outstanding(); now < least)
+        {
+            least = now;
+            lastProgress = Clock::now();
+        }
+    }
+    ASSERT_EQ(least, 0u) << "deliveries stopped with " << least << " outstanding";
     phones.Drive(Clock::now() + std::chrono::milliseconds(100), false);
 
     EXPECT_GT(sent, 59u * 40u);
