@@ -169,7 +169,7 @@ Engine::SceneObject* HangBomb(Engine::SceneObject& carrier)
     return bomb;
 }
 
-TEST_F(LevelTreeTest, ThePassTheBombTreeSendsACarrierToTheNearestPlayerAndLetsTheOthersRoamAwayFromPlayers)
+TEST_F(LevelTreeTest, ThePassTheBombTreeRunsACarrierAtTheNearestPlayerWithBreaksAndTheOthersAwayFromPlayers)
 {
     Engine::NavMeshSource source;
     source.AddQuad({0.0f, 0.0f, 0.0f}, 30.0f, 30.0f);
@@ -195,6 +195,29 @@ TEST_F(LevelTreeTest, ThePassTheBombTreeSendsACarrierToTheNearestPlayerAndLetsTh
     EXPECT_EQ(carrier.input->GetNpcState(), NpcState::FindPath);
     ASSERT_TRUE(carrier.input->HasPath());
     EXPECT_LT(Vector3::Distance(carrier.input->Path().back().position, {6.0f, 0.0f, 0.0f}), 1.0f);
+    // A player that does not take the bomb (another carrier, say) is run at for about two seconds; then
+    // the carrier breaks off for a moment and runs for the nearest player again.
+    auto headsForNear = [&carrier]
+    {
+        return carrier.input->GetNpcState() == NpcState::FindPath && carrier.input->HasPath() &&
+               Vector3::Distance(carrier.input->Path().back().position, {6.0f, 0.0f, 0.0f}) < 1.0f;
+    };
+    int chasing = 0;
+    while (chasing < 100 && headsForNear())
+    {
+        carrying.Tick(0.05f);
+        ++chasing;
+    }
+    EXPECT_GE(chasing, 36) << "six aims of 0.3 s";
+    EXPECT_LE(chasing, 45);
+    int away = 0;
+    while (away < 100 && !headsForNear())
+    {
+        carrying.Tick(0.05f);
+        ++away;
+    }
+    EXPECT_GE(away, 10) << "0.6 s off";
+    EXPECT_LE(away, 14);
 
     // Without a bomb over its head a bot heads for open ground in view, never for a player.
     Engine::BehaviourTreeRunner roaming;
