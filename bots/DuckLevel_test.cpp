@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/loading/ResourceLoader.h"
 #include "gear/core/GearComponents.h"
+#include "gear/core/LevelUtilities.h"
 #include "gear/core/_CorvidGearTriggerArea.h"
 #include "gear/hazards/Cannons.h"
 #include "gear/hazards/HazardComponents.h"
@@ -22,6 +23,7 @@
 #include "modes/team/CorvidGameFlowManager_Team.h"
 #include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
+#include "player/walker/WalkerHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,36 @@ TEST_F(DuckLevelTest, TheDuckLevelIsWiredForPlay)
         path = path || (collider->GetSceneObject()->CompareTag("Path") && !collider->IsTrigger());
     EXPECT_TRUE(path) << "walkable ground tagged Path";
     EXPECT_TRUE(content.Exists(FrameWork::ResourceLoader::Resolve(NpcBehaviour::TreeAddress(23))));
+}
+
+TEST_F(DuckLevelTest, TheCannonsFireClipRaisesItsShotHalfASecondInSoThatQueuedWavesLeave)
+{
+    ASSERT_NE(scenes.LoadScene("Level_23_art", Engine::LoadSceneMode::Additive), nullptr);
+    const auto cannons = All<_DuckCannon>();
+    ASSERT_EQ(cannons.size(), 1u);
+    _DuckCannon& cannon = *cannons[0];
+    const auto agents = All<CannonAnimationAgent>();
+    ASSERT_EQ(agents.size(), 1u);
+    EXPECT_EQ(agents[0]->duckCannon.Get(), &cannon);
+    Engine::Animator* animator = agents[0]->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr) << "the clip's events reach the agent beside the animator";
+    ASSERT_NE(animator->Controller(), nullptr);
+    Frames(1, kStep);
+    ASSERT_EQ(cannon.animator.Get(), animator) << "the cannon plays its fire clip there";
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Idle");
+
+    // The shot reaches the cannon only while a level flow runs.
+    IWalkerLevel::SetCurrent(Flow(GameState::Gaming));
+    cannon.SpawnNormalDuck();
+    cannon.SpawnGoldDuck();
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Fire");
+    Seconds(0.44f);
+    EXPECT_EQ(cannon.duckEvent.size(), 2u) << "the waves wait for the shot frame";
+    Seconds(0.1f);
+    EXPECT_TRUE(cannon.duckEvent.empty()) << "the shot frame sent both queued waves";
+    Seconds(0.5f);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Idle") << "back to rest at the clip's end";
+    IWalkerLevel::SetCurrent(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/assets/AssetAddresses.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 
@@ -342,6 +344,21 @@ void Animator::Update(float deltaTime)
             break;
         }
     }
+}
+
+void Animator::OnCreated()
+{
+    if (controller || controllerAddress.empty())
+        return;
+    // A missing or broken controller is logged by the loader; the animator then stays without one.
+    if (auto loaded =
+            AnimatorController::Load(AssetAddresses::Store(), AssetAddresses::Resolve(controllerAddress)))
+        SetController(std::move(loaded));
+}
+
+void Animator::Fields(FieldVisitor& f)
+{
+    f.Field("controller", controllerAddress);
 }
 
 void Animator::OnFrame()

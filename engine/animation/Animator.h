@@ -3,7 +3,9 @@
 // name hash, triggers, layers with weights, playing a state directly, state queries, a controller
 // override, and clip events sent to the object's components (AnimationEventReceiver). Without poses to
 // blend, a transition switches state at once; clips with curves pose the object's transforms.
-// Updating allocates nothing.
+// A scene or template names its controller by address ("controller"), loaded when the component is
+// created, so that authored gear plays its clips, and raises their events at the clips' times, on every
+// peer. Updating allocates nothing.
 #include "engine/animation/AnimatorController.h"
 #include "engine/scene/Component.h"
 
@@ -96,8 +98,10 @@ public:
     // Advances by deltaTime seconds (times speed): state times, events, transitions, poses.
     void Update(float deltaTime);
 
+    void OnCreated() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    void Fields(FieldVisitor& f);
 
 private:
     struct ParameterValue
@@ -119,6 +123,7 @@ private:
     void Enter(int32_t layer, int32_t state, double time);
 
     std::shared_ptr<const AnimatorController> controller;
+    std::string controllerAddress;
     std::vector<ParameterValue> values;
     std::vector<LayerState> layers;
 };

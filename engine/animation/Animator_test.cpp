@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/assets/AssetAddresses.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/scene/Transform.h"
 
@@ -82,6 +84,29 @@ TEST_F(AnimatorTest, TriggerThenExitTimeTransitionsWithEventsAtClipTimes)
     EXPECT_EQ(log->calls, (std::vector<std::string>{"OnHalfway@0.50", "OnOpened@1.50"}));
     EXPECT_EQ(animator->GetCurrentStateName(0), "Open");
     EXPECT_FLOAT_EQ(object->GetTransform()->LocalPosition().y, 3.0f);
+}
+
+TEST_F(AnimatorTest, AControllerNamedInATemplateLoadsAtCreationAndRaisesItsEventsAtTheClipTimes)
+{
+    ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<EventLog>("AnimEventLog");
+    AssetAddresses::SetStore(store.get());
+    SceneObject* door = store->Instantiate("engine_anim_test/authored_door");
+    AssetAddresses::SetStore(nullptr);
+    ASSERT_NE(door, nullptr);
+    Animator* authored = door->GetComponent<Animator>();
+    const EventLog* heard = door->GetComponent<EventLog>();
+    ASSERT_NE(authored->Controller(), nullptr);
+    EXPECT_EQ(authored->GetCurrentStateName(0), "Closed");
+
+    authored->Play("Opening");
+    Frames(14, 1.0f / 30.0f); // 0.47 s of the clip
+    EXPECT_TRUE(heard->calls.empty());
+    Frames(2, 1.0f / 30.0f); // past 0.5 s
+    EXPECT_EQ(heard->calls, (std::vector<std::string>{"OnHalfway@0.50"}));
+    Frames(30, 1.0f / 30.0f); // past the clip's end
+    EXPECT_EQ(heard->calls, (std::vector<std::string>{"OnHalfway@0.50", "OnOpened@1.50"}));
+    EXPECT_EQ(authored->GetCurrentStateName(0), "Open");
 }
 
 TEST_F(AnimatorTest, RunsFromTheFrameLoopWithSpeedAndEnabled)

@@ -10,6 +10,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
@@ -613,10 +614,13 @@ void _DuckCannon::Shoot()
         const DuckType type = duckEvent.front();
         _randomIndexList.clear();
         const int32_t count = type == DuckType::Gold ? goldDuckNumPerWave : normalDuckNumPerWave;
+        int32_t spawned = 0;
         for (int32_t i = 0; i < count; ++i)
-            if (MaySpawn())
-                SpawnDuck(type);
+            if (MaySpawn() && SpawnDuck(type) != nullptr)
+                ++spawned;
         duckEvent.pop_front();
+        Engine::Log::Info(std::string("DuckCannon: a ") + (type == DuckType::Gold ? "gold" : "normal") +
+                          " wave of " + std::to_string(spawned) + " duck(s)");
     }
 }
 

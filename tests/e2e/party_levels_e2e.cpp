@@ -150,7 +150,7 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
 
 INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                          ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish"},
-                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish"},
+                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 6},
                                            Level{"pearl_10", 10, true, nullptr},
                                            Level{"item_battle_31", 31, true, "GrabLevel_finish"},
                                            Level{"snow", 33, false, nullptr},
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"bulb_21", 21, true, nullptr},
                                            Level{"territory_25", 25, true, "PearlLevel_finish"},
                                            Level{"ball_4", 4, true, "PearlLevel_finish"},
-                                           Level{"duck_23", 23, true, "PearlLevel_finish"},
+                                           Level{"duck_23", 23, true, "PearlLevel_finish", "DuckCannon: a gold wave of 2", 8},
                                            Level{"team_bump", 37, true, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/FloorGearLinks.h"
 #include "gear/modes/party/BombCreatorLevel24.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -81,6 +82,8 @@ void BombInLevel24::CharactorEnter(PlayerBase& character)
         std::find(carriers.begin(), carriers.end(), nr) != carriers.end())
         return;
     std::replace(carriers.begin(), carriers.end(), ownerNrId, nr);
+    Engine::Log::Info("BombInLevel24: the bomb passed from player " + std::to_string(ownerNrId) +
+                      " to player " + std::to_string(nr));
     ownerNrId = nr;
     Ride(character.GetSceneObject());
     Lock();

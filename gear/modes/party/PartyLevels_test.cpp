@@ -77,6 +77,44 @@ TEST_F(PartyLevelsTest, ThePassTheBombLevelHasItsCreatorAndALoadableBomb)
     EXPECT_EQ(bomb->Root().name, creators[0]->BombTemplate);
 }
 
+// The level's bomb hangs over its carrier's head; its pass volume is around the carrier's body, so a
+// character that touches the carrier takes it over once the lock has run out, one a step away does not.
+TEST_F(PartyLevelsTest, TheLevelBombPassesToACharacterTouchingItsCarrierButNotToOneAStepAway)
+{
+    // Beside the fixture's roster, which the characters join.
+    ASSERT_NE(levels.LoadScene("Level_24_art", Engine::LoadSceneMode::Additive), nullptr);
+    const BombCreatorLevel24* creator = All<BombCreatorLevel24>().at(0);
+    struct Case
+    {
+        float apart;
+        bool passes;
+    };
+    const Case cases[] = {{1.1f, true}, {1.5f, true}, {2.5f, false}};
+    std::vector<BombInLevel24*> bombs;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Engine::Vector3 at(300.0f * static_cast<float>(i + 1), 0.0f, 0.0f);
+        const int32_t nr = static_cast<int32_t>(2 * i + 1);
+        Member("Carrier" + std::to_string(i), 0, nr, Who::Remote, at);
+        Member("Other" + std::to_string(i), 0, nr + 1, Who::Remote,
+               at + Engine::Vector3(cases[i].apart, 0, 0));
+        Engine::SceneObject* bomb = levelStore.Instantiate("templates/" + creator->BombTemplate);
+        ASSERT_NE(bomb, nullptr);
+        bombs.push_back(bomb->GetComponent<BombInLevel24>());
+        BombCreatorLevel24::bombCarriers.push_back(nr);
+        bombs.back()->Init(nr, creator->OffsetForPlayer);
+    }
+    Steps(10);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(bombs[i]->ownerNrId, static_cast<int32_t>(2 * i + 1))
+            << "locked at first: " << cases[i].apart;
+    Seconds(bombs[0]->canGiveTimer + 0.2f);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(bombs[i]->ownerNrId, static_cast<int32_t>(2 * i + (cases[i].passes ? 2 : 1)))
+            << cases[i].apart;
+    BombCreatorLevel24::bombCarriers.clear();
+}
+
 TEST_F(PartyLevelsTest, TheDuckLevelHasTwoGatesWithPlatesAndAimPoints)
 {
     LoadLevel("Level_23_art");
