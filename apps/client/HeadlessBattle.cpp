@@ -379,7 +379,10 @@ void HeadlessBattle::Frame()
     if (controller == nullptr)
         return;
     if (PlayerBase* local = controller->LocalPlayer(); local != nullptr)
+    {
         _pilot.Steer(local->GetTransform()->Position());
+        _pilot.Attack(Engine::Time::TimeSinceStartAsDouble(), *local);
+    }
     WatchRoom();
     WatchLevel(*controller);
     SampleTraffic();
