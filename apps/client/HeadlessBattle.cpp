@@ -25,6 +25,7 @@
 #include "net/room/transport/EnetClientConnection.h"
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerWrapper.h"
+#include "ui/hud/GameUIBattleMessage.h"
 #include "ui/hud/GameUIManager.h"
 #include "ui/toolkit/ToolkitComponents.h"
 
@@ -52,6 +53,60 @@ std::string OneLine(std::string text)
     for (char& c : text)
         if (c == '\n' || c == '\r')
             c = ' ';
+    return text;
+}
+
+const char* MessageKind(GameMessageType type)
+{
+    switch (type)
+    {
+    case GameMessageType::Attack:
+        return "Attack";
+    case GameMessageType::PropUse:
+        return "PropUse";
+    case GameMessageType::BreakOccupy:
+        return "BreakOccupy";
+    case GameMessageType::PlayerDead:
+        return "PlayerDead";
+    case GameMessageType::PlayerDrop:
+        return "PlayerDrop";
+    case GameMessageType::PlayerAddScore:
+        return "PlayerAddScore";
+    case GameMessageType::ReachGoal:
+        return "ReachGoal";
+    case GameMessageType::PropEffect:
+        return "PropEffect";
+    case GameMessageType::None:
+        break;
+    }
+    return "None";
+}
+
+std::string NameOf(const GamePlayerInfoStruct& player)
+{
+    return player.NickName.empty() ? std::string("-") : OneLine(player.NickName);
+}
+
+// "<kind> trigger=<name> targets=<name>,<name> effect=<value>", "combined" for a merged message.
+std::string BattleMessageText(const GameMessageStruct& message)
+{
+    std::string text = MessageKind(message.MessageType);
+    text += " trigger=";
+    text += NameOf(message.TriggerPlayerInfo);
+    text += " targets=";
+    if (!message.HasTargets())
+        text += "-";
+    else
+        for (size_t i = 0; i < message.TargetPlayerInfoList->size(); ++i)
+        {
+            if (i > 0)
+                text += ",";
+            text += NameOf((*message.TargetPlayerInfoList)[i]);
+        }
+    text += " effect=";
+    text += std::to_string(message.EffectValue);
+    if (message.IsCombineMessage)
+        text += " combined";
     return text;
 }
 
@@ -184,6 +239,8 @@ void HeadlessBattle::Subscribe()
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientLevelCompleted,
                                   [this](const std::string& result) { OnLevelOver(result); }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientGameOver, [this] { Line("game over"); }));
+    _unsubscribe.push_back(Listen(GameUIBattleMessage::Shown, [this](const GameMessageStruct& message)
+                                  { Line("battle message " + BattleMessageText(message)); }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientEnterObserve, [this] { Line("spectating"); }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnBeforeLoadScene,
                                   [this](const std::string& scene) { Line("next level " + scene); }));
@@ -379,7 +436,10 @@ void HeadlessBattle::Frame()
     if (controller == nullptr)
         return;
     if (PlayerBase* local = controller->LocalPlayer(); local != nullptr)
+    {
         _pilot.Steer(local->GetTransform()->Position());
+        _pilot.Attack(Engine::Time::TimeSinceStartAsDouble(), *local);
+    }
     WatchRoom();
     WatchLevel(*controller);
     SampleTraffic();

@@ -14,6 +14,8 @@
 //   client 1001: goal rank=1 time=21.46 s           (its own arrival; the first through is rank 1)
 //   client 1001: bombs 1/1                          (item battle: its stock over its maximum, on change)
 //   client 1001: jump and attack off                (bulb levels: the buttons, on change)
+//   client 1001: battle message Attack trigger=Ada targets=Bo effect=-1   (each one its feed shows;
+//                trigger=- for none, " combined" when the feed merged it with the hit that caused it)
 //   client 1001: finish qualified=yes               (qualified=no for a loser)
 //   client 1001: level over                         (with " result=<text>" when the server sent one)
 //   client 1001: result level=1 rank=1 finish=21.46 s qualified=yes grade=-

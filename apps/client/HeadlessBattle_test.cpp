@@ -8,7 +8,10 @@
 #include "match/BattleClientTestSupport.h"
 #include "match/GameMediator.h"
 #include "net/room/model/Room.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/CharacterKeyboardInput.h"
+#include "ui/hud/GameUIBattleMessage.h"
+#include "ui/hud/GameUIManager.h"
 
 #include <cmath>
 #include <filesystem>
@@ -302,6 +305,50 @@ TEST_F(HeadlessBattleTest, FromAnOuterStartPointTheRunSteersOntoTheBridge)
     EXPECT_GT(character->Position().y, 0.0f) << "on the bridge, not fallen beside it";
     const float stick = std::hypot(battle->Pilot().Horizontal(), battle->Pilot().Vertical());
     EXPECT_NEAR(stick, 1.0f, 1e-4f) << "the stick stays fully pushed";
+}
+
+// ---------------- battle messages ----------------
+
+// The server's hit on the phone's character and its fall reach the phone as the character's remote calls;
+// the phone's feed shows both and the client writes each one.
+TEST_F(HeadlessBattleTest, TheFeedShowsTheServersHitAndTheFallOfTheCharacter)
+{
+    Placed();
+    SendToFlow("RpcGameStartClient");
+    ASSERT_TRUE(Play([&] { return Has("client 1001: game start"); }));
+    ASSERT_TRUE(Play(
+        [&]
+        {
+            const GameUIManager* ui = GameUIManager::singleton();
+            return ui != nullptr && ui->BattleMessageFeed() != nullptr;
+        }))
+        << "the game start makes the feed";
+    const int32_t own = CharacterView();
+    ASSERT_TRUE(Play([&] { return server->View(own) != nullptr; })) << "the server's copy of the character";
+    const PlayerWrapper& record = *controller->LocalPlayer()->PlayerWrap();
+    ASSERT_TRUE(Play([&] { return !record.NickName().empty(); })) << "the character's profile";
+    const std::string nick = record.NickName();
+    EXPECT_FALSE(HasPrefix("client 1001: battle message"));
+
+    // The one character is both sides of the hit: the message names it twice.
+    server->Run(
+        [&] {
+            MatchCalls::Send(*server->View(own), "AttackedByCatch_All", RpcTarget::Others,
+                             MatchCalls::Args(own));
+        });
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: battle message Attack "); }));
+    EXPECT_TRUE(
+        Has("client 1001: battle message Attack trigger=" + nick + " targets=" + nick + " effect=-1"));
+    server->Run(
+        [&] { MatchCalls::Send(*server->View(own), "RpcDoReset", RpcTarget::Others, MatchCalls::Args(1)); });
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: battle message PlayerDrop "); }));
+    EXPECT_TRUE(Has("client 1001: battle message PlayerDrop trigger=- targets=" + nick + " effect=0"));
+    const GameUIBattleMessage* feed = GameUIManager::singleton()->BattleMessageFeed();
+    ASSERT_EQ(feed->AllDataList().size(), 2u);
+    EXPECT_EQ(feed->AllDataList()[0].MessageType, GameMessageType::Attack);
+    EXPECT_EQ(feed->AllDataList()[1].MessageType, GameMessageType::PlayerDrop);
+    EXPECT_EQ(feed->ShownCells().size(), 2u) << "each on a cell of its own";
+    EXPECT_EQ(Sequence({"client 1001: battle message"}).size(), 2u) << "one line each";
 }
 
 // ---------------- lost links ----------------

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "player/character/PlayerBase.h"
 #include "ui/hud/BattlePresentation.h"
 #include "ui/hud/GameUIManager.h"
 #include "ui/hud/Joystick.h"
@@ -23,7 +24,8 @@ namespace Wobbly
 namespace
 {
 constexpr const char* kJumpButton = "Jump";
-}
+constexpr const char* kAttackButton = "Attack";
+} // namespace
 
 ScriptedPilot::ScriptedPilot()
 {
@@ -34,8 +36,7 @@ ScriptedPilot::~ScriptedPilot()
 {
     if (IWalkerPresentation::Current() == this)
         IWalkerPresentation::SetCurrent(nullptr);
-    if (_jumpHeld)
-        Engine::Input::SetButton(kJumpButton, false);
+    ReleaseKeys();
     if (Engine::SceneObject* camera = _camera.Get())
         Engine::Object::Destroy(camera);
 }
@@ -63,24 +64,30 @@ void ScriptedPilot::Drive(bool on)
         LiftStick();
     _driving = on;
     _nextJump = 0.0;
+    _nextAttack = 0.0;
+    _nextLook = 0.0;
     _horizontal = 0.0f;
     _vertical = 1.0f;
     if (on)
         ReadCourse();
-    if (!on && _jumpHeld)
-    {
-        _jumpHeld = false;
+    if (!on)
+        ReleaseKeys();
+}
+
+void ScriptedPilot::ReleaseKeys()
+{
+    if (_jumpHeld)
         Engine::Input::SetButton(kJumpButton, false);
-    }
+    if (_attackHeld)
+        Engine::Input::SetButton(kAttackButton, false);
+    _jumpHeld = false;
+    _attackHeld = false;
 }
 
 void ScriptedPilot::Frame(double now)
 {
-    if (_jumpHeld)
-    {
-        _jumpHeld = false;
-        Engine::Input::SetButton(kJumpButton, false);
-    }
+    if (_jumpHeld || _attackHeld)
+        ReleaseKeys();
     else if (_driving)
     {
         if (_nextJump == 0.0)
@@ -110,6 +117,44 @@ void ScriptedPilot::Jump()
     }
     _jumpHeld = true;
     Engine::Input::SetButton(kJumpButton, true);
+}
+
+void ScriptedPilot::Attack(double now, const PlayerBase& self)
+{
+    if (!_driving || now < _nextAttack || now < _nextLook)
+        return;
+    _nextLook = now + kAttackLook;
+    const Engine::Vector3 at = self.GetTransform()->Position();
+    // Ahead is where the stick points: the walker turns toward it.
+    const float forwardX = _horizontal;
+    const float forwardZ = _vertical;
+    for (const PlayerBase* other : Engine::Object::FindObjectsOfType<PlayerBase>())
+    {
+        if (other == &self)
+            continue;
+        const Engine::Vector3 to = other->GetTransform()->Position() - at;
+        const float ahead = to.x * forwardX + to.z * forwardZ;
+        const float aside = std::abs(to.x * forwardZ - to.z * forwardX);
+        if (ahead >= kAttackNear && ahead <= kAttackReach && aside <= kAttackWidth && std::abs(to.y) <= kAttackWidth)
+        {
+            _nextAttack = now + kAttackInterval;
+            ++_attacks;
+            PressAttack();
+            return;
+        }
+    }
+}
+
+void ScriptedPilot::PressAttack()
+{
+    if (OnScreen())
+    {
+        const Engine::Vector3 button = GameUIManager::singleton()->AttackBtnPos();
+        _touches.Tap(kAttackFinger, {button.x, button.y});
+        return;
+    }
+    _attackHeld = true;
+    Engine::Input::SetButton(kAttackButton, true);
 }
 
 void ScriptedPilot::TouchStick()

@@ -1,16 +1,17 @@
-// The thumbs of the headless client: the on-screen joystick and the jump button of a phone, played by
-// a script. While it drives, the joystick is pushed fully toward the course ahead and the jump button
-// is pressed for one frame every `jumpInterval` seconds. The race courses run along +z to their goal,
-// but not straight (a narrow bridge, a funnel): the stick points at the nearest waypoint of the bots'
-// route sections that lies ahead of the character, and straight along +z past the last one or on a
+// The thumbs of the headless client: the on-screen joystick and the jump and attack buttons of a phone,
+// played by a script. While it drives, the joystick is pushed fully toward the course ahead, the jump
+// button is pressed for one frame every `jumpInterval` seconds, and the attack button when another
+// character stands within reach ahead (at most every `kAttackInterval`). The race courses run along +z to
+// their goal, but not straight (a narrow bridge, a funnel): the stick points at the nearest waypoint of the
+// bots' route sections that lies ahead of the character, and straight along +z past the last one or on a
 // level without routes. The pilot's own camera looks along +z, and the walker turns the joystick by
 // the camera, so the stick's axes are world x and z.
 //
 // It is the process's walker presentation. Once the battle screen is up, the thumbs are fingers: the
-// stick is a finger held on the screen's stick and moved toward the course, the jump a tap on the jump
-// button, both played as touches that the interface's event dispatcher hands to the stick and the
-// button; the walker then reads the screen's stick. Without the screen they stay the stand-in axes and
-// the jump key. Main thread only.
+// stick is a finger held on the screen's stick and moved toward the course, the jump and the attack
+// taps on their buttons, all played as touches that the interface's event dispatcher hands to the stick and
+// the buttons; the walker then reads the screen's stick. Without the screen they stay the stand-in axes and
+// the jump and attack keys. Main thread only.
 #pragma once
 
 #include "apps/common/StickFinger.h"
@@ -29,6 +30,8 @@ class SceneObject;
 namespace Wobbly
 {
 
+class PlayerBase;
+
 class ScriptedPilot final : public IJoystick, public HeadlessWalkerPresentation
 {
 public:
@@ -39,6 +42,14 @@ public:
     static constexpr float kLookAhead = 1.5f;
     // The stick steers as if the waypoint were at most this far ahead along z.
     static constexpr float kSideHorizon = 8.0f;
+    // Another character between kAttackNear and kAttackReach ahead along the stick, and at most
+    // kAttackWidth aside, is within reach of an attack (nearer, it stands on the same spot); between two
+    // attacks at least kAttackInterval passes, and the pilot looks for one every kAttackLook.
+    static constexpr float kAttackNear = 0.5f;
+    static constexpr float kAttackReach = 2.0f;
+    static constexpr float kAttackWidth = 1.0f;
+    static constexpr float kAttackInterval = 2.0f;
+    static constexpr float kAttackLook = 0.25f;
 
     // Becomes the current presentation.
     ScriptedPilot();
@@ -51,10 +62,14 @@ public:
     void Drive(bool on);
     // Once a frame while driving: points the stick from the character's position along the course.
     void Steer(const Engine::Vector3& at);
+    // Once a frame while driving, after Steer: the attack button's press when another character than
+    // `self` stands within reach ahead.
+    void Attack(double now, const PlayerBase& self);
     bool Driving() const { return _driving; }
-    // Once a frame, before the engine frame: the jump button's press and release.
+    // Once a frame, before the engine frame: the jump and attack buttons' presses and releases.
     void Frame(double now);
     int32_t Jumps() const { return _jumps; }
+    int32_t Attacks() const { return _attacks; }
     // The battle screen's stick and jump button take the thumbs (the screen is up).
     bool OnScreen() const;
     // Frames the stick finger was moved on the screen, and taps on the screen's jump button.
@@ -76,14 +91,17 @@ public:
     void HideInkOverlay() override;
 
 private:
-    // The finger on the stick and the tap on the jump button for the next engine frame.
+    // The finger on the stick and the taps on the jump and attack buttons for the next engine frame.
     static constexpr int kStickFinger = 0;
     static constexpr int kJumpFinger = 1;
+    static constexpr int kAttackFinger = 2;
     // How far the stick finger goes from where it landed, in parts of the stick's radius.
     static constexpr float kStickReach = 0.9f;
 
     void ReadCourse();
     void Jump();
+    void PressAttack();
+    void ReleaseKeys();
     void TouchStick();
     void LiftStick();
 
@@ -94,8 +112,12 @@ private:
     float _vertical = 1.0f;
     bool _driving = false;
     bool _jumpHeld = false;
+    bool _attackHeld = false;
     double _nextJump = 0.0;
+    double _nextAttack = 0.0;
+    double _nextLook = 0.0;
     int32_t _jumps = 0;
+    int32_t _attacks = 0;
     Engine::TouchScript _touches;
     StickFinger _stick{_touches, kStickFinger, kStickReach};
     int32_t _stickTouches = 0;

@@ -10,6 +10,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
+#include "gear/core/BreakableObstacle.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/GearFactory.h"
 #include "gear/core/_CorvidGearBase.h"
@@ -18,6 +19,7 @@
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
 #include "match/common/GameEventAdapter.h"
+#include "match/common/GameMessageStruct.h"
 #include "match/logs/AcLogConvert.h"
 #include "match/logs/Aclogger.h"
 #include "player/character/CharacterServices.h"
@@ -63,13 +65,20 @@ bool DedicatedServer()
 }
 
 // The level gear the characters relay to. The seesaw's attack and fly call find the seesaw by view id;
-// no level has a breakable obstacle yet, so that relay finds nothing; the shocked walkers
+// an attack reaches the breakable obstacle on the object it hit; the shocked walkers
 // are the plain electric stone's list and the inked walkers are kept here for the ink area; a bot's behaviour
 // follows its character's visibility.
 class CharacterGear final : public ICharacterGear
 {
 public:
-    bool AttackBreakable(Engine::SceneObject&, PlayerBase&) override { return false; }
+    bool AttackBreakable(Engine::SceneObject& object, PlayerBase& attacker) override
+    {
+        BreakableObstacle* obstacle = object.GetComponent<BreakableObstacle>();
+        if (obstacle == nullptr)
+            return false;
+        obstacle->BeAttack(&attacker);
+        return true;
+    }
     void AttackSeesaw(int32_t seesawViewId, float, PlayerBase& attacker) override
     {
         SeesawGear::AttackFromCommand(seesawViewId, attacker);
@@ -112,13 +121,23 @@ private:
     WalkerList _inked;
 };
 
-// The event hub as the characters raise it. The battle-message feed belongs to a phone's interface, which
-// has no message record on this side yet: battle messages find no listener.
+// The event hub as the characters and the level flows raise it. Their battle messages are raised on each
+// peer by the handlers that carry the event (a hit, a fall, a goal, a score); a phone's message model
+// listens and hands them to its feed, while a dedicated server has no listener and builds none.
 class CharacterEvents final : public ICharacterEvents
 {
 public:
-    bool HasBattleMessageListeners() const override { return false; }
-    void RaiseBattleMessage(const CharacterBattleMessage&) override {}
+    bool HasBattleMessageListeners() const override { return !GameEventAdapter::GameMessage.Empty(); }
+    void RaiseBattleMessage(const CharacterBattleMessage& raised) override
+    {
+        GameMessageStruct message;
+        message.MessageType = static_cast<GameMessageType>(raised.type);
+        message.TriggerPlayerInfo = raised.trigger;
+        message.TargetPlayerInfoList = raised.targets;
+        message.EffectValue = raised.effectValue;
+        message.TriggerTime = raised.triggerTime;
+        GameEventAdapter::GameMessage.Invoke(message);
+    }
     bool HasConferenceIdListeners() const override { return !GameEventAdapter::OnUpdateConferenceId.Empty(); }
     void RaiseGroupConferenceId(uint64_t conferenceId) override
     {

@@ -1,7 +1,8 @@
 // One whole relax race on the real processes: the battle server on race level 1 (20 places, 10 winners),
 // four headless clients and bots in the other places. Every client sees the level end and the game over
-// and exits; the winners in the server's result table are the first arrivals in order; the process log
-// and the battle event log hold the battle; the server quits by itself after its battle report.
+// and exits; the winners in the server's result table are the first arrivals in order; every client's
+// battle-message feed shows each winner's arrival and the pilots' hits; the process log and the battle
+// event log hold the battle; the server quits by itself after its battle report.
 #include "tests/e2e/BattleLogs.h"
 
 #include <fstream>
@@ -134,6 +135,26 @@ TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsRep
     {
         EXPECT_TRUE(rows[i].finish < 0.0 || rows[i].finish >= rows[kWinners - 1].finish) << log;
     }
+    // The phones' battle-message feeds: each shows every winner's arrival; the pilots attack the
+    // characters they run into, and every phone sees such hits.
+    int hits = 0;
+    for (int i = 0; i < kClients; ++i)
+    {
+        const std::string said = Read(outputs[i]);
+        const std::string feed = "client " + std::to_string(1001 + i) + ": battle message ";
+        for (int w = 0; w < kWinners; ++w)
+        {
+            EXPECT_NE(said.find(feed + "ReachGoal trigger=- targets=" + rows[w].name + " effect=-1"),
+                      std::string::npos)
+                << rows[w].name << "\n"
+                << said;
+        }
+        for (size_t at = said.find(feed + "Attack trigger="); at != std::string::npos;
+             at = said.find(feed + "Attack trigger=", at + 1))
+            ++hits;
+    }
+    EXPECT_GT(hits, 0) << Read(outputs[0]);
+
     const size_t over = log.find("GameFlowController: the battle is over");
     const size_t report = log.find("GameFlowController: the battle report was sent");
     const size_t quit = log.find("GameFlowController: quitting after game over");

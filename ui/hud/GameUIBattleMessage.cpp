@@ -208,8 +208,13 @@ void GameUIBattleMessageCellView::SetData(const GameMessageStruct& message, Hide
     if (Engine::Text* name = m_Name2.Get())
         name->SetText(secondName);
     if (Engine::Text* score = m_ScoreText.Get())
-        score->SetText(message.MessageType == GameMessageType::PlayerAddScore ? "+" + std::to_string(message.EffectValue)
-                                                                              : std::string());
+    {
+        // Built by appending: GCC 12 misreads a prepended literal as an overlapping copy.
+        std::string points;
+        if (message.MessageType == GameMessageType::PlayerAddScore)
+            points.append("+").append(std::to_string(message.EffectValue));
+        score->SetText(points);
+    }
 }
 
 // ---------------- GameUIBattleMessage ----------------
@@ -278,6 +283,7 @@ void GameUIBattleMessage::MessageTrigger(const GameMessageStruct& message)
                   });
     _showCellList.emplace_back(cell);
     RefreshCellPos();
+    Shown.Invoke(m_DataList.back());
     if (PlayerTeamInfo* panel = PlayerTeamInfo::Instance())
         panel->OnBattleMessage(m_DataList.back());
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "match/common/GameEventAdapter.h"
 #include "match/common/GameMessageStruct.h"
 
 #include <cstdint>
@@ -114,6 +115,10 @@ public:
     static constexpr const char* kPreloadIcon = "Icon_Result_finishing_line";
 
     MessageDir _dir = MessageDir::Top_Down;
+
+    // Every message a feed put on a cell, in the form the cell shows (merged or not): a phone without a
+    // screen writes them out.
+    static inline Wobbly::GameEvent<const Wobbly::GameMessageStruct&> Shown{"BattleMessageShown"};
 
     void Fields(Engine::FieldVisitor& f);
 

@@ -144,7 +144,8 @@ protected:
         r.LobbyTeamId = lobby;
         r.BattleTeamId = battleTeam;
         r.GroupColor = color;
-        r.NickName = nick.empty() ? "n" + std::to_string(uid) : nick;
+        // Appended: GCC 12 misreads a prepended literal as an overlapping copy.
+        r.NickName = nick.empty() ? std::string("n").append(std::to_string(uid)) : nick;
         return r;
     }
 
