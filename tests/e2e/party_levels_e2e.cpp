@@ -170,7 +170,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"territory_25", 25, true, "PearlLevel_finish"},
                                            Level{"ball_4", 4, true, "PearlLevel_finish"},
                                            Level{"duck_23", 23, true, "PearlLevel_finish"},
-                                           Level{"team_bump", 37, true, nullptr}),
+                                           Level{"team_bump", 37, true, nullptr},
+                                           Level{.name = "red_light_32",
+                                                 .id = 32,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "WoodenMan: the red light caught",
+                                                 .playSeconds = 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
