@@ -176,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .listsEveryone = true,
                                                  .finishEvent = "GoalLevel_finish",
                                                  .ruleFired = "WoodenMan: the red light caught",
-                                                 .playSeconds = 8}),
+                                                 .playSeconds = 8},
+                                           Level{.name = "obstacle_groups_19",
+                                                 .id = 19,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GrabLevel_finish",
+                                                 .ruleFired = "ObstacleDevelop gate: group",
+                                                 .playSeconds = 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
