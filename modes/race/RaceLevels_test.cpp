@@ -48,16 +48,16 @@ namespace Wobbly::Testing
 namespace
 {
 
-// The flow type its scene's level flow declares, 0 without one.
-int32_t FlowTypeOf(const std::string& sceneName)
+// The component type of its scene's level flow (the one that declares a flow type), empty without one.
+std::string FlowClassOf(const std::string& sceneName)
 {
     const nlohmann::json scene = nlohmann::json::parse(std::ifstream(
         std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/scenes/" + sceneName + ".json"));
     for (const nlohmann::json& object : scene.at("objects"))
         for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
             if (component.contains("fields") && component["fields"].contains("FlowType"))
-                return component["fields"]["FlowType"].get<int32_t>();
-    return 0;
+                return component.at("type").get<std::string>();
+    return {};
 }
 
 class RaceLevelTest : public RaceFixture
@@ -116,8 +116,9 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
     {
         const std::string sceneName = level.at("sceneName").get<std::string>();
         SCOPED_TRACE(sceneName);
-        // The levels of the other flows have tests of their own.
-        if (FlowTypeOf(sceneName) != static_cast<int32_t>(GameFlowType::Goal))
+        // The levels of the other flows, and the race variants (the red-light race), have tests of their
+        // own.
+        if (FlowClassOf(sceneName) != "CorvidGameFlowManager_Goal")
             continue;
         sceneIds.insert(level.at("levelId").get<int32_t>());
         LogRecorder errors(Engine::LogKind::Error);

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -179,6 +181,47 @@ TEST_F(HudContentTest, EveryLevelRowNamesAWiredObjectiveWidgetAndTheItemTipIsWir
         EXPECT_TRUE(tipObject->ActiveSelf()) << kind;
         tip->DoHide();
     }
+}
+
+TEST_F(HudContentTest, EveryLevelTheConfigurationsListHasItsRowAndItsWidgetLoads)
+{
+    RegisterBattleHudComponents();
+    Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
+    Engine::ComponentRegistry::Register<Engine::ClipAnimation>("ClipAnimation");
+    const char* source = std::getenv("CORVID_SOURCE_DIR");
+    const std::string folder = std::string(source != nullptr ? source : ".") + "/content/config/";
+    // Relax and elimination battles read the relax table, group competitions the competition table.
+    std::vector<uint32_t> relax;
+    std::vector<uint32_t> competition;
+    for (const char* name : {"server.json", "elimination.json", "competition.json"})
+    {
+        const nlohmann::json config = nlohmann::json::parse(std::ifstream(folder + name));
+        for (const nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
+            relax.push_back(level["levelId"]);
+        if (config.contains("eliminationConfig"))
+            for (const char* bucket : {"bucketALevels", "bucketBLevels", "bucketCLevels", "bucketDLevels"})
+                for (const nlohmann::json& level : config["eliminationConfig"][bucket])
+                    relax.push_back(level["levelId"]);
+        if (config.contains("competitionConfig"))
+            for (const nlohmann::json& level : config["competitionConfig"]["competitionLevels"])
+                competition.push_back(level["levelId"]);
+    }
+    ASSERT_GE(relax.size(), 20u);
+    ASSERT_GE(competition.size(), 3u);
+    const auto rowsLoad = [this](const std::vector<uint32_t>& ids,
+                                 const Template::ILevelMode* (*row)(uint32_t), const char* table)
+    {
+        for (const uint32_t id : ids)
+        {
+            const Template::ILevelMode* mode = row(id);
+            ASSERT_NE(mode, nullptr) << table << " level " << id << " has no row";
+            Engine::SceneObject* made = Make(mode->LevelTargetUI().c_str());
+            ASSERT_NE(made, nullptr) << table << " level " << id << ": " << mode->LevelTargetUI();
+            EXPECT_NE(made->GetComponent<LevelTargetBase>(), nullptr) << table << " level " << id;
+        }
+    };
+    rowsLoad(relax, &ConfigManager::GetRelaxLevel, "relax");
+    rowsLoad(competition, &ConfigManager::GetCompetitionLevel, "competition");
 }
 
 TEST_F(HudContentTest, TheMedalTextsUnderTheProjectsTableAreChinese)

@@ -1,6 +1,10 @@
 // The party levels as authored: each loads without errors and its gear is wired the way the modes
 // need it (a doll that turns, the reset trigger's doll, the gates' plates, both bucket patterns, the
 // snow trail), and the networked templates the gear spawns load.
+#include "bots/navigation/PathSection.h"
+#include "bots/navigation/PathSwitcher.h"
+#include "engine/animation/WaypointPath.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "gear/hazards/ThrowerComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/StartPointRegister.h"
@@ -13,6 +17,7 @@
 #include "gear/modes/party/SnowBall.h"
 #include "gear/modes/party/SnowBuffer.h"
 #include "modes/LevelSceneComponents.h"
+#include "modes/race/CorvidGameFlowManager_WoodenMan.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
 #include "player/respawn/ResetTrigger.h"
 
@@ -33,6 +38,10 @@ protected:
         RegisterGearModesComponents();
         RegisterLevelSceneComponents();
         RegisterThrowerComponents();
+        // The bots' lanes of the race levels.
+        Engine::ComponentRegistry::Register<PathSection>("PathSection");
+        Engine::ComponentRegistry::Register<PathSwitcher>("PathSwitcher");
+        Engine::ComponentRegistry::Register<Engine::WaypointPath>("WaypointPath");
     }
     Engine::Scene* LoadLevel(std::string_view name)
     {
@@ -59,7 +68,12 @@ TEST_F(PartyLevelsTest, TheRedLightLevelHasADollThatTurnsAndAResetTriggerThatRea
     const auto resets = All<ResetTriggerForLevel32>();
     ASSERT_EQ(resets.size(), 1u);
     EXPECT_EQ(dynamic_cast<IWoodenMan*>(resets[0]->woodenMan.Get()), static_cast<IWoodenMan*>(dolls[0]));
-    EXPECT_EQ(All<StartPointRegister>().size(), 4u);
+    EXPECT_EQ(All<StartPointRegister>().size(), 12u);
+    const auto flows = All<CorvidGameFlowManager_WoodenMan>();
+    ASSERT_EQ(flows.size(), 1u);
+    auto companion = levelStore.LoadTemplate(flows[0]->UFOTemplate + ".json");
+    ASSERT_NE(companion, nullptr) << flows[0]->UFOTemplate;
+    EXPECT_EQ(companion->Root().name, "UFOLevel32");
     CallLog sent;
     GameStart();
     EXPECT_EQ(sent.Count("RPCInitWoodenmanRotation"), 1);

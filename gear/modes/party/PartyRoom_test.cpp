@@ -157,6 +157,9 @@ TEST_F(PartyRoomTest, TheServerFreezesAHumanAndTellsOnlyItsOwnPhone)
     Settle();
     EXPECT_FALSE(Walker(other, human)->isBlockInputByServer) << "another phone's copy is not frozen";
     EXPECT_EQ(On<WoodenMan>(other, kDoll)->refusedFreezes, 0) << "the call went to the owner only";
+    EXPECT_TRUE(On<PlayerBase>(server, human)->IsStuck());
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::CommandNotFromOwner), 0u)
+        << "the server marks its own copy stuck without commanding itself";
     Seconds(3.1f);
     EXPECT_FALSE(onServer->IsBlockInput());
     EXPECT_FALSE(Walker(owner, human)->IsBlockInput());

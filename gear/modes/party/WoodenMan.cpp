@@ -18,6 +18,7 @@
 #include "player/character/PlayerBase.h"
 #include "player/items/PlayerItemBehaviour.h"
 #include "player/roster/PlayerManager.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 #include <algorithm>
@@ -35,6 +36,15 @@ constexpr int32_t kRedOn = 1;
 constexpr int32_t kRedOff = 2;
 constexpr int32_t kCycleEnd = 3;
 constexpr size_t kRedWaypoint = 3;
+
+// The player's name for the log, or the object's.
+std::string NameOf(const Engine::SceneObject& characterObject)
+{
+    const PlayerBase* character = characterObject.GetComponent<PlayerBase>();
+    if (character != nullptr && character->PlayerWrap())
+        return character->PlayerWrap()->NickName();
+    return characterObject.GetName();
+}
 } // namespace
 
 void WoodenMan::OnCreated()
@@ -181,6 +191,8 @@ void WoodenMan::SelfStay(Engine::SceneObject& characterObject)
     const double now = Engine::Time::TimeSinceStartAsDouble();
     std::erase_if(_frozen, [now](const auto& entry) { return !entry.first || entry.second <= now; });
     _frozen.emplace_back(Engine::Ref<AdvancedWalkerController>(walker), now + effectTime);
+    // Once per freeze: a caught character is not checked again until its freeze ends.
+    Engine::Log::Info("WoodenMan: the red light caught " + NameOf(characterObject) + " moving");
     Freeze(*walker);
     if (PlayerItemBehaviour* slot = characterObject.GetComponent<PlayerItemBehaviour>())
         slot->SpawnIceCubeAll(effectTime - 1.0f);
@@ -199,8 +211,14 @@ void WoodenMan::Freeze(AdvancedWalkerController& walker)
     walker.DisableInputButNotAnimation();
     walker.ApplyAnimationSpeedScale(kFrozenAnimationScale);
     walker.StopAni();
+    // The server marks its copy itself; a phone tells the server through its own command.
     if (PlayerBase* character = walker.GetSceneObject()->GetComponent<PlayerBase>())
-        character->PlayerStuck();
+    {
+        if (isServer())
+            character->SetIsStuck(true);
+        else
+            character->PlayerStuck();
+    }
     walker.SetIsBlockInputByServer(true);
     if (Engine::RagdollBehaviour* ragdoll = walker.GetRagdollBehaviour())
         ragdoll->canGetUp = false;

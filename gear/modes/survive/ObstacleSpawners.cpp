@@ -169,6 +169,8 @@ Engine::Routine ObstacleDevelop::InitObstacle()
             co_yield {};
             continue;
         }
+        Engine::Log::Info("ObstacleDevelop " + GetName() + ": group " + currentGroupName + " of " +
+                          std::to_string(childCount) + " blocks");
         while (!canCreat)
         {
             co_yield {};

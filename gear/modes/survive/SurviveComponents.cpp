@@ -1,6 +1,7 @@
 #include "gear/modes/survive/SurviveComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "gear/modes/survive/CarrierAnimation.h"
 #include "gear/modes/survive/ForwardDoor.h"
 #include "gear/modes/survive/Hotstage.h"
 #include "gear/modes/survive/Monster.h"
@@ -21,6 +22,7 @@ void RegisterSurviveComponents()
     ComponentRegistry::Register<MonsterTrigger>("MonsterTrigger");
     ComponentRegistry::Register<MonsterTriggerLevel31>("MonsterTriggerLevel31");
     ComponentRegistry::Register<ObstacleDevelop>("ObstacleDevelop");
+    ComponentRegistry::Register<CarrierAnimation>("CarrierAnimation");
     ComponentRegistry::Register<_Obstacle>("_Obstacle");
     ComponentRegistry::Register<Level09_ForwardDoor>("Level09_ForwardDoor");
     ComponentRegistry::Register<NumberOfStatistics>("NumberOfStatistics");

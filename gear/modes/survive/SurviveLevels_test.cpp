@@ -1,7 +1,12 @@
 // The authored survive content on an offline server: the level-9 course grows stage by stage with its
-// monster and wall, the level-19 spawner feeds its carriers, and the monster variants of their test
-// scene differ at each stage entry.
+// monster and wall, the level-19 spawner sends its walls down the course on carriers that play their
+// clip, and the monster variants of their test scene differ at each stage entry.
+#include "bots/navigation/AIPathPointManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
+#include "gear/core/LevelUtilities.h"
 #include "gear/hazards/HazardComponents.h"
 #include "gear/modes/survive/ForwardDoor.h"
 #include "gear/modes/survive/MonsterTrigger.h"
@@ -26,6 +31,9 @@ protected:
         SurviveTest::SetUp();
         RegisterHazardComponents();
         RegisterLevelSceneComponents();
+        // The pass points of level 19 and their manager, a bots' part.
+        Engine::ComponentRegistry::Register<AIPathPointManager>("AIPathPointManager");
+        Engine::ComponentRegistry::Register<AIPathPointLevel19>("AIPathPointLevel19");
     }
     Engine::Scene* Level(std::string_view name)
     {
@@ -115,20 +123,62 @@ TEST_F(SurviveLevelTest, TheLevel9CourseGrowsOneStageOfEachKindAheadOfTheLeader)
     EXPECT_EQ(monster->accelerations.size(), 2u);
 }
 
-TEST_F(SurviveLevelTest, TheLevel19GateFeedsItsGroupsIntoCarriers)
+TEST_F(SurviveLevelTest, TheLevel19GateSendsItsWallsDownTheCourseFastThenSlowAndTheirCarriersGo)
 {
-    NetworkContent({"Group_Three", "Group_One", "Carrier"});
+    NetworkContent({"Level19_Group_A", "Level19_Group_B", "Level19_Group_C", "Level19_Carrier"});
     Flow<SurviveFlowDouble>(GameState::Gaming);
     ASSERT_NE(Level("Level_19_art"), nullptr);
     Steps(1);
     GameStart();
     auto* spawner = Of<ObstacleDevelop>("gate");
     ASSERT_NE(spawner, nullptr);
-    EXPECT_EQ(spawner->currentGroupName, "templates/survive/Group_Three");
+    EXPECT_TRUE(spawner->currentGroupName == "templates/survive/Level19_Group_A" ||
+                spawner->currentGroupName == "templates/survive/Level19_Group_B")
+        << spawner->currentGroupName;
     EXPECT_EQ(spawner->childCount, 3);
-    Seconds(4.1f);
-    EXPECT_EQ(spawner->blockRoot->ChildCount(), 1);
-    EXPECT_EQ(spawner->currentCount, 1);
+    EXPECT_TRUE(
+        log.Contains(Engine::LogKind::Log, "ObstacleDevelop gate: group " + spawner->currentGroupName));
+    Seconds(0.6f);
+    ASSERT_EQ(spawner->blockRoot->ChildCount(), 1);
+    Engine::Transform* carrier = spawner->blockRoot->GetChild(0);
+    Engine::Transform* holder = carrier->Find("Object");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->ChildCount(), 1);
+    Engine::SceneObject* wall = holder->GetChild(0)->GetSceneObject();
+    EXPECT_TRUE(wall->GetComponentInChildren<Engine::BoxCollider>(true)->Enabled())
+        << "the wall is solid now";
+    const JudgeAnimSpeed* tuning = wall->GetComponent<JudgeAnimSpeed>();
+    ASSERT_NE(tuning, nullptr);
+    const float scale = tuning->IsFast ? tuning->FastSpeed : 1.0f;
+
+    // The clip's 4 units a clip second, at the animator's fast speed 2.5, then from z 55 at 0.75.
+    const float start = carrier->Position().z;
+    EXPECT_LT(start, 80.0f);
+    Seconds(1.0f);
+    EXPECT_NEAR(start - carrier->Position().z, 10.0f * scale, 0.5f * scale);
+    for (int i = 0; i < 1000 && carrier->Position().z > 50.0f; ++i)
+        Steps(1);
+    const float slow = carrier->Position().z;
+    Seconds(1.0f);
+    EXPECT_NEAR(slow - carrier->Position().z, 3.0f * scale, 0.2f * scale);
+    EXPECT_NEAR(wall->GetTransform()->Position().y, 6.5f, 1e-3f) << "standing on the floor";
+
+    // At the clip's end the carrier removes itself; by then the monster's volume has taken the wall.
+    const Engine::Ref<Engine::Transform> gone(carrier);
+    for (int i = 0; i < 2000 && gone; ++i)
+        Steps(1);
+    EXPECT_FALSE(gone) << "the carrier is removed at the end of its clip";
+}
+
+TEST_F(SurviveLevelTest, APhonesCarrierFollowsTheServerAndPlaysNoClipOfItsOwn)
+{
+    As(RuntimeType::client);
+    FrameWork::ResourceLoader::SetAssetStore(&levelStore);
+    Engine::SceneObject* carrier = levelStore.Instantiate("templates/survive/Level19_Carrier");
+    ASSERT_NE(carrier, nullptr);
+    Seconds(1.0f);
+    EXPECT_EQ(carrier->GetComponent<Engine::Animator>()->Controller(), nullptr);
+    EXPECT_FLOAT_EQ(carrier->GetTransform()->Position().z, 0.0f);
 }
 
 TEST_F(SurviveLevelTest, TheMonsterVariantsTakeTheirSpeedsAtEachEntry)
