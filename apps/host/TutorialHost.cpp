@@ -183,7 +183,11 @@ void TutorialHost::Frame(double now)
     }
     GameFlowController* controller = Controller();
     if (controller == nullptr)
+    {
+        // After game over the battle object goes with the room while the report's answer is awaited.
+        AwaitReportAnswer(now);
         return;
+    }
     if (!_joined && CorvidNetwork::InRoom())
     {
         _joined = true;
@@ -234,6 +238,11 @@ void TutorialHost::Frame(double now)
         _gameOverWall = std::chrono::steady_clock::now();
         Line("game over");
     }
+    AwaitReportAnswer(now);
+}
+
+void TutorialHost::AwaitReportAnswer(double now)
+{
     if (_gameOverAt >= 0.0 && !_over)
     {
         // The gateway's link runs in real time: its answer gets a bound of wall time, not of frames.

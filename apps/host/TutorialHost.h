@@ -95,6 +95,8 @@ private:
         bool taken = false;
     };
     void WatchScreen(double now);
+    // Over once the gateway answered the finish report, or after a bounded wait.
+    void AwaitReportAnswer(double now);
     void Picture(const std::string& name);
 
     Options _options;

@@ -304,8 +304,6 @@ TEST_P(HostilePhoneOverRoom, NothingForgedReachesTheHonestPhoneNorOutpacesTheWal
         attacking = frame >= kAttackFrom && frame < kAttackTo;
         if (frame == kAttackFrom)
             serverInputsAtAttack = serverInputs();
-        if (frame == kAttackTo)
-            serverInputsAfterAttack = serverInputs();
         if (attacking && attack.act)
             attack.act(*this, frame);
         rig.Frame();
@@ -320,6 +318,8 @@ TEST_P(HostilePhoneOverRoom, NothingForgedReachesTheHonestPhoneNorOutpacesTheWal
         }
     }
     joystick.vertical = 0.0f;
+    // Read after the run, so that the flood's messages still in flight at its end count too.
+    serverInputsAfterAttack = serverInputs();
 
     // Nothing of the hostile phone's reached the honest one: no state frame with a record (the phone's
     // empty frames, a frame id alone, pass), no input message, no view update under its client id.
