@@ -164,19 +164,25 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
         for (const int32_t view : {ownView, otherView})
             CopyOn(*peer, view)->SetIsCommandEnabled(false);
     // The peers' copies share one physics world here: each copy touches only its own peer's, or the
-    // copies shove each other as the frames' arrival times decide.
+    // copies (characters and the dash's own bodies) shove each other as the frames' arrival times decide.
     const std::vector<NetworkPeer*> peers{server, phone, other};
-    for (size_t a = 0; a < peers.size(); ++a)
-        for (size_t b = a + 1; b < peers.size(); ++b)
-            for (const int32_t first : {ownView, otherView})
-                for (const int32_t second : {ownView, otherView})
-                    for (Engine::Collider* one : CopyOn(*peers[a], first)
-                                                     ->GetSceneObject()
-                                                     ->GetComponentsInChildren<Engine::Collider>(true))
-                        for (Engine::Collider* two : CopyOn(*peers[b], second)
-                                                         ->GetSceneObject()
-                                                         ->GetComponentsInChildren<Engine::Collider>(true))
-                            Engine::Physics::IgnoreCollision(*one, *two);
+    const auto separate = [&](std::initializer_list<int32_t> views)
+    {
+        const auto colliders = [](NetworkPeer& peer, int32_t view)
+        {
+            Corvid::Network::CorvidNetworkView* copy = peer.View(view);
+            return copy != nullptr ? copy->GetSceneObject()->GetComponentsInChildren<Engine::Collider>(true)
+                                   : std::vector<Engine::Collider*>{};
+        };
+        for (size_t a = 0; a < peers.size(); ++a)
+            for (size_t b = a + 1; b < peers.size(); ++b)
+                for (const int32_t first : views)
+                    for (const int32_t second : views)
+                        for (Engine::Collider* one : colliders(*peers[a], first))
+                            for (Engine::Collider* two : colliders(*peers[b], second))
+                                Engine::Physics::IgnoreCollision(*one, *two);
+    };
+    separate({ownView, otherView});
     // The runner (the phone's own) or the victim (the phone's character, touched by the other's dash).
     const int32_t character = ownView;
     // A pure client, or the host itself.
@@ -196,6 +202,7 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
         // The line as the state frames bring it to the clients.
         Dash2* onServer = server->Run([&] { return server->View(item)->GetComponent<Dash2>(); });
         ASSERT_TRUE(Until([&] { return phone->View(item) != nullptr && other->View(item) != nullptr; }));
+        separate({ownView, otherView, item});
         EXPECT_NEAR(onServer->spawnDirection.z, 1.0f, 1e-3f);
         lineStart = onServer->spawnPosition;
         for (NetworkPeer* peer : {phone, other})
@@ -211,6 +218,7 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     {
         item = UseKnockDash();
         ASSERT_NE(item, 0);
+        separate({ownView, otherView, item});
         Touch(*phone, item, character);
         EXPECT_TRUE(SyncOf(*phone, character)->Enabled())
             << "the victim's own phone takes the server's knock";

@@ -74,27 +74,22 @@ bool GatewayLink::Open(const std::string& address, uint64_t userId)
         return false;
     CurrentOutput() = _output;
     CurrentAnswers() = &_answers;
-    // The first registration of a route stays: one per process.
-    static bool registered = false;
-    if (!registered)
-    {
-        registered = true;
-        HalberdTransport::TransportMsgDic::Register(
-            kFinishRoute,
-            [](std::optional<std::span<const uint8_t>> payload)
+    // The first registration of a route stays; a later one registers the same handler.
+    HalberdTransport::TransportMsgDic::Register(
+        kFinishRoute,
+        [](std::optional<std::span<const uint8_t>> payload)
+        {
+            if (CurrentAnswers() != nullptr)
+                ++*CurrentAnswers();
+            if (!CurrentOutput())
+                return;
+            if (!payload)
             {
-                if (CurrentAnswers() != nullptr)
-                    ++*CurrentAnswers();
-                if (!CurrentOutput())
-                    return;
-                if (!payload)
-                {
-                    CurrentOutput()("gateway: the finish report was not answered");
-                    return;
-                }
-                CurrentOutput()("gateway answered the finish report: " + DescribeFinishReport(*payload));
-            });
-    }
+                CurrentOutput()("gateway: the finish report was not answered");
+                return;
+            }
+            CurrentOutput()("gateway answered the finish report: " + DescribeFinishReport(*payload));
+        });
     if (!Framework::NetworkAdapter::StartUp())
         return false;
     // The lobby's login is outside; the user's ids stand in for its tokens.

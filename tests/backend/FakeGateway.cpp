@@ -12,7 +12,6 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -60,11 +59,13 @@ struct FakeGateway::Impl
     bool answerLogin = true;
     bool answerHeartbeat = true;
     Relogin relogin = Relogin::Accept;
+    std::string heldRoute;
     std::vector<Received> received;
     int32_t connections = 0;
     int32_t open = 0;
     // I/O thread only.
     std::vector<std::shared_ptr<SessionBase>> sessions;
+    std::vector<std::pair<std::weak_ptr<SessionBase>, std::vector<uint8_t>>> held;
 
     void Accept();
     void OnFrame(SessionBase& session, std::vector<uint8_t> frame);
@@ -225,7 +226,7 @@ void FakeGateway::Impl::OnFrame(SessionBase& session, std::vector<uint8_t> frame
     entry.route = envelope.CmdId();
     entry.seqId = envelope.SeqId();
     entry.payload = envelope.Payload();
-    bool answerLogin, answerHeartbeat;
+    bool answerLogin, answerHeartbeat, hold;
     Relogin reloginScript;
     {
         std::lock_guard guard(lock);
@@ -233,6 +234,7 @@ void FakeGateway::Impl::OnFrame(SessionBase& session, std::vector<uint8_t> frame
         answerLogin = this->answerLogin;
         answerHeartbeat = this->answerHeartbeat;
         reloginScript = relogin;
+        hold = !heldRoute.empty() && entry.route == heldRoute;
     }
     std::string reply;
     bool answer = true;
@@ -261,8 +263,13 @@ void FakeGateway::Impl::OnFrame(SessionBase& session, std::vector<uint8_t> frame
     {
         reply = entry.payload; // echoed
     }
-    if (answer && entry.seqId != 0)
-        session.Write(FakeGateway::Frame(owner._key, entry.route, entry.seqId, reply, false));
+    if (!answer || entry.seqId == 0)
+        return;
+    std::vector<uint8_t> frameOut = FakeGateway::Frame(owner._key, entry.route, entry.seqId, reply, false);
+    if (hold)
+        held.emplace_back(session.weak_from_this(), std::move(frameOut));
+    else
+        session.Write(std::move(frameOut));
 }
 
 FakeGateway::FakeGateway(std::string key) : _impl(std::make_unique<Impl>(*this)), _key(std::move(key)) {}
@@ -349,6 +356,28 @@ void FakeGateway::SetRelogin(Relogin relogin)
 {
     std::lock_guard guard(_impl->lock);
     _impl->relogin = relogin;
+}
+
+void FakeGateway::HoldAnswers(const std::string& route)
+{
+    std::lock_guard guard(_impl->lock);
+    _impl->heldRoute = route;
+}
+
+void FakeGateway::ReleaseAnswers()
+{
+    {
+        std::lock_guard guard(_impl->lock);
+        _impl->heldRoute.clear();
+    }
+    net::post(_impl->io,
+              [impl = _impl.get()]
+              {
+                  for (auto& [session, frame] : impl->held)
+                      if (auto open = session.lock())
+                          open->Write(std::move(frame));
+                  impl->held.clear();
+              });
 }
 
 std::vector<uint8_t> FakeGateway::Frame(const std::string& key, const std::string& route, uint32_t seqId,

@@ -2,7 +2,8 @@
 // A stand-in for the backend gateway, for tests only: a WebSocket server on 127.0.0.1 (ws, or wss with
 // a certificate made at start that clients trust through CaFile) that speaks the gateway's frames
 // (flag byte, XOR with the shared key, gzip) and envelopes. What it answers is scripted: the login and
-// heartbeat replies on or off, the re-login accepted, refused or unanswered, and other routes echoed.
+// heartbeat replies on or off, the re-login accepted, refused or unanswered, and other routes echoed
+// (at once, or held back until the test lets them go).
 // Tests push a kick, an unparsable, gzip, inflation-bomb or oversized frame, or drop the connection.
 // Everything it receives is recorded. It runs on its own thread and never touches the message pools.
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
     void SetAnswerLogin(bool answer);
     void SetAnswerHeartbeat(bool answer);
     void SetRelogin(Relogin relogin);
+    // Answers on the route are kept back (a slow backend) until ReleaseAnswers sends them to the
+    // connections they belong to; an empty route keeps nothing back.
+    void HoldAnswers(const std::string& route);
+    void ReleaseAnswers();
 
     // To the newest connection; a push has number 0.
     void Push(const std::string& route, const std::string& payload, bool gzip = false);
