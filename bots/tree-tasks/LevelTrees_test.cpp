@@ -1,5 +1,6 @@
 // The level trees in content load, every task they name is known to the registry with the fields given,
 // every variable a node names is declared, and on a tile arena each tree steers its bot.
+#include "bots/tree-tasks/DuckTasks.h"
 #include "bots/tree-tasks/TreeTaskTestSupport.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/physics/SphereCollider.h"
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Wobbly
 {
@@ -38,6 +41,8 @@ protected:
     void SetUp() override
     {
         TreeTaskTest::SetUp();
+        // The battle registers both task sets; the duck level's tree uses the second.
+        RegisterDuckTreeTasks();
         content =
             std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
         FrameWork::ResourceLoader::SetAssetStore(content.get());
@@ -71,7 +76,17 @@ protected:
 
 TEST_F(LevelTreeTest, EveryLevelTreeInstantiatesWithKnownTasksAndDeclaredVariables)
 {
-    for (uint16_t level : {uint16_t{31}, uint16_t{21}, uint16_t{38}})
+    // Every tree the content holds, so that a level's new tree is checked without a list to keep.
+    std::vector<uint16_t> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(std::getenv("CORVID_SOURCE_DIR")) +
+                                                                 "/content/bots/trees"))
+    {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && stem.rfind("Level_", 0) == 0)
+            levels.push_back(static_cast<uint16_t>(std::stoi(stem.substr(6))));
+    }
+    ASSERT_GE(levels.size(), 3u);
+    for (uint16_t level : levels)
     {
         SCOPED_TRACE(level);
         const auto asset = Load(level);
