@@ -1,12 +1,15 @@
 #include "modes/race/GameFlowManager_Pearl.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "gear/core/GearFactory.h"
+#include "gear/modes/party/Cup.h"
 #include "match/GameModeController.h"
 #include "match/MatchCalls.h"
 #include "modes/race/PartyScoreLog.h"
@@ -18,6 +21,8 @@
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
+
+#include <algorithm>
 
 namespace Wobbly
 {
@@ -41,9 +46,46 @@ void SettleEveryoneAsWinner(CorvidGameFlowManager& flow)
 
 // ---------------- the pearl level ----------------
 
+void GameFlowManager_Pearl::Init()
+{
+    CorvidGameFlowManager::Init();
+    std::fill(GroupScore.begin(), GroupScore.end(), 0.0f);
+    cupsGiven = 0;
+}
+
 void GameFlowManager_Pearl::SettlementPlayers()
 {
     SettleEveryoneAsWinner(*this);
+}
+
+void GameFlowManager_Pearl::DoGameStart()
+{
+    CorvidGameFlowManager::DoGameStart();
+    GearFactory* factory = GearFactory::Instance();
+    if (!isServer() || factory == nullptr || cupTemplate.empty())
+        return;
+    for (PlayerBase* character : LevelFlow::Playing(Roster()))
+    {
+        Engine::SceneObject* object = factory->Generate(cupTemplate, character->GetTransform()->Position(),
+                                                        Engine::Quaternion::Identity());
+        if (Cup* cup = object != nullptr ? object->GetComponent<Cup>() : nullptr)
+        {
+            cup->Bind(*character);
+            ++cupsGiven;
+        }
+    }
+}
+
+bool GameFlowManager_Pearl::BankPearls(PlayerBase& character, int32_t groupIndex, int32_t pearls, int32_t points)
+{
+    const int32_t groups = std::clamp(groupNum, 1, kGroupCount);
+    if (!isServer() || groupIndex < 0 || groupIndex >= groups)
+        return false;
+    GroupScore[static_cast<size_t>(groupIndex)] += static_cast<float>(points);
+    Engine::Log::Info("PearlLevel: " + LevelFlow::Scorer(character) + " banked " + std::to_string(pearls) +
+                      " pearls for group " + std::to_string(groupIndex) + ", group score " +
+                      std::to_string(static_cast<int32_t>(GroupScore[static_cast<size_t>(groupIndex)])));
+    return true;
 }
 
 void GameFlowManager_Pearl::AccountPlayerPearl(int32_t playerNr, int32_t groupIndex)

@@ -1,12 +1,18 @@
 #pragma once
 // The pearl level and the grab-target level. Both keep the base intro, count-down, start of play and
-// clock. The pearl flow adds no rules of its own: at the level end every character still playing is
-// settled as a winner; it takes the pearl deliveries of the characters' pearl command, refusing one for
-// a character that is not the sender's own or for a group that does not exist, and banks nothing. The
-// grab-target flow's rules are below. Main thread only.
+// clock.
+//
+// The pearl level: at the start of play the server gives every playing character a cup, which catches
+// falling pearls; a character entering a scoring area banks its cup's pearls, whose points go to the
+// area's group. Every character still playing at the level end is settled as a winner. The flow also
+// takes the pearl deliveries of the characters' pearl command, refusing one for a character that is not
+// the sender's own or for a group that does not exist; a delivery itself banks nothing.
+//
+// The grab-target flow's rules are below. Main thread only.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "match/CorvidGameFlowManager.h"
+#include "gear/modes/party/PartyLinks.h"
 #include "match/PearlFlowLinks.h"
 
 #include <cstdint>
@@ -36,7 +42,7 @@ class PlayerBase;
 // Every character still playing at the level end wins, stamped with its leaving time.
 void SettleEveryoneAsWinner(CorvidGameFlowManager& flow);
 
-class GameFlowManager_Pearl : public CorvidGameFlowManager, public IPearlFlow
+class GameFlowManager_Pearl : public CorvidGameFlowManager, public IPearlFlow, public IPearlBank
 {
 public:
     static constexpr const char* TypeName = "GameFlowManager_Pearl";
@@ -44,10 +50,16 @@ public:
     // The delivery warning is written at most this often per sender.
     static constexpr float kWarningInterval = 1.0f;
 
+    void Init() override;
     void Deinit() override {}
     void SetLevelScore() override {}
     void SetPlayerGroup(GameMode gameMode) override { (void)gameMode; }
     void SettlementPlayers() override;
+    // Server: the base start of play, then a cup for every playing character.
+    void DoGameStart() override;
+
+    // Server: the points go to a group of 0 to `groupNum` - 1 (at least group 0).
+    bool BankPearls(PlayerBase& character, int32_t groupIndex, int32_t pearls, int32_t points) override;
 
     // Logs the warning "AccountPlayerPearl" and changes nothing, for a sender's own character and a group
     // of 0 to 3; anything else is refused and counted.
@@ -67,6 +79,8 @@ public:
     int32_t refusedDeliveries = 0;
     // Delivery warnings written.
     int32_t deliveryWarnings = 0;
+    // Cups handed out in this level.
+    int32_t cupsGiven = 0;
 
     CORVID_RPC_CLASS(GameFlowManager_Pearl, CorvidGameFlowManager)
 

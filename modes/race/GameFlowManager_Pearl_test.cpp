@@ -2,12 +2,22 @@
 
 #include "modes/race/LevelFlowTestSupport.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/rendering/Renderer.h"
+#include "framework/loading/ResourceLoader.h"
+#include "gear/core/GearComponents.h"
+#include "gear/modes/party/Cup.h"
+#include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/pools/INetworkTemplatePool.h"
 #include "engine/physics/SphereCollider.h"
 #include "player/character/CharacterServices.h"
 #include "player/character/Grabable.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace Wobbly::Testing
 {
@@ -79,6 +89,59 @@ TEST_F(PearlTest, ADeliveryIsTakenOnlyForTheSendersOwnCharacterAndAGroupThatExis
     EXPECT_EQ(Pearl()->deliveryWarnings, 2);
     EXPECT_EQ(Pearl()->GroupScore, (std::vector<float>{0, 0, 0, 0})) << "a delivery banks nothing";
     EXPECT_EQ(Pearl()->State(), GameState::Gaming);
+}
+
+// The pearl level with the content's cup, which the flow hands out over the network.
+class PearlCupsTest : public PearlTest
+{
+protected:
+    void SetUp() override
+    {
+        PearlTest::SetUp();
+        Engine::RegisterPhysicsComponents();
+        Engine::RegisterRenderingComponents();
+        RegisterGearComponents();
+        content = std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
+        FrameWork::ResourceLoader::SetAssetStore(content.get());
+        auto cup = content->LoadTemplate(FrameWork::ResourceLoader::Resolve("Level10_Cup"));
+        ASSERT_NE(cup, nullptr);
+        Corvid::Network::CorvidNetwork::TemplatePool().RegisterTemplate("Level10_Cup", cup);
+    }
+    void TearDown() override
+    {
+        PearlTest::TearDown();
+        FrameWork::ResourceLoader::SetAssetStore(nullptr);
+    }
+    std::unique_ptr<Engine::AssetStore> content;
+};
+
+TEST_F(PearlCupsTest, EveryoneGetsACupAtTheStartOfPlayAndBankedPointsGoToTheAreasGroup)
+{
+    WriteFlowLevel(GameFlowManager_Pearl::TypeName, 16, 3, 1,
+                   R"("gameDuration": 60, "groupNum": 2, "cupTemplate": "Level10_Cup")");
+    UntilIntro();
+    for (PlayerBase* character : racers)
+        EXPECT_EQ(Cup::Of(*character), nullptr) << "no cup before play";
+    ASSERT_TRUE(FramesUntil([this] { return Pearl()->State() == GameState::Gaming; }, kFrame));
+    Frames(1, kFrame);
+    EXPECT_EQ(Pearl()->cupsGiven, 3);
+    for (PlayerBase* character : racers)
+    {
+        Cup* cup = Cup::Of(*character);
+        ASSERT_NE(cup, nullptr);
+        EXPECT_LT(Engine::Vector3::Distance(cup->GetTransform()->Position(),
+                                            character->GetTransform()->Position() + cup->cupPosOffset),
+                  0.01f)
+            << "the cup rides on its owner";
+    }
+
+    IPearlBank* bank = Pearl();
+    EXPECT_TRUE(bank->BankPearls(*racers[0], 1, 2, 3));
+    EXPECT_TRUE(bank->BankPearls(*racers[1], 1, 1, 2));
+    EXPECT_TRUE(bank->BankPearls(*racers[1], 0, 1, 1));
+    EXPECT_FALSE(bank->BankPearls(*racers[2], 2, 1, 1)) << "the level has two groups";
+    EXPECT_FALSE(bank->BankPearls(*racers[2], -1, 1, 1));
+    EXPECT_EQ(Pearl()->GroupScore, (std::vector<float>{1, 5, 0, 0}));
 }
 
 class GrabTargetTest : public PearlTest
