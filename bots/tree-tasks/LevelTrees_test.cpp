@@ -78,8 +78,8 @@ TEST_F(LevelTreeTest, EveryLevelTreeInstantiatesWithKnownTasksAndDeclaredVariabl
 {
     // Every tree the content holds, so that a level's new tree is checked without a list to keep.
     std::vector<uint16_t> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(std::getenv("CORVID_SOURCE_DIR")) +
-                                                                 "/content/bots/trees"))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/bots/trees"))
     {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() == ".json" && stem.rfind("Level_", 0) == 0)

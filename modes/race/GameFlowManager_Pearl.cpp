@@ -76,7 +76,8 @@ void GameFlowManager_Pearl::DoGameStart()
     }
 }
 
-bool GameFlowManager_Pearl::BankPearls(PlayerBase& character, int32_t groupIndex, int32_t pearls, int32_t points)
+bool GameFlowManager_Pearl::BankPearls(PlayerBase& character, int32_t groupIndex, int32_t pearls,
+                                       int32_t points)
 {
     const int32_t groups = std::clamp(groupNum, 1, kGroupCount);
     if (!isServer() || groupIndex < 0 || groupIndex >= groups)

@@ -11,8 +11,8 @@
 // The grab-target flow's rules are below. Main thread only.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "match/CorvidGameFlowManager.h"
 #include "gear/modes/party/PartyLinks.h"
+#include "match/CorvidGameFlowManager.h"
 #include "match/PearlFlowLinks.h"
 
 #include <cstdint>

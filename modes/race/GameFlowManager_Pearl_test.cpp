@@ -1,16 +1,16 @@
 #include "modes/race/GameFlowManager_Pearl.h"
 
-#include "modes/race/LevelFlowTestSupport.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/loading/ResourceLoader.h"
 #include "gear/core/GearComponents.h"
 #include "gear/modes/party/Cup.h"
+#include "modes/race/LevelFlowTestSupport.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
-#include "engine/physics/SphereCollider.h"
 #include "player/character/CharacterServices.h"
 #include "player/character/Grabable.h"
 
@@ -101,7 +101,8 @@ protected:
         Engine::RegisterPhysicsComponents();
         Engine::RegisterRenderingComponents();
         RegisterGearComponents();
-        content = std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
+        content =
+            std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
         FrameWork::ResourceLoader::SetAssetStore(content.get());
         auto cup = content->LoadTemplate(FrameWork::ResourceLoader::Resolve("Level10_Cup"));
         ASSERT_NE(cup, nullptr);
@@ -156,16 +157,16 @@ protected:
     // A target (object 30) with its touch volume and three points (objects 40 to 42) along x.
     void Write(int32_t players, int32_t totalNum, int32_t seconds)
     {
-        WriteFlowLevel(GameFlowManager_GrabTarget::TypeName, 4, players, 1,
-                       R"("gameDuration": )" + std::to_string(seconds) + R"(, "TotalNum": )" +
-                           std::to_string(totalNum) +
-                           R"(, "target": {"ref": 31}, "targetPoints": [{"ref": 40}, {"ref": 41}, {"ref": 42}])",
-                       R"(, {"id": 30, "name": "Target", "components": [)"
-                       R"({"type": "SphereCollider", "fields": {"isTrigger": true}, "id": 32},)"
-                       R"({"type": "GrabableEgg", "id": 31}, {"type": "GrabTargetArea", "id": 33}]})"
-                       R"(, {"id": 40, "name": "Point0", "transform": {"position": [10, 0, 0]}})"
-                       R"(, {"id": 41, "name": "Point1", "transform": {"position": [20, 0, 0]}})"
-                       R"(, {"id": 42, "name": "Point2", "transform": {"position": [30, 0, 0]}})");
+        WriteFlowLevel(
+            GameFlowManager_GrabTarget::TypeName, 4, players, 1,
+            R"("gameDuration": )" + std::to_string(seconds) + R"(, "TotalNum": )" + std::to_string(totalNum) +
+                R"(, "target": {"ref": 31}, "targetPoints": [{"ref": 40}, {"ref": 41}, {"ref": 42}])",
+            R"(, {"id": 30, "name": "Target", "components": [)"
+            R"({"type": "SphereCollider", "fields": {"isTrigger": true}, "id": 32},)"
+            R"({"type": "GrabableEgg", "id": 31}, {"type": "GrabTargetArea", "id": 33}]})"
+            R"(, {"id": 40, "name": "Point0", "transform": {"position": [10, 0, 0]}})"
+            R"(, {"id": 41, "name": "Point1", "transform": {"position": [20, 0, 0]}})"
+            R"(, {"id": 42, "name": "Point2", "transform": {"position": [30, 0, 0]}})");
     }
     GameFlowManager_GrabTarget* Grab() const { return FlowAs<GameFlowManager_GrabTarget>(); }
     Engine::Vector3 TargetPosition() const { return Grab()->target->GetTransform()->Position(); }
@@ -201,7 +202,8 @@ TEST_F(GrabTargetTest, EachTouchWhilePlayingGrabsOnceAndTheLastGrabEndsTheLevelW
     Touch(racers[1]);
     EXPECT_EQ(Grab()->grabs, 2);
     ASSERT_TRUE(UntilLevelOver());
-    EXPECT_EQ(Winners(), (std::vector<uint64_t>{Uid(racers[0]), Uid(racers[1])})) << "in the order they grabbed";
+    EXPECT_EQ(Winners(), (std::vector<uint64_t>{Uid(racers[0]), Uid(racers[1])}))
+        << "in the order they grabbed";
     EXPECT_EQ(Losers(), (std::vector<uint64_t>{Uid(racers[2]), Uid(racers[3])}));
     for (PlayerBase* character : racers)
         EXPECT_GT(character->PlayerWrap()->QuitTime(), 0);

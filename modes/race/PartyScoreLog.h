@@ -1,8 +1,8 @@
 #pragma once
 // Who scored, as the party flows write it into the process log: "bot Name" or "human Name" (the profile's
 // nickname, else the character object's name). Written once per scoring event, never per tick.
-#include "modes/LevelFlowHelpers.h"
 #include "engine/scene/SceneObject.h"
+#include "modes/LevelFlowHelpers.h"
 
 #include <string>
 

@@ -117,7 +117,8 @@ void Cup::OtherEnter(Engine::SceneObject& object)
     Engine::SceneObject* held = pearl->GetSceneObject();
     // A pearl resting in another cup stays there: cups of a crowd pass through each other.
     const Engine::Transform* holder = held->GetTransform()->GetParent();
-    if (holder != nullptr && holder != GetTransform() && holder->GetSceneObject()->GetComponent<Cup>() != nullptr)
+    if (holder != nullptr && holder != GetTransform() &&
+        holder->GetSceneObject()->GetComponent<Cup>() != nullptr)
         return;
     if (std::none_of(pearlListInCup.begin(), pearlListInCup.end(),
                      [held](const Engine::Ref<Engine::SceneObject>& listed) { return listed.Get() == held; }))
@@ -125,7 +126,8 @@ void Cup::OtherEnter(Engine::SceneObject& object)
     pearl->hasOwner = true;
     held->GetTransform()->SetParent(GetTransform());
     // The cup stops the pearl: the rest check then finds it still at once.
-    if (Engine::Rigidbody* body = pearl->PY_root ? pearl->PY_root->GetComponent<Engine::Rigidbody>() : nullptr;
+    if (Engine::Rigidbody* body =
+            pearl->PY_root ? pearl->PY_root->GetComponent<Engine::Rigidbody>() : nullptr;
         body != nullptr && !body->IsKinematic())
     {
         body->SetVelocity(Engine::Vector3::Zero());
