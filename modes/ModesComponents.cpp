@@ -39,6 +39,7 @@ void RegisterModesComponents()
     ComponentRegistry::Register<CorvidGameFlowManager_Guard>(CorvidGameFlowManager_Guard::TypeName);
     ComponentRegistry::Register<GameFlowManager_Pearl>(GameFlowManager_Pearl::TypeName);
     ComponentRegistry::Register<GameFlowManager_GrabTarget>(GameFlowManager_GrabTarget::TypeName);
+    ComponentRegistry::Register<GrabTargetArea>(GrabTargetArea::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Bump>(CorvidGameFlowManager_Bump::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_UnLtdItem>(CorvidGameFlowManager_UnLtdItem::TypeName);
     ComponentRegistry::Register<CorvidGameFlowManager_Team>(CorvidGameFlowManager_Team::TypeName);

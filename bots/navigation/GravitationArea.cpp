@@ -24,7 +24,7 @@ void GravitationArea::OnCreated()
     SwitchOffOnPureClient(*this);
 }
 
-void GravitationArea::Enable(bool value)
+void GravitationArea::Release()
 {
     for (Engine::Ref<NpcCharacterInput>& input : _inputs)
     {
@@ -32,7 +32,17 @@ void GravitationArea::Enable(bool value)
             bot->reviseTarget = Engine::Vector3::Zero();
     }
     _inputs.clear();
+}
+
+void GravitationArea::Enable(bool value)
+{
+    Release();
     enable = value;
+}
+
+void GravitationArea::OnDeactivated()
+{
+    Release();
 }
 
 void GravitationArea::OnTriggerEnter(Engine::Collider& other)

@@ -32,12 +32,17 @@ public:
     int32_t DrawnCount() const { return static_cast<int32_t>(_inputs.size()); }
 
     void OnCreated() override;
+    // A volume that goes away (its box collected, switched off or destroyed) sends its bots no exit:
+    // it ends their pull itself.
+    void OnDeactivated() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
     void Fields(Engine::FieldVisitor& f);
 
 private:
+    void Release();
+
     bool enable = true;
     std::vector<Engine::Ref<NpcCharacterInput>> _inputs;
 };

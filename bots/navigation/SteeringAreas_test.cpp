@@ -248,6 +248,32 @@ TEST_F(SteeringAreaTest, GravitationDrawsUpToItsLimitAndTheBoxSwitchClearsThePul
     ExpectNear(second.input->reviseTarget, {-1.0f, 0.0f, 3.0f});
 }
 
+TEST_F(SteeringAreaTest, AGravitationVolumeThatGoesAwayEndsThePullOfTheBotItDrew)
+{
+    // A lure around something a bot collects: the bot reaches it, and volume and thing go together.
+    for (const bool destroy : {true, false})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        auto* lure = Volume<GravitationArea>({0.0f, 0.0f, 5.0f});
+        auto* sphere = lure->GetSceneObject()->AddComponent<Engine::SphereCollider>();
+        sphere->SetIsTrigger(true);
+        sphere->SetRadius(4.0f);
+        Bot bot = StillBot({0.0f, 0.0f, 2.0f});
+        Steps(2);
+        ASSERT_EQ(lure->DrawnCount(), 1);
+        ExpectNear(bot.input->reviseTarget, {0.0f, 0.0f, 3.0f});
+        if (destroy)
+            Engine::Object::Destroy(lure->GetSceneObject());
+        else
+            lure->GetSceneObject()->SetActive(false);
+        Steps(2);
+        EXPECT_EQ(bot.input->reviseTarget, Vector3::Zero());
+        Engine::Object::DestroyImmediate(bot.object);
+        if (!destroy)
+            Engine::Object::DestroyImmediate(lure->GetSceneObject());
+    }
+}
+
 TEST_F(SteeringAreaTest, PullFadesToTheRimNeverPassesTheEndAndEndsAfterHalfASecond)
 {
     struct Case

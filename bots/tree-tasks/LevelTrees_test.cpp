@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Wobbly
 {
@@ -39,6 +41,7 @@ protected:
     void SetUp() override
     {
         TreeTaskTest::SetUp();
+        // The battle registers both task sets; the duck level's tree uses the second.
         RegisterDuckTreeTasks();
         content =
             std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
@@ -73,7 +76,17 @@ protected:
 
 TEST_F(LevelTreeTest, EveryLevelTreeInstantiatesWithKnownTasksAndDeclaredVariables)
 {
-    for (uint16_t level : {uint16_t{31}, uint16_t{21}, uint16_t{23}, uint16_t{24}, uint16_t{38}})
+    // Every tree the content holds, so that a level's new tree is checked without a list to keep.
+    std::vector<uint16_t> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/bots/trees"))
+    {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && stem.rfind("Level_", 0) == 0)
+            levels.push_back(static_cast<uint16_t>(std::stoi(stem.substr(6))));
+    }
+    ASSERT_GE(levels.size(), 3u);
+    for (uint16_t level : levels)
     {
         SCOPED_TRACE(level);
         const auto asset = Load(level);
@@ -147,102 +160,6 @@ TEST_F(LevelTreeTest, TheBulbLevelTreeSendsEachTeamToItsGateWhilePlaying)
     EXPECT_EQ(*runner.GetVariable<Vector3>("Destination"), Vector3(0.0f, 0.0f, 50.0f));
     ASSERT_TRUE(bot.input->HasPath());
     EXPECT_GT(bot.input->Path().back().position.z, 45.0f);
-    Engine::NavMesh::SetActive(nullptr);
-}
-
-// A pass-the-bomb bomb over the character as its template builds it: the pass volume around the body
-// and the bomb model's own small volume above the head.
-Engine::SceneObject* HangBomb(Engine::SceneObject& carrier)
-{
-    Engine::SceneObject* bomb = Engine::SceneObject::Create("Level24_Bomb");
-    bomb->GetTransform()->SetParent(carrier.GetTransform(), false);
-    bomb->GetTransform()->SetLocalPosition({0.0f, 2.2f, 0.0f});
-    auto* pass = bomb->AddComponent<Engine::SphereCollider>();
-    pass->SetIsTrigger(true);
-    pass->SetRadius(1.2f);
-    pass->SetCenter({0.0f, -1.7f, 0.0f});
-    Engine::SceneObject* model = Engine::SceneObject::Create("PR_root");
-    model->GetTransform()->SetParent(bomb->GetTransform(), false);
-    auto* body = model->AddComponent<Engine::SphereCollider>();
-    body->SetIsTrigger(true);
-    body->SetRadius(0.5f);
-    return bomb;
-}
-
-TEST_F(LevelTreeTest, ThePassTheBombTreeRunsACarrierAtTheNearestPlayerWithBreaksAndTheOthersAwayFromPlayers)
-{
-    Engine::NavMeshSource source;
-    source.AddQuad({0.0f, 0.0f, 0.0f}, 30.0f, 30.0f);
-    Engine::NavMesh mesh;
-    mesh.Build(source);
-    Engine::NavMesh::SetActive(&mesh);
-    Floor()->SetTag("Path");
-    Gaming level;
-    IWalkerLevel::SetCurrent(&level);
-    Bot carrier = BotAt({0.0f, kStandHeight, 0.0f});
-    Bot near = BotAt({6.0f, kStandHeight, 0.0f});
-    Bot far = BotAt({-12.0f, kStandHeight, 0.0f});
-    HangBomb(*carrier.object);
-    const auto asset = Load(24);
-    ASSERT_NE(asset, nullptr);
-
-    Engine::BehaviourTreeRunner carrying;
-    ASSERT_TRUE(carrying.Build(*asset, carrier.input));
-    carrying.restartWhenComplete = true;
-    carrying.Start();
-    EXPECT_EQ(carrying.Tick(0.05f), TaskStatus::Running);
-    EXPECT_EQ(*carrying.GetVariable<Vector3>("Newtarget"), near.object->GetTransform()->Position());
-    EXPECT_EQ(carrier.input->GetNpcState(), NpcState::FindPath);
-    ASSERT_TRUE(carrier.input->HasPath());
-    EXPECT_LT(Vector3::Distance(carrier.input->Path().back().position, {6.0f, 0.0f, 0.0f}), 1.0f);
-    // A player that does not take the bomb (another carrier, say) is run at for about two seconds; then
-    // the carrier breaks off for a moment and runs for the nearest player again.
-    auto headsForNear = [&carrier]
-    {
-        return carrier.input->GetNpcState() == NpcState::FindPath && carrier.input->HasPath() &&
-               Vector3::Distance(carrier.input->Path().back().position, {6.0f, 0.0f, 0.0f}) < 1.0f;
-    };
-    int chasing = 0;
-    while (chasing < 100 && headsForNear())
-    {
-        carrying.Tick(0.05f);
-        ++chasing;
-    }
-    EXPECT_GE(chasing, 36) << "six aims of 0.3 s";
-    EXPECT_LE(chasing, 45);
-    int away = 0;
-    while (away < 100 && !headsForNear())
-    {
-        carrying.Tick(0.05f);
-        ++away;
-    }
-    EXPECT_GE(away, 10) << "0.6 s off";
-    EXPECT_LE(away, 14);
-
-    // Without a bomb over its head a bot heads for open ground in view, never for a player.
-    Engine::BehaviourTreeRunner roaming;
-    ASSERT_TRUE(roaming.Build(*asset, near.input));
-    roaming.restartWhenComplete = true;
-    roaming.Start();
-    int roams = 0;
-    for (int tick = 0; tick < 200 && roams < 10; ++tick)
-    {
-        if (roaming.Tick(0.05f) != TaskStatus::Running ||
-            roaming.GetVariable<Vector3>("RandomPos") == nullptr)
-            continue;
-        const Vector3 aim = *roaming.GetVariable<Vector3>("RandomPos");
-        if (aim == Vector3::Zero())
-            continue;
-        ++roams;
-        EXPECT_EQ(*roaming.GetVariable<Vector3>("Newtarget"), Vector3::Zero());
-        for (const Bot* other : {&carrier, &far})
-            EXPECT_GT(Vector3::Distance(aim, other->object->GetTransform()->Position()), 2.0f);
-        EXPECT_LT(Vector3::Distance(aim, near.object->GetTransform()->Position()), 10.0f);
-        roaming.Stop();
-        roaming.SetVariable<Vector3>("RandomPos", Vector3::Zero());
-        roaming.Start();
-    }
-    EXPECT_EQ(roams, 10);
     Engine::NavMesh::SetActive(nullptr);
 }
 

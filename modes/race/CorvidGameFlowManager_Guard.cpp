@@ -10,6 +10,7 @@
 #include "match/MatchCalls.h"
 #include "modes/LevelFlowHelpers.h"
 #include "modes/race/EliminationServices.h"
+#include "modes/race/PartyScoreLog.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
 #include "player/character/Player.h"
@@ -302,6 +303,9 @@ void CorvidGameFlowManager_Guard::KillPlayer(CorvidNetworkView* view)
     const bool through = Remove(offendList, view);
     if (!through && Remove(guardList, view))
         ClientRpc("RpcClientsUIUpdateHumanNum", MatchCalls::Args(static_cast<int32_t>(guardList.size())));
+    if (through)
+        Engine::Log::Info("GuardLevel: " + LevelFlow::Scorer(*character) +
+                          " is through a goal, guards left " + std::to_string(guardList.size()));
     UpdateBattleSettlement(through, record->BasicInfo());
     ClientRpc("RpcOnPlayerKilled", MatchCalls::Args(view->ViewID(), through));
     if (PlayerManager* roster = Roster())

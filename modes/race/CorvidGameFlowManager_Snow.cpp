@@ -6,6 +6,7 @@
 #include "engine/services/Random.h"
 #include "gear/core/GearFactory.h"
 #include "match/MatchCalls.h"
+#include "modes/race/PartyScoreLog.h"
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
@@ -137,8 +138,10 @@ void CorvidGameFlowManager_Snow::AddPoint(int32_t points)
 
 void CorvidGameFlowManager_Snow::AddScore(int32_t points, PlayerBase& character)
 {
-    (void)character;
     AddPoint(points);
+    if (isServer())
+        Engine::Log::Info("SnowLevel: " + LevelFlow::Scorer(character) + " collected a snowball, score " +
+                          std::to_string(Score));
 }
 
 void CorvidGameFlowManager_Snow::AddGroupPoint(int32_t points)

@@ -9,10 +9,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "gear/core/FloorGearLinks.h"
+#include "gear/core/GearFactory.h"
 #include "gear/modes/party/Pearl.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/model/Player.h"
-#include "player/character/Player.h"
+#include "player/character/PlayerBase.h"
 #include "player/roster/PlayerManager.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -40,7 +43,7 @@ Engine::Transform* Cup::Trigger()
     return _trigger.Get();
 }
 
-void Cup::Bind(Player& character)
+void Cup::Bind(PlayerBase& character)
 {
     owner = &character;
     Engine::Transform* source = character.GetTransform();
@@ -57,12 +60,32 @@ void Cup::Bind(Player& character)
     constraint->SetSources({entry});
     constraint->SetTranslationOffset(0, cupPosOffset);
     constraint->constraintActive = true;
+    if (isServer() && character.View() != nullptr)
+        FloorGear::ClientRpc(*this, "RpcSetOwnerClient",
+                             Corvid::Network::Value(Corvid::Network::ObjectArray{
+                                 {Corvid::Network::Value(character.View()->ViewID())}}));
+}
+
+void Cup::RpcSetOwnerClient(int32_t viewId)
+{
+    Corvid::Network::CorvidNetworkView* view = Corvid::Network::CorvidNetwork::GetNetworkView(viewId);
+    PlayerBase* character = view != nullptr ? view->GetComponent<PlayerBase>() : nullptr;
+    if (character != nullptr && owner.Get() != character)
+        Bind(*character);
+}
+
+Cup* Cup::Of(const PlayerBase& character)
+{
+    for (Cup* cup : Engine::Object::FindObjectsOfType<Cup>())
+        if (cup->owner.Get() == &character && !cup->IsDestroyed())
+            return cup;
+    return nullptr;
 }
 
 void Cup::InitGearServer()
 {
     if (hasAuthority())
-        if (Player* character = owner.Get())
+        if (PlayerBase* character = owner.Get())
             Bind(*character);
 }
 
@@ -74,7 +97,7 @@ void Cup::InitGearClient()
     PlayerManager* roster = PlayerManager::Instance();
     if (local == nullptr || roster == nullptr || !roster->HasPlayingPlayerByNr(local->ActorNumber()))
         return;
-    if (Player* character = dynamic_cast<Player*>(roster->GetPlayingPlayer(local->ActorNumber())))
+    if (PlayerBase* character = roster->GetPlayingPlayer(local->ActorNumber()))
         Bind(*character);
 }
 
@@ -88,14 +111,28 @@ void Cup::OtherEnter(Engine::SceneObject& object)
         pearl->hasOwner = true;
         Engine::Log::Warning("[NOT_IMPLEMENTED] Owner transfer is not implemented for Corvid Network.");
     }
-    if (!isClient() || !pearl->hasAuthority())
+    // The peer that moves the pearl catches it: a host's client, or the server for its own cups.
+    if (!pearl->hasAuthority() || !(isClient() || hasAuthority()))
         return;
     Engine::SceneObject* held = pearl->GetSceneObject();
+    // A pearl resting in another cup stays there: cups of a crowd pass through each other.
+    const Engine::Transform* holder = held->GetTransform()->GetParent();
+    if (holder != nullptr && holder != GetTransform() &&
+        holder->GetSceneObject()->GetComponent<Cup>() != nullptr)
+        return;
     if (std::none_of(pearlListInCup.begin(), pearlListInCup.end(),
                      [held](const Engine::Ref<Engine::SceneObject>& listed) { return listed.Get() == held; }))
         pearlListInCup.emplace_back(held);
     pearl->hasOwner = true;
     held->GetTransform()->SetParent(GetTransform());
+    // The cup stops the pearl: the rest check then finds it still at once.
+    if (Engine::Rigidbody* body =
+            pearl->PY_root ? pearl->PY_root->GetComponent<Engine::Rigidbody>() : nullptr;
+        body != nullptr && !body->IsKinematic())
+    {
+        body->SetVelocity(Engine::Vector3::Zero());
+        body->SetAngularVelocity(Engine::Vector3::Zero());
+    }
     pearl->StartPearlSpeedCheck();
 }
 
@@ -110,9 +147,21 @@ void Cup::OtherExit(Engine::SceneObject& object)
     held->GetTransform()->SetParent(nullptr);
 }
 
+void Cup::UpdateGearOrientation(float)
+{
+    // A dedicated server runs no presentation step; its cups spill here.
+    FollowControl();
+}
+
 void Cup::UpdateGearPresentation(float)
 {
-    Player* character = owner.Get();
+    if (!isServer())
+        FollowControl();
+}
+
+void Cup::FollowControl()
+{
+    PlayerBase* character = owner.Get();
     if (character == nullptr || !hasAuthority())
         return;
     AdvancedWalkerController* walker = character->GetComponent<AdvancedWalkerController>();
@@ -134,6 +183,34 @@ void Cup::UpdateGearPresentation(float)
     if (inner != nullptr)
         inner->GetSceneObject()->SetActive(true);
     enableRagdoll = true;
+}
+
+int32_t Cup::GetPearlScore()
+{
+    int32_t score = 0;
+    for (const Engine::Ref<Engine::SceneObject>& listed : pearlListInCup)
+    {
+        const Pearl* pearl = listed ? listed->GetComponent<Pearl>() : nullptr;
+        if (pearl == nullptr)
+        {
+            Engine::Log::Warning("栈中存在空对象");
+            break;
+        }
+        score += pearl->pearlScore;
+    }
+    return score;
+}
+
+void Cup::BankAllPearls()
+{
+    GearFactory* factory = GearFactory::Instance();
+    for (const Engine::Ref<Engine::SceneObject>& listed : pearlListInCup)
+        if (Engine::SceneObject* held = listed.Get(); held != nullptr && factory != nullptr)
+        {
+            held->GetTransform()->SetParent(nullptr);
+            factory->Destroy(held);
+        }
+    pearlListInCup.clear();
 }
 
 void Cup::Spill()

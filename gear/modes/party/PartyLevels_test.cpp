@@ -1,10 +1,14 @@
 // The party levels as authored: each loads without errors and its gear is wired the way the modes
-// need it (a doll that turns, the reset trigger's doll, the gates' plates, both bucket patterns, the
-// snow trail), and the networked templates the gear spawns load.
+// need it (a doll that turns, the reset trigger's doll, the gates' plates, both bucket patterns and a
+// relayed scoring area, the snow trail and a floor under the balls), and the networked templates the
+// gear spawns load.
 #include "bots/navigation/PathSection.h"
 #include "bots/navigation/PathSwitcher.h"
 #include "engine/animation/WaypointPath.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "gear/core/CorvidGearTriggerArea.h"
 #include "gear/hazards/ThrowerComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/StartPointRegister.h"
@@ -14,6 +18,7 @@
 #include "gear/modes/party/DuckGate.h"
 #include "gear/modes/party/PartyTestSupport.h"
 #include "gear/modes/party/PearlBucket.h"
+#include "gear/modes/party/ScoringArea.h"
 #include "gear/modes/party/SnowBall.h"
 #include "gear/modes/party/SnowBuffer.h"
 #include "modes/LevelSceneComponents.h"
@@ -156,12 +161,32 @@ TEST_F(PartyLevelsTest, ThePearlLevelHasABucketOfEachPatternAndLoadableCupAndPea
     EXPECT_EQ(interval, 1);
     for (const char* name : {"Level10_Pearl", "Level10_Cup"})
         EXPECT_NE(levelStore.LoadTemplate(std::string("templates/") + name + ".json"), nullptr) << name;
+    // A scoring area hears characters only through a trigger relay to it.
+    const auto areas = All<ScoringArea>();
+    ASSERT_FALSE(areas.empty());
+    for (ScoringArea* area : areas)
+    {
+        const auto* relay = area->GetComponent<CorvidGearTriggerArea>();
+        ASSERT_NE(relay, nullptr);
+        EXPECT_EQ(relay->gear.Get(), area);
+    }
 }
 
 TEST_F(PartyLevelsTest, TheSnowFieldHasItsTrailBufferAndALoadableSnowball)
 {
     LoadLevel("Level_Snow_art");
     EXPECT_EQ(All<SnowBuffer>().size(), 1u);
+    // The flow scatters the balls at one height over x -100..24, z -200..-90.5: they lie on the floor
+    // there, within a character's reach.
+    for (const Engine::Vector3 corner : {Engine::Vector3(-100, 0, -200), Engine::Vector3(24, 0, -200),
+                                         Engine::Vector3(-100, 0, -90.5f), Engine::Vector3(24, 0, -90.5f)})
+    {
+        const Engine::Vector3 ball(corner.x, 9.0f, corner.z);
+        Engine::RaycastHit hit;
+        ASSERT_TRUE(Engine::Physics::Raycast(ball, Engine::Vector3::Down(), hit, 1.0f, 1 << 10))
+            << corner.x << ", " << corner.z;
+        EXPECT_NEAR(hit.distance, 0.5f, 0.01f) << "a ball rests on the floor";
+    }
     auto ball = levelStore.LoadTemplate("templates/SnowBall.json");
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->Root().name, "SnowBall");

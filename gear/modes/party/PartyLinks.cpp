@@ -10,4 +10,9 @@ ISnowFlow* ISnowFlow::Current()
     return dynamic_cast<ISnowFlow*>(CorvidGameFlowManager::instance);
 }
 
+IPearlBank* IPearlBank::Current()
+{
+    return dynamic_cast<IPearlBank*>(CorvidGameFlowManager::instance);
+}
+
 } // namespace Wobbly

@@ -6,6 +6,7 @@
 #include "gear/core/RotateBehaviour.h"
 #include "gear/modes/party/BombCreatorLevel24.h"
 #include "gear/modes/party/BombInLevel24.h"
+#include "gear/modes/party/Cup.h"
 #include "gear/modes/party/DuckGate.h"
 #include "gear/modes/party/PartyComponents.h"
 #include "gear/modes/party/UFOLevel32.h"
@@ -32,6 +33,7 @@ constexpr int32_t kCreator = 3202;
 constexpr int32_t kGate = 3203;
 constexpr int32_t kBomb = 3204;
 constexpr int32_t kUfo = 3205;
+constexpr int32_t kCup = 3206;
 
 class PartyRoomTest : public GearRoomFixture
 {
@@ -82,6 +84,9 @@ protected:
                 Engine::SceneObject* ufo = Engine::SceneObject::Create("UFO");
                 ufo->AddComponent<CorvidNetworkView>()->SetViewID(kUfo);
                 ufo->AddComponent<UFOLevel32>();
+                Engine::SceneObject* cup = Engine::SceneObject::Create("Cup");
+                cup->AddComponent<CorvidNetworkView>()->SetViewID(kCup);
+                cup->AddComponent<Cup>();
             });
         NetworkBehaviorAdapter::RuntimeType = serverRole;
     }
@@ -182,6 +187,7 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
         state.push_back(bomb->GetTransform()->GetParent() != nullptr);
         state.push_back(On<BombCreatorLevel24>(peer, kCreator)->BombMaterial->GetFloat("_Metallic"));
         state.push_back(On<UFOLevel32>(peer, kUfo)->ownerGO.Get() != nullptr);
+        state.push_back(On<Cup>(peer, kCup)->owner.Get() != nullptr);
         return state;
     };
     const int32_t human = Human(phones[0]);
@@ -200,6 +206,7 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
         {kBomb, "RpcTransmitBomb", ArgList({Value(human)})},
         {kGate, "ShowGateEffect", ArgList({Value(50)})},
         {kUfo, "RpcInit", ArgList({Value(human)})},
+        {kCup, "RpcSetOwnerClient", ArgList({Value(human)})},
     };
     const auto relayed = RoomRefusedServerCalls();
     SendForged(hostile, calls, RpcTarget::Others);

@@ -1,5 +1,5 @@
 #pragma once
-// Test support for the party gear: doubles of the survival, snow and team flows and of a duck, a doll
+// Test support for the party gear: doubles of the survival, snow, pearl and team flows and of a duck, a doll
 // with its turning head, and the characters and flows of the capture family's fixture.
 #include "engine/loop/LogCapture.h"
 #include "gear/core/RotateBehaviour.h"
@@ -41,6 +41,29 @@ public:
         return total;
     }
     std::map<PlayerBase*, int> scores;
+};
+
+// The pearl flow's bank: every banking it accepts, for the groups below `groups`.
+class PearlBankDouble : public FlowDouble<IPearlBank>
+{
+public:
+    struct Banked
+    {
+        PlayerBase* character;
+        int32_t group;
+        int32_t pearls;
+        int32_t points;
+        bool operator==(const Banked&) const = default;
+    };
+    bool BankPearls(PlayerBase& character, int32_t groupIndex, int32_t pearls, int32_t points) override
+    {
+        if (groupIndex < 0 || groupIndex >= groups)
+            return false;
+        banked.push_back({&character, groupIndex, pearls, points});
+        return true;
+    }
+    int32_t groups = 1;
+    std::vector<Banked> banked;
 };
 
 // The duck bot's input with its worth and warning area.

@@ -1,5 +1,6 @@
-// Pearl buckets' linear and interval spawning, pearls' shadows and floor removal, and a host's cup that
-// catches pearls and spills at most `pearlNumber` of them per knock-over.
+// Pearl buckets' linear and interval spawning, pearls' shadows and floor removal, a host's cup that
+// catches pearls and spills at most `pearlNumber` of them per knock-over, and a battle server's cups
+// that catch for bots and the scoring area that banks them.
 #include "engine/physics/SphereCollider.h"
 #include "engine/rendering/ParentConstraint.h"
 #include "gear/core/GearFactory.h"
@@ -7,6 +8,7 @@
 #include "gear/modes/party/PartyTestSupport.h"
 #include "gear/modes/party/Pearl.h"
 #include "gear/modes/party/PearlBucket.h"
+#include "gear/modes/party/ScoringArea.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,22 @@ protected:
         bucket->pearlSize = {0.5f, 0.5f, 0.5f};
         bucket->pearlMass = 3.0f;
         return bucket;
+    }
+    // A cup of this peer, not yet bound.
+    Cup* MakeCup(const std::string& name)
+    {
+        Engine::SceneObject* object = Engine::SceneObject::Create(name);
+        auto* view = object->AddComponent<Corvid::Network::CorvidNetworkView>();
+        view->SetViewID(nextViewId++);
+        view->SetIsMine(true);
+        Engine::SceneObject* root = Engine::SceneObject::Create("PY_root");
+        root->GetTransform()->SetParent(object->GetTransform());
+        Engine::SceneObject* inner = Engine::SceneObject::Create("InnerTrigger");
+        inner->GetTransform()->SetParent(root->GetTransform());
+        auto* cup = object->AddComponent<Cup>();
+        cup->cupPosOffset = {0, 2, 0};
+        cup->pearlNumber = 1;
+        return cup;
     }
     // A pearl of this peer with its physics root at the height.
     Pearl* CupPearl(const std::string& name, float height)
@@ -141,7 +159,7 @@ TEST_F(PearlTest, AHostsCupSpillsAtMostPearlNumberPerKnockOverAndAgainOnlyAfterC
     Engine::SceneObject* inner = Engine::SceneObject::Create("InnerTrigger");
     inner->GetTransform()->SetParent(root->GetTransform());
     auto* cup = object->AddComponent<Cup>();
-    cup->owner = static_cast<Player*>(&Character(owner));
+    cup->owner = &Character(owner);
     cup->cupPosOffset = {0, 1, 0};
     cup->pearlNumber = 2;
     cup->addPearlForce = 50.0f;
@@ -179,6 +197,81 @@ TEST_F(PearlTest, AHostsCupSpillsAtMostPearlNumberPerKnockOverAndAgainOnlyAfterC
     owner.walker->isPlayerOutOfControl = true;
     Steps(1);
     EXPECT_EQ(cup->PearlsCount(), 0u) << "never more than the cup holds";
+}
+
+TEST_F(PearlTest, AServersCupCatchesForItsBotAndAScoringAreaBanksWhatItHoldsForTheAreasGroup)
+{
+    ASSERT_TRUE(GearFactory::IsServer());
+    auto* bank = Flow<PearlBankDouble>();
+    GearCharacter bot = Member("Bot", 0, 2, Who::Bot, {4, 0, 4});
+    GearCharacter other = Member("Other", 0, 3, Who::Bot, {-4, 0, 4});
+    CallLog sent;
+    Cup* cup = MakeCup("Cup");
+    Cup* otherCup = MakeCup("OtherCup");
+    Steps(1);
+    cup->Bind(Character(bot));
+    otherCup->Bind(Character(other));
+    EXPECT_EQ(sent.Count("RpcSetOwnerClient"), 2) << "the phones are told whom each cup follows";
+    EXPECT_EQ(Cup::Of(Character(bot)), cup);
+
+    // Pearls the server made, as its buckets do.
+    std::vector<Pearl*> pearls;
+    for (float x : {4.0f, 4.2f})
+        pearls.push_back(GearFactory::Instance()
+                             ->Generate("PartyPearl", {x, 3, 4}, Engine::Quaternion::Identity())
+                             ->GetComponent<Pearl>());
+    pearls[1]->pearlScore = 2;
+    Steps(1);
+    for (Pearl* pearl : pearls)
+        pearl->PY_root->GetComponent<Engine::Rigidbody>()->SetVelocity({0, -20, 0});
+    for (Pearl* pearl : pearls)
+        cup->OtherEnter(*pearl->PY_root.Get());
+    ASSERT_EQ(cup->PearlsCount(), 2u);
+    for (Pearl* pearl : pearls)
+    {
+        EXPECT_EQ(pearl->GetTransform()->GetParent(), cup->GetTransform());
+        EXPECT_TRUE(pearl->PY_root->GetComponent<Engine::Rigidbody>()->IsKinematic())
+            << "the cup stops a falling pearl, which rests there at once";
+    }
+    otherCup->OtherEnter(*pearls[0]->PY_root.Get());
+    EXPECT_EQ(otherCup->PearlsCount(), 0u) << "a pearl resting in one cup is not taken by another";
+    EXPECT_EQ(pearls[0]->GetTransform()->GetParent(), cup->GetTransform());
+
+    Engine::SceneObject* areaObject = Engine::SceneObject::Create("ScoringArea");
+    areaObject->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(nextViewId++);
+    auto* area = areaObject->AddComponent<ScoringArea>();
+    area->groupIndex = 1;
+    Steps(1);
+    area->OnPlayerEnterServer(Character(bot));
+    EXPECT_TRUE(bank->banked.empty()) << "a group the level does not have banks nothing";
+    EXPECT_EQ(cup->PearlsCount(), 2u) << "and the cup keeps its pearls";
+    bank->groups = 2;
+    area->OnPlayerEnterServer(Character(other));
+    EXPECT_TRUE(bank->banked.empty()) << "an empty cup banks nothing";
+    area->OnPlayerEnterServer(Character(bot));
+    ASSERT_EQ(bank->banked.size(), 1u);
+    EXPECT_EQ(bank->banked[0], (PearlBankDouble::Banked{&Character(bot), 1, 2, 3}));
+    EXPECT_EQ(cup->PearlsCount(), 0u);
+    Steps(2);
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<Pearl>().empty()) << "banked pearls are removed";
+}
+
+TEST_F(PearlTest, AServersCupSpillsWhenItsBotIsKnockedOver)
+{
+    Flow<PearlBankDouble>();
+    GearCharacter bot = Member("Bot", 0, 2, Who::Bot, {4, 0, 4});
+    Cup* cup = MakeCup("Cup");
+    Steps(1);
+    cup->Bind(Character(bot));
+    Pearl* pearl = CupPearl("A", 3.0f);
+    Steps(1);
+    cup->OtherEnter(*pearl->PY_root.Get());
+    Steps(1);
+    ASSERT_EQ(cup->PearlsCount(), 1u);
+    bot.walker->isPlayerOutOfControl = true;
+    Steps(1);
+    EXPECT_EQ(cup->PearlsCount(), 0u);
+    EXPECT_FALSE(pearl->PY_root->GetComponent<Engine::Rigidbody>()->IsKinematic()) << "a spilled one falls";
 }
 
 } // namespace

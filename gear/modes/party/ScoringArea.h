@@ -1,6 +1,8 @@
 #pragma once
-// A banking area of the pearl levels: a human player entering it asks the pearl flow to bank its
-// pearls for the area's team (which the flow only logs). Only the gear base's fields are synchronised.
+// A banking area of the pearl levels. On the server every character that enters it with pearls in its
+// cup banks them for the area's team: the pearl flow adds their points to the team's score and the
+// pearls go. A human player entering it on its own peer also sends the pearl command, which the flow
+// only logs. Only the gear base's fields are synchronised.
 #include "gear/core/CorvidGearBase.h"
 
 #include <cstdint>
@@ -18,6 +20,7 @@ class ScoringArea : public CorvidGearBase
 public:
     bool IsReadyToTrigger(float deltaTime) override;
     void SelfEnter(Engine::SceneObject& characterObject) override;
+    void OnPlayerEnterServer(PlayerBase& player) override;
 
     void Fields(Engine::FieldVisitor& f);
 
