@@ -322,6 +322,15 @@ bool UnLimitedCannonballTransmitter::Visible(Vector3 from, const PlayerBase& can
     return walker != nullptr && !Hide::IsHidden(*walker);
 }
 
+bool UnLimitedCannonballTransmitter::ClearShot(Vector3 from, const PlayerBase& candidate) const
+{
+    const Vector3 aimAt = candidate.GetTransform()->Position() + Vector3::Up() * kAimHeight;
+    Engine::RaycastHit hit;
+    return Engine::Physics::SphereCast(from, kBotShotRadius, (aimAt - from).Normalized(), hit,
+                                       Engine::Mathf::Infinity, kAimMask) &&
+           hit.collider != nullptr && CharacterOf(*hit.collider) == &candidate;
+}
+
 PlayerBase* UnLimitedCannonballTransmitter::BotTarget(const PlayerBase& owner,
                                                       const Engine::Transform& barrel)
 {
@@ -348,7 +357,7 @@ PlayerBase* UnLimitedCannonballTransmitter::BotTarget(const PlayerBase& owner,
             continue;
         const float offLine = SqrDistanceToLine(
             from, forward, candidate->GetTransform()->Position() + Vector3::Up() * kAimHeight);
-        if (offLine < nearest && Visible(from, *candidate))
+        if (offLine < nearest && Visible(from, *candidate) && ClearShot(from, *candidate))
         {
             best = candidate;
             nearest = offLine;

@@ -73,6 +73,8 @@ public:
     static constexpr size_t kMaxCandidates = 32;
     // A bot that saw nobody has the cannon back this much later.
     static constexpr float kBotRetryDelay = 1.0f;
+    // A bot fires only along a path this wide that the shot's sweep finds clear to its target.
+    static constexpr float kBotShotRadius = 0.5f;
 
     UnLimitedCannonballTransmitter();
 
@@ -105,8 +107,8 @@ public:
     PlayerBase* ChooseTarget();
     // The server's check of the proposed target: Count when it holds.
     CannonRefusal CheckLock() const;
-    // A bot's choice: the enemy inside the aiming volume ahead of the barrel, not hidden and first on
-    // the ray from the barrel, nearest the barrel's line; null without one.
+    // A bot's choice: the enemy inside the aiming volume ahead of the barrel, not hidden, first on the
+    // ray from the barrel and first in the shot's sweep, nearest the barrel's line; null without one.
     PlayerBase* BotTarget(const PlayerBase& owner, const Engine::Transform& barrel);
     // The barrel of the owner's tank, or null.
     Engine::Transform* Barrel() const { return selfTankTF.Get(); }
@@ -151,6 +153,7 @@ private:
     // A bot's use: aim at its choice, fire when the check holds, the cannon back later.
     void UseAsBot(PlayerBase& owner);
     bool Visible(Engine::Vector3 from, const PlayerBase& candidate) const;
+    bool ClearShot(Engine::Vector3 from, const PlayerBase& candidate) const;
     bool IsCandidate(const PlayerBase& character) const;
     // The target's view id when it is a candidate, else -1.
     int32_t ShownTargetId() const;

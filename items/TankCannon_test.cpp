@@ -347,6 +347,8 @@ TEST_F(TankCannonTest, ABotFiresAtTheEnemyItsBarrelSeesNearestItsLineAndHasTheCa
         bool wall;
         // The one the shot hits, or -1 when nothing is fired.
         int hit;
+        // Where the wall's middle stands across the line (10 m ahead).
+        float wallX = 0.0f;
     };
     const Case cases[] = {
         {"the enemy nearest the barrel's line, a team mate nearer still",
@@ -355,6 +357,11 @@ TEST_F(TankCannonTest, ABotFiresAtTheEnemyItsBarrelSeesNearestItsLineAndHasTheCa
          1},
         {"only a team mate ahead", {{{0.0f, 0.0f, 20.0f}, 1}}, false, -1},
         {"an enemy behind a wall", {{{0.0f, 0.0f, 20.0f}, 0}}, true, -1},
+        {"an enemy the ray sees past a wall's edge that the shot's sweep would clip",
+         {{{0.0f, 0.0f, 20.0f}, 0}},
+         true,
+         -1,
+         -1.15f},
         {"an enemy behind the tank", {{{0.0f, 0.0f, -15.0f}, 0}}, false, -1},
         {"an enemy beside the aiming volume", {{{14.0f, 0.0f, 20.0f}, 0}}, false, -1},
     };
@@ -367,7 +374,7 @@ TEST_F(TankCannonTest, ABotFiresAtTheEnemyItsBarrelSeesNearestItsLineAndHasTheCa
         std::vector<Holder> others;
         for (const Someone& someone : c.around)
             others.push_back(Runner("Someone", someone.at, someone.group));
-        Engine::SceneObject* wall = c.wall ? Wall(0.0f, 10.0f) : nullptr;
+        Engine::SceneObject* wall = c.wall ? Wall(c.wallX, 10.0f) : nullptr;
         // Back on its spot, facing +z (with no ground here its walker lets it sink and drift).
         Move(bot, Vector3::Zero());
         bot.c.object->GetTransform()->SetRotation(Engine::Quaternion::Identity());
