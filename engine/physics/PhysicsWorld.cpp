@@ -231,7 +231,6 @@ void PhysicsWorld::SyncIn(float deltaTime)
             const btTransform& w = proxy->body->getWorldTransform();
             impl_->MoveBody(*proxy, rb->hasMovePosition_ ? rb->movePosition_ : FromBt(w.getOrigin()),
                             rb->hasMoveRotation_ ? rb->moveRotation_ : FromBt(w.getRotation()));
-            rb->movedToTarget_ = true;
         }
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         int layer = rb->GetSceneObject()->GetLayer();
@@ -273,12 +272,7 @@ void PhysicsWorld::SyncOut()
     for (Rigidbody* rb : bodies_)
     {
         const btRigidBody& body = *rb->proxy_->body;
-        // A kinematic body goes where its transform is, except by a move target; writing its pose
-        // back otherwise would pull a kinematic child back after its moving parent's write-back
-        // (the pose's rotation does not survive the trip through the simulation bit for bit).
-        const bool movedToTarget = rb->movedToTarget_;
-        rb->movedToTarget_ = false;
-        if (!body.isActive() || (rb->isKinematic_ && !movedToTarget))
+        if (!body.isActive())
             continue;
         const btTransform& w = body.getWorldTransform();
         Vector3 p = FromBt(w.getOrigin());

@@ -8,7 +8,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Transform.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,49 +217,6 @@ TEST_F(PhysicsTest, KinematicMovePositionCarriesRestingBox)
     EXPECT_NEAR(platform->GetTransform()->Position().x, 2.0f, 1e-5f);
     EXPECT_NEAR(crate->GetTransform()->Position().x, 2.0f, 0.1f);
     EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.02f);
-}
-
-TEST_F(PhysicsTest, AKinematicChildVolumeRidesWithItsMovingTurningParent)
-{
-    // Either body may be registered first; the parent moves by velocity and turns every step.
-    for (const bool parentFirst : {true, false})
-    {
-        SCOPED_TRACE(parentFirst ? "parent first" : "child first");
-        SceneObject* runner = Make("runner", {0, 1, 0});
-        SceneObject* volume = Make("volume", {0, 1.5f, 0});
-        volume->GetTransform()->SetParent(runner->GetTransform());
-        Rigidbody* body = parentFirst ? Body(runner) : nullptr;
-        Rigidbody* sensor = Body(volume);
-        if (!parentFirst)
-            body = Body(runner);
-        sensor->SetIsKinematic(true);
-        auto* sphere = volume->AddComponent<SphereCollider>();
-        sphere->SetIsTrigger(true);
-        sphere->SetRadius(2.0f);
-        auto* seen = volume->AddComponent<Recorder>();
-        Box(runner, {1, 2, 1});
-        body->SetUseGravity(false);
-        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
-        // Beside the end of the runner's way, within the volume's reach only from there.
-        SceneObject* target = Make("target", {12, 1, 7.5f});
-        Box(target, {1, 1, 1});
-        Body(target)->SetUseGravity(false);
-        for (int i = 0; i < 100; ++i)
-        {
-            body->SetVelocity({6, 0, 3});
-            runner->GetTransform()->SetRotation(Quaternion::Euler(0, static_cast<float>(i) * 7.0f, 0));
-            Physics::Simulate(0.02f);
-        }
-        const Vector3 local = volume->GetTransform()->LocalPosition();
-        EXPECT_NEAR(local.x, 0.0f, 1e-3f);
-        EXPECT_NEAR(local.y, 0.5f, 1e-3f);
-        EXPECT_NEAR(local.z, 0.0f, 1e-3f);
-        EXPECT_NEAR(runner->GetTransform()->Position().x, 12.0f, 0.1f);
-        EXPECT_NE(std::find(seen->log.begin(), seen->log.end(), "trigger enter target"), seen->log.end())
-            << "the volume finds what its parent reached";
-        Object::DestroyImmediate(runner);
-        Object::DestroyImmediate(target);
-    }
 }
 
 TEST_F(PhysicsTest, ChildCollidersCompoundOntoParentBody)

@@ -136,8 +136,6 @@ private:
     int lastLayer_ = 0;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
-    // A move target was handed to the simulation for the coming step.
-    bool movedToTarget_ = false;
     Vector3 movePosition_;
     Quaternion moveRotation_;
 };
