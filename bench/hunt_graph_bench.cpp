@@ -198,9 +198,9 @@ void BM_HuntLevelBots(benchmark::State& state)
             return;
         }
         Wobbly::CorvidGameFlowManager::instance = hunt;
-        // The field inside the walls, 104 x 104.
+        // The field inside the walls, 28 x 64.
         NavMeshSource source;
-        source.AddBox({0.0f, -0.5f, 0.0f}, {52.0f, 0.5f, 52.0f});
+        source.AddBox({0.0f, -0.5f, 0.0f}, {14.0f, 0.5f, 32.0f});
         NavMesh mesh;
         mesh.Build(source);
         NavMesh::SetActive(&mesh);
@@ -209,8 +209,8 @@ void BM_HuntLevelBots(benchmark::State& state)
         {
             const bool ghost = i < kGhosts;
             const Vector3 at = ghost ? Vector3(-11.0f + 2.0f * static_cast<float>(i), 1.0f, 22.0f)
-                                     : Vector3(-23.0f + 2.0f * static_cast<float>(i % 24), 1.0f,
-                                               -18.0f - 2.0f * static_cast<float>(i / 24));
+                                     : Vector3(-13.0f + 2.0f * static_cast<float>(i % 14), 1.0f,
+                                               -18.0f - 2.0f * static_cast<float>(i / 14));
             Wobbly::NpcCharacterInputHunt* input = MakeHuntBot(i, at, ghost ? 1 : 0);
             (ghost ? hunt->ghostGroup : hunt->humanGroup)->teamPlayerList.emplace_back(input->Character());
             bots.push_back(input);

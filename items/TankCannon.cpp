@@ -4,6 +4,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -295,23 +296,74 @@ PlayerBase* UnLimitedCannonballTransmitter::ChooseTarget()
     for (const auto& [distance, candidate] : sortBuffer)
     {
         (void)distance;
-        const Vector3 aimAt = candidate->GetTransform()->Position() + Vector3::Up() * kAimHeight;
-        Engine::RaycastHit hit;
-        if (!Engine::Physics::Raycast(from, (aimAt - from).Normalized(), hit, Engine::Mathf::Infinity,
-                                      kAimMask) ||
-            hit.collider == nullptr || hit.collider->GetSceneObject() == nullptr)
-            continue;
-        const Engine::SceneObject* hitObject = hit.collider->GetSceneObject();
-        if (hitObject->GetLayer() != kCharacterLayer || hitObject != candidate->GetSceneObject())
-            continue;
-        const AdvancedWalkerController* walker = candidate->GetComponent<AdvancedWalkerController>();
-        if (walker == nullptr || Hide::IsHidden(*walker))
+        if (!Visible(from, *candidate))
             continue;
         if (SqrDistanceToAniming(candidate->GetTransform()->Position()) <= kLockSqrDistance + kLockSlack)
             return candidate;
         return nullptr;
     }
     return nullptr;
+}
+
+bool UnLimitedCannonballTransmitter::Visible(Vector3 from, const PlayerBase& candidate) const
+{
+    const Vector3 aimAt = candidate.GetTransform()->Position() + Vector3::Up() * kAimHeight;
+    if ((aimAt - from).SqrMagnitude() < 1e-8f)
+        return false;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(from, (aimAt - from).Normalized(), hit, Engine::Mathf::Infinity,
+                                  kAimMask) ||
+        hit.collider == nullptr || hit.collider->GetSceneObject() == nullptr)
+        return false;
+    const Engine::SceneObject* hitObject = hit.collider->GetSceneObject();
+    if (hitObject->GetLayer() != kCharacterLayer || hitObject != candidate.GetSceneObject())
+        return false;
+    const AdvancedWalkerController* walker = candidate.GetComponent<AdvancedWalkerController>();
+    return walker != nullptr && !Hide::IsHidden(*walker);
+}
+
+bool UnLimitedCannonballTransmitter::ClearShot(Vector3 from, const PlayerBase& candidate) const
+{
+    const Vector3 aimAt = candidate.GetTransform()->Position() + Vector3::Up() * kAimHeight;
+    Engine::RaycastHit hit;
+    return Engine::Physics::SphereCast(from, kBotShotRadius, (aimAt - from).Normalized(), hit,
+                                       Engine::Mathf::Infinity, kAimMask) &&
+           hit.collider != nullptr && CharacterOf(*hit.collider) == &candidate;
+}
+
+PlayerBase* UnLimitedCannonballTransmitter::BotTarget(const PlayerBase& owner,
+                                                      const Engine::Transform& barrel)
+{
+    // The aiming volume as the cannon's template lays it out ahead of the barrel.
+    const Engine::BoxCollider* volume = GetComponent<Engine::BoxCollider>();
+    if (volume == nullptr)
+        return nullptr;
+    const Quaternion turn = barrel.Rotation();
+    const Vector3 from = barrel.Position();
+    const Vector3 forward = turn * Vector3::Forward();
+    const int found = Engine::Physics::OverlapBoxNonAlloc(
+        from + turn * volume->Center(), volume->Size() * 0.5f, overlapBuffer, turn, 1 << kCharacterLayer,
+        Engine::QueryTriggerInteraction::Ignore);
+    PlayerBase* best = nullptr;
+    float nearest = Engine::Mathf::Infinity;
+    for (int i = 0; i < found; ++i)
+    {
+        const Engine::Collider* collider = overlapBuffer[static_cast<size_t>(i)];
+        const Engine::SceneObject* object = collider != nullptr ? collider->GetSceneObject() : nullptr;
+        PlayerBase* candidate = object != nullptr && object->GetLayer() == kCharacterLayer
+                                    ? object->GetComponent<PlayerBase>()
+                                    : nullptr;
+        if (candidate == nullptr || candidate == &owner || candidate->GetGroupId() == owner.GetGroupId())
+            continue;
+        const float offLine = SqrDistanceToLine(
+            from, forward, candidate->GetTransform()->Position() + Vector3::Up() * kAimHeight);
+        if (offLine < nearest && Visible(from, *candidate) && ClearShot(from, *candidate))
+        {
+            best = candidate;
+            nearest = offLine;
+        }
+    }
+    return best;
 }
 
 CannonRefusal UnLimitedCannonballTransmitter::CheckLock() const
@@ -378,28 +430,69 @@ void UnLimitedCannonballTransmitter::OnUsed()
             if (refusal != CannonRefusal::Count)
                 Refuse(refusal);
             else
+                Fire(*target, true);
+        }
+    }
+    else if (owner != nullptr && isServer())
+    {
+        UseAsBot(*owner);
+    }
+    CorvidNetwork::Destroy(GetSceneObject());
+}
+
+void UnLimitedCannonballTransmitter::Fire(PlayerBase& target, bool ownerHasPhone)
+{
+    if (CorvidGameFlowManager::instance != nullptr &&
+        CorvidGameFlowManager::instance->GameTimeTick() > finalTime && CD != finalCD)
+    {
+        CD = finalCD;
+        ClientRpc("RpcResetCD", Value(ObjectArray{{Value(CD)}}));
+    }
+    if (ownerHasPhone)
+        ClientRpc("RpcStartCD", OneInt(OwnerPlayer->ViewID()));
+    GearFactory* factory = GearFactory::Instance();
+    Engine::SceneObject* shot =
+        factory != nullptr ? factory->Generate(cannonballTemplate, Vector3::Zero(), Quaternion::Identity())
+                           : nullptr;
+    if (LaserCannonBullet* bullet = shot != nullptr ? shot->GetComponent<LaserCannonBullet>() : nullptr)
+        bullet->Init(OwnerPlayer->ViewID(), target.View()->ViewID());
+    else if (shot != nullptr)
+        CorvidNetwork::Destroy(shot);
+}
+
+void UnLimitedCannonballTransmitter::UseAsBot(PlayerBase& owner)
+{
+    // The item slot lets go of a bot's item after its use: the cannon comes back by the slot's delay.
+    float backIn = kBotRetryDelay;
+    const EnterTank* tank = EnterTank::Of(owner);
+    Engine::Transform* barrel = tank != nullptr ? tank->Barrel() : nullptr;
+    if (barrel != nullptr && OwnerPlayer)
+    {
+        // The use comes in the frame the cannon was made, before its own start found the barrel.
+        selfTankTF = barrel;
+        if (PlayerBase* target = BotTarget(owner, *barrel); target != nullptr && target->View() != nullptr)
+        {
+            const Vector3 toTarget =
+                target->GetTransform()->Position() + Vector3::Up() * kAimHeight - barrel->Position();
+            const Vector3 aim = Quaternion::LookRotation(toTarget).EulerAngles();
+            SetItemControllerEuler(aim, aim.y);
+            autoAnimTF = target->GetTransform();
+            if (!IsCandidate(*target) && playerEnterAutoAniming.size() < kMaxCandidates)
+                playerEnterAutoAniming.emplace_back(target);
+            const CannonRefusal refusal = CheckLock();
+            if (refusal == CannonRefusal::Count)
             {
-                if (CorvidGameFlowManager::instance != nullptr &&
-                    CorvidGameFlowManager::instance->GameTimeTick() > finalTime && CD != finalCD)
-                {
-                    CD = finalCD;
-                    ClientRpc("RpcResetCD", Value(ObjectArray{{Value(CD)}}));
-                }
-                ClientRpc("RpcStartCD", OneInt(OwnerPlayer->ViewID()));
-                GearFactory* factory = GearFactory::Instance();
-                Engine::SceneObject* shot =
-                    factory != nullptr
-                        ? factory->Generate(cannonballTemplate, Vector3::Zero(), Quaternion::Identity())
-                        : nullptr;
-                if (LaserCannonBullet* bullet =
-                        shot != nullptr ? shot->GetComponent<LaserCannonBullet>() : nullptr)
-                    bullet->Init(OwnerPlayer->ViewID(), target->View()->ViewID());
-                else if (shot != nullptr)
-                    CorvidNetwork::Destroy(shot);
+                Fire(*target, false);
+                backIn = CurrentCD();
+            }
+            else
+            {
+                Refuse(refusal);
             }
         }
     }
-    CorvidNetwork::Destroy(GetSceneObject());
+    if (PlayerItemBehaviour* slot = owner.GetComponent<PlayerItemBehaviour>())
+        slot->DelaySetItem(static_cast<int32_t>(GearItemType::UnLimitedCannonballTransmitter), backIn);
 }
 
 int32_t UnLimitedCannonballTransmitter::ShownTargetId() const

@@ -10,6 +10,10 @@
 // cool-down (`CD`, `finalCD` once the level's clock passed `finalTime`), which the item slot keeps; a
 // release without a lock fires nothing and starts none.
 //
+// A bot has no phone to aim for it: at its use the server turns the aim to the enemy inside the aiming
+// volume that the barrel sees nearest its line, fires at it under the same check, and hands the cannon
+// back after the cool-down (a moment later when it saw nobody).
+//
 // The shot turns the barrel to the target for `aimingTime`, then the server sweeps once: a character
 // hit counts through the tank hunt's flow (never an invincible one), a duckling is removed on every peer.
 // The shot goes over the network half a second later.
@@ -67,6 +71,10 @@ public:
     // The longest round trip of a phone the server allows for a target's motion, seconds.
     static constexpr float kAimLatency = 0.4f;
     static constexpr size_t kMaxCandidates = 32;
+    // A bot that saw nobody has the cannon back this much later.
+    static constexpr float kBotRetryDelay = 1.0f;
+    // A bot fires only along a path this wide that the shot's sweep finds clear to its target.
+    static constexpr float kBotShotRadius = 0.5f;
 
     UnLimitedCannonballTransmitter();
 
@@ -99,6 +107,9 @@ public:
     PlayerBase* ChooseTarget();
     // The server's check of the proposed target: Count when it holds.
     CannonRefusal CheckLock() const;
+    // A bot's choice: the enemy inside the aiming volume ahead of the barrel, not hidden, first on the
+    // ray from the barrel and first in the shot's sweep, nearest the barrel's line; null without one.
+    PlayerBase* BotTarget(const PlayerBase& owner, const Engine::Transform& barrel);
     // The barrel of the owner's tank, or null.
     Engine::Transform* Barrel() const { return selfTankTF.Get(); }
     // The aim the server received (or the phone set), as a forward direction.
@@ -137,6 +148,12 @@ public:
 
 private:
     static void Refuse(CannonRefusal reason);
+    // The shot at the locked target (the cool-down switch, the owner's phone told when there is one).
+    void Fire(PlayerBase& target, bool ownerHasPhone);
+    // A bot's use: aim at its choice, fire when the check holds, the cannon back later.
+    void UseAsBot(PlayerBase& owner);
+    bool Visible(Engine::Vector3 from, const PlayerBase& candidate) const;
+    bool ClearShot(Engine::Vector3 from, const PlayerBase& candidate) const;
     bool IsCandidate(const PlayerBase& character) const;
     // The target's view id when it is a candidate, else -1.
     int32_t ShownTargetId() const;
@@ -150,6 +167,7 @@ private:
     int32_t lastSentTarget = -1;
     uint32_t targetUpdatesSent = 0;
     std::vector<std::pair<float, PlayerBase*>> sortBuffer;
+    std::array<Engine::Collider*, kMaxCandidates> overlapBuffer{};
 };
 
 class LaserCannonBullet : public ItemObjectBase

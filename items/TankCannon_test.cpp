@@ -1,7 +1,8 @@
 // The tank cannon on the battle server: which proposed target its fire check locks (the aim line's
 // 2.4 m, team mates, hidden enemies, walls, a moving target), the phone's own choice among the
 // candidates, what a release does without a lock, the cool-down and its late value, and the laser
-// shot's one hit (only under the tank hunt's flow, never an invincible character, a duckling removed).
+// shot's one hit (only under the tank hunt's flow, never an invincible character, a duckling removed),
+// and a bot's own aim and shot.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gear/modes/tank/EnterTank.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace Wobbly::Testing
 {
@@ -331,17 +333,82 @@ TEST_F(TankCannonTest, ADucklingOnTheLineIsRemovedAndNobodyIsHit)
     EXPECT_TRUE(hunt->attacks.empty());
 }
 
-TEST_F(TankCannonTest, ABotFiresNothingAndLosesTheCannon)
+TEST_F(TankCannonTest, ABotFiresAtTheEnemyItsBarrelSeesNearestItsLineAndHasTheCannonBackLater)
 {
+    struct Someone
+    {
+        Vector3 at;
+        int32_t group;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Someone> around;
+        bool wall;
+        // The one the shot hits, or -1 when nothing is fired.
+        int hit;
+        // Where the wall's middle stands across the line (10 m ahead).
+        float wallX = 0.0f;
+    };
+    const Case cases[] = {
+        {"the enemy nearest the barrel's line, a team mate nearer still",
+         {{{5.0f, 0.0f, 20.0f}, 0}, {{-2.0f, 0.0f, 30.0f}, 0}, {{0.5f, 0.0f, 12.0f}, 1}},
+         false,
+         1},
+        {"only a team mate ahead", {{{0.0f, 0.0f, 20.0f}, 1}}, false, -1},
+        {"an enemy behind a wall", {{{0.0f, 0.0f, 20.0f}, 0}}, true, -1},
+        {"an enemy the ray sees past a wall's edge that the shot's sweep would clip",
+         {{{0.0f, 0.0f, 20.0f}, 0}},
+         true,
+         -1,
+         -1.15f},
+        {"an enemy behind the tank", {{{0.0f, 0.0f, -15.0f}, 0}}, false, -1},
+        {"an enemy beside the aiming volume", {{{14.0f, 0.0f, 20.0f}, 0}}, false, -1},
+    };
+    Engine::Object::DestroyImmediate(hunter.c.object);
     Holder bot = Rider("Bot", Who::Bot);
-    Runner("Runner", {0.0f, 0.0f, 20.0f});
-    Steps(1);
-    bot.slot->SetItem(kCannon);
-    EXPECT_TRUE(bot.slot->NpcUseItem(1.0f));
-    Steps(2);
-    EXPECT_EQ(Shots(), 0);
-    EXPECT_EQ(bot.slot->ItemID(), -1);
-    EXPECT_EQ(Find<UnLimitedCannonballTransmitter>(), nullptr);
+    const float coolDown = 3.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Holder> others;
+        for (const Someone& someone : c.around)
+            others.push_back(Runner("Someone", someone.at, someone.group));
+        Engine::SceneObject* wall = c.wall ? Wall(c.wallX, 10.0f) : nullptr;
+        // Back on its spot, facing +z (with no ground here its walker lets it sink and drift).
+        Move(bot, Vector3::Zero());
+        bot.c.object->GetTransform()->SetRotation(Engine::Quaternion::Identity());
+        Steps(1);
+        bot.slot->SetItem(kCannon);
+        EXPECT_TRUE(bot.slot->NpcUseItem(0.0f));
+        Steps(1);
+        EXPECT_EQ(Shots(), c.hit >= 0 ? 1 : 0);
+        EXPECT_EQ(bot.slot->ItemID(), -1) << "the slot lets go of a bot's item at its use";
+        Steps(static_cast<int>(0.5f / kStep) + 5);
+        if (c.hit >= 0)
+        {
+            ASSERT_EQ(hunt->attacks.size(), 1u);
+            EXPECT_EQ(hunt->attacks[0].first, bot.c.object->GetComponent<PlayerBase>());
+            EXPECT_EQ(hunt->attacks[0].second,
+                      others[static_cast<size_t>(c.hit)].c.object->GetComponent<PlayerBase>());
+        }
+        else
+        {
+            EXPECT_TRUE(hunt->attacks.empty());
+        }
+        // Back after the cool-down from a shot, after the retry delay without one (from the use on).
+        const float back = c.hit >= 0 ? coolDown : UnLimitedCannonballTransmitter::kBotRetryDelay;
+        Steps(static_cast<int>((back - 0.5f) / kStep) - 10);
+        EXPECT_EQ(bot.slot->ItemID(), -1) << "not yet";
+        Steps(10);
+        EXPECT_EQ(bot.slot->ItemID(), kCannon);
+        hunt->attacks.clear();
+        for (Holder& other : others)
+            Engine::Object::Destroy(other.c.object);
+        if (wall != nullptr)
+            Engine::Object::Destroy(wall);
+        Steps(40);
+    }
 }
 
 TEST_F(TankCannonTest, TheOtherPhonesHearOfTheTargetOnlyWhenItChanges)

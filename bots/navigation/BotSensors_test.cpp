@@ -1,10 +1,12 @@
-// The trigger sensor, the attack and random-move behaviours and the arena points on small fixtures.
+// The trigger sensor, the warning volume, the attack and random-move behaviours and the arena points on
+// small fixtures.
 #include "bots/BotTestSupport.h"
 #include "bots/navigation/AiAttackBehaviour.h"
 #include "bots/navigation/AiPoint.h"
 #include "bots/navigation/AiRandomMoveBehaviour.h"
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/BotSchedule.h"
+#include "bots/navigation/WarningArea.h"
 #include "engine/physics/SphereCollider.h"
 #include "net/objects/views/CorvidNetworkView.h"
 
@@ -124,6 +126,50 @@ TEST_F(BotSensorTest, TheSensorSeesOtherCharactersThroughPhysicsButNotItsOwnBot)
     owner.object->GetTransform()->SetPosition({8.0f, kStandHeight, 1.5f});
     Steps(3);
     EXPECT_EQ(AsSet(sensor->Players(AiGroupType::All)), (std::set<PlayerBase*>{far.character}));
+}
+
+TEST_F(BotSensorTest, AWarningVolumeRidesWithItsRunningTurningCharacterAndFindsWhomItReaches)
+{
+    // A character's body moving by velocity and turning every step, its warning volume on a child
+    // with a kinematic body of its own, as the bot template carries it.
+    Floor();
+    Engine::SceneObject* runner = Engine::SceneObject::Create("Runner");
+    runner->SetTag("Player");
+    runner->SetLayer(8);
+    runner->GetTransform()->SetPosition({0.0f, kStandHeight, 0.0f});
+    auto* body = runner->AddComponent<Engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
+    runner->AddComponent<Engine::CapsuleCollider>();
+    Engine::SceneObject* child = Engine::SceneObject::Create("WarningArea");
+    child->SetLayer(2);
+    child->GetTransform()->SetParent(runner->GetTransform(), false);
+    child->GetTransform()->SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto* kinematic = child->AddComponent<Engine::Rigidbody>();
+    kinematic->SetIsKinematic(true);
+    kinematic->SetUseGravity(false);
+    auto* sphere = child->AddComponent<Engine::SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(3.0f);
+    auto* warning = child->AddComponent<WarningArea>();
+    // Beside the end of the way, 2.5 m from it.
+    Bot waiting = MakeBot({36.0f, kStandHeight, 20.5f});
+    waiting.walker->SetInput(nullptr);
+    waiting.object->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    for (int i = 0; i < 300; ++i)
+    {
+        body->SetVelocity({6.0f, 0.0f, 3.0f});
+        runner->GetTransform()->SetRotation(
+            Engine::Quaternion::Euler(0.0f, static_cast<float>(i) * 7.0f, 0.0f));
+        Steps(1);
+    }
+    ASSERT_NEAR(runner->GetTransform()->Position().x, 36.0f, 0.5f);
+    const Vector3 local = child->GetTransform()->LocalPosition();
+    EXPECT_NEAR(local.x, 0.0f, 0.2f);
+    EXPECT_NEAR(local.y, 0.5f, 0.2f);
+    EXPECT_NEAR(local.z, 0.0f, 0.2f);
+    ASSERT_EQ(warning->Players().size(), 1u);
+    EXPECT_EQ(warning->Players()[0].player.Get(), waiting.character);
 }
 
 TEST_F(BotSensorTest, TheWanderProbeLeavesTheBotsOwnSensorOut)

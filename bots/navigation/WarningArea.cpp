@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "player/character/PlayerBase.h"
 #include "player/respawn/RespawnServices.h"
 
@@ -15,7 +16,16 @@ namespace Wobbly
 void WarningArea::OnCreated()
 {
     players.reserve(16);
+    localPosition = GetTransform()->LocalPosition();
+    localRotation = GetTransform()->LocalRotation();
     SwitchOffOnPureClient(*this);
+}
+
+void WarningArea::OnPhysicsStep()
+{
+    Engine::Transform* own = GetTransform();
+    if (own->LocalPosition() != localPosition || own->LocalRotation() != localRotation)
+        own->SetLocalPositionAndRotation(localPosition, localRotation);
 }
 
 Engine::SphereCollider* WarningArea::Sphere()

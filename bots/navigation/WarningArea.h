@@ -1,8 +1,12 @@
 #pragma once
 // A warning volume below a bot's character: the characters near it (duck bots left out), for the duck
-// and hunt bot inputs. Every frame it drops characters that are gone or switched off. Server only: on a
-// pure client it switches its object off.
+// and hunt bot inputs. Every frame it drops characters that are gone or switched off. Before every
+// physics step it takes its place on its character again: its kinematic body's pose comes back from the
+// simulation a step behind the moving character, and left alone the volume would fall ever farther
+// behind. Server only: on a pure client it switches its object off.
 #include "bots/inputs/NpcCompanions.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -37,6 +41,7 @@ public:
     const std::vector<Entry>& Players() const { return players; }
 
     void OnCreated() override;
+    void OnPhysicsStep() override;
     void OnFrame() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
@@ -46,6 +51,9 @@ private:
 
     std::vector<Entry> players;
     Engine::Ref<Engine::SphereCollider> sphereCollider;
+    // Its place on its character, as the template sets it.
+    Engine::Vector3 localPosition;
+    Engine::Quaternion localRotation;
 };
 
 } // namespace Wobbly

@@ -93,6 +93,11 @@ void Cannon::OnAttacking(PlayerBase& attacker, PlayerBase& hit)
         ++shooter->InnerScore;
         ++_hits[shooter->UID];
     }
+    const std::shared_ptr<PlayerBasicInfo> runner = ProfileOf(hit);
+    Engine::Log::Info("cannon hunt level: cannon of " +
+                      (shooter ? shooter->Name() : attacker.GetSceneObject()->GetName()) + " hit " +
+                      (runner ? runner->Name() : hit.GetSceneObject()->GetName()) + ", " +
+                      std::to_string(TwelveCount()) + " runner(s) left");
     ClientRpc("RpcPlayerCaught", MatchCalls::Args(hit.ViewId()));
     SendHumanNum();
     if (IHuntPathGraph* graph = IHuntPathGraph::Current())

@@ -422,6 +422,11 @@ void CorvidGameFlowManager_Hunt::OnAttacking(PlayerBase& attacker, PlayerBase& c
         if (Aclogger* log = Aclogger::instance; log != nullptr && profile)
             log->AcLogLevel5BeCaught(ToAcLogProfile(*profile), caught.GetTransform()->Position());
     }
+    const Profile ghostProfile = ProfileOf(attacker);
+    Engine::Log::Info("hunt level: ghost " +
+                      (ghostProfile ? ghostProfile->Name() : attacker.GetSceneObject()->GetName()) +
+                      " caught " + (profile ? profile->Name() : caught.GetSceneObject()->GetName()) + ", " +
+                      std::to_string(FreeHumans()) + " human(s) free");
     ClientRpc("RpcPlayerCaught", MatchCalls::Args(caught.ViewId()));
     ClientRpc("RpcClientsUIUpdateHumanNum", MatchCalls::Args(FreeHumans()));
     if (IHuntPathGraph* graph = IHuntPathGraph::Current())
