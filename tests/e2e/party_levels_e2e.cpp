@@ -135,6 +135,12 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     {
         EXPECT_NE(log.find(level.ruleFired), std::string::npos) << "the mode's rule: " << level.ruleFired;
     }
+    for (const char* broken : {"BehaviorTree loaded failed", "LevelConfig is Null"})
+    {
+        EXPECT_EQ(log.find(broken), std::string::npos) << broken;
+        for (const fs::path& output : outputs)
+            EXPECT_EQ(Read(output).find(broken), std::string::npos) << broken << " on a phone";
+    }
 
     bool valid = true;
     std::map<std::string, int> events = E2e::EventCounts(logs, valid);
