@@ -24,6 +24,11 @@ void GravitationArea::OnCreated()
     SwitchOffOnPureClient(*this);
 }
 
+void GravitationArea::OnDeactivated()
+{
+    Enable(enable);
+}
+
 void GravitationArea::Enable(bool value)
 {
     for (Engine::Ref<NpcCharacterInput>& input : _inputs)

@@ -32,6 +32,8 @@ public:
     int32_t DrawnCount() const { return static_cast<int32_t>(_inputs.size()); }
 
     void OnCreated() override;
+    // A volume that goes with its box (a box used up at once) lets its bots go.
+    void OnDeactivated() override;
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
