@@ -71,7 +71,7 @@ protected:
 
 TEST_F(LevelTreeTest, EveryLevelTreeInstantiatesWithKnownTasksAndDeclaredVariables)
 {
-    for (uint16_t level : {uint16_t{31}, uint16_t{21}, uint16_t{38}})
+    for (uint16_t level : {uint16_t{31}, uint16_t{21}, uint16_t{38}, uint16_t{4}})
     {
         SCOPED_TRACE(level);
         const auto asset = Load(level);
