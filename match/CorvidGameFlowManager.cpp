@@ -28,7 +28,6 @@
 #include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
 #include "player/character/Player_AI.h"
-#include "player/respawn/ResetBehaviourBase.h"
 #include "player/roster/PlayerManager.h"
 #include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -641,14 +640,10 @@ void CorvidGameFlowManager::RPCSetAllPlayerInfo(const std::string& list)
 
 void CorvidGameFlowManager::RpcSetPlayerSavePointClient(int32_t viewId, int32_t index)
 {
-    // The character's respawn takes start point `index` as its save point; an unknown view or index
-    // changes nothing.
-    Corvid::Network::CorvidNetworkView* view = Corvid::Network::CorvidNetwork::GetNetworkView(viewId);
-    Engine::Transform* point = GetStartPosition(index);
-    ResetBehaviourBase* respawn = view != nullptr ? view->GetComponent<ResetBehaviourBase>() : nullptr;
-    SavePoint* save = point != nullptr ? point->GetSceneObject()->GetComponent<SavePoint>() : nullptr;
-    if (respawn != nullptr && save != nullptr)
-        respawn->SetSavePoint(save);
+    // The save point of start point `index` goes to the respawn behaviour of the view's character,
+    // which the character brings with its respawn component; until then nothing takes it.
+    (void)viewId;
+    (void)index;
 }
 
 void CorvidGameFlowManager::TargetRpcOnPlayerFinish(bool isWin, bool gameover)

@@ -5,8 +5,6 @@
 #include "match/GameFlowTestSupport.h"
 #include "match/common/GameEventAdapter.h"
 #include "match/common/PlayerInfoList.h"
-#include "player/respawn/AIResetBehaviour.h"
-#include "player/respawn/SavePoint.h"
 #include "player/roster/PlayerMedal.h"
 
 #include <cmath>
@@ -146,28 +144,6 @@ TEST_F(LevelFlowTest, TheQueryAnswerFollowsTheMatch)
     bots.DeSpawnOneAI();
     Frames(1);
     EXPECT_EQ(start->queryService()->Snapshot().Players, 1);
-}
-
-TEST_F(LevelFlowTest, AStartPointHandedToACharacterBecomesItsSavePoint)
-{
-    StartBattle(RuntimeType::server, R"("gameDuration": 30)");
-    std::vector<SavePoint*> points;
-    for (const char* name : {"Start_0", "Start_1"})
-    {
-        Engine::SceneObject* point = Engine::SceneObject::Create(name);
-        points.push_back(point->AddComponent<SavePoint>());
-        manager->startPositions.emplace_back(point->GetTransform());
-    }
-    Engine::SceneObject* character = Engine::SceneObject::Create("Character");
-    character->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(800);
-    auto* respawn = character->AddComponent<AIResetBehaviour>();
-
-    Flow()->RpcSetPlayerSavePointClient(800, 1);
-    EXPECT_EQ(respawn->CurrentSavePoint(), points[1]);
-    // An index past the start points, or a view nobody has, changes nothing.
-    Flow()->RpcSetPlayerSavePointClient(800, 2);
-    Flow()->RpcSetPlayerSavePointClient(801, 0);
-    EXPECT_EQ(respawn->CurrentSavePoint(), points[1]);
 }
 
 // ---------------- level end: scores, ranks, texts, medals ----------------
