@@ -5,6 +5,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "gear/hazards/ElectricStone.h"
 #include "gear/hazards/HazardComponents.h"
+#include "gear/hazards/Rotators.h"
 #include "gear/hazards/WoodLogs.h"
 #include "gear/modes/survive/ForwardDoor.h"
 #include "gear/modes/survive/MonsterTrigger.h"
@@ -124,6 +125,13 @@ TEST_F(SurviveLevelTest, TheLevel9CourseGrowsOneStageOfEachKindWithItsGearAheadO
     EXPECT_EQ(obstacle->type, HotStageType::Obstacle);
     for (const char* name : {"Block_Hammer", "Block_Spikes", "Block_Roller", "Block_Pusher", "Lane_Sweeper"})
         EXPECT_EQ(ChildNames(*obstacle).count(name), 1u) << name;
+    // The other lane's sweeper arm turns round.
+    auto* sweeper = obstacle->GetComponentInChildren<RotationPointer>();
+    ASSERT_NE(sweeper, nullptr);
+    ASSERT_NE(sweeper->GetPY_root(), nullptr);
+    const Engine::Quaternion before = sweeper->GetPY_root()->GetTransform()->Rotation();
+    Seconds(0.5f);
+    EXPECT_GT(Engine::Quaternion::Angle(before, sweeper->GetPY_root()->GetTransform()->Rotation()), 20.0f);
 
     Enter(*logs);
     Steps(2);
