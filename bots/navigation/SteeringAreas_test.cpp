@@ -246,6 +246,10 @@ TEST_F(SteeringAreaTest, GravitationDrawsUpToItsLimitAndTheBoxSwitchClearsThePul
     lure->OnTriggerEnter(*second.capsule);
     EXPECT_EQ(lure->DrawnCount(), 1);
     ExpectNear(second.input->reviseTarget, {-1.0f, 0.0f, 3.0f});
+
+    // A box used up at once goes with its volume: the bot drawn to it is let go.
+    Engine::Object::DestroyImmediate(lure->GetSceneObject());
+    EXPECT_EQ(second.input->reviseTarget, Vector3::Zero());
 }
 
 TEST_F(SteeringAreaTest, AGravitationVolumeThatGoesAwayEndsThePullOfTheBotItDrew)

@@ -8,11 +8,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
+#include "framework/text/StringFormat.h"
 #include "gear/core/GearCommon.h"
 #include "player/character/PlayerBase.h"
 #include "player/character/Player_AI.h"
 #include "player/items/PlayerItemBehaviour.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/Mover.h"
 
@@ -227,6 +230,14 @@ void ElectricStonePlain::AddMovementToChar(AdvancedWalkerController& walker)
     if (IsShocked(walker))
         return;
     AddShocked(walker);
+    if (GearCommon::IsServer())
+    {
+        const PlayerBase* character = walker.GetSceneObject()->GetComponent<PlayerBase>();
+        const PlayerWrapper* record = character != nullptr ? character->PlayerWrap().get() : nullptr;
+        Engine::Log::Info(FrameWork::Format("ElectricStone: {0} shocked by {1}",
+                                            record != nullptr ? record->NickName() : walker.GetName(),
+                                            GetName()));
+    }
     shock.Freeze(walker);
     if (PlayerItemBehaviour* slot = walker.GetSceneObject()->GetComponent<PlayerItemBehaviour>())
         slot->SpawnElectricShockAll(shock.effectTime);

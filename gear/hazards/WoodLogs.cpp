@@ -327,6 +327,10 @@ void WoodLog::SpawnNextWood()
 
 void WoodLog::InformWaitings()
 {
+    const WoodLogSpawner* spawner = Spawner();
+    Engine::Log::Info(FrameWork::Format("WoodLog: a chain of {0} logs rolls from {1}",
+                                        static_cast<int32_t>(waitings->size()) + 1,
+                                        spawner != nullptr ? spawner->GetName() : GetName()));
     for (const Engine::Ref<WoodLog>& log : *waitings)
         if (WoodLog* each = log.Get())
             each->StartRoll();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -127,6 +128,27 @@ TEST_F(Level4Scene, PredictedBallsAndGoalsComeWithTheFlowsPredictionOn)
             EXPECT_EQ(goal.type, predicted ? "SpeedBallGateCmd" : "SpeedBallGate")
                 << "a goal pulls only the ball kind it is made for";
     }
+}
+
+TEST_F(Level4Scene, TheSpeedItemEveryoneGetsIsOneTheLevelsItemManagerCanMake)
+{
+    ASSERT_TRUE(flow.is_object());
+    // Without the item in the level's item manager a press of the item button makes no item object.
+    const std::string manager = flow.value("itemManagerTemplate", "");
+    ASSERT_FALSE(manager.empty());
+    const nlohmann::json managerTemplate = ReadContent(manager + ".json");
+    const nlohmann::json* list = Component(managerTemplate.at("root"), "ItemManager");
+    ASSERT_NE(list, nullptr);
+    const nlohmann::json catalog = ReadContent("catalog.json");
+    std::vector<int32_t> ids;
+    for (const nlohmann::json& name : list->at("fields").at("items"))
+    {
+        const nlohmann::json item = ReadContent(catalog.at("addresses").at(name.get<std::string>()));
+        for (const nlohmann::json& component : item.at("root").at("components"))
+            if (component.contains("fields") && component.at("fields").contains("type"))
+                ids.push_back(component.at("fields").at("type").get<int32_t>());
+    }
+    EXPECT_NE(std::find(ids.begin(), ids.end(), CorvidGameFlowManager_Ball::kSpeedItem), ids.end());
 }
 
 TEST_F(Level4Scene, EachTeamStartsAndDefendsAtTheGoalItsOpponentsScoreIn)

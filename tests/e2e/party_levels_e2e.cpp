@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -24,7 +25,8 @@ struct Level
     bool listsEveryone;
     // The level's finish record in the event log, or null for a level that writes none.
     const char* finishEvent;
-    // A line of the process log that shows the mode's rule at work (a catch, a pass, a hit), or null.
+    // A line of the process log that shows the mode's rule at work (a catch, a pass, a hit), or null; a
+    // level with several rules separates their lines by '|'.
     const char* ruleFired = nullptr;
     // Seconds of play when the rule needs longer than the short default to show.
     int playSeconds = 10;
@@ -133,7 +135,9 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     EXPECT_NE(log.find("battle server stopped"), std::string::npos) << log;
     if (level.ruleFired != nullptr)
     {
-        EXPECT_NE(log.find(level.ruleFired), std::string::npos) << "the mode's rule: " << level.ruleFired;
+        std::stringstream rules(level.ruleFired);
+        for (std::string rule; std::getline(rules, rule, '|');)
+            EXPECT_NE(log.find(rule), std::string::npos) << "the mode's rule: " << rule;
     }
     for (const char* broken : {"BehaviorTree loaded failed", "LevelConfig is Null"})
     {
@@ -155,7 +159,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
-                         ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish"},
+                         ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish",
+                                                 "used item|WoodLog: a chain of|ElectricStone: ", 15},
                                            Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 6},
                                            Level{"pearl_10", 10, true, nullptr, "PearlLevel: bot ", 9},
                                            Level{"item_battle_31", 31, true, "GrabLevel_finish"},
@@ -168,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{.name = "cannon_hunt", .id = 38, .listsEveryone = true, .finishEvent = nullptr, .ruleFired = "cannon hunt level: cannon of", .playSeconds = 5},
                                            Level{"bulb_21", 21, true, nullptr},
                                            Level{"territory_25", 25, true, "PearlLevel_finish"},
-                                           Level{"ball_4", 4, true, "PearlLevel_finish"},
+                                           Level{"ball_4", 4, true, "PearlLevel_finish", "used item 1021", 3},
                                            Level{"duck_23", 23, true, "PearlLevel_finish", "DuckCannon: a gold wave of 2", 8},
                                            Level{"team_bump", 37, true, nullptr},
                                            Level{.name = "red_light_32",

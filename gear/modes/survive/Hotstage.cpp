@@ -3,7 +3,9 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/math/Mathf.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -79,6 +81,20 @@ Engine::SceneObject* ViewObject(int32_t viewId)
 }
 
 const Quaternion kHalfTurn = Quaternion::Euler(0.0f, 180.0f, 0.0f);
+
+// Physics takes a collider's size with its scale when the collider is attached, so a piece scaled
+// after its copy was made has its colliders attached again.
+void SetPieceScale(Engine::SceneObject& piece, Vector3 scale)
+{
+    piece.GetTransform()->SetLocalScale(scale);
+    for (Engine::Collider* collider : piece.GetComponentsInChildren<Engine::Collider>())
+    {
+        if (!collider->Enabled())
+            continue;
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
+}
 } // namespace
 
 void StageLevelInfo::Fields(Engine::FieldVisitor& f)
@@ -271,6 +287,15 @@ void Hotstage::CreateStage()
     CreateDoor();
     CreateDoorTrigger();
     CreatePropBox();
+    RebuildNavigation();
+}
+
+void Hotstage::RebuildNavigation()
+{
+    for (Engine::NavMeshSurface* surface : Engine::Object::FindObjectsOfType<Engine::NavMeshSurface>())
+        if (surface->collectStaticColliders &&
+            surface->GetSceneObject()->GetScene() == GetSceneObject()->GetScene())
+            surface->BuildFromSources();
 }
 
 // ---------------- chain ----------------
@@ -510,7 +535,7 @@ void Hotstage::CreateRight(Engine::SceneObject& tile, const std::string& key)
         return;
     Engine::Transform* from = tile.GetTransform();
     Engine::Transform* to = twin->GetTransform();
-    to->SetLocalScale(from->LocalScale());
+    SetPieceScale(*twin, from->LocalScale());
     to->SetLocalRotation(from->LocalRotation());
     const Vector3 local = from->LocalPosition();
     to->SetLocalPosition({-local.x, local.y, local.z});
@@ -545,7 +570,7 @@ void Hotstage::CreateFloor()
     const float sx = std::abs(trackWidth / w);
     auto place = [this](Engine::SceneObject& piece, Vector3 scale, Vector3 position)
     {
-        piece.GetTransform()->SetLocalScale(scale);
+        SetPieceScale(piece, scale);
         piece.GetTransform()->SetRotation(rotation);
         piece.GetTransform()->SetPosition(position);
     };
@@ -600,8 +625,8 @@ void Hotstage::CreateWall()
     if (const std::optional<Vector3> tile = TileMeasure(intervalWallTile, "CreateWall"))
         if (Engine::SceneObject* wall = LocalPiece(intervalWallTile, "CreateWall", GetTransform()))
         {
-            wall->GetTransform()->SetLocalScale(
-                {std::abs(middleWallWidth / tile->x) * 0.99f, 1.0f, std::abs(length / tile->z)});
+            SetPieceScale(*wall,
+                          {std::abs(middleWallWidth / tile->x) * 0.99f, 1.0f, std::abs(length / tile->z)});
             wall->GetTransform()->SetRotation(rotation);
             Vector3 position = startPoint + direction * (length / 2.0f);
             position.z -= 0.1f;
@@ -614,7 +639,7 @@ void Hotstage::CreateWall()
     if (side == nullptr)
         return;
     const float s = length + endLength + 20.0f;
-    side->GetTransform()->SetLocalScale({std::abs(sideWallWidth / tile->x), 1.0f, std::abs(s / tile->z)});
+    SetPieceScale(*side, {std::abs(sideWallWidth / tile->x), 1.0f, std::abs(s / tile->z)});
     side->GetTransform()->SetRotation(rotation);
     Vector3 position = startPoint + direction * (s / 2.0f);
     position.x -= trackWidth + middleWallWidth / 2.0f + sideWallWidth / 2.0f;
@@ -832,7 +857,7 @@ void Hotstage::CreateElectricStoneBlocks()
         Engine::SceneObject* wall = LocalPiece(stageBlockTemplates[3], "CreateBlock", GetTransform());
         if (wall == nullptr)
             return;
-        wall->GetTransform()->SetLocalScale(scale);
+        SetPieceScale(*wall, scale);
         wall->GetTransform()->SetLocalPosition(each.position);
         if (each.turned)
             wall->GetTransform()->SetLocalRotation(kHalfTurn);
@@ -955,7 +980,7 @@ void Hotstage::RpcSpawnBlockTransformClient(int32_t index, Vector3 localPosition
         return;
     block->GetTransform()->SetLocalPosition(localPosition);
     block->GetTransform()->SetRotation(Quaternion::Normalize(blockRotation));
-    block->GetTransform()->SetLocalScale(scale);
+    SetPieceScale(*block, scale);
 }
 
 void Hotstage::RpcSetPropPosition(int32_t viewId, Vector3 localPosition, Quaternion propRotation)

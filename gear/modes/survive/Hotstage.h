@@ -202,6 +202,9 @@ public:
                      CORVID_RPC_SERVER_ONLY(RpcSetWoodPosition))
 
 private:
+    // The server's bots find their way over the pieces just laid out: the level's navigation mesh is
+    // built again from its sources.
+    void RebuildNavigation();
     Engine::Routine StartStageInit();
     Engine::Routine WaitToOpenStartStageDoor();
     Engine::Routine AIOnOpenDoor(Engine::Vector3 point);

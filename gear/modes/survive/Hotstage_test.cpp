@@ -1,4 +1,8 @@
 // The survive stage chain and the layout of a created stage on an offline server.
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "gear/core/CorvidGearTriggerArea.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
 
@@ -197,6 +201,47 @@ TEST_F(HotstageTest, ADefaultStageLaysOutItsTrackWallsBoxesGateAndDoor)
     EXPECT_TRUE(Near(stage->Door()->GetTransform()->Position(), stage->endPoint));
     EXPECT_FALSE(stage->Door()->openSingleDoorTrigger);
     EXPECT_EQ(stage->Door()->GetTransform()->GetParent(), stage->GetTransform());
+}
+
+TEST_F(HotstageTest, TheScaledFloorAndWallsHoldCharactersWhereTheyStand)
+{
+    Hotstage* start = Begin({{"stage_obstacle", 1}});
+    Hotstage* stage = start->NextStage();
+    ASSERT_NE(stage, nullptr);
+    Steps(1);
+    const float z0 = stage->startPoint.z;
+    // Far from the tiles' own centres: the whole scaled tile is solid.
+    for (const float x : {-15.0f, -4.0f, 4.0f, 15.0f})
+        for (const float z : {1.0f, 12.0f, 20.0f, 37.0f})
+        {
+            Engine::RaycastHit hit;
+            ASSERT_TRUE(Engine::Physics::Raycast({x, 2.0f, z0 + z}, Vector3::Down(), hit, 4.0f))
+                << "floor at " << x << ", " << z;
+            EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
+        }
+    Engine::RaycastHit wall;
+    ASSERT_TRUE(Engine::Physics::Raycast({2.0f, 1.0f, z0 + 20.0f}, Vector3::Right(), wall, 30.0f));
+    EXPECT_NEAR(wall.point.x, 16.5f, 1e-3f) << "the side wall beside the lane";
+    ASSERT_TRUE(Engine::Physics::Raycast({2.0f, 1.0f, z0 + 20.0f}, Vector3::Left(), wall, 30.0f));
+    EXPECT_NEAR(wall.point.x, 0.495f, 1e-3f) << "the wall between the lanes";
+}
+
+TEST_F(HotstageTest, TheLevelsNavigationMeshTakesInEachStageAsItIsLaidOut)
+{
+    Engine::SceneObject* ground = Engine::SceneObject::Create("StartFloor");
+    ground->GetTransform()->SetPosition({0, -0.1f, 17});
+    ground->AddComponent<Engine::BoxCollider>()->SetSize({34, 0.2f, 45});
+    auto* surface = Engine::SceneObject::Create("NavMesh")->AddComponent<Engine::NavMeshSurface>();
+    surface->collectStaticColliders = true;
+    Steps(1);
+    Engine::NavMeshHit hit;
+    ASSERT_TRUE(Engine::NavMesh::Active()->SamplePosition({4, 0, 20}, hit, 1.0f));
+    EXPECT_FALSE(Engine::NavMesh::Active()->SamplePosition({4, 0, 60}, hit, 1.0f));
+
+    Hotstage* start = Begin({{"stage_obstacle", 1}});
+    ASSERT_NE(start->NextStage(), nullptr);
+    EXPECT_TRUE(Engine::NavMesh::Active()->SamplePosition({4, 0, 60}, hit, 1.0f)) << "the first stage's lane";
+    EXPECT_FALSE(Engine::NavMesh::Active()->SamplePosition({4, 0, 100}, hit, 1.0f)) << "not laid out yet";
 }
 
 TEST_F(HotstageTest, ASlopeRaisesTheCourseAlongItsLength)

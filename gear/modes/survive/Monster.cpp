@@ -50,7 +50,19 @@ ChasingMonster::~ChasingMonster()
 
 void ChasingMonster::InitGearServer()
 {
+    _serverStarted = true;
     StartRoutine("WaitToInit", WaitToInit());
+}
+
+void ChasingMonster::OnActivated()
+{
+    CorvidGearBase::OnActivated();
+    // The level hides the monster until play starts, and hiding it ends the wait of its server start.
+    if (_serverStarted && !hasStarted)
+    {
+        StopRoutine("WaitToInit");
+        StartRoutine("WaitToInit", WaitToInit());
+    }
 }
 
 void ChasingMonster::InitGearClient()

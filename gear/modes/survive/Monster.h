@@ -46,6 +46,7 @@ public:
     void InitGearClient() override;
     void UpdateGearOrientation(float deltaTime) override;
     void UpdateGearPresentation(float deltaTime) override;
+    void OnActivated() override;
 
     void Init();
     Engine::Vector3 Direction() const { return direction; }
@@ -106,6 +107,7 @@ private:
 
     uint64_t _clientStart = 0;
     bool _subscribed = false;
+    bool _serverStarted = false;
     std::vector<PlayerBase*> _caught;
     std::vector<Engine::Ref<Engine::SceneObject>> _players;
     Engine::Ref<Engine::SceneObject> _sweatOver;

@@ -106,6 +106,23 @@ TEST_F(MonsterTest, TheMonsterWaitsThenMovesByTheOvershootAndTheFrame)
     EXPECT_NEAR(monster->GetTransform()->Position().z, 10.0f + (overshoot + 2 * dt) * 2.0f, 1e-4f);
 }
 
+TEST_F(MonsterTest, AMonsterTheLevelHidesUntilPlayStillStartsAndEats)
+{
+    SurviveFlowDouble* flow = Flow<SurviveFlowDouble>(GameState::Counting);
+    Monster* monster = MakeMonster<Monster>({0, 0, 10});
+    Frames(2, 0.02f);
+    // The level's rule object hides the monster at its start and shows it when play starts.
+    monster->GetSceneObject()->SetActive(false);
+    Frames(2, 0.02f);
+    monster->GetSceneObject()->SetActive(true);
+    flow->Play(GameState::Gaming);
+    Frames(2, 0.02f);
+    ASSERT_TRUE(monster->hasStarted);
+    GearCharacter behind = Member("Behind", 0, 1, Who::Remote, {0, 0.5f, 6.0f});
+    Frames(12, 0.02f);
+    EXPECT_EQ(flow->killed, std::vector<PlayerBase*>{&Character(behind)});
+}
+
 TEST_F(MonsterTest, EachEntryAddsTheNextStepAndTheKindsEarlierEntries)
 {
     Monster* monster = MakeMonster<Monster>();

@@ -1,21 +1,28 @@
 // The authored survive content on an offline server: the level-9 course grows stage by stage with its
 // monster and wall, the level-19 spawner sends its walls down the course on carriers that play their
 // clip, and the monster variants of their test scene differ at each stage entry.
+#include "bots/BotComponents.h"
 #include "bots/navigation/AIPathPointManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "gear/core/LevelUtilities.h"
+#include "gear/hazards/ElectricStone.h"
 #include "gear/hazards/HazardComponents.h"
+#include "gear/hazards/Rotators.h"
+#include "gear/hazards/WoodLogs.h"
 #include "gear/modes/survive/ForwardDoor.h"
 #include "gear/modes/survive/MonsterTrigger.h"
 #include "gear/modes/survive/ObstacleSpawners.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
+#include "items/ItemComponents.h"
+#include "items/_ItemBox.h"
 #include "modes/LevelSceneComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace Wobbly::Testing
@@ -34,6 +41,8 @@ protected:
         // The pass points of level 19 and their manager, a bots' part.
         Engine::ComponentRegistry::Register<AIPathPointManager>("AIPathPointManager");
         Engine::ComponentRegistry::Register<AIPathPointLevel19>("AIPathPointLevel19");
+        RegisterItemComponents();
+        RegisterBotComponents();
     }
     Engine::Scene* Level(std::string_view name)
     {
@@ -74,37 +83,63 @@ protected:
     Engine::SceneLoader levels{levelStore};
 };
 
-TEST_F(SurviveLevelTest, TheLevel9CourseGrowsOneStageOfEachKindAheadOfTheLeader)
+TEST_F(SurviveLevelTest, TheLevel9CourseGrowsOneStageOfEachKindWithItsGearAheadOfTheLeader)
 {
     NetworkContent({"Stage_Obstacle", "Stage_WoodLog", "Stage_ElectricStone", "End_Door", "Item_Box",
-                    "Lane_Sweeper", "Wood_Spawner", "Stone_PropA", "Stone_PropB"});
+                    "Lane_Sweeper", "Wood_Spawner", "Stone_PropA", "Stone_PropB", "WoodLog_Normal",
+                    "WoodLog_Elastic"});
     SurviveFlowDouble* flow = Flow<SurviveFlowDouble>(GameState::Counting);
     ASSERT_NE(Level("Level_9_art"), nullptr);
     Steps(3);
     Hotstage* start = Of<Hotstage>("StartStage");
     ASSERT_NE(start, nullptr);
-    Hotstage* obstacle = start->NextStage();
-    ASSERT_NE(obstacle, nullptr);
-    EXPECT_EQ(obstacle->type, HotStageType::Obstacle);
-    const std::set<std::string> pieces = ChildNames(*obstacle);
-    for (const char* name : {"Block_Hammer", "Block_Spikes", "Block_Roller", "Block_Pusher", "Lane_Sweeper",
-                             "Item_Box", "Gate", "End_Door", "Tile_Floor", "Tile_Wall"})
+    // Item boxes before the end of every stage, the start stage's included, each used up at once.
+    EXPECT_EQ(start->GetComponentsInChildren<ItemBoxOnce>().size(), 4u);
+
+    Hotstage* stones = start->NextStage();
+    ASSERT_NE(stones, nullptr);
+    EXPECT_EQ(stones->type, HotStageType::ElectricStone);
+    const std::set<std::string> pieces = ChildNames(*stones);
+    for (const char* name : {"Stone_Plain", "Stone_Pillar", "Stone_PropA", "Stone_PropB",
+                             "Tile_Wall_Electric", "Item_Box", "Gate", "End_Door", "Tile_Floor", "Tile_Wall"})
         EXPECT_EQ(pieces.count(name), 1u) << name;
+    EXPECT_EQ(pieces.count("Stone_Layout"), 0u);
+    // One stone, three pillars, four props and the four walls of the block region shock.
+    const std::vector<ElectricStonePlain*> shocking = stones->GetComponentsInChildren<ElectricStonePlain>();
+    EXPECT_EQ(shocking.size(), 12u);
+    for (const ElectricStonePlain* stone : shocking)
+        EXPECT_LE(stone->rootLevel, 1) << "the monster takes the stone, never the stage under it";
+    EXPECT_EQ(stones->GetComponentsInChildren<ItemBoxOnce>().size(), 4u);
 
     Enter(*start);
     Steps(2);
-    Hotstage* logs = obstacle->NextStage();
+    Hotstage* logs = stones->NextStage();
     ASSERT_NE(logs, nullptr);
     EXPECT_EQ(logs->type, HotStageType::WoodLog);
-    EXPECT_EQ(ChildNames(*logs).count("Wood_Spawner"), 1u);
     EXPECT_EQ(ChildNames(*logs).count("Wood_Wall"), 1u);
+    auto* spawner = logs->GetComponentInChildren<WoodLogSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    // Its logs grow out of it, slide across the lane and roll down the stage.
+    Seconds(6.0f);
+    const std::vector<WoodLog*> rolled = spawner->GetComponentsInChildren<WoodLog>();
+    ASSERT_FALSE(rolled.empty());
+    EXPECT_TRUE(std::any_of(rolled.begin(), rolled.end(),
+                            [](const WoodLog* log) { return log->state == WoodLog::WoodLogState::rolling; }));
 
-    Enter(*obstacle);
+    Enter(*stones);
     Steps(2);
-    Hotstage* stones = logs->NextStage();
-    ASSERT_NE(stones, nullptr);
-    EXPECT_EQ(stones->type, HotStageType::ElectricStone);
-    EXPECT_EQ(ChildNames(*stones).count("Stone_Layout"), 0u);
+    Hotstage* obstacle = logs->NextStage();
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_EQ(obstacle->type, HotStageType::Obstacle);
+    for (const char* name : {"Block_Hammer", "Block_Spikes", "Block_Roller", "Block_Pusher", "Lane_Sweeper"})
+        EXPECT_EQ(ChildNames(*obstacle).count(name), 1u) << name;
+    // The other lane's sweeper arm turns round.
+    auto* sweeper = obstacle->GetComponentInChildren<RotationPointer>();
+    ASSERT_NE(sweeper, nullptr);
+    ASSERT_NE(sweeper->GetPY_root(), nullptr);
+    const Engine::Quaternion before = sweeper->GetPY_root()->GetTransform()->Rotation();
+    Seconds(0.5f);
+    EXPECT_GT(Engine::Quaternion::Angle(before, sweeper->GetPY_root()->GetTransform()->Rotation()), 20.0f);
 
     Enter(*logs);
     Steps(2);
