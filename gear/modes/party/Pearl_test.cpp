@@ -150,15 +150,9 @@ TEST_F(PearlTest, AHostsCupSpillsAtMostPearlNumberPerKnockOverAndAgainOnlyAfterC
 {
     As(RuntimeType::host);
     GearCharacter owner = Member("Owner", 0, 1, Who::Own, {4, 0, 4});
-    Engine::SceneObject* object = Engine::SceneObject::Create("Cup");
-    auto* view = object->AddComponent<Corvid::Network::CorvidNetworkView>();
-    view->SetViewID(nextViewId++);
-    view->SetIsMine(true);
-    Engine::SceneObject* root = Engine::SceneObject::Create("PY_root");
-    root->GetTransform()->SetParent(object->GetTransform());
-    Engine::SceneObject* inner = Engine::SceneObject::Create("InnerTrigger");
-    inner->GetTransform()->SetParent(root->GetTransform());
-    auto* cup = object->AddComponent<Cup>();
+    Cup* cup = MakeCup("Cup");
+    Engine::SceneObject* object = cup->GetSceneObject();
+    Engine::SceneObject* inner = object->GetTransform()->Find("PY_root/InnerTrigger")->GetSceneObject();
     cup->owner = &Character(owner);
     cup->cupPosOffset = {0, 1, 0};
     cup->pearlNumber = 2;
