@@ -11,64 +11,12 @@
 # which heads for it (its input's target stands 5 units short of the point, at the point's x).
 #
 #   /usr/bin/python3 content/tools/level_19_art.py content
-import json
 import pathlib
 import sys
 
-ids = [19000]
+from scene_writer import FLOOR, GEAR, IGNORE_RAYCAST, box, comp, kinematic, nid, obj, ref, start, view, write
 
-
-def nid():
-    ids[0] += 1
-    return ids[0]
-
-
-def obj(name, pos=None, comps=None, children=None, layer=None, active=None):
-    o = {"id": nid(), "name": name}
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["transform"] = {"position": [round(v, 3) for v in pos]}
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, fields=None, enabled=None):
-    c = {"type": type_, "id": nid()}
-    if fields:
-        c["fields"] = fields
-    if enabled is not None:
-        c["enabled"] = enabled
-    return c
-
-
-def ref(c):
-    return {"ref": c["id"]}
-
-
-def box(size, trigger=False, center=None, enabled=None):
-    f = {"size": size}
-    if trigger:
-        f["isTrigger"] = True
-    if center:
-        f["center"] = center
-    return comp("BoxCollider", f, enabled)
-
-
-def kinematic():
-    return comp("Rigidbody", {"isKinematic": True, "useGravity": False})
-
-
-def view(number=None):
-    return comp("CorvidNetworkView", {"viewIdField": number} if number is not None else None)
-
-
-FLOOR, GEAR, IGNORE_RAYCAST = 10, 11, 2
+start(19000)
 TOP = 4.0                      # the floor's top
 WIDTH = 16.0                   # the course, x from -8 to 8
 BACK, FRONT = -8.0, 104.0      # the floor's ends; the monster starts behind the back wall
@@ -189,11 +137,6 @@ objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_S
     "monster": ref(monster),
     "predictionEnabled": True,
 })]))
-
-
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1) + "\n")
 
 
 content = pathlib.Path(sys.argv[1])

@@ -6,58 +6,11 @@
 # racer that falls off to the start.
 #
 #   /usr/bin/python3 content/tools/level_32_art.py content/scenes/Level_32_art.json
-import json
 import sys
 
-ids = [32000]
+from scene_writer import box, comp, obj, ref, start, view, write
 
-
-def nid():
-    ids[0] += 1
-    return ids[0]
-
-
-def obj(name, pos=None, comps=None, children=None, layer=None, euler=None):
-    o = {"id": nid(), "name": name}
-    if layer is not None:
-        o["layer"] = layer
-    t = {}
-    if pos is not None:
-        t["position"] = [round(v, 3) for v in pos]
-    if euler is not None:
-        t["euler"] = euler
-    if t:
-        o["transform"] = t
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, fields=None):
-    c = {"type": type_, "id": nid()}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(c):
-    return {"ref": c["id"]}
-
-
-def box(size, trigger=False, center=None):
-    f = {"size": size}
-    if trigger:
-        f["isTrigger"] = True
-    if center:
-        f["center"] = center
-    return comp("BoxCollider", f)
-
-
-def view(number):
-    return comp("CorvidNetworkView", {"viewIdField": number})
-
+start(32000)
 
 FLOOR = 10
 COURSE_START = -12.0
@@ -143,6 +96,4 @@ objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_W
     "UFOTemplate": "templates/UFOLevel32",
 })]))
 
-with open(sys.argv[1], "w") as out:
-    json.dump({"objects": objects}, out, indent=1)
-    out.write("\n")
+write(sys.argv[1], {"objects": objects})

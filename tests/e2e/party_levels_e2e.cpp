@@ -5,6 +5,7 @@
 // level lists nobody: its result goes to the phones alone); the event log holds the battle.
 #include "tests/e2e/BattleLogs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,6 +31,8 @@ struct Level
     const char* ruleFired = nullptr;
     // Seconds of play when the rule needs longer than the short default to show.
     int playSeconds = 10;
+    // Race levels: at least this many racers reached the goal (the result table's arrival times).
+    int arrivals = 0;
 };
 
 class PartyLevelProcess : public ::testing::TestWithParam<Level>
@@ -131,6 +134,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     {
         EXPECT_TRUE(rows.empty()) << log;
     }
+    const auto arrived = std::count_if(rows.begin(), rows.end(), [](const E2e::ResultRow& row) { return row.finish >= 0.0; });
+    EXPECT_GE(arrived, level.arrivals) << "racers at the goal: " << log;
     EXPECT_NE(log.find("GameFlowController: the battle is over"), std::string::npos) << log;
     EXPECT_NE(log.find("battle server stopped"), std::string::npos) << log;
     if (level.ruleFired != nullptr)
