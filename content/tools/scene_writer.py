@@ -75,3 +75,11 @@ def write(path, data):
     path = pathlib.Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=1) + "\n")
+
+
+def item_box(name, pos, view_id):
+    """A race item box: a trigger that hands its toucher a roll of the level's item manager."""
+    item = comp("ItemBox", {"interval": 3.0, "tickInterval": 1.0})
+    return obj(name, pos, [view(view_id), item, box([3.0, 2.0, 2.0], trigger=True),
+                           comp("CorvidGearTriggerArea", {"gear": ref(item)})],
+               [obj("PY_root"), obj("PR_root", None, [comp("MeshRenderer")])])
