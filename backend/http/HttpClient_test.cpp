@@ -153,7 +153,9 @@ TEST_F(HttpClientTest, FaultsCountAsFailedTriesOnePauseApart)
             // upper bound is read off the backend's receive times: its thread may note a request late on
             // a loaded machine, so the lower bound is the pause on the engine's clock above.
             if (c.timesOut)
+            {
                 EXPECT_LT(Gap(requests[i - 1], requests[i]), 10.0);
+            }
         }
     }
 }
