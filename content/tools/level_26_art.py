@@ -2,7 +2,7 @@
 # content/bots/trees/Level_26.json.
 #
 # A walled course along +z: twelve start points behind a start border, a hurdle across the course, a pit
-# that a narrow bridge crosses, a side push on the far side and the goal at z = 70. At the start of play
+# that a narrow bridge crosses, a side push on the far side and the goal at z = 80. At the start of play
 # every human racer gets the flight item and its charges: a flier can hop the hurdle and cross the pit
 # anywhere, a walker takes the bridge. Two rows of count boxes, one before the pit and one after it, add
 # charges for the humans who touch them (a bot only hides a box for a while); the far row is a box field
@@ -21,30 +21,35 @@ from scene_writer import FLOOR, box, comp, obj, ref, start, view, write
 start(26000)
 
 COURSE_START = -12.0
-COURSE_END = 84.0
 WIDTH = 20.0
-GOAL_Z = 70.0
-HURDLE_Z = 12.0
-PIT_NEAR, PIT_FAR = 30.0, 38.0
-BRIDGE_WIDTH = 6.0
-PUSH_Z = 54.0
+COURSE_END = 94.0
+GOAL_Z = 80.0
+HURDLE_Z = 10.0
+PIT_NEAR, PIT_FAR = 40.0, 48.0
+BRIDGE_WIDTH = 8.0
+PUSH_Z = 66.0
+# Walls well above a jump's height: a racer thrown sideways in the air stays on the course.
+WALL_HEIGHT = 8.0
 
 objects = []
 
-# Course: the floor before the pit, the bridge, the floor after it, and the walls.
-near_length = PIT_NEAR - COURSE_START
-objects.append(obj("Floor_Near", [0, -0.5, (COURSE_START + PIT_NEAR) / 2], [box([WIDTH, 1, near_length])],
-                   layer=FLOOR))
-objects.append(obj("Floor_Bridge", [0, -0.5, (PIT_NEAR + PIT_FAR) / 2], [box([BRIDGE_WIDTH, 1, PIT_FAR - PIT_NEAR])],
-                   layer=FLOOR))
-objects.append(obj("Floor_Far", [0, -0.5, (PIT_FAR + COURSE_END) / 2], [box([WIDTH, 1, COURSE_END - PIT_FAR])],
-                   layer=FLOOR))
+# Course: one floor down the middle that is also the bridge, the floors beside it before and after the
+# pit, and the walls.
+side_width = (WIDTH - BRIDGE_WIDTH) / 2
+objects.append(obj("Floor_Middle", [0, -0.5, (COURSE_START + COURSE_END) / 2],
+                   [box([BRIDGE_WIDTH, 1, COURSE_END - COURSE_START])], layer=FLOOR))
+for side, sign in (("Left", -1), ("Right", 1)):
+    x = sign * (BRIDGE_WIDTH + side_width) / 2
+    objects.append(obj(f"Floor_{side}_Near", [x, -0.5, (COURSE_START + PIT_NEAR) / 2],
+                       [box([side_width, 1, PIT_NEAR - COURSE_START])], layer=FLOOR))
+    objects.append(obj(f"Floor_{side}_Far", [x, -0.5, (PIT_FAR + COURSE_END) / 2],
+                       [box([side_width, 1, COURSE_END - PIT_FAR])], layer=FLOOR))
 length = COURSE_END - COURSE_START
 middle = (COURSE_START + COURSE_END) / 2
 for side, x in (("Left", -WIDTH / 2 - 0.25), ("Right", WIDTH / 2 + 0.25)):
-    objects.append(obj(f"Wall_{side}", [x, 1.5, middle], [box([0.5, 3, length])]))
-objects.append(obj("Wall_Back", [0, 1.5, COURSE_START - 0.25], [box([WIDTH, 3, 0.5])]))
-objects.append(obj("Wall_End", [0, 1.5, COURSE_END + 0.25], [box([WIDTH, 3, 0.5])]))
+    objects.append(obj(f"Wall_{side}", [x, WALL_HEIGHT / 2, middle], [box([0.5, WALL_HEIGHT, length])]))
+objects.append(obj("Wall_Back", [0, WALL_HEIGHT / 2, COURSE_START - 0.25], [box([WIDTH, WALL_HEIGHT, 0.5])]))
+objects.append(obj("Wall_End", [0, WALL_HEIGHT / 2, COURSE_END + 0.25], [box([WIDTH, WALL_HEIGHT, 0.5])]))
 
 # Start: twelve points in three rows, their save-point group, and the border ahead of them.
 start_points = []
@@ -55,18 +60,20 @@ for row, z in enumerate((-9.0, -6.5, -4.0)):
                                  comp("StartPointRegister", {"isReplacable": True})]))
 objects.append(obj("StartPoints", [0, 1, -6.5], [box([WIDTH, 2, 8], trigger=True),
                                                  comp("SavePointGroup", {"index": 0})], start_points))
-start_border = obj("StartBorder", [0, 1.5, -1.0], [box([WIDTH, 3, 0.5])])
+start_border = obj("StartBorder", [0, WALL_HEIGHT / 2, -1.0], [box([WIDTH, WALL_HEIGHT, 0.5])])
 objects.append(start_border)
 
 
+# The volumes of save points, path switches and count boxes reach well above the floor: a racer still in
+# the air from a jump counts too.
 def save_points(index, z, xs):
     points = [obj(f"Point_{i}", [x, 0.0, 0], [comp("SavePoint", {"_index": index})]) for i, x in enumerate(xs)]
-    return obj(f"SavePointGroup_{index}", [0, 1.0, z], [box([WIDTH, 2.0, 2.0], trigger=True),
-                                                        comp("SavePointGroup", {"index": index})], points)
+    volume = box([WIDTH, 8.0, 2.0], trigger=True, center=[0, 3.0, 0])
+    return obj(f"SavePointGroup_{index}", [0, 1.0, z], [volume, comp("SavePointGroup", {"index": index})], points)
 
 
-objects.append(save_points(1, 24.0, (-6.0, -2.0, 2.0, 6.0)))
-objects.append(save_points(2, 42.0, (-6.0, -2.0, 2.0, 6.0)))
+objects.append(save_points(1, 30.0, (-6.0, -2.0, 2.0, 6.0)))
+objects.append(save_points(2, PIT_FAR + 4.0, (-6.0, -2.0, 2.0, 6.0)))
 
 # The hurdle across the course, with the bots' jump volume in front of it.
 objects.append(obj("Hurdle", [0, 0.2, HURDLE_Z], [box([WIDTH, 0.4, 0.5])]))
@@ -78,7 +85,7 @@ objects.append(obj("JumpArea_Hurdle", [0, 1.0, HURDLE_Z - 1.3],
 # Count boxes: the networked box, its trigger and the visual that rises with it.
 def count_box(name, pos, view_id):
     counter = comp("SetItemNum", {"itemNum": 2, "interval": 4.0})
-    return obj(name, pos, [view(view_id), counter, box([4.5, 2.0, 2.0], trigger=True),
+    return obj(name, pos, [view(view_id), counter, box([4.5, 6.0, 2.0], trigger=True, center=[0, 2.0, 0]),
                            comp("_CorvidGearTriggerArea", {"gear": ref(counter)})],
                [obj("PY_root"), obj("PR_root", None, [comp("MeshRenderer")])])
 
@@ -86,8 +93,8 @@ def count_box(name, pos, view_id):
 # Before the pit the boxes come back on their own a while after each take; after it a box field shows
 # two of its four boxes at a time, in timed rounds.
 for i, x in enumerate((-7.5, -2.5, 2.5, 7.5)):
-    objects.append(count_box(f"CountBox_Near_{i}", [x, 1.0, 18.0], 2601 + i))
-FIELD_Z = 48.0
+    objects.append(count_box(f"CountBox_Near_{i}", [x, 1.0, 26.0], 2601 + i))
+FIELD_Z = 58.0
 field_boxes = [count_box(f"CountBox_Far_{i}", [x, 0.0, 0.0], 2611 + i) for i, x in enumerate((-7.5, -2.5, 2.5, 7.5))]
 objects.append(obj("CountBoxField", [0, 1.0, FIELD_Z], [view(2610), comp("ItemBoxAddManager", {
     "itemBoxNumber": 2, "beforeStartDelay": 1.0, "appearingTime": 1.0, "stayTime": [8.0, 8.0, 8.0, 8.0, 8.0],
@@ -96,13 +103,14 @@ objects.append(obj("CountBoxField", [0, 1.0, FIELD_Z], [view(2610), comp("ItemBo
 # A push toward the right wall on the far side (the volume is turned: its z is world x).
 objects.append(obj("PushArea", [0, 1.0, PUSH_Z], [box([6.0, 2.0, WIDTH], trigger=True),
                                                   comp("ForceArea", {"force": 0.03})], euler=[0, 90, 0]))
-# The bridge's ends: bots in a crowd there keep off each other.
-for name, z in (("DodgeArea_BridgeNear", PIT_NEAR), ("DodgeArea_BridgeFar", PIT_FAR)):
-    objects.append(obj(name, [0, 1.0, z], [comp("SphereCollider", {"radius": 2.0, "isTrigger": True}),
-                                           comp("DodgeArea", {"factor": 1.2})]))
+# The pit's corners beside the bridge: a bot coming in wide swerves around them onto the bridge.
+for side, x in (("Left", -BRIDGE_WIDTH / 2 - 2.0), ("Right", BRIDGE_WIDTH / 2 + 2.0)):
+    objects.append(obj(f"DodgeArea_Pit{side}", [x, 1.0, PIT_NEAR - 1.0],
+                       [comp("SphereCollider", {"radius": 2.5, "isTrigger": True}), comp("DodgeArea", {"factor": 1.5})]))
 
-# A racer that falls into the pit or off the course goes back to its last save point.
-objects.append(obj("ResetVolume", [0, -12.0, middle], [box([80, 6.0, 160], trigger=True), comp("ResetTrigger")]))
+# A racer that falls into the pit or off the course goes back to its last save point; the volume reaches
+# far to each side, for one thrown off before play starts.
+objects.append(obj("ResetVolume", [0, -12.0, middle], [box([600, 6.0, 600], trigger=True), comp("ResetTrigger")]))
 
 goal_component = comp("Goal")
 goal = obj("Goal", [0, 1.0, GOAL_Z], [view(3), box([WIDTH, 4, 2], trigger=True), goal_component])
@@ -118,18 +126,21 @@ def lanes(name, paths, switch_z, switch_depth):
         objects.append(obj(f"Section_{name}_{i}", None, [
             comp("WaypointPath", {"waypoints": [{"position": [x, 0.0, z]} for x, z in points]}), section]))
     objects.append(obj(f"PathSwitch_{name}", [0, 1.5, switch_z],
-                       [box([WIDTH, 3, switch_depth], trigger=True),
+                       [box([WIDTH, 8, switch_depth], trigger=True, center=[0, 2.5, 0]),
                         comp("PathSwitcher", {"childrenPath": [ref(s) for s in sections]})]))
 
 
-FUNNEL_Z = 24.0
-# Start to the funnel, over the hurdle.
-lanes("Start", [[(x, 8.0), (x, FUNNEL_Z)] for x in (-6.0, -2.0, 2.0, 6.0)], -5.5, 12.0)
-# The funnel to the bridge's middle and across it to the far switch.
-lanes("Bridge", [[(x * 0.5, PIT_NEAR - 2.0), (x, PIT_NEAR + 1.0), (x, PIT_FAR + 1.0), (x, PIT_FAR + 4.0)]
-                 for x in (-1.2, 0.0, 1.2)], FUNNEL_Z, 4.0)
-# The far side to the goal.
-lanes("Final", [[(x, PUSH_Z), (x, GOAL_Z + 2.0)] for x in (-6.0, -3.0, 0.0, 3.0, 6.0)], PIT_FAR + 4.0, 4.0)
+# Lanes turn gently and end inside the next switch's volume: a bot at full run turns wide and can circle
+# a waypoint it came at too steeply, but not one the next switch replaces.
+FUNNEL_Z = 26.0
+# Start to the funnel: sideways to the lane before the hurdle, then straight over it, so that the jump
+# carries no sideways run.
+lanes("Start", [[(x, HURDLE_Z - 6.0), (x, FUNNEL_Z)] for x in (-5.0, -2.0, 2.0, 5.0)], -5.5, 12.0)
+# The funnel to the bridge and across it to the far switch.
+lanes("Bridge", [[(x, PIT_NEAR - 2.0), (x, PIT_FAR + 1.0), (x, PIT_FAR + 4.0)] for x in (-2.0, 0.0, 2.0)],
+      FUNNEL_Z, 4.0)
+# The far side straight to the goal, through the push, which carries the bots sideways.
+lanes("Final", [[(x, GOAL_Z + 2.0)] for x in (-3.0, -1.5, 0.0, 1.5, 3.0)], PIT_FAR + 4.0, 4.0)
 
 objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_Fly", {
     "levelName": "Level_Name_1026",

@@ -24,6 +24,8 @@ GOAL_Z = 70.0
 HURDLE_1_Z = 18.0       # closes the left half (x < 0)
 HURDLE_2_Z = 40.0       # closes the right half (x > 0)
 PUSH_Z = 52.0
+# Walls well above a jump's height: a racer thrown sideways in the air stays on the course.
+WALL_HEIGHT = 8.0
 
 objects = []
 
@@ -31,9 +33,9 @@ length = COURSE_END - COURSE_START
 middle = (COURSE_START + COURSE_END) / 2
 objects.append(obj("Floor", [0, -0.5, middle], [box([WIDTH, 1, length])], layer=FLOOR))
 for side, x in (("Left", -WIDTH / 2 - 0.25), ("Right", WIDTH / 2 + 0.25)):
-    objects.append(obj(f"Wall_{side}", [x, 1.5, middle], [box([0.5, 3, length])]))
-objects.append(obj("Wall_Back", [0, 1.5, COURSE_START - 0.25], [box([WIDTH, 3, 0.5])]))
-objects.append(obj("Wall_End", [0, 1.5, COURSE_END + 0.25], [box([WIDTH, 3, 0.5])]))
+    objects.append(obj(f"Wall_{side}", [x, WALL_HEIGHT / 2, middle], [box([0.5, WALL_HEIGHT, length])]))
+objects.append(obj("Wall_Back", [0, WALL_HEIGHT / 2, COURSE_START - 0.25], [box([WIDTH, WALL_HEIGHT, 0.5])]))
+objects.append(obj("Wall_End", [0, WALL_HEIGHT / 2, COURSE_END + 0.25], [box([WIDTH, WALL_HEIGHT, 0.5])]))
 
 # Start: twelve points in three rows, their save-point group, and the border ahead of them.
 start_points = []
@@ -44,15 +46,17 @@ for row, z in enumerate((-9.0, -6.5, -4.0)):
                                  comp("StartPointRegister", {"isReplacable": True})]))
 objects.append(obj("StartPoints", [0, 1, -6.5], [box([WIDTH, 2, 8], trigger=True),
                                                  comp("SavePointGroup", {"index": 0})], start_points))
-start_border = obj("StartBorder", [0, 1.5, -1.0], [box([WIDTH, 3, 0.5])])
+start_border = obj("StartBorder", [0, WALL_HEIGHT / 2, -1.0], [box([WIDTH, WALL_HEIGHT, 0.5])])
 objects.append(start_border)
 
 
+# The volumes of save points, path switches and count boxes reach well above the floor: a racer still in
+# the air from a jump counts too.
 def save_points(index, z):
     points = [obj(f"Point_{i}", [x, 0.0, 0], [comp("SavePoint", {"_index": index})])
               for i, x in enumerate((-6.0, -2.0, 2.0, 6.0))]
-    return obj(f"SavePointGroup_{index}", [0, 1.0, z], [box([WIDTH, 2.0, 2.0], trigger=True),
-                                                        comp("SavePointGroup", {"index": index})], points)
+    volume = box([WIDTH, 8.0, 2.0], trigger=True, center=[0, 3.0, 0])
+    return obj(f"SavePointGroup_{index}", [0, 1.0, z], [volume, comp("SavePointGroup", {"index": index})], points)
 
 
 objects.append(save_points(1, 30.0))
@@ -79,8 +83,9 @@ for name, x, z in (("Hurdle_1", -5.0, HURDLE_1_Z), ("Hurdle_2", 5.0, HURDLE_2_Z)
 objects.append(obj("PushArea", [0, 1.0, PUSH_Z], [box([6.0, 2.0, WIDTH], trigger=True),
                                                   comp("ForceArea", {"force": 0.03})], euler=[0, 90, 0]))
 
-# A racer that falls off the course goes back to its last save point.
-objects.append(obj("ResetVolume", [0, -12.0, middle], [box([80, 6.0, 160], trigger=True), comp("ResetTrigger")]))
+# A racer that falls off the course goes back to its last save point; the volume reaches far to each
+# side, for one thrown off before play starts.
+objects.append(obj("ResetVolume", [0, -12.0, middle], [box([600, 6.0, 600], trigger=True), comp("ResetTrigger")]))
 
 goal_component = comp("Goal")
 goal = obj("Goal", [0, 1.0, GOAL_Z], [view(3), box([WIDTH, 4, 2], trigger=True), goal_component])
@@ -98,7 +103,7 @@ def lanes(name, xs, through, switch_z, switch_depth):
                                                 for px, pz in through(x)]}),
             section]))
     objects.append(obj(f"PathSwitch_{name}", [0, 1.5, switch_z],
-                       [box([WIDTH, 3, switch_depth], trigger=True),
+                       [box([WIDTH, 8, switch_depth], trigger=True, center=[0, 2.5, 0]),
                         comp("PathSwitcher", {"childrenPath": [ref(s) for s in sections]})]))
 
 
@@ -107,8 +112,8 @@ lanes("Start", [1.5, 3.5, 5.5, 7.5], lambda x: [(None, 8.0), (None, HURDLE_1_Z +
 # Past the first hurdle to the second: the lanes of the second hurdle's open (left) half.
 lanes("Middle", [-1.5, -3.5, -5.5, -7.5], lambda x: [(None, HURDLE_2_Z - 6.0), (None, HURDLE_2_Z + 4.0)],
       HURDLE_1_Z + 4.0, 4.0)
-# Past the second hurdle to the goal.
-lanes("Final", [-6.0, -3.0, 0.0, 3.0, 6.0], lambda x: [(None, PUSH_Z), (None, GOAL_Z + 2.0)], HURDLE_2_Z + 4.0, 4.0)
+# Past the second hurdle straight to the goal, through the push, which carries the bots sideways.
+lanes("Final", [-6.0, -3.0, 0.0, 3.0, 6.0], lambda x: [(None, GOAL_Z + 2.0)], HURDLE_2_Z + 4.0, 4.0)
 
 objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_SameFrequency", {
     "levelName": "Level_Name_1027",
