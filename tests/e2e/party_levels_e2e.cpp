@@ -193,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .finishEvent = "GrabLevel_finish",
                                                  .ruleFired = "ObstacleDevelop gate: group",
                                                  .playSeconds = 5},
-                                           // The two phones' racers get the flight item and its charges.
+                                           // The two phones' racers get the flight item and its charges. Both
+                                           // races run their scene's own clock; the play seconds only widen
+                                           // the bound, the race ends when six are through.
                                            Level{.name = "flight_26",
                                                  .id = 26,
                                                  .listsEveryone = true,
