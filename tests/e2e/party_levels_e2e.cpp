@@ -192,7 +192,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .listsEveryone = true,
                                                  .finishEvent = "GrabLevel_finish",
                                                  .ruleFired = "ObstacleDevelop gate: group",
-                                                 .playSeconds = 5}),
+                                                 .playSeconds = 5},
+                                           // The two phones' racers get the flight item and its charges. Both
+                                           // races run their scene's own clock; the play seconds only widen
+                                           // the bound, the race ends when six are through.
+                                           Level{.name = "flight_26",
+                                                 .id = 26,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "got the flight item|flight charges +3, now 3",
+                                                 .playSeconds = 60,
+                                                 .arrivals = 6},
+                                           Level{.name = "shared_gait_27",
+                                                 .id = 27,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "SameFrequencyLevel: 12 racers walk as dinosaur",
+                                                 .playSeconds = 60,
+                                                 .arrivals = 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
