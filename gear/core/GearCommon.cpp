@@ -101,6 +101,17 @@ Engine::SceneObject* GearCommon::ContactObject(const Engine::Contact& contact)
     return contact.collider != nullptr ? contact.collider->GetSceneObject() : nullptr;
 }
 
+void GearCommon::RefitColliders(Engine::SceneObject& root)
+{
+    for (Engine::Collider* collider : root.GetComponentsInChildren<Engine::Collider>(false))
+    {
+        if (!collider->Enabled())
+            continue;
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
+}
+
 bool GearCommon::InsideAny(const std::vector<Engine::Ref<Engine::Collider>>& volumes, Engine::Vector3 point)
 {
     for (const Engine::Ref<Engine::Collider>& volume : volumes)

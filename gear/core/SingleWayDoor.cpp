@@ -8,11 +8,13 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearModeLinks.h"
 #include "gear/core/LevelUtilities.h"
 #include "player/character/PlayerBase.h"
 #include "player/character/Player_AI.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 #include <algorithm>
@@ -157,6 +159,14 @@ void SingleWayDoorTrigger::OnTriggerExit(Engine::Collider& other)
                                     { return entry.Get() == player || !entry; }),
                      hitPlayers.end());
     IgnoreByTrigger(other);
+    if (server)
+    {
+        const SingleWayDoor* door = GetComponentInParent<SingleWayDoor>();
+        const std::string who = player->PlayerWrap() ? player->PlayerWrap()->NickName() : object->GetName();
+        Engine::Log::Info(
+            "SingleWayDoor: " + (door != nullptr ? door->GetSceneObject()->GetName() : GetName()) + " let " +
+            who + " through");
+    }
     // The solid collider now blocks the character and its ragdoll.
     IgnoreBySolid(other, false);
     if (const AdvancedWalkerController* walker = object->GetComponent<AdvancedWalkerController>())
