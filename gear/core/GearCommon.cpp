@@ -12,6 +12,7 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/Player.h"
 #include "player/character/Player_AI.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 namespace Wobbly
@@ -99,6 +100,14 @@ Engine::SceneObject* GearCommon::ContactObject(const Engine::Contact& contact)
     if (contact.rigidbody != nullptr)
         return contact.rigidbody->GetSceneObject();
     return contact.collider != nullptr ? contact.collider->GetSceneObject() : nullptr;
+}
+
+std::string GearCommon::CharacterName(const Engine::SceneObject& characterObject)
+{
+    const PlayerBase* character = characterObject.GetComponent<PlayerBase>();
+    if (character != nullptr && character->PlayerWrap())
+        return character->PlayerWrap()->NickName();
+    return characterObject.GetName();
 }
 
 void GearCommon::RefitColliders(Engine::SceneObject& root)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -53,6 +54,8 @@ public:
     // The object carries the human character and its view is this peer's.
     static bool IsOwnPlayer(const Engine::SceneObject& object);
 
+    // The character's nickname for log lines, else the object's name.
+    static std::string CharacterName(const Engine::SceneObject& characterObject);
     // The object a contact names: the other side's body's object, else its collider's object.
     static Engine::SceneObject* ContactObject(const Engine::Contact& contact);
     // Physics shapes take their object's scale when they are attached: gear that rescales an object

@@ -14,7 +14,6 @@
 #include "gear/core/LevelUtilities.h"
 #include "player/character/PlayerBase.h"
 #include "player/character/Player_AI.h"
-#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 #include <algorithm>
@@ -162,10 +161,9 @@ void SingleWayDoorTrigger::OnTriggerExit(Engine::Collider& other)
     if (server)
     {
         const SingleWayDoor* door = GetComponentInParent<SingleWayDoor>();
-        const std::string who = player->PlayerWrap() ? player->PlayerWrap()->NickName() : object->GetName();
         Engine::Log::Info(
             "SingleWayDoor: " + (door != nullptr ? door->GetSceneObject()->GetName() : GetName()) + " let " +
-            who + " through");
+            GearCommon::CharacterName(*object) + " through");
     }
     // The solid collider now blocks the character and its ragdoll.
     IgnoreBySolid(other, false);
