@@ -24,7 +24,7 @@ from scene_writer import FLOOR, GEAR, box, comp, item_box, kinematic, obj, ref, 
 start(16000)
 
 BREAKABLE = 26
-COURSE_START = -12.0
+COURSE_START = -24.0
 COURSE_END = 136.0
 WIDTH = 20.0
 HALF = WIDTH / 2
@@ -99,18 +99,19 @@ for side, x in (("Left", -HALF - 0.25), ("Right", HALF + 0.25)):
 objects.append(obj("Wall_Back", [0, WALL_HEIGHT / 2, COURSE_START - 0.25], [box([WIDTH, WALL_HEIGHT, 0.5])]))
 objects.append(obj("Wall_End", [0, WALL_HEIGHT / 2, COURSE_END + 0.25], [box([WIDTH, WALL_HEIGHT, 0.5])]))
 
-# Start: twelve points in three rows over the first save-point group, and the level's border ahead.
+# Start: sixty points, ten rows of six from the front (a battle of fewer places takes the front rows),
+# over the first save-point group, and the level's border ahead.
 start_points = []
-for row, z in enumerate((-9.0, -6.5, -4.0)):
-    for column, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
-        start_points.append(obj(f"StartPoint_{row * 4 + column:02d}", [x, 0, z + 6.5],
+for row in range(10):
+    for column, x in enumerate((-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)):
+        start_points.append(obj(f"StartPoint_{row * 6 + column:02d}", [x, 0, 9.5 - 2.0 * row],
                                 [comp("SavePoint", {"_index": 0}),
                                  comp("StartPointRegister", {"isReplacable": True})]))
-objects.append(obj("StartPoints", [0, 1, -6.5], [box([WIDTH, 2, 8], trigger=True),
-                                                 comp("SavePointGroup", {"index": 0})], start_points))
+objects.append(obj("StartPoints", [0, 1, -12.5], [box([WIDTH, 2, 21], trigger=True),
+                                                  comp("SavePointGroup", {"index": 0})], start_points))
 start_border = obj("StartBorder", [0, 1.5, -1.0], [box([WIDTH, 3, 0.5])])
 objects.append(start_border)
-lane_switch("Start", -6.5, 10, [[(x, 7.0), (x, 16.0)] for x in (-7.5, -2.5, 2.5, 7.5)])
+lane_switch("Start", -12.5, 21, [[(x, 7.0), (x, 16.0)] for x in (-7.5, -2.5, 2.5, 7.5)])
 
 # ---------------- start-line barrier (z = 3) ----------------
 
