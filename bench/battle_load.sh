@@ -10,7 +10,8 @@
 #
 # "elimination" and "competition" play the whole battle of content/config/elimination.json (60 places,
 # level after level) or competition.json instead of one relax level. PIN_SERVER=CPUS (a taskset list,
-# for example 2,3) pins the server to those cores, PIN_CLIENTS=CPUS the clients.
+# for example 2,3) pins the server to those cores, PIN_CLIENTS=CPUS the clients. PLACES=N plays the relax
+# level with N places (half of them winners) instead of its configured count.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -29,9 +30,12 @@ case "$level" in
     jq --argjson port "$port" '.port = $port | .query_port = $port + 1
        | .battleLogConfig.logPath = "'"$work"'/log"' "content/config/$level.json" >"$work/server.json" ;;
   *)
-    jq --argjson id "$level" --argjson port "$port" \
+    jq --argjson id "$level" --argjson port "$port" --argjson places "${PLACES:-0}" \
       '.relaxConfig.useFixLevel = true | .relaxConfig.fixLevel = $id | .port = $port | .query_port = $port + 1
-       | .battleLogConfig.logPath = "'"$work"'/log"' content/config/server.json >"$work/server.json" ;;
+       | .battleLogConfig.logPath = "'"$work"'/log"
+       | if $places > 0 then .relaxConfig.relaxLevels |= map(if .levelId == $id
+           then .playerNum = $places | .winnerNum = ($places / 2 | floor) else . end) else . end' \
+      content/config/server.json >"$work/server.json" ;;
 esac
 pin_server=()
 pin_clients=()

@@ -19,6 +19,7 @@
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/sync/NetObject.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/GameServerPeer.h"
 #include "net/room/client/NetworkingClient.h"
@@ -312,11 +313,34 @@ void HeadlessBattle::OnLevelOver(const std::string& result)
     _screenPending = ScreenPhase::LevelOver;
     _playReportAt = -1.0;
     ++_levels;
+    ReportGearStates();
     const char* qualified = _level.qualified < 0 ? "-" : (_level.qualified > 0 ? "yes" : "no");
     Line("level over" + LevelOverSummary(result));
     Line("result level=" + std::to_string(_levels) +
          " rank=" + (_level.rank >= 0 ? std::to_string(_level.rank) : std::string("-")) +
          " finish=" + Seconds(_level.finish) + " qualified=" + qualified + " grade=" + Grade());
+}
+
+void HeadlessBattle::ReportGearStates()
+{
+    int32_t served = 0;
+    int32_t received = 0;
+    for (const Corvid::Network::NetObject* object :
+         Engine::Object::FindObjectsOfType<Corvid::Network::NetObject>())
+    {
+        // The level's own objects (scene views) that carry packed state; characters are not gear.
+        const Corvid::Network::CorvidNetworkView* view =
+            object->GetComponent<Corvid::Network::CorvidNetworkView>();
+        if (view == nullptr || view->ViewID() <= 0 || view->ViewID() >= CorvidNetwork::MAX_VIEW_IDS ||
+            object->GetComponent<PlayerBase>() != nullptr || object->PackObjects().empty())
+            continue;
+        ++served;
+        bool complete = true;
+        for (const Corvid::Network::NetObject::PackObjRecord& record : object->PackObjects())
+            complete = complete && record.readyMask.AllAreTrue();
+        received += complete ? 1 : 0;
+    }
+    Line("gear states received " + std::to_string(received) + " of " + std::to_string(served));
 }
 
 std::string HeadlessBattle::LevelOverSummary(const std::string& result)
@@ -339,8 +363,9 @@ std::string HeadlessBattle::LevelOverSummary(const std::string& result)
             if (own > 0)
                 _eliminated = true;
             const char* state = own < 0 ? "-" : (own == 0 ? "in" : (own == 1 ? "eliminated" : "out"));
-            return " elimination players=" + std::to_string(elimination->Data.size()) + " in=" +
-                   std::to_string(in) + " self=" + state + " final=" + (elimination->IsFinal ? "yes" : "no");
+            return " elimination players=" + std::to_string(elimination->Data.size()) +
+                   " in=" + std::to_string(in) + " self=" + state +
+                   " final=" + (elimination->IsFinal ? "yes" : "no");
         }
     }
     if (std::optional<TeamResistResultData> teams = TeamResistResultData::Parse(result))
@@ -399,9 +424,10 @@ void HeadlessBattle::WatchScreen()
         const GameFlowController* controller = Controller();
         const PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
         const float forward = local != nullptr ? local->GetTransform()->Position().z - _placedZ : 0.0f;
-        Line(std::string("HUD level over interface=") + shown + " item=" + (ui->ItemHeld() ? "held" : "empty") +
-             FrameWork::Format(" forward={0:0.00}", forward) + " stick touches=" +
-             std::to_string(_pilot.StickTouches()) + " jump taps=" + std::to_string(_pilot.JumpTaps()));
+        Line(std::string("HUD level over interface=") + shown + " item=" +
+             (ui->ItemHeld() ? "held" : "empty") + FrameWork::Format(" forward={0:0.00}", forward) +
+             " stick touches=" + std::to_string(_pilot.StickTouches()) +
+             " jump taps=" + std::to_string(_pilot.JumpTaps()));
         ScreenPicture("level_over");
     }
 }

@@ -17,6 +17,8 @@
 //   client 1001: battle message Attack trigger=Ada targets=Bo effect=-1   (each one its feed shows;
 //                trigger=- for none, " combined" when the feed merged it with the hit that caused it)
 //   client 1001: finish qualified=yes               (qualified=no for a loser)
+//   client 1001: gear states received 22 of 22      (the level's gear objects with packed state, and
+//                those whose every packed field came in the server's state frames, at level over)
 //   client 1001: level over                         (with " result=<text>" when the server sent one)
 //   client 1001: result level=1 rank=1 finish=21.46 s qualified=yes grade=-
 //   client 1001: game over
@@ -135,6 +137,7 @@ private:
     std::string LevelOverSummary(const std::string& result);
     void OnGoal(bool own);
     void OnLevelOver(const std::string& result);
+    void ReportGearStates();
     // One "HUD ..." line per phase of the battle screen, with what it shows, and its pictures.
     void WatchScreen();
     void ScreenPicture(const std::string& name);

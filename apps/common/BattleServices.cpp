@@ -12,6 +12,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Log.h"
 #include "framework/config/AppConfig.h"
+#include "gear/core/Attackable.h"
 #include "gear/core/BreakableObstacle.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/GearFactory.h"
@@ -67,19 +68,26 @@ bool DedicatedServer()
 }
 
 // The level gear the characters relay to. The seesaw's attack and fly call find the seesaw by view id;
-// an attack reaches the breakable obstacle on the object it hit; the shocked walkers
-// are the plain electric stone's list and the inked walkers are kept here for the ink area; a bot's behaviour
-// follows its character's visibility.
+// an attack reaches the breakable obstacle on the object it hit, or the attackable gear that object
+// belongs to; the shocked walkers are the plain electric stone's list and the inked walkers are kept here
+// for the ink area; a bot's behaviour follows its character's visibility.
 class CharacterGear final : public ICharacterGear
 {
 public:
     bool AttackBreakable(Engine::SceneObject& object, PlayerBase& attacker) override
     {
-        BreakableObstacle* obstacle = object.GetComponent<BreakableObstacle>();
-        if (obstacle == nullptr)
-            return false;
-        obstacle->BeAttack(&attacker);
-        return true;
+        if (BreakableObstacle* obstacle = object.GetComponent<BreakableObstacle>())
+        {
+            obstacle->BeAttack(&attacker);
+            return true;
+        }
+        // Attackable gear (a polarity handle) is struck through any collider of its object's tree.
+        if (Attackable* gear = object.GetComponentInParent<Attackable>())
+        {
+            gear->Attacked();
+            return true;
+        }
+        return false;
     }
     void AttackSeesaw(int32_t seesawViewId, float, PlayerBase& attacker) override
     {

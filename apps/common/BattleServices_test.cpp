@@ -8,6 +8,7 @@
 #include "framework/config/AppConfig.h"
 #include "gear/core/BreakableObstacle.h"
 #include "gear/core/CorvidGearBase.h"
+#include "gear/core/PolarityDoors.h"
 #include "gear/core/_CorvidGearBase.h"
 #include "match/CorvidGameFlowManager.h"
 #include "match/GameFlowController.h"
@@ -266,6 +267,27 @@ TEST_F(BattleServicesCharacterTest, ACharactersCatchAndJumpAttackBreakTheObstacl
     EXPECT_FALSE(ICharacterGear::Current()->AttackBreakable(*plain, *ada.player)) << "nothing to break";
     EXPECT_TRUE(ICharacterGear::Current()->AttackBreakable(*caught, *ada.player))
         << "a breaking obstacle still takes the hit and ignores it";
+}
+
+TEST_F(BattleServicesCharacterTest, ACatchAttackOnAPolarityHandlesBarStrikesTheHandleOncePerCoolDown)
+{
+    Character ada = Named(1, "Ada", {0.0f, 0.75f, 0.0f}, 1001);
+    Engine::SceneObject* lever = Engine::SceneObject::Create("Handle");
+    auto* handle = lever->AddComponent<PolarityDoorsHandle>();
+    handle->coolDown = 1.0f;
+    // The bar the attack reaches is a child of the handle.
+    Engine::SceneObject* bar = Engine::SceneObject::Create("Bar");
+    bar->GetTransform()->SetParent(lever->GetTransform(), false);
+    Steps(2);
+    ASSERT_TRUE(handle->IsPositive);
+
+    ada.player->BeAttackedByCatch(*bar);
+    EXPECT_FALSE(handle->IsPositive) << "struck through its bar";
+    EXPECT_TRUE(ICharacterGear::Current()->AttackBreakable(*bar, *ada.player));
+    EXPECT_FALSE(handle->IsPositive) << "a strike during the cool-down counts for nothing";
+    Steps(60);
+    EXPECT_TRUE(ICharacterGear::Current()->AttackBreakable(*bar, *ada.player));
+    EXPECT_TRUE(handle->IsPositive) << "the next strike after the cool-down flips it back";
 }
 
 } // namespace

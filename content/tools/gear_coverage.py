@@ -59,18 +59,9 @@ EXCEPTIONS = {name: reason for reason, names in _EXCEPTION_GROUPS.items() for na
 # moves to EXCEPTIONS with its reason or gets a level.
 _PENDING_GROUPS = {
     "doors, floors and level utilities of levels 16 and 17 (being added)": [
-        "AirBlow", "AirBlowBehaviour", "AnimationAgent", "AnimatorEvent", "AutoRotateBehaviour",
-        "BreakableObstacle", "BrokenDoor", "BrokenFloor", "BrokenFloorLevel", "BrokenFloorManager",
-        "BrokenFloorSeveral", "BrokenFloorUseAnim", "BrokenFloorUseAnim_Repeat",
-        "CakeOnConveyAnimatiorController", "Door", "DoorSwitch", "ElectricBallGroup", "FanButton", "FanSwitch",
-        "ForceBehaviour", "Gate_TwoWay", "IndicatorBallLightEffect", "InitiationDoorOpen",
-        "KeepPosition", "LasterAnimSelecter", "LogPoint", "MoveBehaviour", "OpenDoor", "OpenPyRoot",
-        "PolarityDoor", "PolarityDoorsHandle", "PolarityDoorsSystem", "RandomDoor", "RotatingSwitchDoor",
-        "RythmedDoor", "ScaleBehaviour", "SetPositionOnce", "SetTransformOnce", "SimpleButton", "SlideDoor",
-        "SquzzeArea", "StageSelector", "StrikeBehaviour", "SwitchDoor", "SwitchDoorByScale", "SwitchDoorFast",
-        "SwitchDoorFastOriginal", "SwitchDoorNav", "SwitchDoorStartBorder", "Trap_Rectangle", "Trap_Ring",
-        "Trap_Sector", "Trap_SectorController", "Trap_SectorMask", "TriggerBehaviour", "TriggerComponent",
-        "_GearTriggerArea"],
+        "AnimationAgent", "AnimatorEvent", "AutoRotateBehaviour",
+        "KeepPosition", "LogPoint", "OpenPyRoot",
+        "SetPositionOnce", "SetTransformOnce", "SquzzeArea", "StrikeBehaviour", "SwitchDoorNav", "TriggerBehaviour"],
     "moving hazards and spawners of levels 29 and 30 (being added)": [
         "AcceleratorBox", "BalanceCube", "BoomGenerator", "BoomerangTransmitterGear", "Bubble",
         "BubbleGenerator", "CakeCream", "Cannon", "CannonBullet", "CannonBulletDolly", "CannonSwitch",

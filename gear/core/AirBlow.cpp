@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/AirBlowBehaviour.h"
 #include "gear/core/FloorGearLinks.h"
 #include "match/common/GameEventAdapter.h"
@@ -34,6 +35,9 @@ void AirBlow::ServerGameStart()
         endHandler = timing->AddOnEnd(
             [this](bool open)
             {
+                // The half that begins with the stream at full strength.
+                if (open)
+                    Engine::Log::Info("AirBlow: " + GetSceneObject()->GetName() + " blew");
                 FloorGear::ClientRpc(
                     *this, "RpcSyncAirBlow",
                     Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(open)}}));

@@ -5,6 +5,7 @@
 #include "engine/rendering/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ void OpenDoor::OpenNow()
 
 Engine::Routine OpenDoor::DoOpen()
 {
+    Engine::Log::Info("OpenDoor: " + GetSceneObject()->GetName() + " opening");
     ShowGate(true);
     while (true)
     {
@@ -184,6 +186,7 @@ void SlideDoor::OpenNow()
 
 Engine::Routine SlideDoor::DoOpen()
 {
+    Engine::Log::Info("SlideDoor: " + GetSceneObject()->GetName() + " opening");
     if (shineMaterial)
     {
         float t = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Log.h"
 #include "gear/core/FloorGearLinks.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -38,6 +39,7 @@ void BreakableObstacle::BeAttack(PlayerBase*)
     if (!isServer() || isBreaking)
         return;
     isBreaking = true;
+    Engine::Log::Info("BreakableObstacle: " + GetSceneObject()->GetName() + " broke");
     FloorGear::ClientRpc(*this, "RPCBreak");
     // Without its animation the obstacle neither breaks nor goes, as on the clients.
     if (ani)

@@ -5,6 +5,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Log.h"
 #include "gear/core/FloorGearLinks.h"
 #include "gear/core/GearCommon.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -24,6 +25,7 @@ void BrokenDoor::CharacterEnter()
     const auto* view = GetSceneObject()->GetComponent<Corvid::Network::CorvidNetworkView>();
     if (view == nullptr)
         return;
+    Engine::Log::Info("BrokenDoor: " + GetSceneObject()->GetName() + " opened");
     OpenDoor(view->ViewID());
     PlayOpening(view->ViewID());
 }

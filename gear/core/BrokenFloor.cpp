@@ -5,6 +5,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/FloorGearLinks.h"
 #include "gear/core/GearFactory.h"
 #include "player/items/GearItemType.h"
@@ -43,6 +44,7 @@ void BrokenFloor::UpdateGearOrientation(float deltaTime)
     crushingLeadNowTime += deltaTime;
     if (crushingLeadNowTime < crushingLeadTime)
         return;
+    Engine::Log::Info("BrokenFloor: " + GetSceneObject()->GetName() + " broke");
     onBreak.Invoke();
     SetRoots(false);
     FloorGear::ClientRpc(*this, "RpcSetActive");

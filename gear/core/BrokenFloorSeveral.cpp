@@ -6,6 +6,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "gear/core/FloorGearLinks.h"
@@ -104,6 +105,7 @@ Engine::Routine BrokenFloorSeveral::WaitToTrigger()
 Engine::Routine BrokenFloorSeveral::WaitToBreak()
 {
     co_await Engine::WaitForSeconds(beforeBrokenTime);
+    Engine::Log::Info("BrokenFloorSeveral: " + GetSceneObject()->GetName() + " broke");
     SetActive(false);
     FloorGear::ClientRpc(*this, "RpcSetActiveClient", Value(ObjectArray{{Value(false)}}));
     co_await Engine::WaitForSeconds(resetTime);

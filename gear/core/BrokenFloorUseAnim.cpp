@@ -5,6 +5,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Log.h"
 #include "gear/core/BrokenFloorManager.h"
 #include "gear/core/FloorGearLinks.h"
 #include "gear/core/GearCommon.h"
@@ -31,6 +32,7 @@ void BrokenFloorUseAnim::SelfStayOnServer(const Engine::Contact& contact)
             manager->AddFloor(character, storey->CurrentFloor, 1);
         }
     }
+    Engine::Log::Info("BrokenFloorUseAnim: " + GetSceneObject()->GetName() + " broke");
     FloorGear::ClientRpc(*this, "RpcAnimationPlay");
     if (isServerOnly())
         RpcAnimationPlayOnClient();

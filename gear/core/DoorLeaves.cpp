@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 
@@ -137,6 +138,7 @@ Engine::Routine RythmedDoor::Cycle()
     {
         OpenLeaves();
         co_await Engine::WaitUntil([this] { return BothOpen(); });
+        Engine::Log::Info("RythmedDoor: " + GetSceneObject()->GetName() + " opened");
         co_await Engine::WaitForSeconds(openDuration);
         CloseLeaves();
         co_await Engine::WaitUntil([this] { return NoneOpen(); });
@@ -171,6 +173,7 @@ Engine::Routine RandomDoor::Cycle()
             co_await Engine::WaitForSeconds(randomCycle);
         OpenLeaves();
         co_await Engine::WaitUntil([this] { return BothOpen(); });
+        Engine::Log::Info("RandomDoor: " + GetSceneObject()->GetName() + " opened");
         co_await Engine::WaitForSeconds(randomCycle);
         while (!GetRandomBool())
             co_await Engine::WaitForSeconds(randomCycle);

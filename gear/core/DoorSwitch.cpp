@@ -4,6 +4,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/TrapDoors.h"
 #include "player/character/CharacterArgs.h"
@@ -265,13 +266,19 @@ void DoorSwitch::RotateTrap()
 {
     if (!minusTraps.empty())
     {
+        const bool opening = state == SwitchState::Minus && !minusOpen;
         minusOpen = state == SwitchState::Minus;
         StepPanels(minusTraps, state != SwitchState::Minus);
+        if (opening)
+            Engine::Log::Info("DoorSwitch: " + GetSceneObject()->GetName() + " opened the minus panels");
     }
     if (!plusTraps.empty())
     {
+        const bool opening = state == SwitchState::Plus && !plusOpen;
         plusOpen = state == SwitchState::Plus;
         StepPanels(plusTraps, state != SwitchState::Plus);
+        if (opening)
+            Engine::Log::Info("DoorSwitch: " + GetSceneObject()->GetName() + " opened the plus panels");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/FloorGearLinks.h"
@@ -109,6 +110,10 @@ void FanButton::SendForce()
 {
     const float force = index >= 0 ? rounds[static_cast<size_t>(index)] : 0.0f;
     const int32_t level = index >= 0 ? index + 1 : 0;
+    if (level > sentLevel)
+        Engine::Log::Info("FanButton: " + GetSceneObject()->GetName() + " raised the fan to level " +
+                          std::to_string(level));
+    sentLevel = level;
     FloorGear::ClientRpc(*this, "RpcSetForce", Value(ObjectArray{{Value(force), Value(level)}}));
 }
 

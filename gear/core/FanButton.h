@@ -73,6 +73,8 @@ private:
     void StartRising();
     void Stop(Engine::RoutineHandle& handle);
     float ClampDepth(float depth) const;
+    // The last level the server sent, for its log line.
+    int32_t sentLevel = 0;
     // The depth as it is now: sent when a send tick has passed since the last one, else kept.
     void QueueDepth();
     void FlushDepth();

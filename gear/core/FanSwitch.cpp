@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/FloorGearLinks.h"
@@ -125,6 +126,9 @@ Engine::Routine FanSwitch::WaitToRotate(int32_t target)
     if (currentState == target)
         co_return;
     canTrigger = false;
+    if (target != 0)
+        Engine::Log::Info("FanSwitch: " + GetSceneObject()->GetName() + " tilted to " +
+                          (target > 0 ? "plus" : "minus"));
     FloorGear::ClientRpc(
         *this, "RpcRotate",
         Corvid::Network::Value(Corvid::Network::ObjectArray{{Corvid::Network::Value(target)}}));

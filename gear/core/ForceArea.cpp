@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearPresentation.h"
 #include "player/character/PlayerBase.h"
@@ -38,8 +39,12 @@ void ForceArea::OnTriggerEnter(Engine::Collider& other)
     // Other peers move their own characters.
     const bool own = GearCommon::IsOwnPlayer(object);
     const bool serverBot = GearCommon::IsServer() && object.GetComponent<Player_AI>() != nullptr;
-    if (own || serverBot)
-        hitPlayers.emplace_back(controller);
+    if (!own && !serverBot)
+        return;
+    hitPlayers.emplace_back(controller);
+    if (serverBot && force != 0.0f)
+        Engine::Log::Info("ForceArea: " + GetSceneObject()->GetName() + " pushes " +
+                          GearCommon::CharacterName(object));
 }
 
 void ForceArea::OnTriggerExit(Engine::Collider& other)

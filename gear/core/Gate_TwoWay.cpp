@@ -4,7 +4,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/tween/Tweens.h"
+#include "gear/core/GearCommon.h"
 
 namespace Wobbly
 {
@@ -29,6 +31,9 @@ void Gate_TwoWay::SelfEnter(Engine::SceneObject& characterObject)
     if (trigger)
         return;
     trigger = true;
+    if (isServer())
+        Engine::Log::Info("Gate_TwoWay: " + GetSceneObject()->GetName() + " armed by " +
+                          GearCommon::CharacterName(characterObject));
     const Engine::Vector3 toCharacter =
         characterObject.GetTransform()->Position() - GetTransform()->Position();
     isForwardTrigger = Engine::Vector3::Angle(GetTransform()->Up(), toCharacter) < 90.0f;

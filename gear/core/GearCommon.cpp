@@ -12,6 +12,7 @@
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/Player.h"
 #include "player/character/Player_AI.h"
+#include "player/roster/PlayerWrapper.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 namespace Wobbly
@@ -99,6 +100,25 @@ Engine::SceneObject* GearCommon::ContactObject(const Engine::Contact& contact)
     if (contact.rigidbody != nullptr)
         return contact.rigidbody->GetSceneObject();
     return contact.collider != nullptr ? contact.collider->GetSceneObject() : nullptr;
+}
+
+std::string GearCommon::CharacterName(const Engine::SceneObject& characterObject)
+{
+    const PlayerBase* character = characterObject.GetComponent<PlayerBase>();
+    if (character != nullptr && character->PlayerWrap())
+        return character->PlayerWrap()->NickName();
+    return characterObject.GetName();
+}
+
+void GearCommon::RefitColliders(Engine::SceneObject& root)
+{
+    for (Engine::Collider* collider : root.GetComponentsInChildren<Engine::Collider>(false))
+    {
+        if (!collider->Enabled())
+            continue;
+        collider->SetEnabled(false);
+        collider->SetEnabled(true);
+    }
 }
 
 bool GearCommon::InsideAny(const std::vector<Engine::Ref<Engine::Collider>>& volumes, Engine::Vector3 point)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -53,8 +54,13 @@ public:
     // The object carries the human character and its view is this peer's.
     static bool IsOwnPlayer(const Engine::SceneObject& object);
 
+    // The character's nickname for log lines, else the object's name.
+    static std::string CharacterName(const Engine::SceneObject& characterObject);
     // The object a contact names: the other side's body's object, else its collider's object.
     static Engine::SceneObject* ContactObject(const Engine::Contact& contact);
+    // Physics shapes take their object's scale when they are attached: gear that rescales an object
+    // re-attaches the enabled colliders under it once a change ends.
+    static void RefitColliders(Engine::SceneObject& root);
     // Whether the point lies inside the bounds of any listed (existing) collider.
     static bool InsideAny(const std::vector<Engine::Ref<Engine::Collider>>& volumes, Engine::Vector3 point);
     // The object a touch by the layer "Gear" stands for: its parent, or itself without one.

@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "gear/core/FloorGearLinks.h"
 #include "match/common/GameEventAdapter.h"
@@ -28,6 +29,7 @@ void InitiationDoorOpen::OnDestroyed()
 
 void InitiationDoorOpen::StartDoorOpen()
 {
+    Engine::Log::Info("InitiationDoorOpen: " + GetSceneObject()->GetName() + " opening");
     Slide();
     FloorGear::ClientRpc(*this, "RpcDoorOpen");
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "player/character/CharacterArgs.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -79,7 +80,11 @@ void PolarityDoorsHandle::OnAttacked()
     Transform(IsPositive);
     Switch(IsPositive);
     if (isServer())
+    {
+        Engine::Log::Info("PolarityDoorsHandle: " + GetSceneObject()->GetName() + " flipped to " +
+                          (IsPositive ? "positive" : "negative"));
         ClientRpc("RpcTransform", Args(IsPositive));
+    }
 }
 
 void PolarityDoorsHandle::Transform(bool isPositive)

@@ -5,6 +5,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "gear/core/GearCommon.h"
 
 namespace Wobbly
 {
@@ -84,6 +85,7 @@ void ScaleBehaviour::MoveToNext()
 void ScaleBehaviour::OnStepEnd()
 {
     isMoving = false;
+    GearCommon::RefitColliders(*GetSceneObject());
     onEndScale.Invoke(_index);
     const bool reported = std::exchange(advanceWhenDone, false);
     if (isOnServer || reported)

@@ -151,6 +151,8 @@ void Trap_SectorController::OpenNewDoor()
                 door->ClientRpc("RpcStartGear");
             }
         }
+    Engine::Log::Info("Trap_SectorController: " + GetSceneObject()->GetName() + " opened " +
+                      std::to_string(doorToOpenList.size()) + " door pairs");
     waitForDoorOpen = false;
     isOpen = true;
     openTime = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/FloorGearLinks.h"
 #include "net/room/wire/Value.h"
@@ -30,6 +31,7 @@ void SimpleButton::CharacterEnter()
 {
     if (!isServer() || hasPushed)
         return;
+    Engine::Log::Info("SimpleButton: " + GetSceneObject()->GetName() + " pressed");
     onPush.Invoke();
     // A host's copy receives its own call like every client's.
     if (!isClient())

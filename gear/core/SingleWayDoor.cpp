@@ -8,6 +8,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearModeLinks.h"
 #include "gear/core/LevelUtilities.h"
@@ -157,6 +158,13 @@ void SingleWayDoorTrigger::OnTriggerExit(Engine::Collider& other)
                                     { return entry.Get() == player || !entry; }),
                      hitPlayers.end());
     IgnoreByTrigger(other);
+    if (server)
+    {
+        const SingleWayDoor* door = GetComponentInParent<SingleWayDoor>();
+        Engine::Log::Info(
+            "SingleWayDoor: " + (door != nullptr ? door->GetSceneObject()->GetName() : GetName()) + " let " +
+            GearCommon::CharacterName(*object) + " through");
+    }
     // The solid collider now blocks the character and its ragdoll.
     IgnoreBySolid(other, false);
     if (const AdvancedWalkerController* walker = object->GetComponent<AdvancedWalkerController>())

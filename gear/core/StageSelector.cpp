@@ -23,6 +23,8 @@ void StageSelector::InitGearServer()
     if (parent == nullptr)
         return;
     index = Engine::Random::Range(0, parent->ChildCount());
+    Engine::Log::Info("StageSelector: " + GetSceneObject()->GetName() + " chose variant " +
+                      std::to_string(index));
     ShowChoice();
 }
 

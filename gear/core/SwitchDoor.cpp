@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "gear/core/SwitchDoorFast.h"
@@ -164,10 +165,20 @@ bool SwitchDoor::IsWaiting(float min, float max)
     return min < percentage && percentage < max;
 }
 
+void SwitchDoor::LogSegmentEnd(const char* kind, int32_t index)
+{
+    const MoveBehaviour* mover = Mover();
+    if (mover == nullptr || index < 0 || index >= static_cast<int32_t>(mover->wayPointList.size()))
+        return;
+    if (mover->wayPointList[static_cast<size_t>(index)].targetV3 == openPos)
+        Engine::Log::Info(std::string(kind) + ": " + GetSceneObject()->GetName() + " opened");
+}
+
 void SwitchDoor::SyncBorderPos(int32_t preIndex)
 {
     if (!isServer())
         return;
+    LogSegmentEnd("SwitchDoor", preIndex);
     if (preIndex >= 0 && preIndex <= 255)
         ClientRpc("RpcSyncStatusCompressed", Args(static_cast<uint8_t>(preIndex)));
     else
@@ -260,8 +271,10 @@ void SwitchDoorFastOriginal::initBehaviour(bool isOnServer)
         endListener = mover->onEndMove.Add(
             [this](int32_t index)
             {
-                if (isServer())
-                    ClientRpc("RpcSyncPos", Args(index));
+                if (!isServer())
+                    return;
+                LogSegmentEnd("SwitchDoorFastOriginal", index);
+                ClientRpc("RpcSyncPos", Args(index));
             });
     }
     mover->Init();
@@ -396,8 +409,12 @@ bool SwitchDoorByScale::SetUp(bool onServer)
         endListener = scaler->onEndScale.Add(
             [this](int32_t index)
             {
-                if (isServer())
-                    ClientRpc("RpcSyncStatus", Args(index));
+                if (!isServer())
+                    return;
+                // Waypoint 0 is the flat, open one.
+                if (index == 0)
+                    Engine::Log::Info("SwitchDoorByScale: " + GetSceneObject()->GetName() + " opened");
+                ClientRpc("RpcSyncStatus", Args(index));
             });
     }
     PY_root->GetTransform()->SetLocalScale(StartScale());
@@ -485,6 +502,16 @@ void RotatingSwitchDoor::SetUp()
     // Every peer's rotator runs by itself.
     rotator->SetIsServer(true);
     rotator->wayPointList = {Point({0.0f, reverse ? -angle : angle, 0.0f}, interval, duration, ease)};
+    if (isServer() && !listening)
+    {
+        listening = true;
+        rotator->onEndRotate.Add(
+            [this](int32_t)
+            {
+                if (isServer())
+                    Engine::Log::Info("RotatingSwitchDoor: " + GetSceneObject()->GetName() + " turned");
+            });
+    }
     rotator->Init();
 }
 

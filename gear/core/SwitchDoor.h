@@ -84,6 +84,8 @@ public:
     virtual void CalculatePos();
     bool initBehaviour();
     void SyncBorderPos(int32_t preIndex);
+    // Logs "<kind>: <name> opened" when the finished segment ended at the open end.
+    void LogSegmentEnd(const char* kind, int32_t index);
     void RpcSyncStatusCompressed(uint8_t index);
     void RpcSyncStatus(int32_t index);
 
@@ -220,6 +222,7 @@ public:
 
 private:
     void SetUp();
+    bool listening = false;
 };
 
 } // namespace Wobbly

@@ -4,7 +4,9 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
+#include "gear/core/GearCommon.h"
 #include "gear/core/LevelUtilities.h"
 #include "gear/core/_GearTriggerArea.h"
 #include "player/character/CharacterArgs.h"
@@ -109,6 +111,8 @@ void SwitchDoorFast::CompleteState()
         // Closing panels come back with the closing animation.
         if (isOpen && !border)
             transform->GetSceneObject()->SetActive(false);
+        else
+            GearCommon::RefitColliders(*transform->GetSceneObject());
     }
     for (const Engine::Ref<Engine::SceneObject>& area : squzzeAreaUpList)
         if (Engine::SceneObject* object = area.Get())
@@ -201,6 +205,9 @@ Engine::Routine SwitchDoorFast::ChangeDoor()
             if (Engine::Transform* transform = panel.Get())
                 transform->GetSceneObject()->SetActive(true);
     CompleteState();
+    if (isServer() && (border || isOpen))
+        Engine::Log::Info(std::string(border ? "SwitchDoorStartBorder: " : "SwitchDoorFast: ") +
+                          GetSceneObject()->GetName() + " opened");
     if (border)
     {
         GetSceneObject()->SetActive(false);

@@ -2,6 +2,7 @@
 // waiting test the bots ask, and a client's snap to the announced state.
 #include "gear/core/SwitchDoorFast.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/rendering/Renderer.h"
 #include "gear/core/DoorTestSupport.h"
 #include "gear/core/LevelUtilities.h"
@@ -101,6 +102,32 @@ TEST_F(SwitchDoorFastTest, TheServersGateWaitsItsStartDelayThenOpensAndShowsItsP
     EXPECT_TRUE(gate->doorTransformList[0]->GetSceneObject()->ActiveSelf())
         << "on again in the first closing frame";
     EXPECT_TRUE(gate->squzzeAreaRefList[0]->isForward);
+}
+
+TEST_F(SwitchDoorFastTest, AClosedGatesPanelsBlockWithTheirWholeHeightAgain)
+{
+    Load();
+    Steps(1);
+    // The panels span 2 to 6 above the gate's root at z = 10; the ray crosses their lower part.
+    const auto blocked = []
+    {
+        return Engine::Physics::Raycast({0, 3.0f, 5}, {0, 0, 1}, 10.0f,
+                                        Engine::Physics::kDefaultRaycastLayers,
+                                        Engine::QueryTriggerInteraction::Ignore);
+    };
+    struct Case
+    {
+        float at;
+        bool closed;
+    };
+    float now = 0.0f;
+    // Open from 2.5 s to 5.5 s, closing until 7.5 s: the panels come back with the closing animation.
+    for (const Case c : {Case{0.2f, true}, Case{4.0f, false}, Case{8.0f, true}})
+    {
+        For(c.at - now);
+        now = c.at;
+        EXPECT_EQ(blocked(), c.closed) << c.at;
+    }
 }
 
 TEST_F(SwitchDoorFastTest, IsWaitingHoldsOnlyStrictlyBetweenItsBounds)

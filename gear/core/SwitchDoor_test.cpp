@@ -3,6 +3,8 @@
 // colours and the squeeze push.
 #include "gear/core/SwitchDoor.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/services/Random.h"
 #include "gear/core/DoorSwitch.h"
@@ -97,6 +99,38 @@ TEST_F(SwitchDoorTest, AScaleMoverToldOfAStepItStillRunsGoesOnWhenThatStepEnds)
 }
 
 // A phone ignores received indices, sides and rotations no server could have sent.
+TEST_F(SwitchDoorTest, AScaleDoorsBodyFlattensAndGrowsBackWithItsSegments)
+{
+    Rooted r = MakeRooted("ScaleDoor", {});
+    r.PY->AddComponent<ScaleBehaviour>();
+    auto* shape = r.PY->AddComponent<Engine::BoxCollider>();
+    shape->SetSize({2, 2, 0.3f});
+    shape->SetCenter({0, 1, 0});
+    auto* door = r.object->AddComponent<SwitchDoorByScale>();
+    door->DoorState = SwitchDoor::CurrentDoorState::Close;
+    door->openingTime = door->closingTime = 0.4f;
+    door->openStayTime = door->closeStayTime = 0.6f;
+    r.object->SetActive(true);
+    // Placed full; flat after its first segment (0.4 s), full again 0.6 s + 0.4 s later.
+    const auto blocked = []
+    {
+        return Engine::Physics::Raycast({0, 1.5f, -2}, {0, 0, 1}, 4.0f,
+                                        Engine::Physics::kDefaultRaycastLayers,
+                                        Engine::QueryTriggerInteraction::Ignore);
+    };
+    EXPECT_TRUE(blocked());
+    struct Case
+    {
+        int steps;
+        bool full;
+    };
+    for (const Case c : {Case{25, false}, Case{50, true}})
+    {
+        Steps(c.steps);
+        EXPECT_EQ(blocked(), c.full) << c.steps;
+    }
+}
+
 TEST_F(SwitchDoorTest, APhoneIgnoresReceivedValuesOutOfRange)
 {
     As(RuntimeType::client);

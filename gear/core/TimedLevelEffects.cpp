@@ -4,6 +4,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "gear/core/FloorGearLinks.h"
 #include "match/common/GameEventAdapter.h"
@@ -47,6 +48,7 @@ Engine::Routine ElectricBallGroup::Cycle()
         PlayAll(warningName);
         ShowAll(false);
         co_await Engine::WaitForSeconds(warningTime);
+        Engine::Log::Info("ElectricBallGroup: " + GetSceneObject()->GetName() + " shown");
         ShowAll(true);
         PlayAll(normalAniName);
         co_await Engine::WaitForSeconds(showTime);

@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Log.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "player/character/CharacterArgs.h"
 
@@ -102,7 +103,13 @@ void Trap_Rectangle::InitBehaviour(bool onServer)
     {
         subscribed = true;
         // The mover reports the step before the one starting: 1 when the opening swing starts.
-        rotator->onStartRotate.Add([this](int32_t preIndex) { isOpen = preIndex == 1; });
+        rotator->onStartRotate.Add(
+            [this](int32_t preIndex)
+            {
+                isOpen = preIndex == 1;
+                if (isOpen && mode == RotateBehaviour::TriggerMode::Timer)
+                    Engine::Log::Info("Trap_Rectangle: " + GetSceneObject()->GetName() + " opened");
+            });
         rotator->onEndRotate.Add([this](int32_t preIndex) { SyncStatus(preIndex); });
     }
     rotator->Init();
@@ -320,6 +327,7 @@ void Trap_Ring::OpenTheDoor(float deltaTime)
     curAngleX = inverseRotateDirection ? doorMinAngle : doorMaxAngle;
     SetRotation(0.0f);
     isOpen = true;
+    Engine::Log::Info("Trap_Ring: " + GetSceneObject()->GetName() + " opened");
     doorState = DoorState::Idle;
     openingSounded = false;
 }

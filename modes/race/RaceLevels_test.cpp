@@ -9,6 +9,7 @@
 #include "bots/navigation/PathSection.h"
 #include "bots/navigation/PathSwitcher.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipAnimation.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/navigation/NavigationComponents.h"
@@ -77,6 +78,9 @@ protected:
         Wobbly::Testing::RegisterCharacterTestComponents();
         RegisterBotComponents();
         RegisterItemComponents();
+        // The floors course animates its tower tiles, crates and lights.
+        Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
+        Engine::ComponentRegistry::Register<Engine::ClipAnimation>("ClipAnimation");
         // The battle reads its scenes, templates and tuning from the game's content folder.
         content =
             std::make_unique<Engine::AssetStore>(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content");
@@ -167,8 +171,8 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
         EXPECT_FALSE(All<JumpArea>().empty());
         EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
     }
-    // Race scenes, where the fast-arrival medal applies; one level takes 60 characters.
-    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2}));
+    // The race scenes, among them the doors and the floors courses; one level takes 60 characters.
+    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 16, 17}));
     EXPECT_EQ(variantIds, (std::set<int32_t>{26, 27}));
     EXPECT_EQ(mostStartPoints, 60u);
 }

@@ -192,7 +192,8 @@ class ICharacterGear
 {
 public:
     virtual ~ICharacterGear() = default;
-    // A breakable obstacle on the object takes the attack; false when there is none.
+    // A breakable obstacle on the object, or the attackable gear the object belongs to, takes the
+    // attack; false when there is none.
     virtual bool AttackBreakable(Engine::SceneObject& object, PlayerBase& attacker) = 0;
     // The server computes the attack from its own copy of the attacker; the sent speed is not used.
     virtual void AttackSeesaw(int32_t seesawViewId, float rotateSpeed, PlayerBase& attacker) = 0;

@@ -1,14 +1,16 @@
-// One relax battle on each of the survival, pass-the-bomb, pearl, snow, guard and grab-target levels on
-// the real processes: the battle server on the fixed level (12 places), two headless clients and bots in
-// the other places, play kept short by the configuration's game-time limit. Every client sees the level
-// end and the game over and exits; every participant is in the level's result table once (the snow
-// level lists nobody: its result goes to the phones alone); the event log holds the battle.
+// One relax battle on each of the survival, pass-the-bomb, pearl, snow, guard and grab-target levels and
+// the gear courses on the real processes: the battle server on the fixed level (12 places), two headless
+// clients and bots in the other places, play kept short by the configuration's game-time limit. Every
+// client sees the level end and the game over and exits; every participant is in the level's result
+// table once (the snow level lists nobody: its result goes to the phones alone); the event log holds the
+// battle. On a gear course the phones received the gear's packed state and pictured play to the end.
 #include "tests/e2e/BattleLogs.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -33,6 +35,11 @@ struct Level
     int playSeconds = 10;
     // Race levels: at least this many racers reached the goal (the result table's arrival times).
     int arrivals = 0;
+    // Levels whose gear carries packed state: each phone received it complete for at least this many of
+    // the level's gear objects, and for every one it counted.
+    int gearStates = 0;
+    // The phones write pictures of their screens, the last one at the level's end.
+    bool pictures = false;
 };
 
 class PartyLevelProcess : public ::testing::TestWithParam<Level>
@@ -85,13 +92,16 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
 
     std::vector<std::unique_ptr<E2e::Child>> phones;
     std::vector<fs::path> outputs;
+    const fs::path pictures = folder / "pictures";
     for (int i = 0; i < kClients; ++i)
     {
         outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
+        std::vector<std::string> arguments{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
+                                           "--user", std::to_string(1001 + i), "--seconds", std::to_string(110 + level.playSeconds)};
+        if (level.pictures)
+            arguments.insert(arguments.end(), {"--pictures", pictures.string()});
         phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
-                                     "--user", std::to_string(1001 + i), "--seconds", std::to_string(110 + level.playSeconds)},
-            std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
+            arguments, std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
         ASSERT_TRUE(phones.back()->Started());
     }
 
@@ -110,6 +120,24 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
         ASSERT_NE(levelOver, std::string::npos) << said;
         ASSERT_NE(gameOver, std::string::npos) << said;
         EXPECT_LT(levelOver, gameOver) << said;
+        if (level.gearStates > 0)
+        {
+            std::smatch counted;
+            ASSERT_TRUE(std::regex_search(said, counted,
+                                          std::regex(who + "gear states received ([0-9]+) of ([0-9]+)")))
+                << said;
+            EXPECT_GE(std::stoi(counted[1].str()), level.gearStates) << counted[0];
+            EXPECT_EQ(counted[1].str(), counted[2].str()) << counted[0];
+        }
+        if (level.pictures)
+        {
+            // The count, play and level-over pictures, the last one written at the level's end.
+            std::smatch written;
+            ASSERT_TRUE(std::regex_search(said, written, std::regex(who + "picture (\\S+_level_over\\.png)")))
+                << said;
+            EXPECT_TRUE(fs::exists(written[1].str())) << written[1];
+            EXPECT_LT(said.find(who + "picture "), levelOver) << "play was pictured before the level's end";
+        }
     }
 
     const std::vector<fs::path> logFiles = E2e::Files(logs, ".log");
@@ -187,6 +215,44 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .finishEvent = "GoalLevel_finish",
                                                  .ruleFired = "WoodenMan: the red light caught",
                                                  .playSeconds = 8},
+                                           Level{.name = "doors_16",
+                                                 .id = 16,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "SwitchDoorStartBorder: StartLineBarrier opened|"
+                                                              "SwitchDoorFast: FastGate opened|"
+                                                              "SwitchDoor: SlidingDoor opened|"
+                                                              "SwitchDoorFastOriginal: SpeedingDoor opened|"
+                                                              "SwitchDoorByScale: FlatteningDoor opened|"
+                                                              "RotatingSwitchDoor: TurningBar turned|"
+                                                              "RythmedDoor: RhythmDoor opened|"
+                                                              "RandomDoor: ChanceDoor opened|"
+                                                              "PolarityDoorsHandle: PolarityHandle flipped|"
+                                                              "SimpleButton: Button pressed|"
+                                                              "SlideDoor: SlideDoor opening|"
+                                                              "OpenDoor: SwingDoor opening|"
+                                                              "DoorSwitch: Lever opened the|"
+                                                              "SingleWayDoor: OneWayDoor let",
+                                                 .playSeconds = 90,
+                                                 .arrivals = 6,
+                                                 .gearStates = 15,
+                                                 .pictures = true},
+                                           Level{.name = "floors_17",
+                                                 .id = 17,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "InitiationDoorOpen: StartGate opening|"
+                                                              "BrokenFloorSeveral: |BrokenFloorUseAnim: |"
+                                                              "Trap_Rectangle: |Trap_Ring: |"
+                                                              "FanSwitch: FanSwitch tilted|FanButton: FanButton raised|"
+                                                              "ForceArea: PushArea_Wind pushes|AirBlow: AirStream blew|"
+                                                              "Gate_TwoWay: |BrokenDoor: TouchDoor opened|"
+                                                              "BreakableObstacle: |Trap_SectorController: |"
+                                                              "StageSelector: StageSelector chose|"
+                                                              "ElectricBallGroup: ElectricBalls shown",
+                                                 .playSeconds = 90,
+                                                 .arrivals = 6,
+                                                 .gearStates = 12},
                                            Level{.name = "obstacle_groups_19",
                                                  .id = 19,
                                                  .listsEveryone = true,
