@@ -48,6 +48,7 @@ public:
     bool IsReadyToTrigger(float deltaTime) override;
     void UpdateGearOrientation(float deltaTime) override;
     void UpdateGearPresentation(float deltaTime) override;
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfExit(Engine::SceneObject& characterObject) override;
     void OtherEnter(Engine::SceneObject& object) override;
     void OtherExit(Engine::SceneObject& object) override;
@@ -88,6 +89,7 @@ public:
     void InitGearServer() override;
     void InitGearClient() override;
     bool IsReadyToTrigger(float) override { return true; }
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfStay(Engine::SceneObject& characterObject) override;
     AdvancedWalkerController* GetCharacter(Engine::SceneObject& object) override;
     void OnPhysicsStep() override;
@@ -117,6 +119,7 @@ class RollConveyorBeltPlain : public Engine::Component
 public:
     void OnBegin() override;
     void OnFrame() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerStay(Engine::Collider& other) override;
     AdvancedWalkerController* GetCharacter(Engine::SceneObject& object) { return BeltRider(object); }
     void AddMovementToChar(AdvancedWalkerController& walker);

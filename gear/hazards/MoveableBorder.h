@@ -156,6 +156,8 @@ protected:
     void SyncBorderPos(int32_t preIndex) override;
     void OnSegmentEnd(int32_t preIndex) override { UpdateMoveVelocity(preIndex); }
     void OnDestroyed() override;
+    // The class name its log lines carry.
+    virtual const char* LogType() const { return "MoveableBorderForStatue"; }
     // Shared with the train.
     void StatueStay(Engine::SceneObject& characterObject);
     void StatueExit(Engine::SceneObject& characterObject);
@@ -208,6 +210,7 @@ public:
 
 protected:
     void OnDestroyed() override;
+    const char* LogType() const override { return "TrainMove"; }
 
 private:
     uint64_t gameStartSubscription = 0;

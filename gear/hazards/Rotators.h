@@ -73,6 +73,7 @@ class RotationPointer : public RotatorGear
 {
 public:
     bool IsReadyToTrigger(float) override { return true; }
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfStay(Engine::SceneObject& characterObject) override;
     void RpcSyncStatus(Engine::Quaternion rotation);
     void Fields(Engine::FieldVisitor& f);
@@ -96,6 +97,7 @@ public:
     };
 
     void ResetGear() override;
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfStay(Engine::SceneObject& characterObject) override;
     void RotateBehaviour_onEndRotate(int32_t pointIndex) { SyncStatus(pointIndex); }
     void RpcSyncRotation(Engine::Quaternion rotation);
@@ -142,6 +144,8 @@ public:
 protected:
     void Subscribe(RotateBehaviour& mover) override;
     virtual bool DisableBetweenSteps() const { return interval > 0.0f; }
+    // The class name its log lines carry.
+    virtual const char* LogType() const { return "SpinningWheelArea"; }
     void ComputeRadius();
 
 private:
@@ -163,6 +167,7 @@ public:
 
 protected:
     bool DisableBetweenSteps() const override { return true; }
+    const char* LogType() const override { return "SpinningWheelAreaForMutipleTrigger"; }
 };
 
 // Turns its child plates and itself in steps with its own tweens on the server; the level gives
@@ -217,6 +222,10 @@ public:
 private:
     bool recording = false;
     bool mirroring = false;
+    // The server's yaw turned since the last logged quarter turn, and the yaw of the last frame.
+    float turned = 0.0f;
+    float lastYaw = 0.0f;
+    bool haveYaw = false;
 };
 
 // Parents riders to its physics root; shows its children only after network start.

@@ -28,6 +28,7 @@ public:
     void SyncAnimMovement(PlayerInfo* record, float deltaTime) override;
     void BeAttackedByChar(PlayerInfo& record) override;
     void CharacterEnter() override {}
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void CharacterExit() override {}
     void UpdateGearOrientation(float deltaTime) override;
     void UpdateGearPresentation(float) override {}
