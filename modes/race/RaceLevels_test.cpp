@@ -18,6 +18,7 @@
 #include "framework/loading/ResourceLoader.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/GearComponents.h"
+#include "gear/hazards/HazardComponents.h"
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/bump/BumpperGenerator.h"
 #include "items/ItemComponents.h"
@@ -70,6 +71,9 @@ protected:
         RaceFixture::SetUp();
         Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
         RegisterGearComponents();
+        // The obstacle races place the moving hazards; their catapults and cannons carry animators.
+        RegisterHazardComponents();
+        Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
         RegisterItemSlotAndRespawnComponents();
         Wobbly::Testing::RegisterCharacterTestComponents();
         RegisterBotComponents();
@@ -159,8 +163,9 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
         EXPECT_FALSE(All<JumpArea>().empty());
         EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
     }
-    // Race scenes, where the fast-arrival medal applies; one level takes 60 characters.
-    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2}));
+    // Race scenes, where the fast-arrival medal applies (the obstacle races 29 and 30 among them); one
+    // level takes 60 characters.
+    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 29}));
     EXPECT_EQ(mostStartPoints, 60u);
 }
 
@@ -220,7 +225,8 @@ TEST_P(RaceLevelPlayTest, BotsFollowingThePathSectionsReachTheGoalAndTheFirstArr
 INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
                          ::testing::Values(PlayCase{1, "level_1_art", 20, 10},
                                            PlayCase{1, "level_1_art", 20, 20},
-                                           PlayCase{2, "level_2_art", 60, 60}),
+                                           PlayCase{2, "level_2_art", 60, 60},
+                                           PlayCase{29, "Level_29_art", 12, 6}),
                          [](const ::testing::TestParamInfo<PlayCase>& info)
                          {
                              return std::string(info.param.sceneName) + "_" +

@@ -192,7 +192,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .listsEveryone = true,
                                                  .finishEvent = "GrabLevel_finish",
                                                  .ruleFired = "ObstacleDevelop gate: group",
-                                                 .playSeconds = 5}),
+                                                 .playSeconds = 5},
+                                           Level{.name = "hazards_29",
+                                                 .id = 29,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "MoveableBorder: Border_Plate carried|"
+                                                              "MoveWall: Gate rises|"
+                                                              "RotationPointer: Arm_Sweep swept|"
+                                                              "_RollConveyorBelt: Belt_Side carries|"
+                                                              "SameFrequency: Raft speeds up|"
+                                                              "SeesawGear: Seesaw tilts under|"
+                                                              "SlideFloor: Slide slides",
+                                                 .playSeconds = 30,
+                                                 .arrivals = 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
