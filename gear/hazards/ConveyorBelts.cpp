@@ -149,7 +149,7 @@ void RollConveyorBelt::AddMovementToChar(PlayerInfo& record, float deltaTime)
 
 void RollConveyorBelt::SelfEnter(Engine::SceneObject& characterObject)
 {
-    HazardLog::ActedOnce("RollConveyorBelt", *this, "carries", characterObject);
+    HazardLog::ActedOnce(told, "RollConveyorBelt", *this, "carries", characterObject);
 }
 
 void RollConveyorBelt::SelfExit(Engine::SceneObject& characterObject)
@@ -320,7 +320,7 @@ void _RollConveyorBelt::OnPhysicsStep()
 
 void _RollConveyorBelt::SelfEnter(Engine::SceneObject& characterObject)
 {
-    HazardLog::ActedOnce("_RollConveyorBelt", *this, "carries", characterObject);
+    HazardLog::ActedOnce(told, "_RollConveyorBelt", *this, "carries", characterObject);
 }
 
 void _RollConveyorBelt::SelfStay(Engine::SceneObject& characterObject)
@@ -379,7 +379,7 @@ void RollConveyorBeltPlain::OnFrame()
 void RollConveyorBeltPlain::OnTriggerEnter(Engine::Collider& other)
 {
     if (AdvancedWalkerController* walker = BeltRider(*other.GetSceneObject()))
-        HazardLog::ActedOnce("RollConveyorBeltPlain", *this, "carries", *walker->GetSceneObject());
+        HazardLog::ActedOnce(told, "RollConveyorBeltPlain", *this, "carries", *walker->GetSceneObject());
 }
 
 void RollConveyorBeltPlain::OnTriggerStay(Engine::Collider& other)

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     std::vector<Engine::Ref<MoveableBorderForStatue>> moveableBorderForStatues;
     std::vector<Engine::Ref<Engine::SceneObject>> airItemBoxes;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(RollConveyorBelt, CorvidGearBase)
 
 private:
@@ -106,6 +110,9 @@ public:
     std::shared_ptr<Engine::Material> planeMaterial;
     Engine::Vector3 conveyorDirection;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(_RollConveyorBelt, _CorvidGearBase)
 
 private:
@@ -136,6 +143,8 @@ public:
     Engine::Ref<Engine::SceneObject> plane;
     std::shared_ptr<Engine::Material> planeMaterial;
     Engine::Vector3 conveyorDirection;
+    // Riders already told of in the log.
+    HazardLog::Told told;
 };
 
 class RollingHammer : public CorvidGearBase

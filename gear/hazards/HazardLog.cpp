@@ -7,9 +7,6 @@
 #include "player/character/PlayerBase.h"
 #include "player/roster/PlayerWrapper.h"
 
-#include <cstdint>
-#include <unordered_set>
-
 namespace Wobbly::HazardLog
 {
 
@@ -33,16 +30,21 @@ void Acted(std::string_view type, const Engine::Component& gear, std::string_vie
     Engine::Log::Info(line);
 }
 
-void ActedOnce(std::string_view type, const Engine::Component& gear, std::string_view what,
+bool Told::First(const Engine::SceneObject& rider)
+{
+    const int32_t id = rider.GetInstanceId();
+    for (int32_t known : ids)
+        if (known == id)
+            return false;
+    ids.push_back(id);
+    return true;
+}
+
+void ActedOnce(Told& told, std::string_view type, const Engine::Component& gear, std::string_view what,
                const Engine::SceneObject& rider)
 {
-    if (!GearCommon::IsServer())
-        return;
-    // Instance ids are never reused, so a pair seen in an earlier level cannot come back.
-    static std::unordered_set<uint64_t> told;
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(gear.GetInstanceId())) << 32) |
-                         static_cast<uint32_t>(rider.GetInstanceId());
-    if (told.insert(key).second)
+    // Phones tell nothing, so they need not remember either.
+    if (GearCommon::IsServer() && told.First(rider))
         Acted(type, gear, what, &rider);
 }
 

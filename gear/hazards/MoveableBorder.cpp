@@ -233,7 +233,7 @@ void MoveableBorder::SelfStay(Engine::SceneObject& characterObject)
     if (PlatformRiders::MayParent(*walker, *rootTransform))
     {
         self->SetParent(rootTransform, true);
-        HazardLog::ActedOnce("MoveableBorder", *this, "carried", character);
+        HazardLog::ActedOnce(told, "MoveableBorder", *this, "carried", character);
     }
 
     const Vector3 now = rootTransform->Position();
@@ -387,7 +387,7 @@ void MoveableBorderForStatue::StatueStay(Engine::SceneObject& characterObject)
     const int32_t key = walker->GetInstanceId();
     const Vector3 now = root->GetTransform()->Position();
     if (movePYPos.find(key) == movePYPos.end())
-        HazardLog::ActedOnce(LogType(), *this, "carried", *walker->GetSceneObject());
+        HazardLog::ActedOnce(told, LogType(), *this, "carried", *walker->GetSceneObject());
     MoveBehaviour* mover = Mover();
     if (mover != nullptr && mover->isMoving)
     {
@@ -527,7 +527,7 @@ void _MoveableBorder::SelfEnter(Engine::SceneObject& characterObject)
     if (walker != nullptr && PY_root)
     {
         walker->GetTransform()->SetParent(PY_root->GetTransform(), true);
-        HazardLog::ActedOnce("_MoveableBorder", *this, "carried", *walker->GetSceneObject());
+        HazardLog::ActedOnce(told, "_MoveableBorder", *this, "carried", *walker->GetSceneObject());
     }
 }
 

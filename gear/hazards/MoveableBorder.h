@@ -12,6 +12,7 @@
 #include "gear/core/MoveBehaviour.h"
 #include "gear/core/RotateBehaviour.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 #include "match/common/GameEventAdapter.h"
 
 #include <cstdint>
@@ -115,6 +116,9 @@ public:
     PhysicType physicTypeSelect = PhysicType::Normal; // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(MoveableBorder, _CorvidGearBase, CORVID_RPC(RpcSyncStatusClient))
 
 protected:
@@ -148,6 +152,9 @@ public:
     std::map<int32_t, Engine::Vector3> movePYPos;
     bool isLoop = false; // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(MoveableBorderForStatue, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncStatus),
                      CORVID_RPC(RpcSyncStatusClient))
@@ -191,6 +198,9 @@ public:
     Engine::Ref<MoveBehaviour> _moveBehaviour; // level data
     float totalDistance = 0.0f;
     float movePercentage = 0.0f;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(_MoveableBorder, _CorvidGearBase)
 };

@@ -177,7 +177,7 @@ void RotationPointer::RpcSyncStatus(Quaternion rotation)
 void RotationPointer::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (GetCharacter(characterObject) != nullptr)
-        HazardLog::ActedOnce("RotationPointer", *this, "swept", characterObject);
+        HazardLog::ActedOnce(told, "RotationPointer", *this, "swept", characterObject);
 }
 
 void RotationPointer::SelfStay(Engine::SceneObject& characterObject)
@@ -236,7 +236,7 @@ void ScrollWheel::RpcSyncRotation(Quaternion rotation)
 void ScrollWheel::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (GetCharacter(characterObject) != nullptr)
-        HazardLog::ActedOnce("ScrollWheel", *this, "rolls", characterObject);
+        HazardLog::ActedOnce(told, "ScrollWheel", *this, "rolls", characterObject);
 }
 
 void ScrollWheel::SelfStay(Engine::SceneObject& characterObject)
@@ -354,7 +354,7 @@ void SpinningWheelArea::SelfEnter(Engine::SceneObject& characterObject)
     if (canTrigger && GetCharacter(characterObject) != nullptr)
     {
         LockBotWandering(characterObject, true);
-        HazardLog::ActedOnce(LogType(), *this, "carries", characterObject);
+        HazardLog::ActedOnce(told, LogType(), *this, "carries", characterObject);
     }
 }
 
@@ -509,7 +509,7 @@ void SpinningWheelRing::SelfEnter(Engine::SceneObject& characterObject)
     if (PlayerInfo* record = FindRecord(characterObject); record != nullptr && PY_root)
         record->preGearQuaternion = PY_root->GetTransform()->Rotation();
     LockBotWandering(characterObject, true);
-    HazardLog::ActedOnce("SpinningWheelRing", *this, "carries", characterObject);
+    HazardLog::ActedOnce(told, "SpinningWheelRing", *this, "carries", characterObject);
 }
 
 void SpinningWheelRing::SelfExit(Engine::SceneObject& characterObject)
@@ -648,7 +648,7 @@ void _SpinningWheelArea::SelfEnter(Engine::SceneObject& characterObject)
     if (PlayerInfo* record = FindRecord(characterObject))
         record->preGearQuaternion = PY_root->GetTransform()->Rotation();
     LockBotWandering(characterObject, true);
-    HazardLog::ActedOnce("_SpinningWheelArea", *this, "carries", characterObject);
+    HazardLog::ActedOnce(told, "_SpinningWheelArea", *this, "carries", characterObject);
 }
 
 void _SpinningWheelArea::SelfExit(Engine::SceneObject& characterObject)

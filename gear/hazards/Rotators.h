@@ -11,6 +11,7 @@
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/RotateBehaviour.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,6 +82,9 @@ public:
     float ForcePower = 0.0f;
     bool useBetterPhysic = false; // level data
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(RotationPointer, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncStatus))
 
 protected:
@@ -105,6 +109,9 @@ public:
 
     bool readyRoll = true;                // level data
     _rotateAxi rotateAxi = _rotateAxi::X; // level data
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(ScrollWheel, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncRotation))
 
@@ -138,6 +145,9 @@ public:
     float rotateRadius = 0.0f;                        // level data
     bool canTrigger = true;                           // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(SpinningWheelArea, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncStatus))
 
@@ -201,6 +211,9 @@ public:
     bool isFirstime = false;   // level data
     float rotatedAngle = 0.0f; // level data
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(SpinningWheelRing, CorvidGearBase)
 };
 
@@ -240,6 +253,9 @@ public:
     void Fields(Engine::FieldVisitor& f);
 
     std::vector<Engine::Ref<Engine::SceneObject>> childs; // level data
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(_SpinningWheelArea, _CorvidGearBase)
 

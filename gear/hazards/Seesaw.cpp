@@ -96,7 +96,7 @@ void SeesawGear::UpdateGearOrientation(float deltaTime)
 
 void SeesawGear::SelfEnter(Engine::SceneObject& characterObject)
 {
-    HazardLog::ActedOnce("SeesawGear", *this, "tilts under", characterObject);
+    HazardLog::ActedOnce(told, "SeesawGear", *this, "tilts under", characterObject);
 }
 
 void SeesawGear::SyncAnimMovement(PlayerInfo* record, float deltaTime)

@@ -10,6 +10,7 @@
 // phone test its own player once.
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <map>
@@ -68,6 +69,9 @@ public:
     bool bMakePlayerStandOnSeesaw = false;
     float theTime = 0.0f;
     float autoRotateSpeed = 0.5f;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(SeesawGear, CorvidGearBase, CORVID_RPC_COMMAND(AttackByChar))
 

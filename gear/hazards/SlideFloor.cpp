@@ -81,7 +81,7 @@ void SlideFloor::AddPlayerIntoSlider(PlayerBase& player)
     if (std::find(playerInSlider.begin(), playerInSlider.end(), ref) != playerInSlider.end())
         return;
     playerInSlider.push_back(ref);
-    HazardLog::ActedOnce("SlideFloor", *this, "slides", *player.GetSceneObject());
+    HazardLog::ActedOnce(told, "SlideFloor", *this, "slides", *player.GetSceneObject());
     if (player.isLocalPlayer())
         GameSoundPlayer::Play(SoundType::Pipeline, player.GetTransform());
 }

@@ -14,6 +14,7 @@
 //
 // `WallBroken` is the twin of `WoodBroken` for walls: the server removes a burst wall over the network
 // after two seconds, phones only burst it.
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -238,6 +239,8 @@ private:
 class WoodLogSpawnerSimple : public _CorvidGearBase
 {
 public:
+    // The rotation of the named template's root (identity when it cannot be loaded).
+    static Engine::Quaternion TemplateRotation(const std::string& name);
     void OnStartServer() override;
     void OnDestroyed() override;
     void Fields(Engine::FieldVisitor& f);
