@@ -52,9 +52,10 @@ def goal(z, view_id):
 
 
 def reset_volume(z0, z1):
-    """Wide and deep: racers knocked over the walls (in the pen, too) fall far before they land in it."""
-    return obj("ResetVolume", [0, -14.0, (z0 + z1) / 2], [box([300, 10.0, z1 - z0 + 300], trigger=True),
-                                                           comp("ResetTrigger")])
+    """Wide and deep: racers knocked over the walls (in the pen, too) fall far before they land in it. Its
+    name takes away the ice blocks that fall in as well."""
+    return obj("ResetTrigger", [0, -14.0, (z0 + z1) / 2], [box([300, 10.0, z1 - z0 + 300], trigger=True),
+                                                            comp("ResetTrigger")])
 
 
 def item_boxes(z, first_view):

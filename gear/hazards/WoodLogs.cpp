@@ -103,7 +103,7 @@ void WoodBroken::CompleteToBroken(Vector3 point)
 {
     if (!Burst(point, 200.0f, 5.0f, 1.0f))
         return;
-    HazardLog::Acted("WoodBroken", *this, "burst");
+    HazardLog::Acted("WoodBroken", *this, "burst", Owner());
     // The server (a host too) removes the log for every peer; phones only show the pieces.
     if (!GearCommon::IsServer())
         return;
@@ -120,7 +120,7 @@ void WallBroken::CompleteToBroken(Vector3 point)
 {
     if (!Burst(point, 2000.0f, 20.0f, 0.0f))
         return;
-    HazardLog::Acted("WallBroken", *this, "burst");
+    HazardLog::Acted("WallBroken", *this, "burst", Owner());
     Engine::SceneObject* owner = Owner();
     const bool networked = owner->GetComponent<CorvidNetworkView>() != nullptr;
     // A networked wall goes through the server alone: a local removal would put the peers' view
@@ -664,7 +664,7 @@ void WoodLogSimple::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>())
         walker->addVelocityChangeIgnoreMass(forward * setBackPower);
-    HazardLog::Acted("WoodLogSimple", *this, "hit", &characterObject);
+    HazardLog::ActedOnce(told, "WoodLogSimple", *this, "hit", characterObject);
     GameSoundPlayer::Play(SoundType::Collide, GetTransform()->Position());
 }
 

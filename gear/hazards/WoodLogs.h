@@ -21,6 +21,7 @@
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <deque>
@@ -229,6 +230,9 @@ public:
     Engine::Vector3 originalPos;
     bool firstExit = true;
     bool inAir = false;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(WoodLogSimple, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcTrigger))
 

@@ -165,7 +165,7 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
     }
     // Race scenes, where the fast-arrival medal applies (the obstacle races 29 and 30 among them); one
     // level takes 60 characters.
-    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 29}));
+    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 29, 30}));
     EXPECT_EQ(mostStartPoints, 60u);
 }
 
@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
                          ::testing::Values(PlayCase{1, "level_1_art", 20, 10},
                                            PlayCase{1, "level_1_art", 20, 20},
                                            PlayCase{2, "level_2_art", 60, 60},
-                                           PlayCase{29, "Level_29_art", 12, 6}),
+                                           PlayCase{29, "Level_29_art", 12, 6},
+                                           PlayCase{30, "Level_30_art", 12, 6}),
                          [](const ::testing::TestParamInfo<PlayCase>& info)
                          {
                              return std::string(info.param.sceneName) + "_" +

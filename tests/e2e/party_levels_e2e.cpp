@@ -205,6 +205,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                               "SeesawGear: Seesaw tilts under|"
                                                               "SlideFloor: Slide slides",
                                                  .playSeconds = 30,
+                                                 .arrivals = 6},
+                                           Level{.name = "hazards_30",
+                                                 .id = 30,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "Catapult: Catapult threw|"
+                                                              "WoodLogSimple: Level30_Log(Clone) hit|"
+                                                              "WallCreator: WallCreator sends|"
+                                                              "Cannon: Mortar fired|"
+                                                              "Bubble: Level30_Bubble(Clone) pushed|"
+                                                              "Ice: IceWall broke|"
+                                                              "Planet: Planet pulls|"
+                                                              "CakeCream: CakeCream gives|"
+                                                              "BoomerangTransmitterGear: BoomerangLauncher launched|"
+                                                              "FountainGear: Fountain pushes|"
+                                                              "IceSurface: IceFloor slides",
+                                                 .playSeconds = 40,
                                                  .arrivals = 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
