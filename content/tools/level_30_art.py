@@ -84,7 +84,9 @@ def template(name, root_components, children=None, euler=None):
     templates[name] = {"root": obj(name, None, root_components, children, euler=euler)}
 
 
-template("Level30_MortarShell", [view(), comp("CannonBullet", {"liveTime": 1.4, "BoomAreaTemplate": "BoomArea"})],
+# The shell flies on its own bezier mover, its three points set by the mortar at each shot.
+template("Level30_MortarShell", [view(), comp("CannonBullet", {"liveTime": 1.4, "BoomAreaTemplate": "BoomArea"}),
+                                 comp("BezierMover")],
          [obj("PR_root", None, [comp("MeshRenderer")]), obj("PY_root", None, [comp("SyncTransform")])])
 template("Level30_PathShell", [comp("CannonBulletDolly", {"lifeTime": 1.6, "BoomAreaTemplate": "BoomArea",
                                                            "floorLayer": FLOOR_MASK})],
