@@ -72,6 +72,6 @@ awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
-# The levels the battle played and how it ended.
-grep -hE "level result: |final standings: |the battle is over|decided no loser|ended with no winner" "$work"/log/*.log |
+# The levels the battle played, their frame times during play, and how the battle ended.
+grep -hE "level result: |level frame times: |final standings: |the battle is over|decided no loser|ended with no winner" "$work"/log/*.log |
   sed 's/^\[[A-Za-z]*\][0-9: .-]*//' || true

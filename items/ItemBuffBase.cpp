@@ -2,8 +2,6 @@
 
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/services/Log.h"
-#include "framework/text/StringFormat.h"
 #include "gear/core/GearCommon.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -24,11 +22,6 @@ void ItemBuffBase::Fields(Engine::FieldVisitor& f)
 
 void ItemBuffBase::OnUsed()
 {
-    const PlayerBase* owner = OwnerPlayerBase.Get();
-    const PlayerWrapper* record = owner != nullptr ? owner->PlayerWrap().get() : nullptr;
-    Engine::Log::Info(FrameWork::Format("Item: {0} used item {1}",
-                                        record != nullptr ? record->NickName() : std::string("nobody"),
-                                        static_cast<int32_t>(type)));
     StartRoutine(kWaitToCleanRoutine, WaitToClean());
     RpcUse();
     // A host runs `Use` itself through the call; a dedicated server only for what it simulates.

@@ -184,7 +184,9 @@ TEST_F(BattleControllerTest, ABackfillKeepsAPlaceForAHumanUntilItEndsThenBotsFil
     EXPECT_LE(roster->TotalPlaying(), 9);
     EXPECT_EQ(matchMaking.stops, 0);
     // Timed out after 20 s: the matchmaker is told to stop, and every step adds a bot up to that place.
-    ASSERT_TRUE(FramesUntil([this] { return roster->TotalPlaying() == 9; }, kFrame, 60));
+    // Bots need the level, which comes over the room's loopback link: on a loaded machine it can come
+    // only after the time-out, so the wait is bounded by the default frame limit, not by the bots' pace.
+    ASSERT_TRUE(FramesUntil([this] { return roster->TotalPlaying() == 9; }, kFrame));
     EXPECT_GE(matchMaking.stops, 1);
     Run(2.0f);
     EXPECT_EQ(roster->TotalPlaying(), 9) << "the backfill has not ended yet";

@@ -1,6 +1,8 @@
 #include "apps/common/BattleServices.h"
 
 #include "apps/common/LevelResult.h"
+#include "engine/loop/FrameProbe.h"
+#include "engine/loop/Runtime.h"
 #include "bots/NpcBehaviour.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -229,8 +231,25 @@ BattleServices::BattleServices() : _world(MakeWorld()), _relays(std::make_unique
         gear->ClearLevelLists();
     };
     CorvidGameFlowManager::DisposeGearFactory = [] { GearFactory::Instance()->Dispose(); };
-    GameFlowController::LevelResultReport = [](const GameFlowController& controller)
-    { Engine::Log::Info(LevelResultTable(controller)); };
+    // Counted while a level is played; a new level starts the figures afresh.
+    _frameProbe = std::make_unique<Engine::FrameProbe>();
+    _frameProbe->SetGate(
+        [probe = _frameProbe.get(), level = Engine::Ref<CorvidGameFlowManager>()]() mutable
+        {
+            CorvidGameFlowManager* flow = CorvidGameFlowManager::instance;
+            if (flow != nullptr && flow != level.Get())
+            {
+                level = flow;
+                probe->Reset();
+            }
+            return flow != nullptr && flow->State() == GameState::Gaming;
+        });
+    Engine::Runtime::Get().SetFrameProbe(_frameProbe.get());
+    GameFlowController::LevelResultReport = [probe = _frameProbe.get()](const GameFlowController& controller)
+    {
+        Engine::Log::Info(LevelResultTable(controller));
+        Engine::Log::Info("level frame times: " + Engine::FrameProbe::Describe(probe->Read()));
+    };
     GameFlowController::BattleResultReport = [](const GameFlowController& controller)
     { Engine::Log::Info(FinalStandingsTable(controller)); };
     GameFlowController::CreateMessageRelay = [] { RPCDistributeManager::Instance()->Init(); };
@@ -238,6 +257,8 @@ BattleServices::BattleServices() : _world(MakeWorld()), _relays(std::make_unique
 
 BattleServices::~BattleServices()
 {
+    if (Engine::Runtime::Get().GetFrameProbe() == _frameProbe.get())
+        Engine::Runtime::Get().SetFrameProbe(nullptr);
     GameFlowController::LevelResultReport = nullptr;
     GameFlowController::BattleResultReport = nullptr;
     GameFlowController::CreateMessageRelay = nullptr;

@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class FrameProbe;
 class PhysicsWorld;
 }
 
@@ -34,6 +35,8 @@ private:
     std::unique_ptr<Engine::PhysicsWorld> _world;
     BattleTickEngine _tickEngine;
     std::unique_ptr<Relays> _relays;
+    // Times the frames of each level's play; the figures go into the process log with its result.
+    std::unique_ptr<Engine::FrameProbe> _frameProbe;
 };
 
 } // namespace Wobbly

@@ -40,19 +40,34 @@ float TanHalfFov(const Camera& camera)
     return std::tan(Mathf::Clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * Mathf::Deg2Rad);
 }
 
-bool CollectCamera(Component* c, void* context)
-{
-    if (auto* camera = dynamic_cast<Camera*>(c); camera && camera->IsActiveAndEnabled())
-        static_cast<std::vector<Camera*>*>(context)->push_back(camera);
-    return true;
-}
-
 Ref<Camera>& CachedMain()
 {
     static Ref<Camera> main;
     return main;
 }
+
+// The enabled cameras on active objects, in the order they were enabled.
+std::vector<Camera*>& EnabledCameras()
+{
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
 } // namespace
+
+Camera::~Camera()
+{
+    std::erase(EnabledCameras(), this);
+}
+
+void Camera::OnActivated()
+{
+    EnabledCameras().push_back(this);
+}
+
+void Camera::OnDeactivated()
+{
+    std::erase(EnabledCameras(), this);
+}
 
 Camera* Camera::Main()
 {
@@ -60,20 +75,21 @@ Camera* Camera::Main()
     if (Camera* c = cached.Get(); c && c->IsActiveAndEnabled() && c->CompareTag("MainCamera"))
         return c;
     cached = nullptr;
-    for (SceneObject* o : SceneObject::FindObjectsWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->IsActiveAndEnabled())
-            {
-                cached = c;
-                return c;
-            }
+    for (Camera* c : EnabledCameras())
+        if (c->IsActiveAndEnabled() && c->CompareTag("MainCamera"))
+        {
+            cached = c;
+            return c;
+        }
     return nullptr;
 }
 
 std::vector<Camera*> Camera::AllCameras()
 {
     std::vector<Camera*> cameras;
-    SceneObject::VisitAll(false, &CollectCamera, &cameras);
+    for (Camera* c : EnabledCameras())
+        if (c->IsActiveAndEnabled())
+            cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;

@@ -45,7 +45,8 @@ public:
     CameraRenderType renderType = CameraRenderType::Base;
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
-    // The first enabled camera on an active object tagged "MainCamera", or null.
+    // The first enabled camera on an active object tagged "MainCamera" (in the order they were enabled),
+    // or null. Reads the short list of enabled cameras, never the scene: renderers ask every frame.
     static Camera* Main();
     // The enabled cameras of active objects, by ascending depth (ties: the order they were enabled).
     static std::vector<Camera*> AllCameras();
@@ -88,6 +89,10 @@ public:
     bool SeesBounds(Vector3 center, Vector3 extents) const;
 
     void Fields(FieldVisitor& f);
+
+    ~Camera() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     std::vector<Ref<Camera>> overlays_;

@@ -92,6 +92,28 @@ TEST_F(CameraTest, ProjectsWorldPointsToPixelsAndCastsRaysBack)
     EXPECT_NEAR(camera->Aspect(), 2400.0f / 1080.0f, 1e-6f);
 }
 
+// The main camera follows enabling, deactivation, tags and destruction without a scene search.
+TEST_F(CameraTest, TheMainCameraFollowsCamerasAsTheyComeAndGo)
+{
+    SceneObject* other = SceneObject::Create("Other");
+    Camera* second = other->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), camera) << "untagged cameras are never main";
+    other->SetTag("MainCamera");
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), second);
+    camera->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), second) << "the cached one holds while it qualifies";
+    other->SetActive(false);
+    EXPECT_EQ(Camera::Main(), camera);
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{camera}));
+    other->SetActive(true);
+    camera->GetSceneObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), second);
+    Object::DestroyImmediate(other);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::AllCameras(), (std::vector<Camera*>{camera}));
+}
+
 TEST_F(CameraTest, ABaseCameraListsEachOverlayOnceInOrder)
 {
     auto* a = SceneObject::Create("A")->AddComponent<Camera>();

@@ -1,5 +1,7 @@
 #include "engine/loop/Runtime.h"
 
+#include "engine/loop/FrameProbe.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -237,32 +239,49 @@ void Runtime::Frame(float deltaSeconds)
         Log::Error("Runtime::Frame called inside a frame; ignored");
         return;
     }
+    FrameProbe* probe = probe_;
+    if (probe != nullptr)
+        probe->BeginFrame();
+    auto ended = [probe](FrameProbe::Phase phase)
+    {
+        if (probe != nullptr)
+            probe->EndPhase(phase);
+    };
     Input::NewFrame();
     MainThreadQueue::Main().Drain();
     Time::BeginFrame(deltaSeconds);
+    ended(FrameProbe::Queue);
 
     while (Time::PhysicsStepDue())
         PhysicsStep();
+    ended(FrameProbe::PhysicsSteps);
 
     phase_ = LoopPhase::Frame;
     RunBegins();
     RunPass(frame_, kFrame, [](Component* c) { c->OnFrame(); });
+    ended(FrameProbe::FrameHooks);
 
     phase_ = LoopPhase::Routines;
     routines_.AfterFrame();
+    ended(FrameProbe::Routines);
 
     phase_ = LoopPhase::LateFrame;
     RunBegins();
     RunPass(lateFrame_, kLateFrame, [](Component* c) { c->OnLateFrame(); });
+    ended(FrameProbe::LateFrame);
 
     phase_ = LoopPhase::EndOfFrame;
     routines_.AtEndOfFrame();
+    ended(FrameProbe::EndOfFrame);
 
     phase_ = LoopPhase::Destruction;
     ProcessDestruction();
     ReleaseDestroyed();
     retiredCallbacks_.clear();
     phase_ = LoopPhase::Idle;
+    ended(FrameProbe::Destruction);
+    if (probe != nullptr)
+        probe->EndFrame();
 }
 
 void Runtime::Run()

@@ -25,6 +25,7 @@ namespace Engine
 {
 
 class Component;
+class FrameProbe;
 class Object;
 class SceneObject;
 
@@ -71,6 +72,9 @@ public:
     bool InFrame() const { return phase_ != LoopPhase::Idle; }
 
     // --- plug-ins ---
+    // Times each frame and its phases into the probe (null: none).
+    void SetFrameProbe(FrameProbe* probe) { probe_ = probe; }
+    FrameProbe* GetFrameProbe() const { return probe_; }
     void SetPhysicsWorld(IPhysicsWorld* world) { physicsWorld_ = world; }
     IPhysicsWorld* PhysicsWorld() const { return physicsWorld_; }
     // Callbacks that run in a hook pass among the components, by execution order (ties: components and
@@ -142,6 +146,7 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;
 
     IPhysicsWorld* physicsWorld_ = nullptr;
+    FrameProbe* probe_ = nullptr;
     LoopPhase phase_ = LoopPhase::Idle;
     int targetFrameRate_ = 60;
     int32_t nextInstanceId_ = 1;

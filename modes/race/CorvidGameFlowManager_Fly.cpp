@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/services/Log.h"
 #include "match/MatchCalls.h"
+#include "modes/race/PartyScoreLog.h"
 #include "modes/race/RaceServices.h"
 #include "player/character/Player.h"
 #include "player/character/PlayerBase.h"
@@ -40,6 +41,7 @@ Engine::Routine CorvidGameFlowManager_Fly::HandOutFlightItems()
             slot->SetItem(kFlightItem);
             slot->NeedGetItemEffect = false;
         }
+        Engine::Log::Info("FlyLevel: " + LevelFlow::Scorer(*character) + " got the flight item");
         const int32_t key = character->GetInstanceId();
         playerItemNum[key] = 0;
         playerContinuousDuty[key] = 0;
@@ -79,6 +81,9 @@ void CorvidGameFlowManager_Fly::ChangeItemNum(PlayerBase& character, int32_t cha
         found->second = ItemMaxNum;
     }
     ClientRpc("RpcUpdateItemNum", MatchCalls::Args(character.ViewId(), told));
+    // One line per hand-out, use or refill, never per tick.
+    Engine::Log::Info("FlyLevel: " + LevelFlow::Scorer(character) + " flight charges " +
+                      (told >= 0 ? "+" : "") + std::to_string(told) + ", now " + std::to_string(found->second));
     if (!isServerOnly())
     {
         if (IRacePresentation* presentation = IRacePresentation::Current())

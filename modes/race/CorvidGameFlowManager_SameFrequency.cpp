@@ -22,11 +22,15 @@ void CorvidGameFlowManager_SameFrequency::DoGameStart()
                            std::string(PlayerConfigData::kAssetPrefix) + kSharedGait);
         return;
     }
+    int32_t walkers = 0;
     for (PlayerBase* character : roster->PlayingPlayerList())
     {
-        if (character->controller != nullptr)
-            character->controller->SetupPlayerConfigData(gait);
+        if (character->controller == nullptr)
+            continue;
+        character->controller->SetupPlayerConfigData(gait);
+        ++walkers;
     }
+    Engine::Log::Info("SameFrequencyLevel: " + std::to_string(walkers) + " racers walk as " + kSharedGait);
 }
 
 } // namespace Wobbly

@@ -21,8 +21,11 @@
 #include "gear/hazards/HazardComponents.h"
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/bump/BumpperGenerator.h"
+#include "items/ItemBoxField.h"
 #include "items/ItemComponents.h"
+#include "items/PropBox.h"
 #include "modes/race/CorvidGameFlowManager_Bump.h"
+#include "modes/race/CorvidGameFlowManager_Fly.h"
 #include "modes/race/RaceTestSupport.h"
 #include "player/character/AvatarStandIns.h"
 #include "player/character/CharacterComponents.h"
@@ -115,16 +118,21 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
     const nlohmann::json server = nlohmann::json::parse(
         std::ifstream(std::string(std::getenv("CORVID_SOURCE_DIR")) + "/content/config/server.json"));
     std::set<int32_t> sceneIds;
+    std::set<int32_t> variantIds;
     size_t mostStartPoints = 0;
     for (const nlohmann::json& level : server.at("relaxConfig").at("relaxLevels"))
     {
         const std::string sceneName = level.at("sceneName").get<std::string>();
         SCOPED_TRACE(sceneName);
-        // The levels of the other flows, and the race variants (the red-light race), have tests of their
-        // own.
-        if (FlowClassOf(sceneName) != "CorvidGameFlowManager_Goal")
+        // The levels of the other flows, and the red-light race (its doll watches an open course), have
+        // tests of their own; the flight and shared-gait races are courses like the plain race's.
+        const std::string flow = FlowClassOf(sceneName);
+        if (flow == "CorvidGameFlowManager_Goal")
+            sceneIds.insert(level.at("levelId").get<int32_t>());
+        else if (flow == "CorvidGameFlowManager_Fly" || flow == "CorvidGameFlowManager_SameFrequency")
+            variantIds.insert(level.at("levelId").get<int32_t>());
+        else
             continue;
-        sceneIds.insert(level.at("levelId").get<int32_t>());
         LogRecorder errors(Engine::LogKind::Error);
         ASSERT_NE(scenes->LoadScene(sceneName), nullptr);
         const std::vector<CorvidGameFlowManager_Goal*> flows = All<CorvidGameFlowManager_Goal>();
@@ -166,6 +174,7 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
     // Race scenes, where the fast-arrival medal applies (the obstacle races 29 and 30 among them); one
     // level takes 60 characters.
     EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 29, 30}));
+    EXPECT_EQ(variantIds, (std::set<int32_t>{26, 27}));
     EXPECT_EQ(mostStartPoints, 60u);
 }
 
@@ -227,13 +236,69 @@ INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
                                            PlayCase{1, "level_1_art", 20, 20},
                                            PlayCase{2, "level_2_art", 60, 60},
                                            PlayCase{29, "Level_29_art", 12, 6},
-                                           PlayCase{30, "Level_30_art", 12, 6}),
+                                           PlayCase{30, "Level_30_art", 12, 6},
+                                           PlayCase{26, "Level_26_art", 12, 6},
+                                           PlayCase{26, "Level_26_art", 12, 12},
+                                           PlayCase{27, "Level_27_art", 12, 6},
+                                           PlayCase{27, "Level_27_art", 12, 12}),
                          [](const ::testing::TestParamInfo<PlayCase>& info)
                          {
                              return std::string(info.param.sceneName) + "_" +
                                     std::to_string(info.param.winners) + "_of_" +
                                     std::to_string(info.param.players);
                          });
+
+// The flight race as the battle server plays it with bots only: the box field beyond the pit shows two
+// of its four count boxes a round, and a bot that runs through a count box hides it and gains no charges.
+TEST_F(RaceLevelTest, OnTheFlightRaceTheFieldShowsTwoCountBoxesARoundAndBotsOnlyHideThem)
+{
+    Engine::Random::SetSeed(20261228);
+    Play(26, "Level_26_art", 12, 6);
+    const auto fly = [] { return dynamic_cast<CorvidGameFlowManager_Fly*>(CorvidGameFlowManager::instance); };
+    ASSERT_TRUE(FramesUntil([&] { return fly() != nullptr && fly()->State() == GameState::Gaming; }, kStep, 5000));
+    const std::vector<ItemBoxAddManager*> fields = All<ItemBoxAddManager>();
+    ASSERT_EQ(fields.size(), 1u);
+    ItemBoxAddManager& field = *fields[0];
+    ASSERT_EQ(field.BoxCount(), 4u);
+    const auto shown = [&]
+    {
+        size_t count = 0;
+        for (size_t i = 0; i < field.BoxCount(); ++i)
+            count += field.IsBoxEnabled(i) ? 1 : 0;
+        return count;
+    };
+    std::vector<PropBoxBase*> nearRow;
+    for (SetItemNum* box : All<SetItemNum>())
+        if (box->GetTransform()->Position().z < 40.0f)
+            nearRow.push_back(box);
+    ASSERT_EQ(nearRow.size(), 4u);
+    bool nearHidden = false;
+    const auto watchNearRow = [&]
+    {
+        for (PropBoxBase* box : nearRow)
+            nearHidden = nearHidden || !box->IsEnabled();
+    };
+    EXPECT_EQ(shown(), 0u) << "hidden before the first round";
+    // The round starts 2 s into play; each chosen box then rises for 2.6 s.
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            watchNearRow();
+            return shown() > 0;
+        },
+        kStep, 300));
+    EXPECT_EQ(shown(), 2u) << "two of the four a round";
+    EXPECT_TRUE(FramesUntil(
+        [&]
+        {
+            watchNearRow();
+            return nearHidden;
+        },
+        kStep, 400))
+        << "the bots run through the near row";
+    for (Player_AI* bot : All<Player_AI>())
+        EXPECT_EQ(fly()->GetItemNum(*bot), 0) << "bots gain no charges";
+}
 
 // The bumper arena as the battle server plays it: the bulls charge from the start of play, a bot that drops
 // into the pit below the arena is out and then finished, and the generator's last wave ends the level with

@@ -376,6 +376,24 @@ TEST_F(NewbieFlowTest, MendedAGuideThatNeverStopsIsPutBackOnItsRoadOnce)
     EXPECT_EQ(flow->stuckGuideResets, 1);
 }
 
+// On a slow machine one frame can outlast the guide's whole jump: the press and its release both fall
+// between two polls of the step waiting for it.
+TEST_F(NewbieFlowTest, AGuidesJumpThatEndsWithinOneFrameStillLetsTheJumpStepGoOn)
+{
+    MakeFlow(3);
+    Frames(60);
+    GuideCharacterInput* guide = GuideInput();
+    ASSERT_NE(guide, nullptr);
+    steps.clear();
+    flow->Process(13014);
+    Frames(2);
+    guide->JumpStart();
+    guide->JumpEnd();
+    guide->Stop();
+    Frames(100, 0.1f);
+    EXPECT_EQ(steps, (std::vector<int32_t>{13014, 13015}));
+}
+
 } // namespace
 } // namespace Wobbly::Testing
 

@@ -229,6 +229,8 @@ void GuideCharacterInput::PressJump()
 
 void GuideCharacterInput::JumpStart()
 {
+    if (!IsJumpKeyPressing())
+        ++jumpPresses;
     CharacterKeyboardInput::JumpStart();
     waitToJump = false;
     Go();

@@ -46,6 +46,8 @@ public:
     float GetVerticalMovementInput() override { return vertical; }
 
     bool IsStop() const { return !waitToJump && state == NpcState::Stop; }
+    // Jump presses so far: a press held for a single long frame can end before a waiter polls the key.
+    uint32_t JumpPresses() const { return jumpPresses; }
     void Stop();
     void Go();
     void setCurrentCheckPoint(int n);
@@ -87,6 +89,7 @@ public:
     float turnSpeed = 15.0f;
     bool lastStatic = false;
     bool waitToJump = false;
+    uint32_t jumpPresses = 0;
     Engine::Ref<_ItemBox> itemBox;
     Engine::RoutineHandle keepJumpRoutine;
 

@@ -548,11 +548,19 @@ Engine::Routine CorvidGameFlowManager_Newbie::ProcessRoutine(int32_t step)
         Process(13014);
         break;
     case 13014:
-        co_await WaitUntil([this] { return Guide() == nullptr || Guide()->IsJumpKeyPressing(); });
+    {
+        const uint32_t pressesBefore = Guide() != nullptr ? Guide()->JumpPresses() : 0;
+        co_await WaitUntil(
+            [this, pressesBefore]
+            {
+                GuideCharacterInput* guide = Guide();
+                return guide == nullptr || guide->IsJumpKeyPressing() || guide->JumpPresses() != pressesBefore;
+            });
         co_await WaitGuideStopped();
         LookAtPlayer();
         Process(13015);
         break;
+    }
     case 13015:
         GuideTalking(true);
         ShowLine(13015);

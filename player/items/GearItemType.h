@@ -55,4 +55,34 @@ constexpr int32_t ItemIdOf(GearItemType type)
     return static_cast<int32_t>(type);
 }
 
+// The enumeration's name of an id, as logs show it; empty for an id outside it.
+constexpr const char* GearItemTypeName(int32_t id)
+{
+    constexpr const char* names[] = {"Invincible",
+                                     "BananaPeel",
+                                     "Bomb",
+                                     "Boomerang",
+                                     "Wind",
+                                     "AcceleratedShoe",
+                                     "HeliCap",
+                                     "Magnet",
+                                     "Dash",
+                                     "SeeThrough",
+                                     "Sticky",
+                                     "Electric",
+                                     "Ice",
+                                     "Hide",
+                                     "Smoke",
+                                     "InkBottle",
+                                     "ThunderCloud",
+                                     "UnLtdBomb",
+                                     "HeliCapAdd",
+                                     "UnLimitedCannonballTransmitter",
+                                     "UnLtdAcceleratedShoe"};
+    if (id == ItemIdOf(GearItemType::Empty))
+        return "Empty";
+    const int32_t k = id - ItemIdOf(GearItemType::Invincible);
+    return k >= 0 && k < static_cast<int32_t>(sizeof(names) / sizeof(names[0])) ? names[k] : "";
+}
+
 } // namespace Wobbly

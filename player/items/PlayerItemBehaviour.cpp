@@ -449,8 +449,12 @@ bool PlayerItemBehaviour::ApplyUse(IPlayerItem& item, float angle, Vector3 posit
         currentBuff = &item;
     item.SetShootAngle(angle);
     item.SetShootPosition(position);
-    item.OnUsed();
     PlayerBase* character = SelfPlayer();
+    const PlayerWrapper* record = character != nullptr ? character->PlayerWrap().get() : nullptr;
+    Engine::Log::Info(FrameWork::Format("Item: {0} used item {1} ({2})",
+                                        record != nullptr ? record->NickName() : GetName(), item.ItemType(),
+                                        GearItemTypeName(item.ItemType())));
+    item.OnUsed();
     IPlayerEventLog* log = IPlayerEventLog::Current();
     if (humanUse && !isAI && log != nullptr && character != nullptr && character->PlayerWrap() &&
         character->PlayerWrap()->BasicInfo())

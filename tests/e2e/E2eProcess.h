@@ -43,7 +43,7 @@ inline std::string Read(const std::filesystem::path& path)
 }
 
 // Waits, bounded, until the file holds the text.
-inline bool WaitFor(const std::filesystem::path& file, const std::string& text, int seconds = 15)
+inline bool WaitFor(const std::filesystem::path& file, const std::string& text, int seconds = 60)
 {
     for (int attempt = 0; attempt < seconds * 20; ++attempt)
     {

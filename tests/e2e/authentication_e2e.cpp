@@ -63,6 +63,7 @@ TEST(AuthenticationProcess, APhoneAuthenticatesOverEnetAndItsForgedProfileIsRefu
         // last. It reads its profile once a frame, so on a slow machine the forgery and the server's
         // restoring write can land in one frame and the forgery never shows. The server may log its
         // refusal before the phone prints anything.
+        ASSERT_TRUE(WaitFor(phoneOut, "PROFILE UID=10001 NickName=Ann")) << Read(phoneOut);
         const bool sawForgery = WaitFor(phoneOut, "PROFILE UID=1 NickName=Forged", 3);
         const std::string text = Read(phoneOut);
         const size_t kept = text.find("PROFILE UID=10001 NickName=Ann");

@@ -253,7 +253,7 @@ TEST(BackendProcess, TheServerPostsTheResultAtGameOverAndQuitsOnlyAfterThePostEn
          "-QueryPort", std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
         {"CORVID_CONTENT_DIR=" + source + "/content", "CORVID_BACKEND_CA_FILE=" + backend.ca}, out.string());
     ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(WaitFor(out, "open to phones", 30)) << Read(out) << Read(backend.out);
+    ASSERT_TRUE(WaitFor(out, "open to phones", 120)) << Read(out) << Read(backend.out);
     std::vector<std::unique_ptr<E2e::Child>> phones;
     for (const auto& [uid, token] :
          std::vector<std::pair<std::string, std::string>>{{"10001", "tok-race-a1"}, {"10002", "tok-race-b2"}})

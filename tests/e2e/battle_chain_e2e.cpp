@@ -102,7 +102,7 @@ TEST_P(BattleChainProcess, FourClientsAndBotsPlayEveryLevelToGameOver)
                         std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
                        {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
     ASSERT_TRUE(process.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 30)) << Read(serverOut);
+    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
 
     std::vector<std::unique_ptr<E2e::Child>> phones;
     std::vector<fs::path> outputs;

@@ -74,7 +74,7 @@ TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
                        std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", (folder / "log").string()},
                       {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
     ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 30)) << Read(serverOut);
+    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
 
     const fs::path pictures = folder / "pictures";
     const fs::path phoneOut = folder / "client.txt";

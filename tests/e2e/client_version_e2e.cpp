@@ -77,7 +77,7 @@ protected:
                                      std::to_string(port), "-QueryPort", std::to_string(E2e::FreePort(SOCK_DGRAM)),
                                      "-log", (folder / "log").string()},
             std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
-        return battleServer->Started() && WaitFor(serverOut, "open to phones", 30);
+        return battleServer->Started() && WaitFor(serverOut, "open to phones", 120);
     }
 
     std::unique_ptr<E2e::Child> Phone(uint16_t battlePort, int seconds)

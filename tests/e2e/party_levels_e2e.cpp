@@ -81,7 +81,7 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
                        std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
                       {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
     ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 30)) << Read(serverOut);
+    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
 
     std::vector<std::unique_ptr<E2e::Child>> phones;
     std::vector<fs::path> outputs;
@@ -222,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                               "FountainGear: Fountain pushes|"
                                                               "IceSurface: IceFloor slides",
                                                  .playSeconds = 40,
+                                                 .arrivals = 6},
+                                           // The two phones' racers get the flight item and its charges. Both
+                                           // races run their scene's own clock; the play seconds only widen
+                                           // the bound, the race ends when six are through.
+                                           Level{.name = "flight_26",
+                                                 .id = 26,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "got the flight item|flight charges +3, now 3",
+                                                 .playSeconds = 60,
+                                                 .arrivals = 6},
+                                           Level{.name = "shared_gait_27",
+                                                 .id = 27,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "SameFrequencyLevel: 12 racers walk as dinosaur",
+                                                 .playSeconds = 60,
                                                  .arrivals = 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 

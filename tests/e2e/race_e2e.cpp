@@ -1,8 +1,9 @@
 // One whole relax race on the real processes: the battle server on race level 1 (20 places, 10 winners),
 // four headless clients and bots in the other places. Every client sees the level end and the game over
 // and exits; the winners in the server's result table are the first arrivals in order; every client's
-// battle-message feed shows each winner's arrival and the pilots' hits; the process log and the battle
-// event log hold the battle; the server quits by itself after its battle report.
+// battle-message feed shows each winner's arrival and the pilots' hits; the bots use the items of the
+// course's boxes; the process log and the battle event log hold the battle; the server quits by itself
+// after its battle report.
 #include "tests/e2e/BattleLogs.h"
 
 #include <fstream>
@@ -165,6 +166,8 @@ TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsRep
     EXPECT_LT(over, report);
     EXPECT_LT(report, quit);
     EXPECT_NE(log.find("battle server stopped"), std::string::npos) << log;
+    // The item boxes: a bot uses what it takes at once, and every use is a line of the log.
+    EXPECT_NE(log.find(" used item 10"), std::string::npos) << log;
 
     // The battle event log: one JSON record per line, the battle's start, each human's level start
     // and result, the level's end.

@@ -23,8 +23,8 @@ CENTRE = (0.5, 0.5)
 # Level id -> widget kind, by the flow each level's scene runs; a level without a kind of its own keeps
 # the race banner.
 KINDS = {1: "Goal", 2: "Goal", 4: "Ball", 5: "Hunt", 8: "Survive", 9: "Survive", 11: "TeamScore",
-         19: "Survive", 21: "TeamScore", 23: "TeamScore", 24: "Survive", 25: "TeamScore", 31: "Fly",
-         32: "TrafficLight", 33: "Snow", 34: "Hunt", 37: "TeamScore", 38: "Hunt"}
+         19: "Survive", 21: "TeamScore", 23: "TeamScore", 24: "Survive", 25: "TeamScore", 26: "Fly",
+         27: "Goal", 31: "Fly", 32: "TrafficLight", 33: "Snow", 34: "Hunt", 37: "TeamScore", 38: "Hunt"}
 FALLBACK = "LevelTarget_Race"
 # Below the clock and its second line.
 PANEL_Y = 820
