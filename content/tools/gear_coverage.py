@@ -26,13 +26,12 @@ SCRIPT = "content/tools/gear_coverage.py"
 _EXCEPTION_GROUPS = {
     "an authoring or tuning tool, no part of a battle": [
         "ModifySwitchDoor", "PointGroup", "StageClock", "ItemTrailerMaker"],
-    "added at run time by the gear that needs it (SwitchDoor, the cannons)": ["ScaleConstraint", "BezierMover"],
+    "added at run time by the gear that needs it (SwitchDoor, the cannons)": ["ScaleConstraint"],
     "the first-base trigger relay under its second name; levels place CorvidGearTriggerArea":
         ["CorvidGearTriggerAreaWrap"],
     "the base of the capture points; the capture and bulb levels place OccupyPoints and Bulb": ["OccupyGearBase"],
     "acts for this peer's own player only, never on the battle server (phone-side)": [
-        "SelfCollider", "IgnoreAirWall", "AttackableGearRecorder", "CameraTargetRadiusCheck",
-        "CameraTargetRadiusInside", "CameraTargetRadiusOutside"],
+        "SelfCollider", "IgnoreAirWall", "AttackableGearRecorder"],
     "presentation only (looks, not play), not networked": [
         "Level_25TimeLineTrigger", "FloorMaterialPropertyBlock", "AnimSyncLevel19", "TrafficLight",
         "TeleportPointEffect", "MagnetLine"],
@@ -51,32 +50,23 @@ _EXCEPTION_GROUPS = {
     "not the survive course these belong to; 19 here is the obstacle-group level, not the door course)": [
         "BulbMgr_Level14", "ObstacleLevel22", "MonsterLevel31", "MonsterTriggerLevel31", "ModelLevel19"],
     "the one-team wall of the team levels; no listed team level has a one-team passage": ["TeamOnlyArea"],
+    "no behaviour of its own: a marker or data holder": [
+        "AnimatorEvent", "LogPoint", "StrikeBehaviour", "SwitchDoorNav"],
+    "a small level utility no listed course needs (turning, holding still, delayed or one-time placement, "
+    "trigger relays, the fast gate's squeeze volume); tested on its own scenes": [
+        "AutoRotateBehaviour", "KeepPosition", "OpenPyRoot", "SetPositionOnce", "SetTransformOnce",
+        "TriggerBehaviour", "SquzzeArea"],
+    "the running dash of the second dash template; the race table hands out the dash of Item_Dash": ["Dash"],
+    "the rank-weighted item manager: its race template weighs attacking items 0, so the races roll evenly "
+    "with ItemManager": ["ItemManagerRank"],
+    "item boxes of levels this project has no scene for (assigned boxes, box groups and fields, random "
+    "spawners, flying boxes); tested on their own scenes": [
+        "ItemBoxAssigned", "ItemBoxGroup", "ItemBoxManager", "RandomCreatItem", "_AirItemBox"],
 }
 EXCEPTIONS = {name: reason for reason, names in _EXCEPTION_GROUPS.items() for name in names}
 
-# TEMPORARY: placed by levels being added on other branches (doors and floors, levels 16 and 17; hazards,
-# levels 29 and 30; the race's whole item table). Emptied when they merge: a class still unplaced then
-# moves to EXCEPTIONS with its reason or gets a level.
-_PENDING_GROUPS = {
-    "doors, floors and level utilities of levels 16 and 17 (being added)": [
-        "AnimationAgent", "AnimatorEvent", "AutoRotateBehaviour",
-        "KeepPosition", "LogPoint", "OpenPyRoot",
-        "SetPositionOnce", "SetTransformOnce", "SquzzeArea", "StrikeBehaviour", "SwitchDoorNav", "TriggerBehaviour"],
-    "moving hazards and spawners of levels 29 and 30 (being added)": [
-        "AcceleratorBox", "BalanceCube", "BoomGenerator", "BoomerangTransmitterGear", "Bubble",
-        "BubbleGenerator", "CakeCream", "Cannon", "CannonBullet", "CannonBulletDolly", "CannonSwitch",
-        "Catapult", "DropBoomArea", "Ejector", "ElasticArea", "ElasticBehaviour", "ElectricStone",
-        "FountainGear", "Ice", "IceMaker", "IceObject", "IceObstacle", "IceSurface", "MoveWall",
-        "MoveableBorder", "MoveableBorderForStatue", "MoveableBorderPlain", "MovingPlatform", "Planet",
-        "Point_warningQuad", "PushStone", "RollConveyorBelt", "RollConveyorBeltPlain", "RollingHammer",
-        "SameFrequency", "ScrollWheel", "SeesawGear", "SimulatedTrajectory", "SlideFloor", "SpeedBump",
-        "SphereGravity", "SpinningWheelArea", "SpinningWheelAreaForMutipleTrigger", "SpinningWheelRing",
-        "Stone", "Swap", "TrainMove", "WallBroken", "WallCreator", "WoodLogCleaner", "WoodLogSimple",
-        "WoodLogSpawnerSimple", "_BalanceCube", "_Cannon", "_ElasticBehaviour", "_MoveableBorder",
-        "_RollConveyorBelt", "_SpinningCrossManual", "_SpinningWheelArea"],
-    "the race's whole item table and its boxes (being added)": [
-        "Dash", "ItemBoxAssigned", "ItemBoxGroup", "ItemBoxManager", "ItemManagerRank", "RandomCreatItem", "_AirItemBox"],
-}
+# Classes a level on another branch is about to place (kept empty on main).
+_PENDING_GROUPS = {}
 PENDING = {name: reason for reason, names in _PENDING_GROUPS.items() for name in names}
 
 REGISTRATION = re.compile(r'\b(?:ComponentRegistry::Register|RegisterItem)\s*<\s*([\w:]+)\s*>\s*\(\s*"([^"]+)"\s*\)')

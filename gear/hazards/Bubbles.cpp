@@ -7,6 +7,7 @@
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "gear/core/GearCommon.h"
+#include "gear/hazards/HazardLog.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/pools/INetworkTemplatePool.h"
 #include "player/character/CharacterArgs.h"
@@ -72,6 +73,7 @@ void Bubble::OnTriggerEnter(Engine::Collider& other)
     Vector3 away = object->GetTransform()->Position() - GetTransform()->Position();
     away.y = 0.0f;
     walker->addVelocityChangeIgnoreMass(away.Normalized() * boomForce);
+    HazardLog::Acted("Bubble", *this, "pushed", object);
 }
 
 // ---------------- BubbleGenerator ----------------

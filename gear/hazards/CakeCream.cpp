@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
+#include "framework/text/StringFormat.h"
+#include "gear/hazards/HazardLog.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -134,6 +136,9 @@ void CakeCream::UpdateStatus(PlayerBase* character)
     if (it != _playerConfigDic.end() && it->second == band->Status)
         return;
     _playerConfigDic[key] = band->Status;
+    HazardLog::Acted("CakeCream", *this,
+                     FrameWork::Format("gives status {0} to", static_cast<int32_t>(band->Status)),
+                     character->GetSceneObject());
     const bool bot = character->GetComponent<Player_AI>() != nullptr;
     if (bot || !_init)
     {

@@ -14,10 +14,12 @@
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
+#include "framework/text/StringFormat.h"
 #include "gear/core/BezierMover.h"
 #include "gear/core/GearFactory.h"
 #include "gear/core/GearModeLinks.h"
 #include "gear/hazards/ExplosionLinks.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/SpawnLinks.h"
 #include "match/common/MatchEnums.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -262,6 +264,7 @@ Engine::SceneObject* Cannon::Shoot()
     Engine::SceneObject* shell = GearFactory::Instance()->Generate(name, muzzle, Quaternion::Identity());
     if (shell == nullptr)
         return nullptr;
+    HazardLog::Acted("Cannon", *this, "fired " + name);
     if (CannonBullet* bullet = shell->GetComponent<CannonBullet>())
         if (BezierMover* mover = bullet->Mover())
             SetupBezierCtrlPoint(*mover);
@@ -494,6 +497,7 @@ void _Cannon::Shoot()
         return;
     LaunchShell(randomIndex);
     ClientRpc("ClientPlayFire", Args(randomIndex));
+    HazardLog::Acted("_Cannon", *this, FrameWork::Format("fired along path {0}", randomIndex));
 }
 
 void _Cannon::PlayShoot(int32_t bulletCount)
@@ -723,6 +727,7 @@ Engine::Routine CannonSwitch::WaitToTrigger()
     if (CheckHeadCount() <= 0)
         co_return;
     canTrigger = false;
+    HazardLog::Acted("CannonSwitch", *this, FrameWork::Format("fires a volley of {0}", bulletCount));
     if (_Cannon* target = cannon.Get())
         target->PlayShoot(bulletCount);
     SetButton(false);

@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/GearCommon.h"
+#include "gear/hazards/HazardLog.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/Mover.h"
@@ -233,6 +234,8 @@ void Catapult::AddForceToChar(PlayerInfo& record, float)
         offsetDir = OffCentreDirection(offsetPos);
         Fling(*walker, offsetDir * throwForce);
     }
+    if (Engine::SceneObject* character = record.character.Get())
+        HazardLog::Acted("Catapult", *this, "threw", character);
     if (Engine::RagdollMaster* ragdoll = walker->GetRagdollMaster())
         ragdoll->isPlayerJump = true;
     walker->SetEnableVelocityLimitation(false);
@@ -345,6 +348,8 @@ void Ejector::AddForceToChar(PlayerInfo& record, float)
     if (normal.SqrMagnitude() == 0.0f)
         normal = GetTransform()->Up();
     walker->addVelocityChangeIgnoreMass(normal.Normalized() * Speed);
+    if (Engine::SceneObject* character = record.character.Get())
+        HazardLog::Acted("Ejector", *this, "threw", character);
 }
 
 } // namespace Wobbly

@@ -13,6 +13,7 @@
 #include "gear/core/GearCommon.h"
 #include "gear/core/MoveBehaviour.h"
 #include "gear/hazards/CarriedItems.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/MoveableBorder.h"
 #include "gear/hazards/PlatformRiders.h"
 #include "player/character/Player.h"
@@ -146,6 +147,11 @@ void RollConveyorBelt::AddMovementToChar(PlayerInfo& record, float deltaTime)
         walker->addMovement(conveyorDirection * deltaTime);
 }
 
+void RollConveyorBelt::SelfEnter(Engine::SceneObject& characterObject)
+{
+    HazardLog::ActedOnce(told, "RollConveyorBelt", *this, "carries", characterObject);
+}
+
 void RollConveyorBelt::SelfExit(Engine::SceneObject& characterObject)
 {
     if (AdvancedWalkerController* walker = GetCharacter(characterObject))
@@ -181,6 +187,7 @@ void RollConveyorBelt::OtherEnter(Engine::SceneObject& object)
             if (auto* body = statue->GetSceneObject()->GetComponentInChildren<Engine::Rigidbody>())
                 body->SetIsKinematic(true);
             moveableBorderForStatues.push_back(ref);
+            HazardLog::Acted("RollConveyorBelt", *this, "carries statue " + statue->GetName());
         }
     }
 }
@@ -311,6 +318,11 @@ void _RollConveyorBelt::OnPhysicsStep()
         planeMaterial->SetTextureOffset("_BaseMap", {timer * uvSpeed_U, timer * uvSpeed_V});
 }
 
+void _RollConveyorBelt::SelfEnter(Engine::SceneObject& characterObject)
+{
+    HazardLog::ActedOnce(told, "_RollConveyorBelt", *this, "carries", characterObject);
+}
+
 void _RollConveyorBelt::SelfStay(Engine::SceneObject& characterObject)
 {
     if (PlayerInfo* record = FindRecord(characterObject))
@@ -364,6 +376,12 @@ void RollConveyorBeltPlain::OnFrame()
                                  Engine::Vector4(timer * uvSpeed_U, timer * uvSpeed_V, 0.0f, 0.0f));
 }
 
+void RollConveyorBeltPlain::OnTriggerEnter(Engine::Collider& other)
+{
+    if (AdvancedWalkerController* walker = BeltRider(*other.GetSceneObject()))
+        HazardLog::ActedOnce(told, "RollConveyorBeltPlain", *this, "carries", *walker->GetSceneObject());
+}
+
 void RollConveyorBeltPlain::OnTriggerStay(Engine::Collider& other)
 {
     if (AdvancedWalkerController* walker = BeltRider(*other.GetSceneObject()))
@@ -412,9 +430,14 @@ void RollingHammer::InitGearClient()
 void RollingHammer::UpdateGearOrientation(float deltaTime)
 {
     if (tick < firstMoveDelay)
+    {
         tick += deltaTime;
-    else
+    }
+    else if (!isActive)
+    {
         isActive = true;
+        HazardLog::Acted("RollingHammer", *this, "swings");
+    }
 }
 
 bool RollingHammer::IsReadyToTrigger(float)

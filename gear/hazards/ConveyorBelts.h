@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,7 @@ public:
     bool IsReadyToTrigger(float deltaTime) override;
     void UpdateGearOrientation(float deltaTime) override;
     void UpdateGearPresentation(float deltaTime) override;
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfExit(Engine::SceneObject& characterObject) override;
     void OtherEnter(Engine::SceneObject& object) override;
     void OtherExit(Engine::SceneObject& object) override;
@@ -72,6 +74,9 @@ public:
     std::vector<Engine::Ref<MoveableBorderForStatue>> moveableBorderForStatues;
     std::vector<Engine::Ref<Engine::SceneObject>> airItemBoxes;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(RollConveyorBelt, CorvidGearBase)
 
 private:
@@ -88,6 +93,7 @@ public:
     void InitGearServer() override;
     void InitGearClient() override;
     bool IsReadyToTrigger(float) override { return true; }
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfStay(Engine::SceneObject& characterObject) override;
     AdvancedWalkerController* GetCharacter(Engine::SceneObject& object) override;
     void OnPhysicsStep() override;
@@ -104,6 +110,9 @@ public:
     std::shared_ptr<Engine::Material> planeMaterial;
     Engine::Vector3 conveyorDirection;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(_RollConveyorBelt, _CorvidGearBase)
 
 private:
@@ -117,6 +126,7 @@ class RollConveyorBeltPlain : public Engine::Component
 public:
     void OnBegin() override;
     void OnFrame() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerStay(Engine::Collider& other) override;
     AdvancedWalkerController* GetCharacter(Engine::SceneObject& object) { return BeltRider(object); }
     void AddMovementToChar(AdvancedWalkerController& walker);
@@ -133,6 +143,8 @@ public:
     Engine::Ref<Engine::SceneObject> plane;
     std::shared_ptr<Engine::Material> planeMaterial;
     Engine::Vector3 conveyorDirection;
+    // Riders already told of in the log.
+    HazardLog::Told told;
 };
 
 class RollingHammer : public CorvidGearBase

@@ -10,6 +10,7 @@
 #include "framework/audio/GameSoundPlayer.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/MoveBehaviour.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/StatusGearLinks.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -68,6 +69,7 @@ void ElasticBehaviour::SelfEnter(Engine::SceneObject& characterObject)
         return;
     const Engine::Vector3 n = (-record->collision->contacts[0].normal).Normalized();
     walker->addVelocityChangeIgnoreMass(n * power);
+    HazardLog::ActedOnce(told, "ElasticBehaviour", *this, "bounced", characterObject);
     GameSoundPlayer::Play(SoundType::Collide, GetTransform()->Position());
 }
 
@@ -123,6 +125,7 @@ void _ElasticBehaviour::SelfStay(Engine::SceneObject& characterObject)
             return;
     }
     float& factor = it->second.second;
+    HazardLog::ActedOnce(told, "_ElasticBehaviour", *this, "bounced", characterObject);
     if (walker->isPlayerOutOfControl)
     {
         walker->addVelocityChangeIgnoreMass(d * power * factor);
@@ -185,7 +188,10 @@ void ElasticArea::SelfStay(Engine::SceneObject& characterObject)
     if (!startElastic)
         return;
     if (AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>())
+    {
         walker->addVelocityChangeIgnoreMass(dir * power);
+        HazardLog::ActedOnce(told, "ElasticArea", *this, "launched", characterObject);
+    }
 }
 
 void ElasticArea::SelfExit(Engine::SceneObject& characterObject)
@@ -221,8 +227,11 @@ void FountainGear::SelfStay(Engine::SceneObject& characterObject)
     if (!canTrigger)
         return;
     if (AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>())
+    {
         walker->addMovement(Outward(characterObject.GetTransform()->Position()) * force *
                             Engine::Time::FixedDeltaTime());
+        HazardLog::ActedOnce(told, "FountainGear", *this, "pushes", characterObject);
+    }
 }
 
 void FountainGear::SelfExit(Engine::SceneObject& characterObject)
@@ -294,6 +303,7 @@ void SpeedBump::SelfEnter(Engine::SceneObject& characterObject)
     if (listed)
         return;
     effectPlayers.emplace_back(walker);
+    HazardLog::ActedOnce(told, "SpeedBump", *this, "slows", characterObject);
     walker->ApplyAnimationSpeedScale(slowDown);
     walker->ApplyMovementScale(slowDown);
     walker->ApplyJumpMovementScale(jumpSlowDown);
@@ -342,7 +352,11 @@ void SpeedBump::Fields(Engine::FieldVisitor& f)
 void AcceleratorBox::AddForceToChar(PlayerInfo& record, float)
 {
     if (AdvancedWalkerController* walker = record.awc.Get())
+    {
         walker->addAccelerationIgnoreMass(accDir * accelerator);
+        if (Engine::SceneObject* character = record.character.Get())
+            HazardLog::ActedOnce(told, "AcceleratorBox", *this, "boosts", *character);
+    }
 }
 
 void AcceleratorBox::Fields(Engine::FieldVisitor& f)

@@ -14,6 +14,7 @@
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <map>
@@ -47,6 +48,9 @@ public:
 
     float power = 0.0f; // level data
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(ElasticBehaviour, CorvidGearBase)
 };
 
@@ -68,6 +72,9 @@ public:
     std::map<int32_t, std::pair<float, float>> lastTriggerTime;
     bool LateralElasticity = true; // level data
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(_ElasticBehaviour, _CorvidGearBase)
 };
 
@@ -86,6 +93,9 @@ public:
     Engine::Vector3 dir;           // level data
     float power = 0.0f;            // level data
     bool startElastic = false;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(ElasticArea, _CorvidGearBase)
 
@@ -115,6 +125,9 @@ public:
     bool canTrigger = true; // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(FountainGear, _CorvidGearBase)
 };
 
@@ -133,18 +146,26 @@ public:
     float jumpSlowDown = 1.0f; // level data
     std::vector<Engine::Ref<AdvancedWalkerController>> effectPlayers;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(SpeedBump, CorvidGearBase)
 };
 
+// Always ready, so the base's force step boosts whoever touches it (the base alone never is).
 class AcceleratorBox : public CorvidGearBase
 {
 public:
     void AddForceToChar(PlayerInfo& record, float deltaTime) override;
+    bool IsReadyToTrigger(float) override { return true; }
 
     void Fields(Engine::FieldVisitor& f);
 
     Engine::Vector3 accDir;   // level data
     float accelerator = 0.0f; // level data
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(AcceleratorBox, CorvidGearBase)
 };

@@ -234,14 +234,21 @@ TEST_F(ElasticGearTest, TheFountainPushesOutwardAndCarriesBananaPeels)
     EXPECT_EQ(peel->GetTransform()->GetParent(), nullptr);
 }
 
-TEST_F(ElasticGearTest, TheAcceleratorBoxIsNeverReadyAndMovesNobody)
+TEST_F(ElasticGearTest, TheAcceleratorBoxIsAlwaysReadyAndBoostsAlongItsDirection)
 {
     auto* box = Gear<AcceleratorBox>("AcceleratorBox");
     GearCharacter bot = Walker("Bot", Who::Bot, {50.0f, 0.0f, 0.0f});
+    GearCharacter outside = Walker("Outside", Who::Bot, {60.0f, 0.0f, 0.0f});
     box->TriggerEnter(*bot.collider);
     Steps(50);
-    EXPECT_FALSE(box->canBeTriggered);
-    EXPECT_EQ(Queued(bot, Engine::ForceMode::Acceleration).SqrMagnitude(), 0.0f);
+    EXPECT_TRUE(box->canBeTriggered);
+    // Each force step adds accDir x accelerator, (0, 0, 1) x 30 in the scene.
+    const Engine::Vector3 boost = Queued(bot, Engine::ForceMode::Acceleration);
+    EXPECT_EQ(boost.x, 0.0f);
+    EXPECT_EQ(boost.y, 0.0f);
+    EXPECT_GE(boost.z, 30.0f);
+    EXPECT_NEAR(std::fmod(boost.z, 30.0f), 0.0f, 1e-3f);
+    EXPECT_EQ(Queued(outside, Engine::ForceMode::Acceleration).SqrMagnitude(), 0.0f) << "only who touches it";
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
+#include "gear/core/GearCommon.h"
 #include "gear/core/GearPresentation.h"
+#include "gear/hazards/HazardLog.h"
 #include "player/character/Player_AI.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -116,6 +118,7 @@ void BalanceCube::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (PlayerInfo* record = FindRecord(characterObject))
         record->preGearQuaternion = Cube()->Rotation();
+    HazardLog::ActedOnce(told, "BalanceCube", *this, "tilts under", characterObject);
 }
 
 void BalanceCube::AddMovementToChar(PlayerInfo& record, float)
@@ -191,6 +194,7 @@ void _BalanceCube::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (PlayerInfo* record = FindRecord(characterObject))
         record->preGearQuaternion = Cube()->Rotation();
+    HazardLog::ActedOnce(told, "_BalanceCube", *this, "tilts under", characterObject);
 }
 
 void _BalanceCube::SelfStay(Engine::SceneObject& characterObject)
@@ -249,7 +253,17 @@ bool Planet::IsReadyToTrigger(float)
 void Planet::SelfEnter(Engine::SceneObject& characterObject)
 {
     AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>();
-    if (walker == nullptr || !walker->isLocalPlayerWithCamera())
+    if (walker == nullptr)
+        return;
+    if (isServer() && GearCommon::CarriesBot(*walker))
+    {
+        const bool listed = std::any_of(botGravity.begin(), botGravity.end(),
+                                        [walker](const auto& e) { return e.first.Get() == walker; });
+        if (!listed)
+            botGravity.emplace_back(walker, walker->gravityDirection);
+        HazardLog::ActedOnce(told, "Planet", *this, "pulls", characterObject);
+    }
+    if (!walker->isLocalPlayerWithCamera())
         return;
     localPlayerController = walker;
     previousPhysicGravity = Engine::Physics::Gravity();
@@ -294,7 +308,17 @@ void Planet::AddMovementToChar(PlayerInfo& record, float)
 void Planet::SelfExit(Engine::SceneObject& characterObject)
 {
     AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>();
-    if (walker == nullptr || walker != localPlayerController.Get())
+    if (walker == nullptr)
+        return;
+    // A bot walks off the planet with the gravity it came with, not pulled sideways for good.
+    const auto bot = std::find_if(botGravity.begin(), botGravity.end(),
+                                  [walker](const auto& e) { return e.first.Get() == walker; });
+    if (bot != botGravity.end())
+    {
+        walker->gravityDirection = bot->second;
+        botGravity.erase(bot);
+    }
+    if (walker != localPlayerController.Get())
         return;
     Restore(*walker);
 }
@@ -328,15 +352,28 @@ void SphereGravity::EnableRigidbodySphereGravity(Engine::Rigidbody& body)
         std::any_of(rigidbodyList.begin(), rigidbodyList.end(),
                     [&body](const Engine::Ref<Engine::Rigidbody>& e) { return e.Get() == &body; });
     if (!listed)
+    {
         rigidbodyList.emplace_back(&body);
+        usedGravity.push_back(body.UseGravity());
+        HazardLog::Acted("SphereGravity", *this, "pulls " + body.GetSceneObject()->GetName());
+    }
     body.SetUseGravity(false);
 }
 
 void SphereGravity::DisableRigidbodySphereGravity(Engine::Rigidbody& body)
 {
-    std::erase_if(rigidbodyList, [&body](const Engine::Ref<Engine::Rigidbody>& e)
-                  { return e.Get() == nullptr || e.Get() == &body; });
-    body.SetUseGravity(true);
+    bool used = true;
+    for (size_t i = rigidbodyList.size(); i-- > 0;)
+    {
+        Engine::Rigidbody* listed = rigidbodyList[i].Get();
+        if (listed != nullptr && listed != &body)
+            continue;
+        if (listed == &body)
+            used = usedGravity[i];
+        rigidbodyList.erase(rigidbodyList.begin() + static_cast<std::ptrdiff_t>(i));
+        usedGravity.erase(usedGravity.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    body.SetUseGravity(used);
 }
 
 void SphereGravity::OnTriggerEnter(Engine::Collider& other)
@@ -364,10 +401,11 @@ void SphereGravity::OnPhysicsStep()
 
 void SphereGravity::OnDestroyed()
 {
-    for (const Engine::Ref<Engine::Rigidbody>& entry : rigidbodyList)
-        if (Engine::Rigidbody* body = entry.Get())
-            body->SetUseGravity(true);
+    for (size_t i = 0; i < rigidbodyList.size(); ++i)
+        if (Engine::Rigidbody* body = rigidbodyList[i].Get())
+            body->SetUseGravity(usedGravity[i]);
     rigidbodyList.clear();
+    usedGravity.clear();
 }
 
 void SphereGravity::Fields(Engine::FieldVisitor& f)

@@ -13,8 +13,10 @@
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -69,6 +71,9 @@ public:
     float _randomRecoveryDelayTime = 0.8f; // level data
     Engine::Quaternion _targetQuaternion;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(BalanceCube, CorvidGearBase)
 };
 
@@ -97,6 +102,9 @@ public:
     Engine::Quaternion _targetQuaternion;
     bool serverStarted = false;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(_BalanceCube, _CorvidGearBase)
 };
 
@@ -118,10 +126,15 @@ public:
     Engine::Ref<Engine::SceneObject> cameraTargetObj;
     Engine::Ref<AdvancedWalkerController> localPlayerController;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(Planet, CorvidGearBase)
 
 private:
     void Restore(AdvancedWalkerController& walker);
+    // Bots on the server: each one's gravity before it reached the planet, given back when it leaves.
+    std::vector<std::pair<Engine::Ref<AdvancedWalkerController>, Engine::Vector3>> botGravity;
 };
 
 class SphereGravity : public Engine::Component
@@ -140,6 +153,11 @@ public:
 
     float gravity = 9.81f; // level data
     std::vector<Engine::Ref<Engine::Rigidbody>> rigidbodyList;
+
+private:
+    // Whether each listed body used the engine gravity before it came in (a character's body does
+    // not: its walker pulls it), so that leaving gives it back what it had.
+    std::vector<bool> usedGravity;
 };
 
 } // namespace Wobbly

@@ -236,5 +236,37 @@ TEST_F(PlanetTest, ABodyInsideTheSphereIsPulledToItsCentreAndFallsAgainAfterLeav
     EXPECT_LT(body->Velocity().y, -0.5f);
 }
 
+TEST_F(PlanetTest, ABotOnTheServerIsPulledToTheCentreAndLeavesWithTheGravityItCameWith)
+{
+    As(RuntimeType::server);
+    GearCharacter bot = Walker("Bot", Who::Bot, {6.0f, -2.0f, 0.0f});
+    const Engine::Vector3 before = bot.walker->gravityDirection;
+    planet->TriggerEnter(*bot.collider);
+    planet->canBeTriggered = true;
+    Steps(2);
+    const Engine::Vector3 inward =
+        (planet->GetTransform()->Position() - bot.object->GetTransform()->Position()).Normalized();
+    EXPECT_NEAR(Engine::Vector3::Angle(bot.walker->gravityDirection, inward), 0.0f, 0.5f);
+    planet->TriggerExit(*bot.collider);
+    EXPECT_EQ(bot.walker->gravityDirection, before) << "not pulled sideways for the rest of the level";
+    EXPECT_EQ(camera.worldUp, nullptr) << "the camera is the phones' business";
+}
+
+TEST_F(PlanetTest, ABodyLeavingTheSphereGetsBackTheGravityItHadBefore)
+{
+    // A character's body falls by its walker, not by the engine: it must not come out with both.
+    Engine::SceneObject* character = Engine::SceneObject::Create("CharacterBody");
+    character->GetTransform()->SetPosition({45.0f, 0.0f, 0.0f});
+    auto* body = character->AddComponent<Engine::Rigidbody>();
+    body->SetUseGravity(false);
+    auto* collider = character->AddComponent<Engine::SphereCollider>();
+    sphere->OnTriggerEnter(*collider);
+    Steps(5);
+    EXPECT_LT(body->Velocity().x, -0.1f) << "pulled all the same";
+    sphere->OnTriggerExit(*collider);
+    EXPECT_FALSE(body->UseGravity());
+    EXPECT_TRUE(sphere->rigidbodyList.empty());
+}
+
 } // namespace
 } // namespace Wobbly::Testing

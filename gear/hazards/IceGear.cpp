@@ -8,6 +8,8 @@
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "gear/core/GearFactory.h"
+#include "gear/hazards/HazardLog.h"
+#include "net/objects/facade/CorvidNetwork.h"
 #include "player/walker/AdvancedWalkerController.h"
 
 #include <algorithm>
@@ -105,6 +107,7 @@ void IceMaker::GenerateIce()
     if (block == nullptr)
         return;
     iceObj = block;
+    HazardLog::Acted("IceMaker", *this, "froze " + block->GetName());
     if (Engine::Rigidbody* body = FirstBodyUnder(*block))
         body->SetVelocity(-GetTransform()->Forward() * IceInitialVelocity);
 }
@@ -199,6 +202,7 @@ void IceObject::AddForceToChar(PlayerInfo& record, float deltaTime)
             walker->addVelocityChangeIgnoreMass(force);
             break;
         }
+        HazardLog::Acted("IceObject", *this, "pushed", record.character.Get());
         timer = kRestTime;
     }
     timer -= deltaTime;
@@ -247,6 +251,8 @@ void SimulatedTrajectory::OtherEnter(Engine::SceneObject& object)
     const int32_t key = object.GetInstanceId();
     if (auto it = running.find(key); it != running.end())
         StopRoutine(it->second);
+    else
+        HazardLog::Acted("SimulatedTrajectory", *this, "steers " + parent->GetName());
     running[key] = StartRoutine(SimulateUpdate(Engine::Ref<Engine::SceneObject>(&object)));
 }
 
@@ -325,11 +331,17 @@ void Ice::UpdateGearPresentation(float)
 
 void Ice::OtherEnter(Engine::SceneObject& object)
 {
-    if (!isServer() || !NameHas(ParentOf(object), kObstacleName))
+    if (!isServer() || broken || !NameHas(ParentOf(object), kObstacleName))
         return;
+    broken = true;
+    HazardLog::Acted("Ice", *this, "broke under " + ParentOf(object)->GetName());
     const Engine::Vector3 position = GetTransform()->Position();
     GearFactory* factory = GearFactory::Instance();
+    const size_t made = factory->SubGearCount();
     factory->Destroy(GetSceneObject());
+    // Ice placed with the level is no sub-gear of the factory, which then refuses it.
+    if (factory->SubGearCount() == made)
+        Corvid::Network::CorvidNetwork::Destroy(GetSceneObject());
     if (!brokenIce.empty())
         factory->Generate(brokenIce, position, Engine::Quaternion::Identity());
 }
@@ -348,6 +360,7 @@ void IceObstacle::OtherEnter(Engine::SceneObject& object)
     if (!isServer() || !NameHas(parent, kPearlName))
         return;
     Objpos = object.GetTransform()->Position();
+    HazardLog::Acted("IceObstacle", *this, "broke " + parent->GetName());
     RpcGenerateEffect();
     GearFactory::Instance()->Destroy(parent);
     Invoke("RpcDestoryEffect", kEffectTime, [this] { RpcDestoryEffect(); });

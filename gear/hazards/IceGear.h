@@ -155,6 +155,8 @@ public:
     void Fields(Engine::FieldVisitor& f);
 
     std::string brokenIce; // level data: template of the broken model
+    // Broken already: a second obstacle in the same step breaks nothing more.
+    bool broken = false;
 
     CORVID_RPC_CLASS(Ice, CorvidGearBase)
 };

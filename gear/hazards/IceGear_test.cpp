@@ -1,6 +1,9 @@
 // Ice makers, blocks and the trajectory volume on the ice-maker scene, on the server.
+#include "gear/core/GearFactory.h"
 #include "gear/hazards/IceGear.h"
 #include "gear/hazards/StatusTestSupport.h"
+#include "gear/hazards/ThrowerTestSupport.h"
+#include "net/objects/views/CorvidNetworkView.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,41 @@ TEST_F(IceGearTest, TheCurveDirectionIsTheFirstSegmentThePointDoesNotLieAheadOf)
     EXPECT_NEAR(trajectory->CurveDirection({0.0f, 0.0f, 3.0f}).z, 1.0f, 1e-4f);
     trajectory->bezier.points3.clear();
     EXPECT_EQ(trajectory->CurveDirection({0.0f, 0.0f, 3.0f}).SqrMagnitude(), 0.0f) << "no samples, no push";
+}
+
+// Ice that the level places (no sub-gear of the factory) on a battle server in an offline room.
+class LevelIceTest : public ThrowerSpawnTest
+{
+protected:
+    void TearDown() override
+    {
+        GearFactory::Instance()->Dispose();
+        ThrowerSpawnTest::TearDown();
+    }
+};
+
+TEST_F(LevelIceTest, PlacedIceBreaksOnceUnderAnObstacleAndGoes)
+{
+    Templates({"status_ice_pieces"});
+    Engine::SceneObject* wall = Engine::SceneObject::Create("IceWall");
+    wall->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(3260);
+    auto* ice = wall->AddComponent<Ice>();
+    ice->brokenIce = "IcePieces";
+    Engine::SceneObject* block = Engine::SceneObject::Create("IceObstacleBlock");
+    Engine::SceneObject* part = Engine::SceneObject::Create("Body");
+    part->GetTransform()->SetParent(block->GetTransform());
+    Engine::SceneObject* other = Engine::SceneObject::Create("Crate");
+    Engine::SceneObject* otherPart = Engine::SceneObject::Create("Body");
+    otherPart->GetTransform()->SetParent(other->GetTransform());
+    Steps(1);
+    const Engine::Ref<Engine::SceneObject> placed(wall);
+    ice->OtherEnter(*otherPart);
+    EXPECT_FALSE(ice->broken) << "only an obstacle breaks it";
+    ice->OtherEnter(*part);
+    ice->OtherEnter(*part);
+    Steps(2);
+    EXPECT_EQ(placed.Get(), nullptr) << "the level's ice is gone";
+    EXPECT_EQ(GearFactory::Instance()->SubGearCount(), 1u) << "one broken model, not one per touch";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "gear/core/GearCommon.h"
+#include "gear/hazards/HazardLog.h"
 #include "player/character/Player.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -44,7 +45,10 @@ void IceSurface::SelfEnter(Engine::SceneObject& characterObject)
     if (characterObject.GetTag() != GearCommon::kPlayerTag)
         return;
     if (AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>())
+    {
         Enter(*walker);
+        HazardLog::ActedOnce(told, "IceSurface", *this, "slides", characterObject);
+    }
 }
 
 void IceSurface::SelfExit(Engine::SceneObject& characterObject)

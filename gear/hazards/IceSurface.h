@@ -9,6 +9,7 @@
 // longer exist are dropped.
 #include "engine/scene/Ref.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <map>
@@ -46,6 +47,9 @@ public:
     std::map<int32_t, Engine::Ref<AdvancedWalkerController>> serverAppliedCharacters;
     // Scratch table of one server check.
     std::map<int32_t, bool> flags;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(IceSurface, _CorvidGearBase)
 

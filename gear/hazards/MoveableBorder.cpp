@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "gear/core/MoveBehaviour.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/PlatformRiders.h"
 #include "net/objects/facade/RpcArgument.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -230,7 +231,10 @@ void MoveableBorder::SelfStay(Engine::SceneObject& characterObject)
     if (characterScale.find(key) == characterScale.end())
         characterScale.emplace(key, self->LocalScale());
     if (PlatformRiders::MayParent(*walker, *rootTransform))
+    {
         self->SetParent(rootTransform, true);
+        HazardLog::ActedOnce(told, "MoveableBorder", *this, "carried", character);
+    }
 
     const Vector3 now = rootTransform->Position();
     MoveBehaviour* mover = Mover();
@@ -382,6 +386,8 @@ void MoveableBorderForStatue::StatueStay(Engine::SceneObject& characterObject)
         return;
     const int32_t key = walker->GetInstanceId();
     const Vector3 now = root->GetTransform()->Position();
+    if (movePYPos.find(key) == movePYPos.end())
+        HazardLog::ActedOnce(told, LogType(), *this, "carried", *walker->GetSceneObject());
     MoveBehaviour* mover = Mover();
     if (mover != nullptr && mover->isMoving)
     {
@@ -474,8 +480,10 @@ void MoveableBorderPlain::InitGearClient()
     StartMover();
 }
 
-void MoveableBorderPlain::SyncBorderPos(int32_t)
+void MoveableBorderPlain::SyncBorderPos(int32_t preIndex)
 {
+    if (preIndex + 1 == static_cast<int32_t>(wayPointList.size()))
+        HazardLog::Acted("MoveableBorderPlain", *this, "ran its path");
     ClientRpc("RpcSyncStatus");
 }
 
@@ -517,7 +525,10 @@ void _MoveableBorder::SelfEnter(Engine::SceneObject& characterObject)
 {
     AdvancedWalkerController* walker = GetCharacter(characterObject);
     if (walker != nullptr && PY_root)
+    {
         walker->GetTransform()->SetParent(PY_root->GetTransform(), true);
+        HazardLog::ActedOnce(told, "_MoveableBorder", *this, "carried", *walker->GetSceneObject());
+    }
 }
 
 void _MoveableBorder::SelfExit(Engine::SceneObject& characterObject)
@@ -582,6 +593,7 @@ void TrainMove::InitGearClient()
 
 void TrainMove::HandleGameStart()
 {
+    HazardLog::Acted("TrainMove", *this, "departs");
     StartMover();
     if (RotateBehaviour* rotate = rotateBehaviour.Get())
         rotate->SetEnabled(true);

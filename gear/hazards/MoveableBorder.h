@@ -12,6 +12,7 @@
 #include "gear/core/MoveBehaviour.h"
 #include "gear/core/RotateBehaviour.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 #include "match/common/GameEventAdapter.h"
 
 #include <cstdint>
@@ -115,6 +116,9 @@ public:
     PhysicType physicTypeSelect = PhysicType::Normal; // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(MoveableBorder, _CorvidGearBase, CORVID_RPC(RpcSyncStatusClient))
 
 protected:
@@ -149,6 +153,9 @@ public:
     bool isLoop = false; // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(MoveableBorderForStatue, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncStatus),
                      CORVID_RPC(RpcSyncStatusClient))
 
@@ -156,6 +163,8 @@ protected:
     void SyncBorderPos(int32_t preIndex) override;
     void OnSegmentEnd(int32_t preIndex) override { UpdateMoveVelocity(preIndex); }
     void OnDestroyed() override;
+    // The class name its log lines carry.
+    virtual const char* LogType() const { return "MoveableBorderForStatue"; }
     // Shared with the train.
     void StatueStay(Engine::SceneObject& characterObject);
     void StatueExit(Engine::SceneObject& characterObject);
@@ -190,6 +199,9 @@ public:
     float totalDistance = 0.0f;
     float movePercentage = 0.0f;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(_MoveableBorder, _CorvidGearBase)
 };
 
@@ -208,6 +220,7 @@ public:
 
 protected:
     void OnDestroyed() override;
+    const char* LogType() const override { return "TrainMove"; }
 
 private:
     uint64_t gameStartSubscription = 0;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace Wobbly::Testing
 {
 namespace
@@ -69,6 +72,35 @@ TEST_F(BorderTest, ARiderIsParentedOnlyWithinATenthBelowTheRootsHeight)
         border->SelfStay(*fallen.object);
         EXPECT_EQ(Parent(fallen), nullptr) << "an out-of-control rider is never parented";
     }
+}
+
+TEST_F(BorderTest, TheServerLogsEachRiderItCarriesOnceHoweverOftenItBoards)
+{
+    MoveableBorder* border = Border(100.0f);
+    GearCharacter first = MakeCharacter("First", Who::Bot);
+    GearCharacter second = MakeCharacter("Second", Who::Bot);
+    for (int boarding = 0; boarding < 3; ++boarding)
+    {
+        border->SelfStay(*first.object);
+        ASSERT_EQ(Parent(first), PhysicsRoot(border)->GetTransform());
+        border->SelfExit(*first.object);
+        ASSERT_EQ(Parent(first), nullptr);
+    }
+    border->SelfStay(*second.object);
+    const auto carried = [&](const char* who)
+    {
+        const std::string line = std::string("MoveableBorder: Border carried ") + who;
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [&](const auto& l) { return l.text.find(line) != std::string::npos; });
+    };
+    EXPECT_EQ(carried("First"), 1);
+    EXPECT_EQ(carried("Second"), 1);
+    // A phone carries its own player as well, and tells nothing.
+    As(RuntimeType::client);
+    MoveableBorder* copy = Border(100.0f);
+    GearCharacter own = MakeCharacter("Own", Who::Own);
+    copy->SelfStay(*own.object);
+    EXPECT_EQ(carried("Own"), 0);
 }
 
 TEST_F(BorderTest, AnOutOfControlRiderIsReleasedAndNudgedByHalfTheDisplacement)

@@ -3,6 +3,7 @@
 #include "player/character/Player_AI.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/PlatformRiders.h"
 #include "net/objects/facade/RpcArgument.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -172,6 +174,12 @@ void RotationPointer::RpcSyncStatus(Quaternion rotation)
     ApplyRotation(rotation);
 }
 
+void RotationPointer::SelfEnter(Engine::SceneObject& characterObject)
+{
+    if (GetCharacter(characterObject) != nullptr)
+        HazardLog::ActedOnce(told, "RotationPointer", *this, "swept", characterObject);
+}
+
 void RotationPointer::SelfStay(Engine::SceneObject& characterObject)
 {
     AdvancedWalkerController* walker = GetCharacter(characterObject);
@@ -223,6 +231,12 @@ void ScrollWheel::RpcSyncRotation(Quaternion rotation)
     if (isServer())
         return;
     ApplyRotation(rotation);
+}
+
+void ScrollWheel::SelfEnter(Engine::SceneObject& characterObject)
+{
+    if (GetCharacter(characterObject) != nullptr)
+        HazardLog::ActedOnce(told, "ScrollWheel", *this, "rolls", characterObject);
 }
 
 void ScrollWheel::SelfStay(Engine::SceneObject& characterObject)
@@ -338,7 +352,10 @@ Vector3 SpinningWheelArea::CarryVelocity(Vector3 riderPosition) const
 void SpinningWheelArea::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (canTrigger && GetCharacter(characterObject) != nullptr)
+    {
         LockBotWandering(characterObject, true);
+        HazardLog::ActedOnce(told, LogType(), *this, "carries", characterObject);
+    }
 }
 
 void SpinningWheelArea::SelfStay(Engine::SceneObject& characterObject)
@@ -492,6 +509,7 @@ void SpinningWheelRing::SelfEnter(Engine::SceneObject& characterObject)
     if (PlayerInfo* record = FindRecord(characterObject); record != nullptr && PY_root)
         record->preGearQuaternion = PY_root->GetTransform()->Rotation();
     LockBotWandering(characterObject, true);
+    HazardLog::ActedOnce(told, "SpinningWheelRing", *this, "carries", characterObject);
 }
 
 void SpinningWheelRing::SelfExit(Engine::SceneObject& characterObject)
@@ -562,7 +580,19 @@ void _SpinningCrossManual::OnFrame()
         return;
     Engine::Transform* transform = root->GetTransform();
     if (recording)
+    {
         rotateAngle = transform->EulerAngles();
+        // Pushed round by the characters: one line per quarter turn.
+        if (haveYaw)
+            turned += std::fabs(Engine::Mathf::DeltaAngle(lastYaw, rotateAngle.y));
+        lastYaw = rotateAngle.y;
+        haveYaw = true;
+        if (turned >= 90.0f)
+        {
+            turned -= 90.0f;
+            HazardLog::Acted("_SpinningCrossManual", *this, "turned a quarter");
+        }
+    }
     if (mirroring)
     {
         rotateAngle.x = 0.0f;
@@ -618,6 +648,7 @@ void _SpinningWheelArea::SelfEnter(Engine::SceneObject& characterObject)
     if (PlayerInfo* record = FindRecord(characterObject))
         record->preGearQuaternion = PY_root->GetTransform()->Rotation();
     LockBotWandering(characterObject, true);
+    HazardLog::ActedOnce(told, "_SpinningWheelArea", *this, "carries", characterObject);
 }
 
 void _SpinningWheelArea::SelfExit(Engine::SceneObject& characterObject)

@@ -11,6 +11,7 @@
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/RotateBehaviour.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,12 +74,16 @@ class RotationPointer : public RotatorGear
 {
 public:
     bool IsReadyToTrigger(float) override { return true; }
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfStay(Engine::SceneObject& characterObject) override;
     void RpcSyncStatus(Engine::Quaternion rotation);
     void Fields(Engine::FieldVisitor& f);
 
     float ForcePower = 0.0f;
     bool useBetterPhysic = false; // level data
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(RotationPointer, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncStatus))
 
@@ -96,6 +101,7 @@ public:
     };
 
     void ResetGear() override;
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void SelfStay(Engine::SceneObject& characterObject) override;
     void RotateBehaviour_onEndRotate(int32_t pointIndex) { SyncStatus(pointIndex); }
     void RpcSyncRotation(Engine::Quaternion rotation);
@@ -103,6 +109,9 @@ public:
 
     bool readyRoll = true;                // level data
     _rotateAxi rotateAxi = _rotateAxi::X; // level data
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(ScrollWheel, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncRotation))
 
@@ -137,11 +146,16 @@ public:
     bool canTrigger = true;                           // level data
     std::vector<Engine::Ref<Engine::SceneObject>> bananaPeels;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(SpinningWheelArea, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcSyncStatus))
 
 protected:
     void Subscribe(RotateBehaviour& mover) override;
     virtual bool DisableBetweenSteps() const { return interval > 0.0f; }
+    // The class name its log lines carry.
+    virtual const char* LogType() const { return "SpinningWheelArea"; }
     void ComputeRadius();
 
 private:
@@ -163,6 +177,7 @@ public:
 
 protected:
     bool DisableBetweenSteps() const override { return true; }
+    const char* LogType() const override { return "SpinningWheelAreaForMutipleTrigger"; }
 };
 
 // Turns its child plates and itself in steps with its own tweens on the server; the level gives
@@ -196,6 +211,9 @@ public:
     bool isFirstime = false;   // level data
     float rotatedAngle = 0.0f; // level data
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(SpinningWheelRing, CorvidGearBase)
 };
 
@@ -217,6 +235,10 @@ public:
 private:
     bool recording = false;
     bool mirroring = false;
+    // The server's yaw turned since the last logged quarter turn, and the yaw of the last frame.
+    float turned = 0.0f;
+    float lastYaw = 0.0f;
+    bool haveYaw = false;
 };
 
 // Parents riders to its physics root; shows its children only after network start.
@@ -231,6 +253,9 @@ public:
     void Fields(Engine::FieldVisitor& f);
 
     std::vector<Engine::Ref<Engine::SceneObject>> childs; // level data
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(_SpinningWheelArea, _CorvidGearBase)
 

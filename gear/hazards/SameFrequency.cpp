@@ -4,8 +4,10 @@
 #include "engine/physics/Contact.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/text/StringFormat.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearPresentation.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/PlatformRiders.h"
 #include "match/common/GameEventAdapter.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -79,6 +81,8 @@ void SameFrequency::CaculateTime(float deltaTime)
         curAcceleration = PlaneMoveSpeed[n].y;
         maxMoveSpeed = PlaneMoveSpeed[n].x;
         changeSpeed = true;
+        HazardLog::Acted("SameFrequency", *this,
+                         FrameWork::Format("speeds up for {0} landings", playerSameTimeNr));
     }
     playerSameTimeNr = 0;
     timer = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/services/Log.h"
 #include "engine/time/Time.h"
 #include "framework/text/StringFormat.h"
+#include "gear/hazards/HazardLog.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/CharacterServices.h"
@@ -91,6 +92,11 @@ void SeesawGear::UpdateGearOrientation(float deltaTime)
         const float sign = currentRotateAngle < 0.0f ? -1.0f : 1.0f;
         currentRotateAngle = sign * std::max(0.0f, std::abs(currentRotateAngle) - resetSpeed);
     }
+}
+
+void SeesawGear::SelfEnter(Engine::SceneObject& characterObject)
+{
+    HazardLog::ActedOnce(told, "SeesawGear", *this, "tilts under", characterObject);
 }
 
 void SeesawGear::SyncAnimMovement(PlayerInfo* record, float deltaTime)
@@ -184,6 +190,7 @@ bool SeesawGear::AttackBy(PlayerBase& attacker)
     }
     lastAttack[object->GetInstanceId()] = now;
     ++acceptedAttacks;
+    HazardLog::Acted("SeesawGear", *this, "struck by", object);
     AttackByChar(-(RiderOffset(object->GetTransform()->Position()) * attackRotateSpeed));
     return true;
 }

@@ -10,6 +10,7 @@
 // phone test its own player once.
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <map>
@@ -28,6 +29,7 @@ public:
     void SyncAnimMovement(PlayerInfo* record, float deltaTime) override;
     void BeAttackedByChar(PlayerInfo& record) override;
     void CharacterEnter() override {}
+    void SelfEnter(Engine::SceneObject& characterObject) override;
     void CharacterExit() override {}
     void UpdateGearOrientation(float deltaTime) override;
     void UpdateGearPresentation(float) override {}
@@ -67,6 +69,9 @@ public:
     bool bMakePlayerStandOnSeesaw = false;
     float theTime = 0.0f;
     float autoRotateSpeed = 0.5f;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(SeesawGear, CorvidGearBase, CORVID_RPC_COMMAND(AttackByChar))
 

@@ -6,6 +6,7 @@
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "gear/core/MoveBehaviour.h"
+#include "gear/hazards/HazardLog.h"
 #include "match/common/GameEventAdapter.h"
 
 namespace Wobbly
@@ -81,6 +82,9 @@ void MovingPlatform::UpdateWaypoint()
         currentWaypointIndex = count - 1;
     isWaiting = true;
     tickTime = 0.0f;
+    // One line a lap, not one a waypoint.
+    if (currentWaypointIndex == 0)
+        HazardLog::Acted("MovingPlatform", *this, "ran its path");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -134,6 +138,21 @@ void MoveWall::OnDestroyed()
     CorvidGearBase::OnDestroyed();
 }
 
+void MoveWall::Move()
+{
+    if (!_startMove)
+        HazardLog::Acted("MoveWall", *this, Broken ? "rises" : "moves");
+    _startMove = true;
+}
+
+bool MoveWall::OnSignal(std::string_view signalName)
+{
+    if (signalName != "Move")
+        return false;
+    Move();
+    return true;
+}
+
 void MoveWall::OnFrame()
 {
     if (!_startMove)
@@ -171,6 +190,9 @@ Engine::Routine Swap::DoSwap()
         self->GetChild(current)->GetSceneObject()->SetActive(false);
         current = (current + 1) % count;
         self->GetChild(current)->GetSceneObject()->SetActive(true);
+        // One line a round of its children.
+        if (current == 0)
+            HazardLog::Acted("Swap", *this, "ran its round");
     }
 }
 
@@ -214,6 +236,7 @@ void PushStone::InitGearServer()
 
 void PushStone::Init()
 {
+    HazardLog::Acted("PushStone", *this, "starts its rounds");
     StartRoutine(WaitToRound());
 }
 

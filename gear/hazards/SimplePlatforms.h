@@ -2,6 +2,7 @@
 // Small moving level furniture: a platform the server moves between waypoints at constant speed, a
 // wall that slides (or rises, when broken) once told to, a group that shows its children in turn,
 // and the timing shell of a stone pusher.
+#include "engine/animation/SignalReceiver.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -10,6 +11,7 @@
 #include "gear/core/_CorvidGearBase.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace Wobbly
@@ -45,7 +47,8 @@ public:
     CORVID_RPC_CLASS(MovingPlatform, CorvidGearBase)
 };
 
-class MoveWall : public CorvidGearBase
+// Level events start it: a volume's or an animation's "Move".
+class MoveWall : public CorvidGearBase, public Engine::SignalReceiver
 {
 public:
     void OnStartServer() override;
@@ -54,7 +57,8 @@ public:
     void OnFrame() override;
     void OnDestroyed() override;
     void StartMove() {}
-    void Move() { _startMove = true; }
+    void Move();
+    bool OnSignal(std::string_view signalName) override;
     void Fields(Engine::FieldVisitor& f);
 
     float TickTime = 3.0f;

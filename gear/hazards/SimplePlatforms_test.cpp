@@ -1,5 +1,6 @@
 // The platform on waypoints, the moving wall, the swapping group and the same-frequency platform on a
 // server peer.
+#include "gear/core/LevelEventList.h"
 #include "gear/hazards/PlatformTestSupport.h"
 #include "gear/hazards/SameFrequency.h"
 #include "gear/hazards/SimplePlatforms.h"
@@ -72,7 +73,14 @@ TEST_F(PlatformTest, AWallAdvancesOnlyOnceToldAndABrokenOneRises)
         const Vector3 start = wall->GetTransform()->Position();
         Frames(10, 0.05f);
         EXPECT_EQ(wall->GetTransform()->Position(), start) << "still until Move";
-        wall->Move();
+        // The level tells it: a volume's event list names the wall's "Move".
+        LevelEventList entered;
+        LevelEventList::Listener listener;
+        listener.target = wall->GetSceneObject();
+        listener.method = "Move";
+        entered.listeners.push_back(listener);
+        entered.Invoke();
+        entered.Invoke();
         Frames(10, 0.05f);
         const Vector3 moved = wall->GetTransform()->Position() - start;
         EXPECT_NEAR(moved.x, c.moved.x, 1e-4f);

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/audio/GameSoundPlayer.h"
+#include "gear/hazards/HazardLog.h"
 #include "player/character/PlayerBase.h"
 #include "player/walker/AdvancedWalkerController.h"
 
@@ -80,6 +81,7 @@ void SlideFloor::AddPlayerIntoSlider(PlayerBase& player)
     if (std::find(playerInSlider.begin(), playerInSlider.end(), ref) != playerInSlider.end())
         return;
     playerInSlider.push_back(ref);
+    HazardLog::ActedOnce(told, "SlideFloor", *this, "slides", *player.GetSceneObject());
     if (player.isLocalPlayer())
         GameSoundPlayer::Play(SoundType::Pipeline, player.GetTransform());
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "gear/core/SlideCameraVolumes.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     std::vector<Engine::Ref<PlayerBase>> playerInSlider;
     Engine::RoutineHandle loopPlayerRoutine;
     std::vector<Engine::Ref<Engine::SceneObject>> removelist;
+
+    // Riders already told of in the log.
+    HazardLog::Told told;
 
     CORVID_RPC_CLASS(SlideFloor, _CorvidGearBase)
 

@@ -7,6 +7,7 @@
 #include "framework/text/StringFormat.h"
 #include "gear/core/GearFactory.h"
 #include "gear/hazards/ExplosionLinks.h"
+#include "gear/hazards/HazardLog.h"
 #include "match/common/MatchEnums.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "player/walker/WalkerHooks.h"
@@ -61,7 +62,10 @@ Engine::Routine BoomGenerator::SpawnLoop()
         }
         if (Engine::SceneObject* bomb =
                 CorvidNetwork::Instantiate(boom, GetTransform()->Position(), GetTransform()->Rotation()))
+        {
             live.emplace_back(bomb);
+            HazardLog::Acted("BoomGenerator", *this, "dropped " + bomb->GetName());
+        }
     }
 }
 
@@ -107,6 +111,7 @@ Engine::SceneObject* BoomerangTransmitterGear::BoomerangTransmitte()
         boomerang, root->Position() + root->Forward() * spawnForward, root->Rotation());
     if (thrown == nullptr)
         return nullptr;
+    HazardLog::Acted("BoomerangTransmitterGear", *this, "launched " + thrown->GetName());
     // Thrown by no player.
     for (Engine::Component* component : thrown->GetComponents<Engine::Component>())
         if (dynamic_cast<IBoomerang*>(component) != nullptr)

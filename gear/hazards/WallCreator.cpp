@@ -8,6 +8,7 @@
 #include "engine/services/Random.h"
 #include "framework/text/StringFormat.h"
 #include "gear/core/TransformStruct.h"
+#include "gear/hazards/HazardLog.h"
 #include "gear/hazards/MoveableBorder.h"
 #include "gear/hazards/SpawnLinks.h"
 #include "match/common/GameEventAdapter.h"
@@ -175,6 +176,7 @@ Engine::SceneObject* WallCreator::CreatWall()
     if (object == nullptr)
         return nullptr;
     live.emplace_back(object);
+    HazardLog::Acted("WallCreator", *this, "sends " + name);
     const int32_t wayIndex = RandomWayPiont(entry.waypointList);
     if (wayIndex == -1)
         return object;

@@ -1,6 +1,8 @@
 #include "gear/hazards/WoodLogs.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/FieldVisitor.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,10 +13,12 @@
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
 #include "framework/audio/GameSoundPlayer.h"
+#include "framework/loading/ResourceLoader.h"
 #include "framework/text/StringFormat.h"
 #include "gear/core/AwcExtend4WoodLog.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearModeLinks.h"
+#include "gear/hazards/HazardLog.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
@@ -99,6 +103,7 @@ void WoodBroken::CompleteToBroken(Vector3 point)
 {
     if (!Burst(point, 200.0f, 5.0f, 1.0f))
         return;
+    HazardLog::Acted("WoodBroken", *this, "burst", Owner());
     // The server (a host too) removes the log for every peer; phones only show the pieces.
     if (!GearCommon::IsServer())
         return;
@@ -115,6 +120,7 @@ void WallBroken::CompleteToBroken(Vector3 point)
 {
     if (!Burst(point, 2000.0f, 20.0f, 0.0f))
         return;
+    HazardLog::Acted("WallBroken", *this, "burst", Owner());
     Engine::SceneObject* owner = Owner();
     const bool networked = owner->GetComponent<CorvidNetworkView>() != nullptr;
     // A networked wall goes through the server alone: a local removal would put the peers' view
@@ -533,6 +539,15 @@ void WoodLogSpawner::RpcSpawnWoodLogClient(bool elasticLog)
 
 // ---------------- WoodLogSimple ----------------
 
+Quaternion WoodLogSpawnerSimple::TemplateRotation(const std::string& name)
+{
+    if (name.empty())
+        return Quaternion::Identity();
+    const std::shared_ptr<const Engine::ObjectTemplate> loaded =
+        FrameWork::ResourceLoader::Store().LoadTemplate(FrameWork::ResourceLoader::Resolve(name));
+    return loaded ? loaded->Root().rotation : Quaternion::Identity();
+}
+
 void WoodLogSimple::Fields(Engine::FieldVisitor& f)
 {
     _CorvidGearBase::Fields(f);
@@ -560,7 +575,11 @@ void WoodLogSimple::InitGearClient()
 void WoodLogSimple::Trigger()
 {
     ClientRpc("RpcTrigger");
-    // A dedicated server keeps its copy waiting; a host rolls through its own call.
+    // The bots live on the server: its copy rolls too, so they meet the log there. A host rolls
+    // through its own call.
+    if (isServerOnly())
+        DoTrigger();
+    HazardLog::Acted("WoodLogSimple", *this, "rolls");
 }
 
 void WoodLogSimple::RpcTrigger()
@@ -645,6 +664,7 @@ void WoodLogSimple::SelfEnter(Engine::SceneObject& characterObject)
 {
     if (AdvancedWalkerController* walker = characterObject.GetComponent<AdvancedWalkerController>())
         walker->addVelocityChangeIgnoreMass(forward * setBackPower);
+    HazardLog::ActedOnce(told, "WoodLogSimple", *this, "hit", characterObject);
     GameSoundPlayer::Play(SoundType::Collide, GetTransform()->Position());
 }
 
@@ -750,13 +770,15 @@ void WoodLogSpawnerSimple::Spawn()
 
 Engine::Routine WoodLogSpawnerSimple::WaitToSpawn()
 {
+    // The logs come out turned as their template is: that turn is the way they roll.
+    const Quaternion turn = TemplateRotation(woodLogSimple);
     while (true)
     {
         Spawn();
-        Engine::SceneObject* log = woodLogSimple.empty()
-                                       ? nullptr
-                                       : CorvidNetwork::Instantiate(woodLogSimple, GetTransform()->Position(),
-                                                                    Quaternion::Identity());
+        Engine::SceneObject* log =
+            woodLogSimple.empty()
+                ? nullptr
+                : CorvidNetwork::Instantiate(woodLogSimple, GetTransform()->Position(), turn);
         Engine::Ref<Engine::SceneObject> spawnedLog(log);
         if (log != nullptr)
         {

@@ -14,12 +14,14 @@
 //
 // `WallBroken` is the twin of `WoodBroken` for walls: the server removes a burst wall over the network
 // after two seconds, phones only burst it.
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "gear/core/CorvidGearBase.h"
 #include "gear/core/_CorvidGearBase.h"
+#include "gear/hazards/HazardLog.h"
 
 #include <cstdint>
 #include <deque>
@@ -229,6 +231,9 @@ public:
     bool firstExit = true;
     bool inAir = false;
 
+    // Riders already told of in the log.
+    HazardLog::Told told;
+
     CORVID_RPC_CLASS(WoodLogSimple, _CorvidGearBase, CORVID_RPC_SERVER_ONLY(RpcTrigger))
 
 private:
@@ -238,6 +243,8 @@ private:
 class WoodLogSpawnerSimple : public _CorvidGearBase
 {
 public:
+    // The rotation of the named template's root (identity when it cannot be loaded).
+    static Engine::Quaternion TemplateRotation(const std::string& name);
     void OnStartServer() override;
     void OnDestroyed() override;
     void Fields(Engine::FieldVisitor& f);

@@ -1,6 +1,7 @@
 // The chained logs of a log stage, the simple logs and their spawner, and the burst models, on a
 // battle server and a host in an offline room.
 #include "engine/rendering/Renderer.h"
+#include "framework/loading/ResourceLoader.h"
 #include "gear/hazards/ThrowerTestSupport.h"
 #include "gear/hazards/WoodLogs.h"
 #include "match/common/GameEventAdapter.h"
@@ -139,10 +140,35 @@ TEST_F(WoodLogsTest, TheSimpleSpawnerSpeedsUpToItsMinimumAndThe21stLogRemovesThe
                             { return line.text.find("the oldest goes") != std::string::npos; }),
               1)
         << "logged once";
-    // A dedicated server keeps its copy waiting; the call rolls it on the phones.
-    EXPECT_EQ(seen[1]->GetComponent<WoodLogSimple>()->state, WoodLogSimple::State::waiting);
-    seen[1]->GetComponent<WoodLogSimple>()->RpcTrigger();
+    // A dedicated server rolls its copy too, where its bots meet it; the call rolls it on the phones.
     EXPECT_EQ(seen[1]->GetComponent<WoodLogSimple>()->state, WoodLogSimple::State::rolling);
+}
+
+TEST_F(WoodLogsTest, SimpleLogsComeOutTurnedAsTheirTemplateAndRollThatWayOnTheServer)
+{
+    // The template's root is turned half round: its logs roll towards -z, as the level laid it out.
+    const std::string path = "templates/throwers_log_simple_back.json";
+    auto loaded = store.LoadTemplate(path);
+    ASSERT_NE(loaded, nullptr);
+    Corvid::Network::CorvidNetwork::TemplatePool().RegisterTemplate(path, loaded);
+    FrameWork::ResourceLoader::SetAssetStore(&store);
+    simple->woodLogSimple = path;
+    GameEventAdapter::OnServerGameStart.Invoke();
+    WoodLogSimple* log = nullptr;
+    ASSERT_TRUE(StepsUntil(
+        [&]
+        {
+            const auto logs = simple->GetComponentsInChildren<WoodLogSimple>(true);
+            log = logs.empty() ? nullptr : logs.front();
+            return log != nullptr && log->state == WoodLogSimple::State::rolling;
+        },
+        100));
+    const Vector3 start = log->GetPY_root()->GetTransform()->Position();
+    EXPECT_NEAR(log->forward.z, -1.0f, 1e-4f);
+    Steps(25);
+    EXPECT_LT(log->GetPY_root()->GetTransform()->Position().z, start.z - 0.5f)
+        << "rolled back down the course";
+    FrameWork::ResourceLoader::SetAssetStore(nullptr);
 }
 
 TEST_F(WoodLogsTest, ALogOutsideAStageRemovesItselfAndAnUnknownViewSetsNothing)

@@ -19,6 +19,7 @@
 #include "framework/loading/ResourceLoader.h"
 #include "gear/core/ForceArea.h"
 #include "gear/core/GearComponents.h"
+#include "gear/hazards/HazardComponents.h"
 #include "gear/modes/StartPointRegister.h"
 #include "gear/modes/bump/BumpperGenerator.h"
 #include "items/ItemBoxField.h"
@@ -74,6 +75,9 @@ protected:
         RaceFixture::SetUp();
         Engine::PhysicsLayers::LoadFile(Engine::PhysicsLayers::kDefaultPath);
         RegisterGearComponents();
+        // The obstacle races place the moving hazards; their catapults and cannons carry animators.
+        RegisterHazardComponents();
+        Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
         RegisterItemSlotAndRespawnComponents();
         Wobbly::Testing::RegisterCharacterTestComponents();
         RegisterBotComponents();
@@ -171,8 +175,9 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
         EXPECT_FALSE(All<JumpArea>().empty());
         EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
     }
-    // The race scenes, among them the doors and the floors courses; one level takes 60 characters.
-    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 16, 17}));
+    // The race scenes, among them the doors and floors courses and the hazard courses; one level takes 60
+    // characters.
+    EXPECT_EQ(sceneIds, (std::set<int32_t>{1, 2, 16, 17, 29, 30}));
     EXPECT_EQ(variantIds, (std::set<int32_t>{26, 27}));
     EXPECT_EQ(mostStartPoints, 60u);
 }
@@ -234,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLevelPlayTest,
                          ::testing::Values(PlayCase{1, "level_1_art", 20, 10},
                                            PlayCase{1, "level_1_art", 20, 20},
                                            PlayCase{2, "level_2_art", 60, 60},
+                                           PlayCase{29, "Level_29_art", 12, 6},
+                                           PlayCase{30, "Level_30_art", 12, 6},
                                            PlayCase{26, "Level_26_art", 12, 6},
                                            PlayCase{26, "Level_26_art", 12, 12},
                                            PlayCase{27, "Level_27_art", 12, 6},

@@ -259,6 +259,36 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .finishEvent = "GrabLevel_finish",
                                                  .ruleFired = "ObstacleDevelop gate: group",
                                                  .playSeconds = 5},
+                                           Level{.name = "hazards_29",
+                                                 .id = 29,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "MoveableBorder: Border_Plate carried|"
+                                                              "MoveWall: Gate rises|"
+                                                              "RotationPointer: Arm_Sweep swept|"
+                                                              "_RollConveyorBelt: Belt_Side carries|"
+                                                              "SameFrequency: Raft speeds up|"
+                                                              "SeesawGear: Seesaw tilts under|"
+                                                              "SlideFloor: Slide slides",
+                                                 .playSeconds = 30,
+                                                 .arrivals = 6},
+                                           Level{.name = "hazards_30",
+                                                 .id = 30,
+                                                 .listsEveryone = true,
+                                                 .finishEvent = "GoalLevel_finish",
+                                                 .ruleFired = "Catapult: Catapult threw|"
+                                                              "WoodLogSimple: Level30_Log(Clone) hit|"
+                                                              "WallCreator: WallCreator sends|"
+                                                              "Cannon: Mortar fired|"
+                                                              "Bubble: Level30_Bubble(Clone) pushed|"
+                                                              "Ice: IceWall broke|"
+                                                              "Planet: Planet pulls|"
+                                                              "CakeCream: CakeCream gives|"
+                                                              "BoomerangTransmitterGear: BoomerangLauncher launched|"
+                                                              "FountainGear: Fountain pushes|"
+                                                              "IceSurface: IceFloor slides",
+                                                 .playSeconds = 40,
+                                                 .arrivals = 6},
                                            // The two phones' racers get the flight item and its charges. Both
                                            // races run their scene's own clock; the play seconds only widen
                                            // the bound, the race ends when six are through.
