@@ -46,11 +46,12 @@ Ref<Camera>& CachedMain()
     return main;
 }
 
-// The enabled cameras on active objects, in the order they were enabled.
+// The enabled cameras on active objects, in the order they were enabled. Never destroyed: cameras the
+// runtime still holds at exit leave the list after static destruction has begun.
 std::vector<Camera*>& EnabledCameras()
 {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 } // namespace
 
