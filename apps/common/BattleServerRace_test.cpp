@@ -102,6 +102,8 @@ protected:
         Engine::Runtime::Reset();
         services.reset();
         BattleLogger::Instance().Shutdown();
+        // The battle opened the process's logger in this test's folder; the next test opens its own.
+        BattleLogger::ResetInstance();
         Corvid::Network::NetworkBehaviorAdapter::ClearServerPlayer();
         Engine::MainThreadQueue::Main().Clear();
         Corvid::Network::CorvidNetwork::ResetProcessState();
