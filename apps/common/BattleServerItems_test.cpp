@@ -6,6 +6,7 @@
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
+#include "apps/common/DedicatedServerTestSupport.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
@@ -61,76 +62,22 @@ namespace Wobbly
 namespace
 {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = Testing::DedicatedServerFixture::kFrame;
 
-class BattleServerItems : public Engine::EngineTest
+class BattleServerItems : public Testing::DedicatedServerFixture
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        Engine::Application::Reset();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkHandler::ResetProcessState();
-        PlayerInfoGen::Reset();
-        Engine::Runtime::Get().SetTargetFrameRate(0);
-        RegisterBattleComponents();
-        LoadBattleTables();
-    }
-    void TearDown() override
-    {
-        if (Corvid::Network::NetworkHandler* driver = Corvid::Network::NetworkHandler::Instance())
-            driver->Destroy("test end");
-        Engine::Runtime::Reset();
-        services.reset();
-        BattleLogger::Instance().Shutdown();
-        // The battle opened the process's logger in this test's folder; the next test opens its own.
-        BattleLogger::ResetInstance();
-        Corvid::Network::NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::MainThreadQueue::Main().Clear();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkHandler::ResetProcessState();
-        AppConfig::SetInstance(nullptr);
-        Engine::Application::Reset();
-        EngineTest::TearDown();
-    }
+    BattleServerItems() : DedicatedServerFixture("battle_server_items") {}
 
     // The dedicated server on that race level, its places filled by bots, up to the start of play.
     void StartRace(uint16_t sceneId, const std::string& sceneName, uint16_t places, uint16_t winners)
     {
-        AppConfig::SetInstance(std::make_unique<AppConfig>());
-        AppConfig::Instance()->SetPlatform(RuntimeType::server);
-        AppConfigModel& model = AppConfig::Instance()->Config();
-        model.battleLogConfig.logPath = folder.Str() + "/log";
-        model.port = Corvid::Network::Testing::FreeUdpPort();
-        model.query_port = 0;
-        model.isIndependent = true;
-        model.gameMode = GameMode::Relax;
-        model.relaxConfig.useFixLevel = true;
-        model.relaxConfig.fixLevel = sceneId;
-        model.relaxConfig.relaxLevels = {RelaxLevel(sceneId, sceneName, places, winners, false)};
-        model.relaxConfig.autoAddAI = true;
-        model.relaxConfig.aiNum = places;
-        Corvid::Network::CorvidNetwork::StaticReset();
-        AllowPhoneCalls(Corvid::Network::CorvidNetwork::Authority());
-        services = std::make_unique<BattleServices>();
-        battle = CreateBattleObject();
-        // The room join goes through the embedded game server's thread.
-        const auto joinLimit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!Corvid::Network::CorvidNetwork::InRoom() && std::chrono::steady_clock::now() < joinLimit)
-        {
-            Engine::Runtime::Get().Frame(kFrame);
-            std::this_thread::yield();
-        }
-        ASSERT_TRUE(Corvid::Network::CorvidNetwork::InRoom());
+        StartServer(sceneId, sceneName, places, winners, places);
+        ASSERT_TRUE(JoinRoom());
         ASSERT_TRUE(
             FramesUntil([] { return Race() != nullptr && Race()->State() == GameState::Gaming; }, 60 * 200));
     }
 
-    static CorvidGameFlowManager_Goal* Race()
-    {
-        return dynamic_cast<CorvidGameFlowManager_Goal*>(CorvidGameFlowManager::instance);
-    }
     template <class F> static bool FramesUntil(F condition, int limit)
     {
         for (int i = 0; i < limit && !condition(); ++i)
@@ -140,10 +87,6 @@ protected:
         }
         return condition();
     }
-
-    Testing::ScratchFolder folder{"battle_server_items"};
-    std::unique_ptr<BattleServices> services;
-    BattleObject battle;
 };
 
 // What one use is judged by: the bot, where it stood when it was given the item.

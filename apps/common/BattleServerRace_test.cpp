@@ -4,6 +4,7 @@
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
+#include "apps/common/DedicatedServerTestSupport.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/services/Application.h"
@@ -52,71 +53,26 @@ namespace Wobbly
 namespace
 {
 
-class BattleServerRaceTest : public Engine::EngineTest
+class BattleServerRaceTest : public Testing::DedicatedServerFixture
 {
 protected:
     static constexpr uint16_t kPlaces = 6;
     static constexpr uint16_t kWinners = 3;
-    static constexpr float kFrame = 1.0f / 60.0f;
     // Waiting (a bot a second), the scene's load, the intro and a race well inside the level's clock.
     static constexpr int kFrameLimit = 60 * 300;
 
+    BattleServerRaceTest() : DedicatedServerFixture("battle_server_race") {}
     void SetUp() override
     {
-        EngineTest::SetUp();
-        Engine::Application::Reset();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkHandler::ResetProcessState();
-        PlayerInfoGen::Reset();
+        DedicatedServerFixture::SetUp();
         Engine::Random::SetSeed(11);
-        Engine::Runtime::Get().SetTargetFrameRate(0);
-        RegisterBattleComponents();
-        LoadBattleTables();
     }
-    // The dedicated server on race level 1 with that many places, winners and bots, as the battle server
-    // starts it.
+    // The dedicated server on race level 1 with that many places, winners and bots.
     void StartServer(uint16_t places, uint16_t winners, uint16_t bots)
     {
-        AppConfig::SetInstance(std::make_unique<AppConfig>());
-        AppConfig::Instance()->SetPlatform(RuntimeType::server);
-        AppConfigModel& model = AppConfig::Instance()->Config();
-        model.battleLogConfig.logPath = folder.Str() + "/log";
-        model.port = Corvid::Network::Testing::FreeUdpPort();
-        model.query_port = 0;
-        model.isIndependent = true;
-        model.gameMode = GameMode::Relax;
-        model.relaxConfig.useFixLevel = true;
-        model.relaxConfig.fixLevel = 1;
-        model.relaxConfig.relaxLevels = {RelaxLevel(1, "level_1_art", places, winners, false)};
-        model.relaxConfig.autoAddAI = true;
-        model.relaxConfig.aiNum = bots;
-        Corvid::Network::CorvidNetwork::StaticReset();
-        AllowPhoneCalls(Corvid::Network::CorvidNetwork::Authority());
-        services = std::make_unique<BattleServices>();
-        battle = CreateBattleObject();
-    }
-    void TearDown() override
-    {
-        if (Corvid::Network::NetworkHandler* driver = Corvid::Network::NetworkHandler::Instance())
-            driver->Destroy("test end");
-        Engine::Runtime::Reset();
-        services.reset();
-        BattleLogger::Instance().Shutdown();
-        // The battle opened the process's logger in this test's folder; the next test opens its own.
-        BattleLogger::ResetInstance();
-        Corvid::Network::NetworkBehaviorAdapter::ClearServerPlayer();
-        Engine::MainThreadQueue::Main().Clear();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkHandler::ResetProcessState();
-        AppConfig::SetInstance(nullptr);
-        Engine::Application::Reset();
-        EngineTest::TearDown();
+        DedicatedServerFixture::StartServer(1, "level_1_art", places, winners, bots);
     }
 
-    static CorvidGameFlowManager_Goal* Race()
-    {
-        return dynamic_cast<CorvidGameFlowManager_Goal*>(CorvidGameFlowManager::instance);
-    }
     static std::vector<uint64_t> Uids(const std::vector<std::shared_ptr<PlayerBasicInfo>>& profiles)
     {
         std::vector<uint64_t> uids;
@@ -132,10 +88,6 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-
-    Testing::ScratchFolder folder{"battle_server_race"};
-    std::unique_ptr<BattleServices> services;
-    BattleObject battle;
 };
 
 TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfterGameOver)
@@ -148,14 +100,8 @@ TEST_F(BattleServerRaceTest, BotsFillThePlacesRaceToTheGoalAndTheServerQuitsAfte
     int32_t humansAtStart = -1;
     bool levelOver = false;
     std::vector<uint64_t> arrivals;
-    // The room join goes through the embedded game server's thread; the battle's time counts from it.
-    const auto joinLimit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!Corvid::Network::CorvidNetwork::InRoom() && std::chrono::steady_clock::now() < joinLimit)
-    {
-        Engine::Runtime::Get().Frame(kFrame);
-        std::this_thread::yield();
-    }
-    ASSERT_TRUE(Corvid::Network::CorvidNetwork::InRoom());
+    // The battle's time counts from the room join.
+    ASSERT_TRUE(JoinRoom());
     for (int frame = 0; frame < kFrameLimit && !Engine::Application::IsQuitRequested(); ++frame)
     {
         Engine::Runtime::Get().Frame(kFrame);
