@@ -19,6 +19,7 @@
 import math
 import sys
 
+from race_course import level_flow
 from scene_writer import FLOOR, box, comp, item_box, kinematic, obj, ref, start, view, write
 
 start(17000)
@@ -347,20 +348,6 @@ goal_component = comp("Goal")
 objects.append(obj("Goal", [0, 1.0, GOAL_Z], [view(3), box([WIDTH, 4, 2], trigger=True), goal_component]))
 objects.append(obj("ResetVolume", [0, -12.0, middle], [box([80, 6.0, 220], trigger=True), comp("ResetTrigger")]))
 
-objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_Goal", {
-    "levelName": "Level_Name_1017",
-    "levelDesc": "Level_Desc_1017",
-    "FlowType": 1,
-    "predictionEnabled": True,
-    "animationDuration": 1.0,
-    "countDuration": 3.0,
-    "gameDuration": 180,
-    "normalGameDuration": 100.0,
-    "npcInputType": 0,
-    "goal": ref(goal_component),
-    "startBorder": ref(start_border),
-    "sweatingPlayerNum": 3,
-    "itemManagerTemplate": "templates/ItemManager_Race",
-})]))
+objects.insert(0, level_flow(17, goal_component, start_border, 180, normal_duration=100.0))
 
 write(sys.argv[1], {"objects": objects})

@@ -1,4 +1,4 @@
-# The parts the obstacle races share (levels 29 and 30): a walled course along +z, twelve start points
+# The parts the obstacle races share (levels 29 and 30; the doors and floors races take the level flow): a walled course along +z, twelve start points
 # behind a start border, the goal, save-point groups, a reset volume under the course, item boxes, the
 # bots' lanes as path sections handed out by a path switch at the start of each zone, and hint volumes.
 # Each zone of a course is a stretch of z between two switches; its hazards are placed by the level
@@ -105,7 +105,7 @@ def push_area(name, pos, size, force, yaw=0):
     return obj(name, pos, [box(size, trigger=True), comp("ForceArea", {"force": force})], euler=[0, yaw, 0])
 
 
-def level_flow(level_id, goal_component, border, duration):
+def level_flow(level_id, goal_component, border, duration, normal_duration=None):
     return obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_Goal", {
         "levelName": f"Level_Name_{1000 + level_id}",
         "levelDesc": f"Level_Desc_{1000 + level_id}",
@@ -114,7 +114,7 @@ def level_flow(level_id, goal_component, border, duration):
         "animationDuration": 1.0,
         "countDuration": 3.0,
         "gameDuration": duration,
-        "normalGameDuration": duration * 0.6,
+        "normalGameDuration": duration * 0.6 if normal_duration is None else normal_duration,
         "npcInputType": 0,
         "goal": ref(goal_component),
         "startBorder": ref(border),
