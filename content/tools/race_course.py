@@ -1,8 +1,8 @@
-# The parts the obstacle races share (levels 29 and 30; the doors and floors races take the level flow): a walled course along +z, twelve start points
-# behind a start border, the goal, save-point groups, a reset volume under the course, item boxes, the
-# bots' lanes as path sections handed out by a path switch at the start of each zone, and hint volumes.
-# Each zone of a course is a stretch of z between two switches; its hazards are placed by the level
-# script.
+# The parts the obstacle races share (levels 29 and 30; the doors and floors races take the level flow):
+# a walled course along +z, twelve start points behind a start border, the goal, save-point groups, a
+# reset volume under the course, item boxes, the bots' lanes as path sections handed out by a path switch
+# at the start of each zone, and hint volumes. Each zone of a course is a stretch of z between two
+# switches; its hazards are placed by the level script.
 from scene_writer import box, comp, item_box, kinematic, obj, ref, view
 
 FLOOR = 10
