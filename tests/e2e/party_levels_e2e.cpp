@@ -7,10 +7,10 @@
 #include "tests/e2e/BattleLogs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -41,6 +41,29 @@ struct Level
     // The phones write pictures of their screens, the last one at the level's end.
     bool pictures = false;
 };
+
+// The rest of the first line of `text` that starts with `prefix`, or "" when none does.
+std::string LineAfter(const std::string& text, const std::string& prefix)
+{
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + prefix.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+// The first path after `prefix` whose line ends in `suffix`, or "" when there is none.
+std::string PictureEndingWith(const std::string& text, const std::string& prefix, const std::string& suffix)
+{
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+    {
+        const std::string rest = LineAfter(text.substr(at), prefix);
+        const std::string path = rest.substr(0, rest.find_first_of(" \t\r"));
+        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return path;
+    }
+    return {};
+}
 
 class PartyLevelProcess : public ::testing::TestWithParam<Level>
 {
@@ -122,20 +145,19 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
         EXPECT_LT(levelOver, gameOver) << said;
         if (level.gearStates > 0)
         {
-            std::smatch counted;
-            ASSERT_TRUE(std::regex_search(said, counted,
-                                          std::regex(who + "gear states received ([0-9]+) of ([0-9]+)")))
-                << said;
-            EXPECT_GE(std::stoi(counted[1].str()), level.gearStates) << counted[0];
-            EXPECT_EQ(counted[1].str(), counted[2].str()) << counted[0];
+            const std::string counted = LineAfter(said, who + "gear states received ");
+            int received = -1;
+            int sent = -2;
+            ASSERT_EQ(std::sscanf(counted.c_str(), "%d of %d", &received, &sent), 2) << said;
+            EXPECT_GE(received, level.gearStates) << counted;
+            EXPECT_EQ(received, sent) << counted;
         }
         if (level.pictures)
         {
             // The count, play and level-over pictures, the last one written at the level's end.
-            std::smatch written;
-            ASSERT_TRUE(std::regex_search(said, written, std::regex(who + "picture (\\S+_level_over\\.png)")))
-                << said;
-            EXPECT_TRUE(fs::exists(written[1].str())) << written[1];
+            const std::string written = PictureEndingWith(said, who + "picture ", "_level_over.png");
+            ASSERT_FALSE(written.empty()) << said;
+            EXPECT_TRUE(fs::exists(written)) << written;
             EXPECT_LT(said.find(who + "picture "), levelOver) << "play was pictured before the level's end";
         }
     }
