@@ -192,7 +192,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     {
         std::stringstream rules(level.ruleFired);
         for (std::string rule; std::getline(rules, rule, '|');)
-            EXPECT_NE(log.find(rule), std::string::npos) << "the mode's rule: " << rule;
+            EXPECT_NE(log.find(rule), std::string::npos)
+                << "the mode's rule: " << rule << "\n" << LineAfter(log, "level frame times: ");
     }
     for (const char* broken : {"BehaviorTree loaded failed", "LevelConfig is Null"})
     {
