@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cassert>
@@ -75,6 +77,107 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
+// A trigger only needs to know whether two shapes touch. GJK alone answers that; the general convex
+// algorithm also runs EPA for the penetration depth, which it needs whenever a shape is inside a trigger
+// volume, the common case, and which dominated the server's collision detection. The one contact point
+// written keeps the manifold bookkeeping (enter, stay, exit) as it was; trigger events read no points.
+class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm
+{
+public:
+    TriggerOverlapAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& info,
+                            const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b), manifold_(shared), ownManifold_(shared == nullptr)
+    {
+    }
+    ~TriggerOverlapAlgorithm() override
+    {
+        if (ownManifold_ && manifold_ != nullptr)
+            m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo&, btManifoldResult* out) override
+    {
+        if (manifold_ == nullptr)
+            manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        out->setPersistentManifold(manifold_);
+        if (ownManifold_)
+            manifold_->clearManifold();
+        const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
+        const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
+        const btTransform& poseA = a->getWorldTransform();
+        const btTransform& poseB = b->getWorldTransform();
+        if (shapeA->getShapeType() == SPHERE_SHAPE_PROXYTYPE && shapeB->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        {
+            SphereAgainstBox(*static_cast<const btSphereShape*>(shapeA), poseA,
+                             *static_cast<const btBoxShape*>(shapeB), poseB, false, out);
+            return;
+        }
+        if (shapeA->getShapeType() == BOX_SHAPE_PROXYTYPE && shapeB->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        {
+            SphereAgainstBox(*static_cast<const btSphereShape*>(shapeB), poseB,
+                             *static_cast<const btBoxShape*>(shapeA), poseA, true, out);
+            return;
+        }
+        const btScalar margins = shapeA->getMarginNonVirtual() + shapeB->getMarginNonVirtual();
+        btGjkEpaSolver2::sResults result;
+        btVector3 normalOnB(0, 1, 0);
+        btVector3 pointOnB = poseB.getOrigin();
+        btScalar gap = -margins;
+        // Without margins the shapes are their cores (a sphere its centre, a capsule its segment).
+        if (btGjkEpaSolver2::Distance(shapeA, poseA, shapeB, poseB, poseA.getOrigin() - poseB.getOrigin(), result))
+        {
+            gap = result.distance - margins;
+            normalOnB = result.normal;
+            pointOnB = result.witnesses[1] + normalOnB * shapeB->getMarginNonVirtual();
+        }
+        else if (result.status != btGjkEpaSolver2::sResults::Penetrating)
+        {
+            return;
+        }
+        // Points farther apart than the breaking threshold are dropped here, as the general algorithm does.
+        out->addContactPoint(normalOnB, pointOnB, gap);
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override
+    {
+        return 1;
+    }
+
+private:
+    // The most common trigger pair (sensor spheres and box volumes) in closed form.
+    static void SphereAgainstBox(const btSphereShape& sphere, const btTransform& spherePose, const btBoxShape& box,
+                                 const btTransform& boxPose, bool sphereIsB, btManifoldResult* out)
+    {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 centre = boxPose.invXform(spherePose.getOrigin());
+        btVector3 nearest = centre;
+        nearest.setMax(-half);
+        nearest.setMin(half);
+        const btVector3 offset = centre - nearest;
+        const btScalar length = offset.length();
+        const btScalar radius = sphere.getRadius();
+        // A centre inside the box touches whatever the direction.
+        const btVector3 outward = length > SIMD_EPSILON ? boxPose.getBasis() * (offset / length) : btVector3(0, 1, 0);
+        const btScalar gap = length > SIMD_EPSILON ? length - radius : -radius;
+        const btVector3 onBox = boxPose(nearest);
+        if (sphereIsB)
+            out->addContactPoint(-outward, spherePose.getOrigin() - outward * radius, gap);
+        else
+            out->addContactPoint(outward, onBox, gap);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override
+    {
+        if (manifold_ != nullptr && ownManifold_)
+            manifolds.push_back(manifold_);
+    }
+
+    btPersistentManifold* manifold_;
+    bool ownManifold_;
+};
+
 class FilteredDispatcher : public btCollisionDispatcher
 {
 public:
@@ -86,6 +189,25 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
     {
         return btCollisionDispatcher::needsCollision(a, b) && world_.NeedsCollision(a, b);
+    }
+
+    // Compounds and meshes keep their own algorithms, which come back here for each child shape.
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared, ebtDispatcherQueryType query) override
+    {
+        constexpr int kTrigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (query == BT_CONTACT_POINT_ALGORITHMS &&
+            ((a->getCollisionObject()->getCollisionFlags() | b->getCollisionObject()->getCollisionFlags()) &
+             kTrigger) != 0 &&
+            a->getCollisionShape()->isConvex() && b->getCollisionShape()->isConvex())
+        {
+            btCollisionAlgorithmConstructionInfo info;
+            info.m_dispatcher1 = this;
+            info.m_manifold = shared;
+            void* memory = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+            return new (memory) TriggerOverlapAlgorithm(shared, info, a, b);
+        }
+        return btCollisionDispatcher::findAlgorithm(a, b, shared, query);
     }
 
 private:

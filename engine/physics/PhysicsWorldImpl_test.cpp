@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -118,6 +119,82 @@ TEST(PhysicsWorldImplTest, TriggerEnterStayExitForBodyPassingThrough)
               (std::vector<PairEventKind>{PairEventKind::Enter, PairEventKind::Stay, PairEventKind::Exit}));
     // A trigger never pushes: the ball keeps its speed.
     EXPECT_FLOAT_EQ(body->body->getLinearVelocity().x(), 5.0f);
+}
+
+// Which colliders a trigger reports after one step: deep inside, at the surface, just apart, and the
+// child of a compound body that alone reaches into the volume.
+TEST(PhysicsWorldImplTest, ATriggerTouchesExactlyTheShapesThatReachIntoIt)
+{
+    struct Case
+    {
+        const char* what;
+        ShapeDesc volume;
+        bool volumeOnBody; // the trigger follows a kinematic body (a character's sensor)
+        ShapeDesc other;
+        Vector3 at;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"sphere deep in a box", Box({10, 10, 10}), false, Sphere(0.3f), {1, 2, 0}, true},
+        {"capsule deep in a box", Box({10, 10, 10}), false, Capsule(0.3f, 1.8f), {0, 0, 0}, true},
+        {"box deep in a sphere", Sphere(5), false, Box({1, 1, 1}), {0, 1, 0}, true},
+        {"sphere grazing a box", Box({1, 1, 1}), false, Sphere(0.25f), {0.749f, 0, 0}, true},
+        {"sphere 5 cm off a box", Box({1, 1, 1}), false, Sphere(0.25f), {0.8f, 0, 0}, false},
+        {"capsule end 5 cm above a box", Box({1, 1, 1}), false, Capsule(0.25f, 1), {0, 1.05f, 0}, false},
+        {"sensor sphere in a solid box", Sphere(0.5f), true, Box({4, 1, 4}), {0, 0.8f, 0}, true},
+        {"sensor sphere over a solid box", Sphere(0.5f), true, Box({4, 1, 4}), {0, 1.1f, 0}, false},
+    };
+    for (const Case& c : cases)
+    {
+        PhysicsWorldImpl world;
+        Recorder recorder;
+        world.SetEventSink(&recorder);
+        world.SetGravity({0, 0, 0});
+        ColliderProxy* volume = nullptr;
+        ColliderProxy* other = nullptr;
+        if (c.volumeOnBody)
+        {
+            BodyProxy* sensor = world.CreateBody(nullptr, 0, {0, 0, 0}, Quaternion::Identity());
+            world.SetBodyKinematic(*sensor, true);
+            volume = world.CreateCollider(nullptr, c.volume, 0, true, {}, sensor, {0, 0, 0}, Quaternion::Identity());
+            other = world.CreateCollider(nullptr, c.other, 0, false, {}, nullptr, Vector3{-c.at.x, -c.at.y, -c.at.z},
+                                         Quaternion::Identity());
+        }
+        else
+        {
+            volume = world.CreateCollider(nullptr, c.volume, 0, true, {}, nullptr, {0, 0, 0}, Quaternion::Identity());
+            BodyProxy* body = world.CreateBody(nullptr, 0, c.at, Quaternion::Identity());
+            other = world.CreateCollider(nullptr, c.other, 0, false, {}, body, c.at, Quaternion::Identity());
+        }
+        world.Step(0.02f);
+        world.DispatchEvents();
+        const bool touched = std::any_of(recorder.events.begin(), recorder.events.end(),
+                                         [&](const PairEvent& e)
+                                         {
+                                             return e.trigger && e.kind == PairEventKind::Enter &&
+                                                    ((e.a == volume && e.b == other) || (e.a == other && e.b == volume));
+                                         });
+        EXPECT_EQ(touched, c.touches) << c.what;
+    }
+
+    // A body of two shapes two metres apart, only its box inside the volume: the event names the box.
+    PhysicsWorldImpl world;
+    Recorder recorder;
+    world.SetEventSink(&recorder);
+    world.SetGravity({0, 0, 0});
+    ColliderProxy* volume = world.CreateCollider(nullptr, Box({1, 1, 1}), 0, true, {}, nullptr, {0, 0, 0},
+                                                 Quaternion::Identity());
+    BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0, 0}, Quaternion::Identity());
+    ColliderProxy* box = world.CreateCollider(nullptr, Box({0.4f, 0.4f, 0.4f}), 0, false, {}, body, {0, 0, 0},
+                                              Quaternion::Identity());
+    ColliderProxy* ball =
+        world.CreateCollider(nullptr, Sphere(0.3f), 0, false, {}, body, {2, 0, 0}, Quaternion::Identity());
+    world.Step(0.02f);
+    world.DispatchEvents();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_TRUE(recorder.events[0].a == box || recorder.events[0].b == box);
+    EXPECT_FALSE(recorder.events[0].a == ball || recorder.events[0].b == ball);
+    EXPECT_TRUE(recorder.events[0].a == volume || recorder.events[0].b == volume);
 }
 
 TEST(PhysicsWorldImplTest, DestroyingTheVolumeRaisesExitOnce)
