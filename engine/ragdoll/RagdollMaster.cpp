@@ -102,7 +102,7 @@ void RagdollMaster::ApplyBodies(BodyState next)
         {
             // The body leaves its target with the target's motion, so a running character falls forward.
             rb->SetVelocity(m.targetVelocity);
-            rb->SetAngularVelocity(m.targetAngularVelocity);
+            rb->SetAngularVelocity(m.TargetAngularVelocity());
         }
     }
 }

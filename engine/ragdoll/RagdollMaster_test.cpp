@@ -247,3 +247,21 @@ TEST_F(RagdollTest, OutOfOrderNeedsTwoMuscles)
 }
 
 } // namespace
+
+// A knocked-down body leaves with its target's motion: a character turning on the spot falls turning.
+TEST_F(RagdollTest, AKnockedDownBodyKeepsTheSpinOfItsTurningTarget)
+{
+    constexpr float kDegreesPerSecond = 90.0f;
+    float yaw = 0.0f;
+    for (int i = 0; i < 10; ++i)
+    {
+        yaw += kDegreesPerSecond * 0.02f;
+        character->GetTransform()->SetRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+        Frames(1, 0.02f);
+    }
+    behaviour->SetState(RagdollPinState::Unpinned);
+    Rigidbody* pelvis = master->muscles[0].rigidbody.Get();
+    ASSERT_FALSE(pelvis->IsKinematic());
+    EXPECT_NEAR(pelvis->AngularVelocity().y, kDegreesPerSecond * Mathf::Deg2Rad, 0.05f);
+    EXPECT_NEAR(pelvis->AngularVelocity().x, 0.0f, 0.05f);
+}

@@ -33,20 +33,22 @@ void RagdollMuscle::MoveToTarget()
         rb->SetAngularVelocity(Vector3::Zero());
     }
     targetVelocity = Vector3::Zero();
-    targetAngularVelocity = Vector3::Zero();
     lastTargetPosition = p;
     lastTargetRotation = r;
+    previousTargetRotation = r;
+    sampledDeltaTime = 0.0f;
 }
 
 void RagdollMuscle::ClearVelocities()
 {
     targetVelocity = Vector3::Zero();
-    targetAngularVelocity = Vector3::Zero();
+    sampledDeltaTime = 0.0f;
     if (Transform* t = target.Get())
     {
         lastTargetPosition = t->Position();
         lastTargetRotation = t->Rotation();
     }
+    previousTargetRotation = lastTargetRotation;
 }
 
 void RagdollMuscle::RecordMuscleForce(Vector3 force, Vector3 position, bool withPosition)
@@ -76,14 +78,22 @@ void RagdollMuscle::SampleTarget(float deltaTime)
     Vector3 p = t->Position();
     Quaternion r = t->Rotation();
     targetVelocity = (p - lastTargetPosition) / deltaTime;
+    lastTargetPosition = p;
+    previousTargetRotation = lastTargetRotation;
+    lastTargetRotation = r;
+    sampledDeltaTime = deltaTime;
+}
+
+Vector3 RagdollMuscle::TargetAngularVelocity() const
+{
+    if (sampledDeltaTime <= 0.0f)
+        return Vector3::Zero();
     float angle = 0.0f;
     Vector3 axis;
-    (r * lastTargetRotation.Inverse()).ToAngleAxis(angle, axis);
+    (lastTargetRotation * previousTargetRotation.Inverse()).ToAngleAxis(angle, axis);
     if (angle > 180.0f)
         angle -= 360.0f;
-    targetAngularVelocity = axis * (angle * Mathf::Deg2Rad / deltaTime);
-    lastTargetPosition = p;
-    lastTargetRotation = r;
+    return axis * (angle * Mathf::Deg2Rad / sampledDeltaTime);
 }
 
 void RagdollMuscle::Fields(FieldVisitor& f)

@@ -65,12 +65,15 @@ public:
     // Adds the recorded forces again: with a position in the plain force mode, without as a velocity change.
     void ReApplyForces();
 
-    // Tracked target motion, sampled once per physics step.
+    // Tracked target motion, sampled once per physics step. The spin is worked out only when a body
+    // takes it over (a knock-down), not every step.
     Vector3 targetVelocity;
-    Vector3 targetAngularVelocity;
     Vector3 lastTargetPosition;
     Quaternion lastTargetRotation = Quaternion::Identity();
+    Quaternion previousTargetRotation = Quaternion::Identity();
+    float sampledDeltaTime = 0.0f;
     void SampleTarget(float deltaTime);
+    Vector3 TargetAngularVelocity() const;
 
     // Content: the body, joint, colliders and target of the muscle by reference, its group and weights.
     void Fields(FieldVisitor& f);
