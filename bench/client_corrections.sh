@@ -55,11 +55,17 @@ for ((i = 1; i <= clients; i++)); do
 done
 
 ticks="$(getconf CLK_TCK)"
-declare -A start_cpu start_at end_cpu end_at
+declare -A start_cpu start_at end_cpu end_at last_cpu last_at
+launched="$(date +%s.%N)"
 cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo ""; }
 while kill -0 "$server_pid" 2>/dev/null; do
   for ((i = 1; i <= clients; i++)); do
     pid="${pids[$((i - 1))]}"
+    now_cpu="$(cpu_of "$pid")"
+    if [[ -n "$now_cpu" ]]; then
+      last_cpu[$i]="$now_cpu"
+      last_at[$i]="$(date +%s.%N)"
+    fi
     if [[ -z "${start_at[$i]:-}" ]] && grep -q ": game start" "$work/client$i.out"; then
       start_cpu[$i]="$(cpu_of "$pid")"
       start_at[$i]="$(date +%s.%N)"
@@ -83,4 +89,6 @@ for ((i = 1; i <= clients; i++)); do
   else
     echo "client $((3000 + i)): no race measured"
   fi
+  awk -v c="${last_cpu[$i]:-0}" -v t="$ticks" -v s="$launched" -v e="${last_at[$i]:-$launched}" -v n="$((3000 + i))" \
+    'BEGIN { printf "client %d: whole run CPU %.2f s over %.1f s (%.1f %% of one core)\n", n, c / t, e - s, 100 * c / t / (e - s + 1e-9) }'
 done
