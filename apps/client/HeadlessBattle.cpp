@@ -18,7 +18,9 @@
 #include "match/TeamResistResultData.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/adaptor/CorvidNetworkManager.h"
+#include "net/objects/commands/CommandScheduler.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "net/objects/sync/NetMaster.h"
 #include "net/objects/sync/NetObject.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/client/GameServerPeer.h"
@@ -469,6 +471,7 @@ void HeadlessBattle::Frame()
     WatchRoom();
     WatchLevel(*controller);
     SampleTraffic();
+    SampleCorrections();
     WatchCharacter();
     WatchScreen();
     if (controller->RetryCount() > _retries)
@@ -541,6 +544,47 @@ void HeadlessBattle::ReportTraffic()
     Line(FrameWork::Format("traffic down={0:0} B/s up={1:0} B/s over {2:0.0} s",
                            static_cast<double>(_bytesDown + _linkDown) / seconds,
                            static_cast<double>(_bytesUp + _linkUp) / seconds, seconds));
+}
+
+void HeadlessBattle::SampleCorrections()
+{
+    const GameFlowController* controller = Controller();
+    PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
+    const PlayerCommandController* commands =
+        local != nullptr ? local->GetComponent<PlayerCommandController>() : nullptr;
+    if (commands == nullptr)
+        return;
+    const PlayerCommandController::CorrectionCauses& now = commands->Causes();
+    // A new behaviour (a reconnect, the next level) starts from nothing, perhaps at an old address.
+    if (commands != _causesOf || now.corrections < _causesNow.corrections)
+    {
+        _causes.corrections += _causesNow.corrections;
+        _causes.state += _causesNow.state;
+        _causes.position += _causesNow.position;
+        _causes.velocity += _causesNow.velocity;
+        _causes.rotation += _causesNow.rotation;
+        _causes.control += _causesNow.control;
+        _causesOf = commands;
+    }
+    _causesNow = now;
+}
+
+void HeadlessBattle::ReportCorrections()
+{
+    const Corvid::Network::CommandScheduler* scheduler =
+        Corvid::Network::CommandScheduler::Of(Corvid::Network::NetMaster::single);
+    if (!_joinedOnce || scheduler == nullptr)
+        return;
+    SampleCorrections();
+    const double seconds = static_cast<double>(scheduler->SimulatedTicks()) * Engine::Time::FixedDeltaTime();
+    const double perSecond = seconds > 0.0 ? static_cast<double>(scheduler->Corrections()) / seconds : 0.0;
+    Line(FrameWork::Format("corrections {0} over {1:0.0} s ({2:0.00} per second)", scheduler->Corrections(),
+                           seconds, perSecond) +
+         " state=" + std::to_string(_causes.state + _causesNow.state) +
+         " position=" + std::to_string(_causes.position + _causesNow.position) +
+         " velocity=" + std::to_string(_causes.velocity + _causesNow.velocity) +
+         " rotation=" + std::to_string(_causes.rotation + _causesNow.rotation) +
+         " control=" + std::to_string(_causes.control + _causesNow.control));
 }
 
 void HeadlessBattle::WatchCharacter()

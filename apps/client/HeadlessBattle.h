@@ -28,6 +28,9 @@
 //   client 1001: network error
 //   client 1001: link closed before the level loaded  (the server stopped before the battle began)
 //   client 1001: traffic down=5230 B/s up=1410 B/s over 96.2 s  (at the end: what the link counted)
+//   client 1001: corrections 12 over 40.2 s (0.30 per second) state=2 position=9 velocity=12 rotation=0 control=0
+//                (at the end: the corrections of the phone's predictions over the ticks it predicted,
+//                and of its own character's, the checks the corrected tick failed)
 //
 // rank and finish are what the phone saw: its place among the arrivals it was told of and the time
 // from its game start; a character that did not arrive has "-". grade is its record's final grade
@@ -39,6 +42,7 @@
 #include "apps/client/HeadlessLevelPresentation.h"
 #include "apps/client/ScriptedPilot.h"
 #include "engine/scene/Ref.h"
+#include "player/commands/PlayerCommandController.h"
 
 #include <chrono>
 #include <cstdint>
@@ -109,6 +113,8 @@ public:
     // The traffic line: the bytes the game-server link counted down and up (every link of the battle,
     // reconnects included) per second since the first join.
     void ReportTraffic();
+    // The corrections line.
+    void ReportCorrections();
 
     Outcome GetOutcome() const { return _outcome; }
     GameFlowController* Controller() const;
@@ -130,6 +136,7 @@ private:
     void Unsubscribe();
     void WatchRoom();
     void SampleTraffic();
+    void SampleCorrections();
     void WatchCharacter();
     void LoadLevel(const std::string& scene, uint16_t id);
     void WatchLevel(GameFlowController& controller);
@@ -168,6 +175,11 @@ private:
     uint64_t _linkDown = 0;
     uint64_t _linkUp = 0;
     std::chrono::steady_clock::time_point _firstJoin;
+    // The own character's correction causes: those of characters before the current one, the current
+    // one's behaviour (compared, never read once gone) and its last counts.
+    PlayerCommandController::CorrectionCauses _causes;
+    const void* _causesOf = nullptr;
+    PlayerCommandController::CorrectionCauses _causesNow;
     // The battle screen's phases as the phone saw them.
     enum class ScreenPhase
     {

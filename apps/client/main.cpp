@@ -450,6 +450,7 @@ int RunBattle(const Options& options)
         std::this_thread::sleep_until(now + frame);
     }
     battle.ReportTraffic();
+    battle.ReportCorrections();
     battle.Dispose();
     // The drawing libraries' font caches live until released; a leak checker counts them otherwise.
     if (!options.pictures.empty())
@@ -547,6 +548,7 @@ int RunPhone(const Options& options)
     if (Wobbly::HeadlessBattle* battle = road.Battle())
     {
         battle->ReportTraffic();
+        battle->ReportCorrections();
         battle->Dispose();
     }
     if (client.State() != ClientState::Disconnected)

@@ -126,10 +126,17 @@ void AdvancedWalkerControllerCmd::SimulateWalker(bool isResimulate)
 {
     if (!_enableSimulate || mover == nullptr)
         return;
+    inTick = true;
     mover->CheckForGround(Engine::Time::FixedDeltaTime());
     ApplyForceOnPlayer(isResimulate);
     ApplyRagdollLimits();
     lastFixedUpdateVelocity = GetVelocity();
+    inTick = false;
+}
+
+bool AdvancedWalkerControllerCmd::TakesMovement() const
+{
+    return inTick || !CommandDriven() || OnBattleServer();
 }
 
 void AdvancedWalkerControllerCmd::ApplyForceOnPlayer(bool isResimulate)

@@ -29,6 +29,11 @@ public:
     Engine::Vector3 GetCameraTransformRight() override;
     Engine::Vector3 GetCameraTransformForward() override;
     void ApplyForceOnPlayer(bool isResimulate) override;
+    // A phone predicting its character takes displacements only inside its ticks: gear and items
+    // move a character from their own hooks on the peer they consider its owner, which under
+    // prediction the battle server never does for a human, so a phone's push from outside a tick
+    // (a fan volume, a belt) is absent from the server's results and from the phone's own replays.
+    bool TakesMovement() const override;
     Engine::Routine TriggerGhostAttackAfterAWhile() override;
     void JumpAttackStart() override;
     void JumpAttacking() override;
@@ -73,6 +78,7 @@ private:
     Player* player = nullptr;
     Engine::Vector3 instantInputForce;
     bool instantInputForceSet = false;
+    bool inTick = false;
     Engine::Vector3 specialAttackPosition;
 };
 

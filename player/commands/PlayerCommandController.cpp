@@ -288,23 +288,36 @@ float PlayerCommandController::RotationAngle(Engine::Quaternion a, Engine::Quate
     return 2.0f * std::acos(std::min(std::fabs(dot), 1.0f)) * (180.0f / 3.14159265358979323846f);
 }
 
-bool PlayerCommandController::ResultsEqual(const PlayerCommandResult& local,
+uint32_t PlayerCommandController::Mismatch(const PlayerCommandResult& local,
                                            const PlayerCommandResult& server) const
 {
     const Corvid::Network::RigidBodyResult& a = local.RigidBodyResult;
     const Corvid::Network::RigidBodyResult& b = server.RigidBodyResult;
-    return local.walkState == server.walkState && local.jumpState == server.jumpState &&
-           local.doubleJumpState == server.doubleJumpState &&
-           Vector3::Distance(a.Position.Vector3, b.Position.Vector3) < allowedPosDiff &&
-           Vector3::Distance(a.Velocity.Vector3, b.Velocity.Vector3) < allowedVecDiff &&
-           RotationAngle(a.Rotation.Quaternion, b.Rotation.Quaternion) < allowedRotDiff &&
-           local.IsBlockInput == server.IsBlockInput &&
-           local.IsPlayerOutOfControl == server.IsPlayerOutOfControl;
+    uint32_t mask = 0;
+    if (local.walkState != server.walkState || local.jumpState != server.jumpState ||
+        local.doubleJumpState != server.doubleJumpState)
+        mask |= kState;
+    if (!(Vector3::Distance(a.Position.Vector3, b.Position.Vector3) < allowedPosDiff))
+        mask |= kPosition;
+    if (!(Vector3::Distance(a.Velocity.Vector3, b.Velocity.Vector3) < allowedVecDiff))
+        mask |= kVelocity;
+    if (!(RotationAngle(a.Rotation.Quaternion, b.Rotation.Quaternion) < allowedRotDiff))
+        mask |= kRotation;
+    if (local.IsBlockInput != server.IsBlockInput || local.IsPlayerOutOfControl != server.IsPlayerOutOfControl)
+        mask |= kControl;
+    return mask;
+}
+
+bool PlayerCommandController::ResultsEqual(const PlayerCommandResult& local,
+                                           const PlayerCommandResult& server) const
+{
+    return Mismatch(local, server) == 0;
 }
 
 bool PlayerCommandController::LocalAndRemoteResultEqual(const CommandType& command)
 {
-    return ResultsEqual(command.Result, command.Correction.CorrectionTo);
+    lastMismatch = Mismatch(command.Result, command.Correction.CorrectionTo);
+    return lastMismatch == 0;
 }
 
 bool PlayerCommandController::SkipAllCorrection()
@@ -321,6 +334,17 @@ bool PlayerCommandController::SkipAllCorrection()
 void PlayerCommandController::BeforeCorrection()
 {
     CommandBehaviour::BeforeCorrection();
+    // Another behaviour's mismatch may start the correction: only this one's own counts.
+    if (lastMismatch != 0)
+    {
+        ++causes.corrections;
+        causes.state += (lastMismatch & kState) != 0 ? 1 : 0;
+        causes.position += (lastMismatch & kPosition) != 0 ? 1 : 0;
+        causes.velocity += (lastMismatch & kVelocity) != 0 ? 1 : 0;
+        causes.rotation += (lastMismatch & kRotation) != 0 ? 1 : 0;
+        causes.control += (lastMismatch & kControl) != 0 ? 1 : 0;
+        lastMismatch = 0;
+    }
     Engine::RagdollMaster* master = controller != nullptr ? controller->GetRagdollMaster() : nullptr;
     if (master != nullptr && master->Mode() != Engine::RagdollMode::Disabled)
     {

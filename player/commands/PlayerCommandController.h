@@ -36,6 +36,19 @@ public:
     float allowedVecDiff = 0.002f;
     float allowedRotDiff = 0.01f;
 
+    // The checks a corrected tick failed (a tick may fail several), counted at each correction this
+    // behaviour's comparison asked for.
+    struct CorrectionCauses
+    {
+        int64_t corrections = 0;
+        int64_t state = 0;
+        int64_t position = 0;
+        int64_t velocity = 0;
+        int64_t rotation = 0;
+        int64_t control = 0;
+    };
+    const CorrectionCauses& Causes() const { return causes; }
+
     bool LostBalance() const { return lostBalance; }
     void SetLostBalance(bool value) { lostBalance = value; }
     bool GoodToJump() const { return goodToJump; }
@@ -46,6 +59,13 @@ public:
     static float RotationAngle(Engine::Quaternion a, Engine::Quaternion b);
     // The comparison of a local and a server result with the tolerances.
     bool ResultsEqual(const PlayerCommandResult& local, const PlayerCommandResult& server) const;
+    // The checks of ResultsEqual that fail, as a mask of kState, kPosition... (0: equal).
+    uint32_t Mismatch(const PlayerCommandResult& local, const PlayerCommandResult& server) const;
+    static constexpr uint32_t kState = 1;
+    static constexpr uint32_t kPosition = 2;
+    static constexpr uint32_t kVelocity = 4;
+    static constexpr uint32_t kRotation = 8;
+    static constexpr uint32_t kControl = 16;
 
     void OnBegin() override;
     void OnActivated() override;
@@ -91,6 +111,8 @@ private:
     bool held = false;
     Engine::Vector3 heldVelocity;
     Engine::Vector3 heldAngularVelocity;
+    CorrectionCauses causes;
+    uint32_t lastMismatch = 0;
     int loseBalanceListener = 0;
     int regainBalanceListener = 0;
 };

@@ -75,5 +75,44 @@ TEST_F(PredictedCharacterOverRoom, APhoneWalksAndJumpsFor20SecondsAndAgreesWithT
     RecordProperty("replayedTicks", static_cast<int>(phone.ResimulatedTicks()));
 }
 
+// A fan volume moves the characters of the peer it considers their owner from its own physics-step
+// hook: on the phone the phone's player, never a human on the server. Under prediction that push is in
+// no server result and in no replay, so a phone that took it would correct at every result.
+TEST_F(PredictedCharacterOverRoom, APushFromOutsideTheTicksOnThePhoneCausesNoCorrections)
+{
+    ASSERT_TRUE(rig.Start()) << rig.error;
+    Testing::PredictedCharacterRig::UseMeasuringComponents();
+    IWalkerPresentation::SetCurrent(&joystick);
+    ICharacterPresentation::SetCurrent(&presentation);
+    const int32_t viewId = rig.SpawnOnPhone({0.0f, 0.75f, 0.0f});
+    ASSERT_NE(viewId, 0);
+    ASSERT_TRUE(rig.WaitForCharacter(viewId));
+    Player* onServer = rig.Copy(0, viewId);
+    Player* onOwner = rig.Copy(1, viewId);
+    ASSERT_TRUE(rig.FrameUntil([&] { return onOwner->GetController()->IsGrounded(); }, 200));
+    for (int i = 0; i < 50; ++i)
+        rig.Frame();
+    const Vector3 before = onServer->GetTransform()->Position();
+    const int64_t correctionsBefore = rig.Scheduler(1).Corrections();
+    const int64_t comparedBefore = Testing::MeasuringCommandController::stats.comparisons;
+
+    // 3 cm a step along x, as a fan of the level before the bridge pushes.
+    AdvancedWalkerController* pushed = onOwner->GetController();
+    const int fan = Engine::Runtime::Get().AddPhysicsStepCallback(
+        0, [pushed] { pushed->addMovement({0.03f, 0.0f, 0.0f}); });
+    for (int i = 0; i < 150; ++i)
+        rig.Frame();
+    Engine::Runtime::Get().RemoveCallback(fan);
+
+    EXPECT_GT(Testing::MeasuringCommandController::stats.comparisons - comparedBefore, 100)
+        << "the phone compared the server's results all along";
+    EXPECT_EQ(rig.Scheduler(1).Corrections() - correctionsBefore, 0);
+    EXPECT_LT(Vector3::Distance(onServer->GetTransform()->Position(), before), 0.01f)
+        << "the server does not push a human";
+    EXPECT_LT(Vector3::Distance(onServer->GetTransform()->Position(), onOwner->GetTransform()->Position()),
+              0.01f)
+        << "and the phone keeps to the server";
+}
+
 } // namespace
 } // namespace Wobbly

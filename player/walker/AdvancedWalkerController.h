@@ -189,6 +189,9 @@ public:
     void OutOfControlAndFallDown(Engine::Vector3 force, Engine::ForceMode mode);
     void AddForceToRagdoll(Engine::Vector3 force, Engine::ForceMode mode);
     void addMovement(Engine::Vector3 offset);
+    // Whether a displacement asked for now moves the character (addMovement); a predicting phone
+    // refuses those from outside its ticks.
+    virtual bool TakesMovement() const { return true; }
     void ClearSpeedStatus();
     void resetSpeed();
     void setInertia(float value);

@@ -134,6 +134,8 @@ void AdvancedWalkerController::AddForceToRagdoll(Vector3 force, ForceMode mode)
 
 void AdvancedWalkerController::addMovement(Vector3 offset)
 {
+    if (!TakesMovement())
+        return;
     Engine::RagdollMaster* master = ragdollMaster.Get();
     if (master != nullptr && master->muscles.size() > 1)
     {
