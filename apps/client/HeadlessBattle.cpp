@@ -222,6 +222,10 @@ void HeadlessBattle::Subscribe()
                                   [this]
                                   {
                                       Line("game start");
+                                      SampleTraffic();
+                                      _atGameStart = TrafficSoFar();
+                                      _gameStartedAt = std::chrono::steady_clock::now();
+                                      _startReportPending = true;
                                       _level = LevelResult{};
                                       _level.startedAt = Engine::Time::TimeSinceStartAsDouble();
                                       _playReportAt = _level.startedAt + kPlayPictureDelay;
@@ -517,21 +521,57 @@ void HeadlessBattle::WatchRoom()
     _inRoom = inRoom;
 }
 
+namespace
+{
+// IPv4 and UDP headers: what each datagram adds on the phone's link.
+constexpr double kDatagramHeaderBytes = 28.0;
+// The crowded start of a level that the first traffic figure covers.
+constexpr double kStartTrafficSeconds = 10.0;
+
+double KilobitsPerSecond(uint64_t bytes, uint64_t datagrams, double seconds)
+{
+    return (static_cast<double>(bytes) + kDatagramHeaderBytes * static_cast<double>(datagrams)) * 8.0 / 1000.0 /
+           std::max(1e-3, seconds);
+}
+} // namespace
+
+HeadlessBattle::Traffic HeadlessBattle::TrafficSoFar() const
+{
+    return {_earlierLinks.bytesDown + _linkTraffic.bytesDown, _earlierLinks.bytesUp + _linkTraffic.bytesUp,
+            _earlierLinks.datagramsDown + _linkTraffic.datagramsDown,
+            _earlierLinks.datagramsUp + _linkTraffic.datagramsUp};
+}
+
 void HeadlessBattle::SampleTraffic()
 {
     Corvid::Network::NetworkingClient* client = CorvidNetwork::NetworkingClient();
     const Corvid::Network::EnetClientConnection* link =
         client != nullptr && client->GameServerPeer ? client->GameServerPeer->EnetConnection() : nullptr;
-    if (link == nullptr)
-        return;
-    if (link != _link)
+    if (link != nullptr)
     {
-        _bytesDown += _linkDown;
-        _bytesUp += _linkUp;
-        _link = link;
+        if (link != _link)
+        {
+            _earlierLinks = TrafficSoFar();
+            _linkTraffic = {};
+            _link = link;
+        }
+        _linkTraffic = {link->BytesReceivedTotal(), link->BytesSentTotal(), link->DatagramsReceivedTotal(),
+                        link->DatagramsSentTotal()};
     }
-    _linkDown = link->BytesReceivedTotal();
-    _linkUp = link->BytesSentTotal();
+    if (!_startReportPending)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _gameStartedAt).count();
+    if (seconds < kStartTrafficSeconds)
+        return;
+    _startReportPending = false;
+    const Traffic now = TrafficSoFar();
+    Line(FrameWork::Format("traffic in the first {0:0} s of play down={1:0.0} kbit/s up={2:0.0} kbit/s with IP and "
+                           "UDP headers",
+                           kStartTrafficSeconds,
+                           KilobitsPerSecond(now.bytesDown - _atGameStart.bytesDown,
+                                             now.datagramsDown - _atGameStart.datagramsDown, seconds),
+                           KilobitsPerSecond(now.bytesUp - _atGameStart.bytesUp,
+                                             now.datagramsUp - _atGameStart.datagramsUp, seconds)));
 }
 
 void HeadlessBattle::ReportTraffic()
@@ -541,9 +581,13 @@ void HeadlessBattle::ReportTraffic()
     SampleTraffic();
     const double seconds =
         std::max(1e-3, std::chrono::duration<double>(std::chrono::steady_clock::now() - _firstJoin).count());
-    Line(FrameWork::Format("traffic down={0:0} B/s up={1:0} B/s over {2:0.0} s",
-                           static_cast<double>(_bytesDown + _linkDown) / seconds,
-                           static_cast<double>(_bytesUp + _linkUp) / seconds, seconds));
+    const Traffic total = TrafficSoFar();
+    Line(FrameWork::Format("traffic down={0:0} B/s up={1:0} B/s over {2:0.0} s (IP down={3:0.0} kbit/s up={4:0.0} "
+                           "kbit/s)",
+                           static_cast<double>(total.bytesDown) / seconds,
+                           static_cast<double>(total.bytesUp) / seconds, seconds,
+                           KilobitsPerSecond(total.bytesDown, total.datagramsDown, seconds),
+                           KilobitsPerSecond(total.bytesUp, total.datagramsUp, seconds)));
 }
 
 void HeadlessBattle::SampleCorrections()

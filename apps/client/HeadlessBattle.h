@@ -27,7 +27,9 @@
 //   client 1001: reconnect try 1 of 3
 //   client 1001: network error
 //   client 1001: link closed before the level loaded  (the server stopped before the battle began)
-//   client 1001: traffic down=5230 B/s up=1410 B/s over 96.2 s  (at the end: what the link counted)
+//   client 1001: traffic in the first 10 s of play down=139.2 kbit/s up=24.0 kbit/s with IP and UDP headers
+//   client 1001: traffic down=5230 B/s up=1410 B/s over 96.2 s (IP down=44.1 kbit/s up=13.2 kbit/s)
+//                (at the end: what the link counted, ENet's bytes and then with each datagram's headers)
 //   client 1001: corrections 12 over 40.2 s (0.30 per second) state=2 position=9 velocity=12 rotation=0 control=0
 //                (at the end: the corrections of the phone's predictions over the ticks it predicted,
 //                and of its own character's, the checks the corrected tick failed)
@@ -168,13 +170,24 @@ private:
     bool _eliminated = false;
     bool _spectatePending = false;
     std::vector<std::function<void()>> _unsubscribe;
+    // What the links counted: bytes of ENet's datagrams and the datagrams, each way.
+    struct Traffic
+    {
+        uint64_t bytesDown = 0;
+        uint64_t bytesUp = 0;
+        uint64_t datagramsDown = 0;
+        uint64_t datagramsUp = 0;
+    };
+    Traffic TrafficSoFar() const;
     // Totals of the links before the current one, the current link and its last counts.
-    uint64_t _bytesDown = 0;
-    uint64_t _bytesUp = 0;
+    Traffic _earlierLinks;
     const void* _link = nullptr;
-    uint64_t _linkDown = 0;
-    uint64_t _linkUp = 0;
+    Traffic _linkTraffic;
     std::chrono::steady_clock::time_point _firstJoin;
+    // The first seconds of each level's play (the crowded start): the counts at its game start.
+    Traffic _atGameStart;
+    std::chrono::steady_clock::time_point _gameStartedAt;
+    bool _startReportPending = false;
     // The own character's correction causes: those of characters before the current one, the current
     // one's behaviour (compared, never read once gone) and its last counts.
     PlayerCommandController::CorrectionCauses _causes;

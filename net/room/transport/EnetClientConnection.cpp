@@ -360,6 +360,8 @@ void EnetClientConnection::Worker(ThreadParamInfo info)
         {
             _bytesReceived.store(clientHost->totalReceivedData, std::memory_order_relaxed);
             _bytesSent.store(clientHost->totalSentData, std::memory_order_relaxed);
+            _datagramsReceived.store(clientHost->totalReceivedPackets, std::memory_order_relaxed);
+            _datagramsSent.store(clientHost->totalSentPackets, std::memory_order_relaxed);
         }
     }
     ShutdownWorker();

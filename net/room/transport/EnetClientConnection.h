@@ -121,6 +121,9 @@ public:
     // worker last saw them).
     std::uint64_t BytesReceivedTotal() const { return _bytesReceived.load(std::memory_order_relaxed); }
     std::uint64_t BytesSentTotal() const { return _bytesSent.load(std::memory_order_relaxed); }
+    // Any thread: the UDP datagrams behind those bytes (each adds its IP and UDP headers on the link).
+    std::uint64_t DatagramsReceivedTotal() const { return _datagramsReceived.load(std::memory_order_relaxed); }
+    std::uint64_t DatagramsSentTotal() const { return _datagramsSent.load(std::memory_order_relaxed); }
     // Any thread: frames taken from direct links to other participants.
     std::uint64_t DirectFramesReceived() const
     {
@@ -185,6 +188,8 @@ private:
     ConcurrentQueue<GameServerClientStats> StatusUpdates;
     std::atomic<std::uint64_t> _bytesReceived{0};
     std::atomic<std::uint64_t> _bytesSent{0};
+    std::atomic<std::uint64_t> _datagramsReceived{0};
+    std::atomic<std::uint64_t> _datagramsSent{0};
     GameServerClientStats _clientStatistics;
 
     std::thread WorkerThread;
