@@ -24,6 +24,8 @@ constexpr int kGroupAll = 31;
 
 constexpr float kDefaultStep = 0.02f;
 constexpr float kMaxBoxMargin = 0.04f;
+// Enlargement of a moving body's broadphase bounds along its motion, in half extents.
+constexpr float kBoundsPrediction = 1.0f;
 
 uint64_t PairKey(uint32_t a, uint32_t b)
 {
@@ -227,6 +229,51 @@ public:
         return b0 == nullptr || b0 != b1;
     }
 };
+
+// A follower's bounds are set wherever its body or its offset moves (UpdateFollowers,
+// SetColliderPose); followers never sleep, so Bullet's own pass would recompute them every step.
+class FollowerAwareWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override
+    {
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+        {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive())
+                continue;
+            if (object->getUserIndex() == static_cast<int>(ObjectKind::Collider) &&
+                static_cast<const ColliderProxy*>(object->getUserPointer())->body != nullptr)
+                continue;
+            updateSingleAabb(object);
+        }
+    }
+};
+
+// The broadphase keeps pairs while their enlarged bounds overlap; narrow-phase work starts only when
+// the exact bounds (which include the contact threshold) overlap. A pair whose exact bounds have parted
+// drops its contacts, as the removal of the pair did before.
+void NearCallbackOnExactBounds(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info)
+{
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    if (TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax))
+    {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm == nullptr)
+        return;
+    static thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0)
+            manifolds[i]->clearManifold();
+}
 
 float DampingFor(float drag, float dt)
 {
@@ -662,8 +709,12 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     broadphaseFilter_ = std::make_unique<BroadphaseFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(broadphaseFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    // Moving bounds are enlarged along their motion, so a moving body is re-inserted in the bounds
+    // tree every few steps rather than every step.
+    broadphase_->setVelocityPrediction(kBoundsPrediction);
+    dispatcher_->setNearCallback(NearCallbackOnExactBounds);
+    world_ = std::make_unique<FollowerAwareWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                  configuration_.get());
     world_->setGravity(ToBt(gravity_));
     // Static objects keep their bounds until something moves them explicitly.
     world_->setForceUpdateAllAabbs(false);
