@@ -211,9 +211,10 @@ TEST_F(SyncTransformTest, AMissingFrameIsRebuiltFromItsNeighbours)
     }
 }
 
-TEST_F(SyncTransformTest, ARebuiltFrameThatWouldOverflowKeepsTheSnapshot)
+TEST_F(SyncTransformTest, ARebuiltFrameThatWouldOverflowKeepsAKnownEndAndIsCountedOnce)
 {
-    // Raw 32-bit positions carry values whose extrapolation leaves the float range.
+    // Raw 32-bit positions carry values whose extrapolation (nothing later) or blend towards a later
+    // frame leaves the float range.
     const ElementCompressor raw(TRSType::Position, FloatCompressor::Uncompressed(TRSType::Position, Axis::X),
                                 FloatCompressor::Uncompressed(TRSType::Position, Axis::Y),
                                 FloatCompressor::Uncompressed(TRSType::Position, Axis::Z), false);
@@ -222,15 +223,26 @@ TEST_F(SyncTransformTest, ARebuiltFrameThatWouldOverflowKeepsTheSnapshot)
         side->transformCompressor.posCompressor = raw;
         side->transformCompressor.Initialize();
     }
-    SendAt(1, {-3e38f, 0.0f, 0.0f});
-    SendAt(2, {3e38f, 0.0f, 0.0f});
-    Snapshot(1);
-    Snapshot(2);
-    ASSERT_FALSE(Valid(3));
-    Snapshot(3);
-    EXPECT_NE(Frame(3).content, FrameContents::Empty);
-    EXPECT_EQ(Frame(3).m.position.x, 3e38f);
-    EXPECT_EQ(Frame(3).cm, receiver->transformCompressor.Compress(Frame(3).m));
+    uint32_t expectedCount = 0;
+    for (const bool laterFrame : {false, true})
+    {
+        for (int32_t f = 0; f < 30; ++f)
+            Frame(f).Clear();
+        SendAt(1, {-3e38f, 0.0f, 0.0f});
+        SendAt(2, {3e38f, 0.0f, 0.0f});
+        if (laterFrame)
+            SendAt(5, {-3e38f, 0.0f, 0.0f});
+        Snapshot(1);
+        Snapshot(2);
+        ASSERT_FALSE(Valid(3));
+        Snapshot(3);
+        EXPECT_NE(Frame(3).content, FrameContents::Empty) << laterFrame;
+        // The snapshot when extrapolated, the later frame when blended.
+        EXPECT_EQ(Frame(3).m.position.x, laterFrame ? -3e38f : 3e38f) << laterFrame;
+        EXPECT_EQ(Frame(3).cm, receiver->transformCompressor.Compress(Frame(3).m)) << laterFrame;
+        EXPECT_EQ(receiver->OverflowedRebuilds(), ++expectedCount) << laterFrame;
+    }
+    EXPECT_EQ(receiver->RefusedFrames(), 0u);
 }
 
 } // namespace
