@@ -5,9 +5,9 @@
 // instantiation and destruction, property changes, ping answers, ownership changes, the close request,
 // the backfill answers and view updates; a selector from 0xF0 up sends its low bits as any other tag.
 // A short or malformed body fails its message only (the dispatch throws, the driver logs it); nothing
-// may read outside a body. Every input starts from the same joined room: the client joins it again
-// after an input that sent a message that changes the room (joins, leaves, the refused join, property
-// changes, the close request), and keeps it otherwise (a join costs more than most inputs).
+// may read outside a body. Every input starts from the same joined room: at the end of an input that
+// sent a message that changes the room (joins, leaves, the refused join, property changes, the close
+// request) the client joins it again; otherwise it stays (a join costs more than most inputs).
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -235,6 +235,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     client.Connect("", -1, ServerConnection::HostGameServer);
     static int handlerOwner = 0;
     client.Callbacks().AddCustomEventHandler(&handlerOwner, [](const CustomEvent& e) { (void)e.EventContent; });
+    Rejoin(client);
     return 0;
 }
 
@@ -244,15 +245,11 @@ bool ChangesTheRoom(std::uint8_t tag)
            tag == OperationCode::PropertiesChanged || tag == OperationCode::CloseConnection;
 }
 
-bool g_roomChanged = true;
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NetworkingClient& client = *CorvidNetwork::NetworkingClient();
     EnsureProbes();
-    if (g_roomChanged)
-        Rejoin(client);
-    g_roomChanged = false;
+    bool roomChanged = false;
     Input in(data, size);
     for (int n = 0; n < 32 && in.Remaining() > 0; ++n)
     {
@@ -260,11 +257,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t tag = selector >= 0xF0 ? static_cast<std::uint8_t>(selector & 0x0F)
                                                   : kTags[selector % kTagCount];
         const std::span<const std::uint8_t> body = in.Take(in.U16());
-        g_roomChanged = g_roomChanged || ChangesTheRoom(tag);
+        roomChanged = roomChanged || ChangesTheRoom(tag);
         Deliver(client, tag, body);
     }
     Engine::Runtime::Get().Frame(0.02f);
     if (!FuzzSupport::PosesFinite())
         __builtin_trap();
+    if (roomChanged)
+        Rejoin(client);
     return 0;
 }

@@ -3,11 +3,11 @@
 // joined. Nothing may crash, leak or leave the room in a state that later frames trip over.
 //
 // Creating and joining the room costs many times what an input's frames cost, so one plug-in with its
-// joined room lives across inputs. Before each input the room is compared with the room as joined (its
+// joined room lives across inputs. After each input the room is compared with the room as joined (its
 // actors, their connections, activity, properties and groups, the room's properties, groups, master,
 // event cache and cached bytes); a player whose connection was lost rejoins over a new one and the
 // server is made master again, and when anything else differs everything is built again. Pending jobs
-// of the room's fiber are dropped before each input, as they were with a room per input.
+// of the room's fiber are dropped after each input, as they were with a room per input.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -249,13 +249,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    for (InlineFiber* fiber : g_fibers)
-        fiber->pending.clear();
-    if (!g_fixture || !g_fixture->AsJoined())
-    {
-        g_fixture.reset();
+    if (!g_fixture)
         g_fixture = std::make_unique<Fixture>();
-    }
     auto& links = g_fixture->links;
     // Each frame: one byte (connection, send mode and length width, or a drop-out), the length (one
     // byte, or two little-endian with 0x04: dictionary bodies are long), the frame.
@@ -276,6 +271,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         link.Deliver(std::span(data + at, length), (control & 0x08) ? SendMode::Reliable : SendMode::Unreliable);
         at += length;
+    }
+    // Put back (or build again) at the end, so that the cost and the paths of doing so are the input's own.
+    for (InlineFiber* fiber : g_fibers)
+        fiber->pending.clear();
+    if (!g_fixture->AsJoined())
+    {
+        g_fixture.reset();
+        g_fixture = std::make_unique<Fixture>();
     }
     return 0;
 }
