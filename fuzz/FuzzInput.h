@@ -73,7 +73,8 @@ template <class Make> void WriteSeedsIfAsked(Make&& make)
     for (const Seed& seed : make())
     {
         std::ofstream out(std::string(folder) + "/" + seed.first, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(seed.second.data()), static_cast<std::streamsize>(seed.second.size()));
+        out.write(reinterpret_cast<const char*>(seed.second.data()),
+                  static_cast<std::streamsize>(seed.second.size()));
         if (!out)
         {
             std::fprintf(stderr, "could not write seed %s\n", seed.first.c_str());

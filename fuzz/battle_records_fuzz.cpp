@@ -67,15 +67,16 @@ void Query(std::span<const uint8_t> datagram)
         body.Map = body.Name + body.Name;
         body.Players = static_cast<int32_t>(*challenge);
         body.MaxPlayers = -body.Players;
-        const size_t size = QueryProtocol::EncodeInfo(body, std::span<uint8_t, QueryProtocol::kMaxReplySize>(reply));
+        const size_t size =
+            QueryProtocol::EncodeInfo(body, std::span<uint8_t, QueryProtocol::kMaxReplySize>(reply));
         FUZZ_CHECK(size > 0 && size <= QueryProtocol::kMaxReplySize);
         return;
     }
     const uint32_t issued = challenges.For(address, 27015, now);
     FUZZ_CHECK(challenges.Check(issued, address, 27015, now));
-    FUZZ_CHECK(QueryProtocol::EncodeChallenge(
-                   issued, std::span<uint8_t, QueryProtocol::kChallengeReplySize>(
-                               reply, QueryProtocol::kChallengeReplySize)) == QueryProtocol::kChallengeReplySize);
+    FUZZ_CHECK(QueryProtocol::EncodeChallenge(issued, std::span<uint8_t, QueryProtocol::kChallengeReplySize>(
+                                                          reply, QueryProtocol::kChallengeReplySize)) ==
+               QueryProtocol::kChallengeReplySize);
 }
 
 void VersionCheck(std::string_view text)
@@ -159,8 +160,10 @@ std::vector<FuzzSupport::Seed> Seeds()
     text("query_request", 0, request);
     // The challenge the server gives this datagram's sender, echoed.
     std::string answered = request + std::string(4, '\0');
-    const auto span = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(answered.data()), answered.size());
-    const uint32_t challenge = Challenges().For(QueryAddress(span), 27015, static_cast<int64_t>(span.size()) * 1000);
+    const auto span =
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(answered.data()), answered.size());
+    const uint32_t challenge =
+        Challenges().For(QueryAddress(span), 27015, static_cast<int64_t>(span.size()) * 1000);
     for (int i = 0; i < 4; ++i)
         answered[25 + static_cast<size_t>(i)] = static_cast<char>(challenge >> (8 * i));
     text("query_with_challenge", 0, answered);
@@ -170,9 +173,11 @@ std::vector<FuzzSupport::Seed> Seeds()
     text("match_levels_relax", 2,
          std::string(1, '\0') +
              R"([{"levelId":2,"sceneName":"level_2_art","playerNum":6,"winnerNum":2,"autoGroup":true}])");
-    text("match_levels_elimination", 2, std::string(1, '\1') + R"([{"levelId":3,"sceneName":"level_3_art"}])");
+    text("match_levels_elimination", 2,
+         std::string(1, '\1') + R"([{"levelId":3,"sceneName":"level_3_art"}])");
     text("match_levels_competition", 2,
-         std::string(1, '\2') + R"([{"levelId":4,"sceneName":"level_4_art"},{"levelId":5,"sceneName":"l5"}])");
+         std::string(1, '\2') +
+             R"([{"levelId":4,"sceneName":"level_4_art"},{"levelId":5,"sceneName":"l5"}])");
 
     TeamMatesDisplayData mates;
     mates.teamName = "red";

@@ -36,11 +36,11 @@ namespace
 {
 
 constexpr std::uint8_t kTags[] = {
-    OperationCode::JoinRoom,          OperationCode::LeaveRoom,    OperationCode::JoinRoomFailed,
-    OperationCode::RpcEvent,          OperationCode::RaiseEvent,   OperationCode::Instantiate,
-    OperationCode::DeInstantiate,     OperationCode::PropertiesChanged, OperationCode::Ping,
-    OperationCode::OwnershipEvent,    OperationCode::CloseConnection,   OperationCode::Backfill,
-    OperationCode::CancelBackfill,    OperationCode::SendSerialize};
+    OperationCode::JoinRoom,       OperationCode::LeaveRoom,         OperationCode::JoinRoomFailed,
+    OperationCode::RpcEvent,       OperationCode::RaiseEvent,        OperationCode::Instantiate,
+    OperationCode::DeInstantiate,  OperationCode::PropertiesChanged, OperationCode::Ping,
+    OperationCode::OwnershipEvent, OperationCode::CloseConnection,   OperationCode::Backfill,
+    OperationCode::CancelBackfill, OperationCode::SendSerialize};
 constexpr std::uint8_t kTagCount = sizeof kTags;
 
 // Views with remote-callable methods of several parameter kinds: a room view and one of actors 1 and 3.
@@ -234,15 +234,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The link's kind without a link: the failed connect it queues is dropped.
     client.Connect("", -1, ServerConnection::HostGameServer);
     static int handlerOwner = 0;
-    client.Callbacks().AddCustomEventHandler(&handlerOwner, [](const CustomEvent& e) { (void)e.EventContent; });
+    client.Callbacks().AddCustomEventHandler(&handlerOwner,
+                                             [](const CustomEvent& e) { (void)e.EventContent; });
     Rejoin(client);
     return 0;
 }
 
 bool ChangesTheRoom(std::uint8_t tag)
 {
-    return tag == OperationCode::JoinRoom || tag == OperationCode::LeaveRoom || tag == OperationCode::JoinRoomFailed ||
-           tag == OperationCode::PropertiesChanged || tag == OperationCode::CloseConnection;
+    return tag == OperationCode::JoinRoom || tag == OperationCode::LeaveRoom ||
+           tag == OperationCode::JoinRoomFailed || tag == OperationCode::PropertiesChanged ||
+           tag == OperationCode::CloseConnection;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -254,8 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 0; n < 32 && in.Remaining() > 0; ++n)
     {
         const std::uint8_t selector = in.Byte();
-        const std::uint8_t tag = selector >= 0xF0 ? static_cast<std::uint8_t>(selector & 0x0F)
-                                                  : kTags[selector % kTagCount];
+        const std::uint8_t tag =
+            selector >= 0xF0 ? static_cast<std::uint8_t>(selector & 0x0F) : kTags[selector % kTagCount];
         const std::span<const std::uint8_t> body = in.Take(in.U16());
         roomChanged = roomChanged || ChangesTheRoom(tag);
         Deliver(client, tag, body);

@@ -33,9 +33,9 @@ using FuzzSupport::Input;
 namespace
 {
 
-const char* const kRoutes[] = {CmdDefine::HEART_BEAT, CmdDefine::User_Kicked, CmdDefine::User_Relogin,
-                               CmdDefine::LOGIN,      CmdDefine::LOGIN_TEST,  CmdDefine::TEST,
-                               CmdDefine::NEWBIE_BATTLE_FINISH};
+const char* const kRoutes[] = {
+    CmdDefine::HEART_BEAT, CmdDefine::User_Kicked, CmdDefine::User_Relogin,        CmdDefine::LOGIN,
+    CmdDefine::LOGIN_TEST, CmdDefine::TEST,        CmdDefine::NEWBIE_BATTLE_FINISH};
 constexpr size_t kRouteCount = sizeof kRoutes / sizeof kRoutes[0];
 
 // What a handler of a reply does first: its payload decoded as the reply it expects.
@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FUZZ_CHECK(ChannelEntity::SetEncrptKey("fUzz3r!"));
     FuzzSupport::WriteSeedsIfAsked(Seeds);
     Engine::Runtime::Reset();
-    for (const char* route : {CmdDefine::LOGIN, CmdDefine::LOGIN_TEST, CmdDefine::TEST,
-                              CmdDefine::NEWBIE_BATTLE_FINISH})
+    for (const char* route :
+         {CmdDefine::LOGIN, CmdDefine::LOGIN_TEST, CmdDefine::TEST, CmdDefine::NEWBIE_BATTLE_FINISH})
         TransportMsgDic::Register(route, &ReadReply);
     g_manager = TransportManager::Instance();
     FUZZ_CHECK(g_manager != nullptr);
@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const uint8_t numbering = in.Byte() % 3;
             envelope->SetSeqId(numbering == 0 ? 0 : numbering == 1 ? ChannelEntity::LastSeqId() : in.U32());
             const std::span<const uint8_t> payload = in.Take(in.Byte());
-            envelope->SetPayload(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
+            envelope->SetPayload(
+                std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
             frame.clear();
             ChannelEntity::CompressEncrypt(*envelope, frame);
             MsgHelper::Release(std::move(envelope));

@@ -51,7 +51,8 @@ class CheckingTarget final : public IMasterServerCallbacks
 public:
     void OnMasterServerConnected() override {}
     void OnMasterServerDisconnected(std::uint8_t) override {}
-    void OnAuthenticateResp(const Models::TokenUserInfo* r, std::uint16_t, const MasterServerError* e) override
+    void OnAuthenticateResp(const Models::TokenUserInfo* r, std::uint16_t,
+                            const MasterServerError* e) override
     {
         Written(r, e);
     }
@@ -93,11 +94,13 @@ public:
     {
         Written(r, e);
     }
-    void OnJoinedLobbyResp(const Models::JoinLobbyResponse* r, std::uint16_t, const MasterServerError* e) override
+    void OnJoinedLobbyResp(const Models::JoinLobbyResponse* r, std::uint16_t,
+                           const MasterServerError* e) override
     {
         Written(r, e);
     }
-    void OnLeftLobbyResp(const Models::LeaveLobbyResponse* r, std::uint16_t, const MasterServerError* e) override
+    void OnLeftLobbyResp(const Models::LeaveLobbyResponse* r, std::uint16_t,
+                         const MasterServerError* e) override
     {
         Written(r, e);
     }
@@ -144,8 +147,8 @@ std::optional<std::uint16_t> Ask(MasterServerClient& client, std::uint16_t opera
 template <class R> FuzzSupport::Seed Answer(const char* name, std::uint16_t operation, const R& record)
 {
     const std::string body = Models::Serialize(record);
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(operation >> 8), static_cast<std::uint8_t>(operation),
-                                    0, 0, 0};
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(operation >> 8),
+                                    static_cast<std::uint8_t>(operation), 0, 0, 0};
     bytes.insert(bytes.end(), body.begin(), body.end());
     return {name, bytes};
 }
@@ -156,8 +159,8 @@ std::vector<FuzzSupport::Seed> Seeds()
     using M = Op::MasterServerOperation;
     Models::RoomAllocationExtended allocation;
     std::string error;
-    FUZZ_CHECK(Models::Deserialize(R"({"roomAllocation":{"roomName":"r"},"gameServer":{"port":"5"}})", allocation,
-                                   error));
+    FUZZ_CHECK(Models::Deserialize(R"({"roomAllocation":{"roomName":"r"},"gameServer":{"port":"5"}})",
+                                   allocation, error));
     std::vector<FuzzSupport::Seed> seeds{
         Answer("ticket_join_game", M::TicketJoinGame, allocation),
         Answer("create_ticket", M::CreateTicket, Models::Ticket{}),

@@ -13,16 +13,16 @@
 #include <span>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
 #include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/DictionaryBodies.h"
 #include "net/room/protocol/InstantiateEvent.h"
 #include "net/room/protocol/NetworkRpcEvent.h"
-#include "net/room/protocol/RoomMessageBodies.h"
 #include "net/room/protocol/OperationCode.h"
+#include "net/room/protocol/RoomMessageBodies.h"
 #include "net/room/server/host/ClientManager.h"
 #include "net/room/server/room/ForwardManager.h"
 #include "net/room/wire/MessageWriter.h"
-#include "fuzz/FuzzInput.h"
 
 using namespace Corvid::Network;
 using namespace Corvid::Network::Server;
@@ -108,8 +108,8 @@ RoomState StateOf(const Room& room)
     RoomState state;
     for (const auto& actor : room.AllActors())
         state.actors.push_back(ActorState{actor->ActorNr, actor->Client != nullptr, actor->IsActive,
-                                          actor->Properties().Entries(), actor->Groups().size(), actor->cachedCount,
-                                          actor->cachedBytes, actor->characterViewId});
+                                          actor->Properties().Entries(), actor->Groups().size(),
+                                          actor->cachedCount, actor->cachedBytes, actor->characterViewId});
     state.properties = room.Properties().Entries();
     state.groups = const_cast<Room&>(room).Groups().Count();
     state.master = room.MasterClientId();
@@ -186,8 +186,8 @@ std::unique_ptr<Fixture> g_fixture;
 
 // One frame of a seed: the control byte (connection, 0x08 reliable, 0x04 two length bytes), the
 // length, the frame.
-template <class Body> void Frame(std::vector<std::uint8_t>& to, std::uint8_t control, std::uint8_t tag,
-                                 const Body& body)
+template <class Body>
+void Frame(std::vector<std::uint8_t>& to, std::uint8_t control, std::uint8_t tag, const Body& body)
 {
     MessageWriterPtr w = MessageWriter::Create();
     body.Write(*w);
@@ -269,7 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             link.Lose();
             continue;
         }
-        link.Deliver(std::span(data + at, length), (control & 0x08) ? SendMode::Reliable : SendMode::Unreliable);
+        link.Deliver(std::span(data + at, length),
+                     (control & 0x08) ? SendMode::Reliable : SendMode::Unreliable);
         at += length;
     }
     // Put back (or build again) at the end, so that the cost and the paths of doing so are the input's own.

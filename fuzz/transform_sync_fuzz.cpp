@@ -132,10 +132,12 @@ struct Peer
 {
     Peer() : peer(network)
     {
-        senderObj = peer.MakeObject("Sender", 1001, 1, true,
-                                    [&](Engine::SceneObject& o) { sender = o.AddComponent<SyncTransform>(); });
-        receiverObj = peer.MakeObject("Receiver", 2001, 2, false,
-                                      [&](Engine::SceneObject& o) { receiver = o.AddComponent<SyncTransform>(); });
+        senderObj =
+            peer.MakeObject("Sender", 1001, 1, true,
+                            [&](Engine::SceneObject& o) { sender = o.AddComponent<SyncTransform>(); });
+        receiverObj =
+            peer.MakeObject("Receiver", 2001, 2, false,
+                            [&](Engine::SceneObject& o) { receiver = o.AddComponent<SyncTransform>(); });
         network.views[2001] = receiverObj;
     }
 
