@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #define FUZZ_CHECK(condition)                                                                                \
     do                                                                                                       \
@@ -55,6 +59,38 @@ private:
 inline bool SameBits(float a, float b)
 {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+using Seed = std::pair<std::string, std::vector<uint8_t>>;
+
+// The seed-writer mode of a target: with FUZZ_WRITE_SEEDS naming a folder, LLVMFuzzerInitialize writes
+// the seeds `make` builds with the real writers into it and ends the process (scripts/fuzz_seeds.sh).
+template <class Make> void WriteSeedsIfAsked(Make&& make)
+{
+    const char* folder = std::getenv("FUZZ_WRITE_SEEDS");
+    if (folder == nullptr || *folder == 0)
+        return;
+    for (const Seed& seed : make())
+    {
+        std::ofstream out(std::string(folder) + "/" + seed.first, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(seed.second.data()),
+                  static_cast<std::streamsize>(seed.second.size()));
+        if (!out)
+        {
+            std::fprintf(stderr, "could not write seed %s\n", seed.first.c_str());
+            std::exit(1);
+        }
+    }
+    std::exit(0);
+}
+
+// Appends one step of a step sequence: a selector byte, a 16-bit little-endian length, the bytes.
+inline void AppendStep(std::vector<uint8_t>& to, uint8_t selector, std::span<const uint8_t> bytes)
+{
+    to.push_back(selector);
+    to.push_back(static_cast<uint8_t>(bytes.size()));
+    to.push_back(static_cast<uint8_t>(bytes.size() >> 8));
+    to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
 } // namespace FuzzSupport

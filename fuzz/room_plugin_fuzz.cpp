@@ -1,13 +1,25 @@
 // The room plug-in on hostile traffic: the input is a sequence of frames, each handed to one of
 // three connections (the server's own and two phones), after the room has been created and
 // joined. Nothing may crash, leak or leave the room in a state that later frames trip over.
+//
+// Creating and joining the room costs many times what an input's frames cost, so one plug-in with its
+// joined room lives across inputs. After each input the room is compared with the room as joined (its
+// actors, their connections, activity, properties and groups, the room's properties, groups, master,
+// event cache and cached bytes); a player whose connection was lost rejoins over a new one and the
+// server is made master again, and when anything else differs everything is built again. Pending jobs
+// of the room's fiber are dropped after each input, as they were with a room per input.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "fuzz/FuzzInput.h"
+#include "net/room/protocol/CustomEvent.h"
 #include "net/room/protocol/DictionaryBodies.h"
+#include "net/room/protocol/InstantiateEvent.h"
+#include "net/room/protocol/NetworkRpcEvent.h"
 #include "net/room/protocol/OperationCode.h"
+#include "net/room/protocol/RoomMessageBodies.h"
 #include "net/room/server/host/ClientManager.h"
 #include "net/room/server/room/ForwardManager.h"
 #include "net/room/wire/MessageWriter.h"
@@ -34,10 +46,15 @@ public:
     bool local = false;
 };
 
-// Delayed jobs are kept and dropped with the room: the fuzzer drives the poll thread's paths.
+// Delayed jobs are kept and dropped before the next input: the fuzzer drives the poll thread's paths.
+class InlineFiber;
+std::vector<InlineFiber*> g_fibers;
+
 class InlineFiber final : public IRoomFiber
 {
 public:
+    InlineFiber() { g_fibers.push_back(this); }
+    ~InlineFiber() override { std::erase(g_fibers, this); }
     void Enqueue(std::function<void()> job) override { pending.push_back(std::move(job)); }
     FiberTimerPtr Schedule(std::function<void()> job, std::int64_t) override
     {
@@ -48,12 +65,12 @@ public:
     std::vector<std::function<void()>> pending;
 };
 
-void Enter(FuzzConnection& c, std::uint8_t tag, const char* user)
+void Enter(FuzzConnection& c, std::uint8_t tag, const char* user, std::uint8_t joinMode = 0)
 {
     EnterRoomRequest r;
     r.roomName = "battle";
     r.userId = user;
-    r.joinMode = 0;
+    r.joinMode = joinMode;
     r.playerTtl = 1000;
     MessageWriterPtr w = MessageWriter::Create();
     r.Write(*w);
@@ -61,21 +78,59 @@ void Enter(FuzzConnection& c, std::uint8_t tag, const char* user)
     c.Deliver(m->ToBuffer()->Span(), SendMode::Reliable);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// What is compared of an actor and of the room.
+struct ActorState
 {
-    auto log = std::make_shared<ServerLogger>();
-    auto clients = std::make_shared<ClientManager>(1000, log);
-    ForwardManagerOptions options;
-    options.limits.maxCachedPerActor = 16;
-    options.limits.maxCachedPerRoom = 32;
-    options.fiberFactory = [] { return std::make_unique<InlineFiber>(); };
-    options.isLocalConnection = [](ServerClient& c)
-    { return static_cast<FuzzConnection&>(c.Connection()).local; };
+    std::int32_t actorNr;
+    bool connected;
+    bool active;
+    std::vector<ValuePair> properties;
+    std::size_t groups;
+    std::size_t cachedCount;
+    std::size_t cachedBytes;
+    std::int32_t characterViewId;
+    bool operator==(const ActorState&) const = default;
+};
+
+struct RoomState
+{
+    std::vector<ActorState> actors;
+    std::vector<ValuePair> properties;
+    std::size_t groups = 0;
+    std::int32_t master = 0;
+    std::size_t cachedEvents = 0;
+    std::size_t cachedBytes = 0;
+    bool operator==(const RoomState&) const = default;
+};
+
+RoomState StateOf(const Room& room)
+{
+    RoomState state;
+    for (const auto& actor : room.AllActors())
+        state.actors.push_back(ActorState{actor->ActorNr, actor->Client != nullptr, actor->IsActive,
+                                          actor->Properties().Entries(), actor->Groups().size(),
+                                          actor->cachedCount, actor->cachedBytes, actor->characterViewId});
+    state.properties = room.Properties().Entries();
+    state.groups = const_cast<Room&>(room).Groups().Count();
+    state.master = room.MasterClientId();
+    state.cachedEvents = room.EventCacheList().size();
+    state.cachedBytes = room.CachedBytes();
+    return state;
+}
+
+// The plug-in, its clients and the joined room.
+class Fixture
+{
+public:
+    Fixture()
     {
-        ForwardManager plugin(PluginLoadData{clients, log, nullptr}, options);
-        std::vector<std::shared_ptr<FuzzConnection>> links;
+        ForwardManagerOptions options;
+        options.limits.maxCachedPerActor = 16;
+        options.limits.maxCachedPerRoom = 32;
+        options.fiberFactory = [] { return std::make_unique<InlineFiber>(); };
+        options.isLocalConnection = [](ServerClient& c)
+        { return static_cast<FuzzConnection&>(c.Connection()).local; };
+        plugin = std::make_unique<ForwardManager>(PluginLoadData{clients, log, nullptr}, options);
         for (int i = 0; i < 3; ++i)
         {
             auto c = std::make_shared<FuzzConnection>();
@@ -86,25 +141,145 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Enter(*links[0], OperationCode::CreateRoom, "server");
         Enter(*links[1], OperationCode::JoinRoom, "a");
         Enter(*links[2], OperationCode::JoinRoom, "b");
-
-        // Each frame: one byte (connection and send mode, or a drop-out), one length byte, the frame.
-        std::size_t at = 0;
-        while (at + 2 <= size)
-        {
-            const std::uint8_t control = data[at];
-            const std::size_t length = std::min<std::size_t>(data[at + 1], size - at - 2);
-            at += 2;
-            FuzzConnection& link = *links[control % 3];
-            if ((control & 0xF0) == 0xF0)
-            {
-                link.Lose();
-                continue;
-            }
-            link.Deliver(std::span(data + at, length),
-                         (control & 0x08) ? SendMode::Reliable : SendMode::Unreliable);
-            at += length;
-        }
+        room = plugin->Rooms().GetRoom("battle");
+        FUZZ_CHECK(room != nullptr && room->PlayerCount() == 3);
+        joined = StateOf(*room);
     }
-    clients->Dispose();
+    ~Fixture()
+    {
+        plugin.reset();
+        clients->Dispose();
+    }
+
+    // The room is as joined, so an input may start from it. A player whose connection was lost comes
+    // back over a new one first (as a phone rejoins), which is cheaper than building everything again.
+    bool AsJoined()
+    {
+        if (plugin->Rooms().GetRoom("battle") != room || room->IsDisposed())
+            return false;
+        static const char* const users[] = {"server", "a", "b"};
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::shared_ptr<Actor> actor = room->GetActorByUserId(users[i]);
+            if (actor == nullptr || actor->IsActive)
+                continue;
+            auto c = std::make_shared<FuzzConnection>();
+            c->local = i == 0;
+            clients->HandleNewConnection(c);
+            links[static_cast<size_t>(i)] = c;
+            Enter(*c, OperationCode::JoinRoom, users[i], 3); // rejoin only
+        }
+        // The server's return does not make it master again; the room as joined has it as master.
+        room->SetMasterClientId(joined.master);
+        return StateOf(*room) == joined;
+    }
+
+    std::shared_ptr<ServerLogger> log = std::make_shared<ServerLogger>();
+    std::shared_ptr<ClientManager> clients = std::make_shared<ClientManager>(1000, log);
+    std::unique_ptr<ForwardManager> plugin;
+    std::vector<std::shared_ptr<FuzzConnection>> links;
+    std::shared_ptr<Room> room;
+    RoomState joined;
+};
+
+std::unique_ptr<Fixture> g_fixture;
+
+// One frame of a seed: the control byte (connection, 0x08 reliable, 0x04 two length bytes), the
+// length, the frame.
+template <class Body>
+void Frame(std::vector<std::uint8_t>& to, std::uint8_t control, std::uint8_t tag, const Body& body)
+{
+    MessageWriterPtr w = MessageWriter::Create();
+    body.Write(*w);
+    const MessageBufferPtr frame = Message::Create(tag, *w)->ToBuffer();
+    const auto bytes = frame->Span();
+    FUZZ_CHECK(bytes.size() <= 0xFFFF);
+    const bool wide = bytes.size() > 0xFF;
+    to.push_back(static_cast<std::uint8_t>(wide ? control | 0x04 : control));
+    to.push_back(static_cast<std::uint8_t>(bytes.size()));
+    if (wide)
+        to.push_back(static_cast<std::uint8_t>(bytes.size() >> 8));
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<FuzzSupport::Seed> Seeds()
+{
+    std::vector<FuzzSupport::Seed> seeds;
+    CustomEvent event;
+    event.EventCode = 9;
+    event.RaiseEventOptions.CachingOption = EventCaching::AddToRoomCache;
+    event.EventContent = Value(std::string("hello"));
+    SetPropertiesRequest properties;
+    properties.properties.entries.push_back({Value(std::string("curScn")), Value(std::string("level_2"))});
+    NetworkRpcEvent rpc;
+    rpc.ViewId = 20001;
+    rpc.MethodHashCode = 77;
+    InstantiateEvent instantiate;
+    instantiate.senderActorNr = 2;
+    instantiate.viewIDs = {20001};
+    instantiate.templateName = "Player";
+    ChangeGroupsRequest groups;
+    groups.groupsToAdd = std::vector<std::uint8_t>{1, 2};
+
+    std::vector<std::uint8_t> traffic;
+    Frame(traffic, 0x09, OperationCode::Instantiate, instantiate);
+    Frame(traffic, 0x09, OperationCode::RaiseEvent, event);
+    Frame(traffic, 0x0A, OperationCode::RpcEvent, rpc);
+    Frame(traffic, 0x08, OperationCode::SetProperties, properties);
+    Frame(traffic, 0x02, OperationCode::Ping, PingRequest{1234});
+    Frame(traffic, 0x0A, OperationCode::ChangeGroups, groups);
+    seeds.emplace_back("traffic", traffic);
+
+    std::vector<std::uint8_t> leaving;
+    Frame(leaving, 0x09, OperationCode::RaiseEvent, event);
+    Frame(leaving, 0x09, OperationCode::LeaveRoom, LeaveRoomRequest{0, true});
+    leaving.insert(leaving.end(), {0xF2, 0}); // the other phone's connection is lost
+    Frame(leaving, 0x08, OperationCode::SetProperties, properties);
+    seeds.emplace_back("leave_and_lose", leaving);
+    return seeds;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSupport::WriteSeedsIfAsked(Seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    auto& links = g_fixture->links;
+    // Each frame: one byte (connection, send mode and length width, or a drop-out), the length (one
+    // byte, or two little-endian with 0x04: dictionary bodies are long), the frame.
+    std::size_t at = 0;
+    while (at + 2 <= size)
+    {
+        const std::uint8_t control = data[at];
+        std::size_t length = data[at + 1];
+        at += 2;
+        if ((control & 0x04) != 0 && at < size)
+            length |= static_cast<std::size_t>(data[at++]) << 8;
+        length = std::min(length, size - at);
+        FuzzConnection& link = *links[control % 3];
+        if ((control & 0xF0) == 0xF0)
+        {
+            link.Lose();
+            continue;
+        }
+        link.Deliver(std::span(data + at, length),
+                     (control & 0x08) ? SendMode::Reliable : SendMode::Unreliable);
+        at += length;
+    }
+    // Put back (or build again) at the end, so that the cost and the paths of doing so are the input's own.
+    for (InlineFiber* fiber : g_fibers)
+        fiber->pending.clear();
+    if (!g_fixture->AsJoined())
+    {
+        g_fixture.reset();
+        g_fixture = std::make_unique<Fixture>();
+    }
     return 0;
 }

@@ -9,6 +9,7 @@
 // - round trip: every float channel returns its input within half a step (a half float within its
 //   precision), a quaternion within its channel precision, the writer and reader of a transform agree
 //   bit for bit, and a section written by a controller reads back to the controller's own frame.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -123,27 +124,54 @@ Config MakeConfig(Input& in)
     return config;
 }
 
-// One tick engine with a controller's and a remote participant's synchroniser, the engine reset
-// before the tick engine goes.
+// One tick engine for the process with a controller's and a remote participant's synchroniser, made
+// once: building them for every input cost more than the input. Before each input both take the input's
+// compressor configuration and are put back as made: every frame empty and not valid, not ready, at
+// the origin, and no connection's arrival record kept.
 struct Peer
 {
-    explicit Peer(const Config& config) : peer(network)
+    Peer() : peer(network)
     {
-        senderObj = peer.MakeObject("Sender", 1001, 1, true,
-                                    [&](Engine::SceneObject& o)
-                                    {
-                                        sender = o.AddComponent<SyncTransform>();
-                                        sender->transformCompressor = config.compressor;
-                                    });
-        receiverObj = peer.MakeObject("Receiver", 2001, 2, false,
-                                      [&](Engine::SceneObject& o)
-                                      {
-                                          receiver = o.AddComponent<SyncTransform>();
-                                          receiver->transformCompressor = config.compressor;
-                                      });
+        senderObj =
+            peer.MakeObject("Sender", 1001, 1, true,
+                            [&](Engine::SceneObject& o) { sender = o.AddComponent<SyncTransform>(); });
+        receiverObj =
+            peer.MakeObject("Receiver", 2001, 2, false,
+                            [&](Engine::SceneObject& o) { receiver = o.AddComponent<SyncTransform>(); });
         network.views[2001] = receiverObj;
     }
-    ~Peer() { Engine::Runtime::Reset(); }
+
+    void Reset(const Config& config)
+    {
+        for (SyncTransform* side : {sender, receiver})
+        {
+            side->transformCompressor = config.compressor;
+            for (auto& frame : side->frames)
+            {
+                // Clearing keeps the values (a channel of no bits reads none); a new frame has none.
+                frame->Clear();
+                frame->hasTeleported = false;
+                frame->m = frame->telem = TransformValues{};
+                frame->cm = frame->telecm = CompressedTransform{};
+                frame->parentHash = frame->telePparentHash = SyncTransformFrame::kClearedParent;
+            }
+            side->SetReadyState(ReadyStateEnum::Unready);
+            Engine::Transform& t = *side->GetTransform();
+            t.SetPosition(Vector3::Zero());
+            t.SetRotation(Quaternion::Identity());
+            t.SetLocalScale(Vector3::One());
+        }
+        // The marks are the networked objects' own; only the harness clears them.
+        for (NetObject* object : {senderObj, receiverObj})
+            const_cast<Corvid::Compression::FastBitMask128&>(object->FrameValidMask()).SetAllFalse();
+        for (int32_t actor = 0; actor < 8; ++actor)
+            peer.connections->OnPlayerLeftRoom(actor);
+        // The controller last sent its spare frame (empty): what it sends next is compared with that.
+        std::array<uint8_t, 80> scratch{};
+        int32_t bits = 0;
+        sender->OnNetSerialize(Spare(), scratch, bits, SerializationFlags::NewConnection);
+    }
+    int32_t Spare() const { return static_cast<int32_t>(sender->frames.size()) - 1; }
 
     void Snapshot(int32_t target)
     {
@@ -162,6 +190,13 @@ struct Peer
     SyncTransform* receiver = nullptr;
 };
 
+Peer& ThePeer(const Config& config)
+{
+    static Peer* const peer = new Peer();
+    peer->Reset(config);
+    return *peer;
+}
+
 void CheckReceived(const SyncTransformFrame& frame)
 {
     if (frame.content == FrameContents::Empty)
@@ -172,7 +207,7 @@ void CheckReceived(const SyncTransformFrame& frame)
 
 void Receive(Input& in, const Config& config, bool wholeMessages)
 {
-    Peer peer(config);
+    Peer& peer = ThePeer(config);
     const int32_t F = static_cast<int32_t>(peer.receiver->frames.size()) - 1;
     std::vector<uint8_t> bytes;
     for (int32_t n = 0; n < 32 && in.Remaining() > 0; ++n)
@@ -344,7 +379,7 @@ void RoundTrip(Input& in, const Config& config)
         FUZZ_CHECK(read == compressed);
 
     // A controller's section reads back to the controller's own frame, teleport included.
-    Peer peer(config);
+    Peer& peer = ThePeer(config);
     Engine::Transform& t = *peer.sender->GetTransform();
     const int32_t F = static_cast<int32_t>(peer.sender->frames.size()) - 1;
     const int32_t f = in.InRange(0, F - 1);
@@ -379,10 +414,14 @@ void RoundTrip(Input& in, const Config& config)
         FUZZ_CHECK(!Finite(sent.m) || (sent.hasTeleported && !Finite(sent.telem)));
         return;
     }
-    FUZZ_CHECK(got.hasTeleported == sent.hasTeleported);
+    // A frame equal to the one sent before travels twice, and reads as a teleport onto itself.
+    const bool repeated = peer.sender->frames[static_cast<size_t>(peer.Spare())]->cm == sent.cm;
+    FUZZ_CHECK(got.hasTeleported == (sent.hasTeleported || repeated));
     FUZZ_CHECK(SameBits(got.m, sent.m));
     if (sent.hasTeleported)
         FUZZ_CHECK(got.telecm == sent.telecm && SameBits(got.telem, sent.telem));
+    else if (repeated)
+        FUZZ_CHECK(got.telecm == sent.cm);
 }
 
 } // namespace

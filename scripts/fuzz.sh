@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Clang 14 in build/fuzz and runs each one for a short time over
 # its checked-in seed corpus (fuzz/corpus/<target>/), side by side. FUZZ_SECONDS sets the time per
-# target; each target's output is in build/fuzz/fuzz-logs/.
+# target (20 s in CI; FUZZ_SECONDS=600 for a deep run); each target's output is in build/fuzz/fuzz-logs/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -265,9 +265,22 @@ void SyncTransform::InterpolateFrame(Frame& targ, Frame& start, Frame& end, floa
     // Raw channels can hold values whose blend overflows; such a frame keeps the later end.
     const TransformValues blended = Blend(start.Shown(), end.m, t);
     if (!Finite(blended))
+    {
+        CountOverflowedRebuild(targ.frameId);
         return;
+    }
     targ.m = blended;
     targ.cm = transformCompressor.Compress(targ.m);
+}
+
+void SyncTransform::CountOverflowedRebuild(int32_t frameId)
+{
+    ++overflowedRebuilds;
+    // Logged at powers of two only: a raw channel can overflow on every tick.
+    if (std::has_single_bit(overflowedRebuilds))
+        Engine::Log::Warning("Rebuilt frame " + std::to_string(frameId) + " of " + GetName() +
+                             " would leave the float range; kept its known end (" +
+                             std::to_string(overflowedRebuilds) + " so far).");
 }
 
 void SyncTransform::ExtrapolateFrame(Frame& prev, Frame& snap, Frame& targ)
@@ -292,7 +305,10 @@ void SyncTransform::ExtrapolateFrame(Frame& prev, Frame& snap, Frame& targ)
     // Beyond the snapshot the blend can overflow; the snapshot itself is the safe guess.
     const TransformValues extrapolated = Blend(from, snap.m, 1.0f + extrapolateRatio);
     if (!Finite(extrapolated))
+    {
+        CountOverflowedRebuild(targ.frameId);
         return;
+    }
     targ.m = extrapolated;
     targ.cm = transformCompressor.Compress(targ.m);
 }

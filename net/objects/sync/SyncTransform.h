@@ -80,6 +80,8 @@ public:
     float TeleportThresholdSqrMag() const { return teleportThresholdSqrMag; }
     // Received frames whose transform is not finite; they read as empty.
     uint32_t RefusedFrames() const { return refusedFrames; }
+    // Rebuilt frames whose blend or extrapolation left the float range; each kept its known end.
+    uint32_t OverflowedRebuilds() const { return overflowedRebuilds; }
 
     // --- tick engine ---
     void OnCaptureCurrentState(int32_t frameId) override;
@@ -107,6 +109,7 @@ protected:
 private:
     Compression::TransformValues CurrentValues() const;
     void Apply(const Compression::TransformValues& values);
+    void CountOverflowedRebuild(int32_t frameId);
 
     float teleportThresholdSqrMag = 25.0f;
     bool hasTeleported = false;
@@ -117,6 +120,7 @@ private:
     bool prevEqualed = false;
     bool skipInterpolation = false;
     uint32_t refusedFrames = 0;
+    uint32_t overflowedRebuilds = 0;
 };
 
 } // namespace Corvid::Network

@@ -211,26 +211,57 @@ TEST_F(SyncTransformTest, AMissingFrameIsRebuiltFromItsNeighbours)
     }
 }
 
-TEST_F(SyncTransformTest, ARebuiltFrameThatWouldOverflowKeepsTheSnapshot)
+TEST_F(SyncTransformTest, ARebuiltFrameThatWouldOverflowKeepsAKnownEndAndIsCountedOnce)
 {
-    // Raw 32-bit positions carry values whose extrapolation leaves the float range.
-    const ElementCompressor raw(TRSType::Position, FloatCompressor::Uncompressed(TRSType::Position, Axis::X),
-                                FloatCompressor::Uncompressed(TRSType::Position, Axis::Y),
-                                FloatCompressor::Uncompressed(TRSType::Position, Axis::Z), false);
-    for (SyncTransform* side : {sender, receiver})
+    // Raw 32-bit channels (a position axis, or a uniform scale) carry values whose extrapolation (nothing
+    // later) or blend towards a later frame leaves the float range.
+    struct Case
     {
-        side->transformCompressor.posCompressor = raw;
-        side->transformCompressor.Initialize();
+        bool scale;
+        bool laterFrame;
+    };
+    const ElementCompressor rawPosition(TRSType::Position,
+                                        FloatCompressor::Uncompressed(TRSType::Position, Axis::X),
+                                        FloatCompressor::Uncompressed(TRSType::Position, Axis::Y),
+                                        FloatCompressor::Uncompressed(TRSType::Position, Axis::Z), false);
+    const ElementCompressor rawScale =
+        ElementCompressor::Uniform(FloatCompressor::Uncompressed(TRSType::Scale, Axis::Uniform));
+    uint32_t expectedCount = 0;
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}})
+    {
+        for (SyncTransform* side : {sender, receiver})
+        {
+            if (c.scale)
+                side->transformCompressor.sclCompressor = rawScale;
+            else
+                side->transformCompressor.posCompressor = rawPosition;
+            side->transformCompressor.Initialize();
+        }
+        const auto sendAt = [&](int32_t f, float v)
+        {
+            if (c.scale)
+                sender->GetTransform()->SetLocalScale({v, v, v});
+            SendAt(f, {c.scale ? 0.0f : v, 0.0f, 0.0f});
+        };
+        const auto shown = [&](const SyncTransformFrame& frame)
+        { return c.scale ? frame.m.scale.x : frame.m.position.x; };
+        for (int32_t f = 0; f < 30; ++f)
+            Frame(f).Clear();
+        sendAt(1, -3e38f);
+        sendAt(2, 3e38f);
+        if (c.laterFrame)
+            sendAt(5, -3e38f);
+        Snapshot(1);
+        Snapshot(2);
+        ASSERT_FALSE(Valid(3));
+        Snapshot(3);
+        EXPECT_NE(Frame(3).content, FrameContents::Empty) << c.scale << c.laterFrame;
+        // The snapshot when extrapolated, the later frame when blended.
+        EXPECT_EQ(shown(Frame(3)), c.laterFrame ? -3e38f : 3e38f) << c.scale << c.laterFrame;
+        EXPECT_EQ(Frame(3).cm, receiver->transformCompressor.Compress(Frame(3).m)) << c.scale << c.laterFrame;
+        EXPECT_EQ(receiver->OverflowedRebuilds(), ++expectedCount) << c.scale << c.laterFrame;
     }
-    SendAt(1, {-3e38f, 0.0f, 0.0f});
-    SendAt(2, {3e38f, 0.0f, 0.0f});
-    Snapshot(1);
-    Snapshot(2);
-    ASSERT_FALSE(Valid(3));
-    Snapshot(3);
-    EXPECT_NE(Frame(3).content, FrameContents::Empty);
-    EXPECT_EQ(Frame(3).m.position.x, 3e38f);
-    EXPECT_EQ(Frame(3).cm, receiver->transformCompressor.Compress(Frame(3).m));
+    EXPECT_EQ(receiver->RefusedFrames(), 0u);
 }
 
 } // namespace
