@@ -217,7 +217,9 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
 INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                          ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish",
                                                  "used item|WoodLog: a chain of|ElectricStone: ", 15},
-                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 6},
+                                           // A carrier may pass its bomb a second after it got it, and its bot must run into another
+                                           // character first: 6 s of play left a slow (sanitizer) run without a pass.
+                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 14},
                                            Level{"pearl_10", 10, true, nullptr, "PearlLevel: bot ", 9},
                                            Level{"item_battle_31", 31, true, "GrabLevel_finish"},
                                            Level{"snow", 33, false, nullptr, "SnowLevel: bot ", 5},
