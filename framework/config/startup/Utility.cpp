@@ -64,6 +64,27 @@ const std::array<Kind, static_cast<size_t>(ResType::Num)>& Kinds()
 }
 } // namespace
 
+std::unique_ptr<FrameWork::ScriptObject> Utility::CreateInstance(std::string_view typeName)
+{
+    const auto type = GetTypeInAssembies(typeName);
+    return type != nullptr ? CreateInstance(*type) : nullptr;
+}
+
+std::unique_ptr<FrameWork::ScriptObject> Utility::CreateInstance(const FrameWork::ScriptType& type)
+{
+    return type.create ? type.create() : nullptr;
+}
+
+std::shared_ptr<const FrameWork::ScriptType> Utility::GetTypeInAssembies(std::string_view fullName)
+{
+    return FrameWork::ScriptTypes::Find(fullName);
+}
+
+std::shared_ptr<const FrameWork::ScriptType> Utility::GetTypeInGameAssemblyByFullName(std::string_view fullName)
+{
+    return fullName.empty() ? nullptr : GetTypeInAssembies(fullName);
+}
+
 std::string Utility::Bytes::ToStr(std::span<const uint8_t> bytes, std::string_view format)
 {
     std::string text;

@@ -1,10 +1,12 @@
 #pragma once
 // The build tools' text and byte helpers, and their asset-kind list. Nothing of the battle calls them.
+#include "framework/hotfix/ScriptTypes.h"
 #include "framework/text/StringFormat.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +16,33 @@
 namespace Framework
 {
 
+// Types by name are the built-in script classes (FrameWork::ScriptTypes): the only classes this program
+// can make from a name.
 struct Utility
 {
+    // A new object of the class of that name; null when no class has the name or it cannot be made.
+    static std::unique_ptr<FrameWork::ScriptObject> CreateInstance(std::string_view typeName);
+    static std::unique_ptr<FrameWork::ScriptObject> CreateInstance(const FrameWork::ScriptType& type);
+    // As a T: null for an empty or unknown name, or a class that is not a T.
+    template <class T> static std::unique_ptr<T> CreateDerivedInstance(std::string_view fullTypeName)
+    {
+        if (fullTypeName.empty())
+            return nullptr;
+        const auto type = GetTypeInAssembies(fullTypeName);
+        return type != nullptr ? CreateDerivedInstance<T>(*type) : nullptr;
+    }
+    template <class T> static std::unique_ptr<T> CreateDerivedInstance(const FrameWork::ScriptType& type)
+    {
+        std::unique_ptr<FrameWork::ScriptObject> made = CreateInstance(type);
+        if (dynamic_cast<T*>(made.get()) == nullptr)
+            return nullptr;
+        return std::unique_ptr<T>(static_cast<T*>(made.release()));
+    }
+    // The class of that full name, or null.
+    static std::shared_ptr<const FrameWork::ScriptType> GetTypeInAssembies(std::string_view fullName);
+    // The same; null for an empty name.
+    static std::shared_ptr<const FrameWork::ScriptType> GetTypeInGameAssemblyByFullName(std::string_view fullName);
+
     struct Bytes
     {
         // Every byte in the number format ("x2", "D3", ...), one after the other.

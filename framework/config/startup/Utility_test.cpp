@@ -40,6 +40,33 @@ TEST(UtilityTest, BytesAndTexts)
     EXPECT_EQ(Utility::Text::FormatAppVersion("1.4.0", 27), "1.4.0.27");
 }
 
+class Greeter : public FrameWork::ScriptObject
+{
+public:
+    static void Declare(FrameWork::ScriptClass<Greeter>&) {}
+};
+class Plain : public FrameWork::ScriptObject
+{
+public:
+    static void Declare(FrameWork::ScriptClass<Plain>&) {}
+};
+
+TEST(UtilityTest, InstancesByNameAreTheBuiltInScriptClasses)
+{
+    FrameWork::ScriptTypes::Register<Greeter>("Test.Greeter");
+    FrameWork::ScriptTypes::Register<Plain>("Test.Plain");
+    EXPECT_NE(dynamic_cast<Greeter*>(Utility::CreateInstance("Test.Greeter").get()), nullptr);
+    EXPECT_EQ(Utility::CreateInstance("Test.Nobody"), nullptr);
+    EXPECT_NE(Utility::CreateDerivedInstance<Greeter>("Test.Greeter"), nullptr);
+    EXPECT_EQ(Utility::CreateDerivedInstance<Greeter>("Test.Plain"), nullptr) << "not a Greeter";
+    EXPECT_EQ(Utility::CreateDerivedInstance<Greeter>(""), nullptr);
+    ASSERT_NE(Utility::GetTypeInAssembies("Test.Plain"), nullptr);
+    EXPECT_EQ(Utility::GetTypeInAssembies("Test.Plain")->fullName, "Test.Plain");
+    EXPECT_EQ(Utility::GetTypeInGameAssemblyByFullName(""), nullptr);
+    FrameWork::ScriptTypes::Unregister("Test.Greeter");
+    FrameWork::ScriptTypes::Unregister("Test.Plain");
+}
+
 TEST(ResHelperTest, KindsOutsideTheListHaveNoFilterOrType)
 {
     EXPECT_EQ(ResHelper::GetResTypeFilterName(ResType::Sprite), "t:Sprite");
