@@ -2,14 +2,19 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/loop/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/ragdoll/RagdollBehaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
+#include "engine/services/Preferences.h"
 #include "engine/time/Time.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/config/AppConfig.h"
 #include "framework/loading/ResourceLoader.h"
+#include "framework/storage/PreferenceKeys.h"
+#include "framework/tables/ConfigManager.h"
 #include "match/GameFlowController.h"
 #include "match/GameModeController.h"
 #include "match/LevelCameraBlend.h"
@@ -124,6 +129,8 @@ void CorvidGameFlowManager::Init()
         if (const Engine::ComponentRegistry::Entry* entry =
                 Engine::ComponentRegistry::Find(IObserveControl::kComponentName))
             _observeControl = entry->add(*GetSceneObject());
+    if (isClient())
+        PlayLevelMusic();
     if (isServer())
     {
         if (PlayerManager* roster = Roster())
@@ -133,6 +140,26 @@ void CorvidGameFlowManager::Init()
         }
     }
     _isInitCompleted = true;
+}
+
+void CorvidGameFlowManager::PlayLevelMusic()
+{
+    const Engine::Scene* scene = Engine::Runtime::Get().Scenes().GetActiveScene();
+    const std::string name = scene != nullptr ? scene->Name() : std::string();
+    try
+    {
+        const LevelConfig& level = ConfigManager::GetLevelConfig(name);
+        if (level.Bgm.empty())
+            return;
+        AudioManager::SetMusicVolume(
+            level.Volume * Engine::Preferences::GetFloat(FrameWork::PreferenceKeys::GameMusic, 0.5f));
+        AudioManager::PlayMusic(level.Bgm);
+    }
+    catch (const std::exception& e)
+    {
+        // A broken install: the level plays without music.
+        Engine::Log::Warning("level flow: no music for " + name + ": " + e.what());
+    }
 }
 
 // ---------------- the state machine ----------------

@@ -275,6 +275,8 @@ private:
     void PrepareCharactersForPlay(bool server);
     void HideAllNamePanels();
     void SendTeamMatesPreview();
+    // The level row's music at its volume times the player's music factor.
+    void PlayLevelMusic();
 
     std::unique_ptr<IBattleGroup> _battleGroup;
     bool _created = false;

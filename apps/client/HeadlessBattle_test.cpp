@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/client/ClientSound.h"
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleServices.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/services/Input.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/SoundManager.h"
 #include "match/BattleClientTestSupport.h"
 #include "match/GameMediator.h"
 #include "net/room/model/Room.h"
@@ -60,6 +64,7 @@ protected:
         if (HasFailure() || std::getenv("CORVID_TEST_VERBOSE") != nullptr)
             for (const std::string& line : lines)
                 std::cerr << "  line: " << line << "\n";
+        sound.reset();
         battle.reset();
         simulation.reset();
         GameMediator::Reset();
@@ -96,6 +101,8 @@ protected:
         for (int i = 0; i < limit && !condition(); ++i)
         {
             battle->Frame();
+            if (sound)
+                sound->Frame(true);
             Pump();
         }
         return condition();
@@ -154,6 +161,7 @@ protected:
     }
 
     std::vector<std::string> lines;
+    std::unique_ptr<ClientSound> sound;
     std::unique_ptr<BattleServices> simulation;
     std::unique_ptr<HeadlessBattle> battle;
     GameFlowController* controller = nullptr;
@@ -349,6 +357,61 @@ TEST_F(HeadlessBattleTest, TheFeedShowsTheServersHitAndTheFallOfTheCharacter)
     EXPECT_EQ(feed->AllDataList()[1].MessageType, GameMessageType::PlayerDrop);
     EXPECT_EQ(feed->ShownCells().size(), 2u) << "each on a cell of its own";
     EXPECT_EQ(Sequence({"client 1001: battle message"}).size(), 2u) << "one line each";
+}
+
+// ---------------- sound ----------------
+
+// What the engine's audio model plays of a clip, loud enough to hear.
+bool ModelPlays(const std::string& clip)
+{
+    for (const Engine::PlayingSound& playing : Engine::AudioSource::Playing())
+        if (playing.clip != nullptr && playing.clip->name == clip && playing.volume > 0.0f)
+            return true;
+    return false;
+}
+
+// The client's sound service plays into the engine's audio model: the level's music once the level's
+// flow starts, the count-down that the flow's call raises, and a gameplay sound by id, each reported once.
+TEST_F(HeadlessBattleTest, TheLevelMusicAndTheGameplaySoundsPlayOnTheClientsAudioModel)
+{
+    // Sound state of an earlier test in this process (a destroyed root, its music) is forgotten.
+    SoundManager::Reset();
+    AudioManager::Reset();
+    // The playlist's clips load from the main store, here the scratch folder.
+    const char* source = std::getenv("CORVID_SOURCE_DIR");
+    std::filesystem::copy(std::string(source != nullptr ? source : ".") + "/content/audio", folder.Path() / "audio",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    sound = std::make_unique<ClientSound>("1001", [this](const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(sound->Start());
+    ASSERT_TRUE(HasPrefix("client 1001: sound service started playlist="));
+    EXPECT_FALSE(HasPrefix("client 1001: sound service started playlist=0 ")) << "the shipped playlist";
+    EXPECT_FALSE(SoundManager::IsMusicPlaying()) << "no music before a level";
+
+    Placed();
+    ASSERT_TRUE(Play([&] { return Has("client 1001: music playing Bgm_Play"); }));
+    EXPECT_TRUE(SoundManager::IsMusicPlaying());
+    EXPECT_TRUE(ModelPlays("Bgm_Play"));
+    EXPECT_NEAR(AudioManager::MusicVolume(), 0.8f * 0.5f, 1e-5f) << "the level's volume times the music factor";
+
+    SendToFlow("RpcCountClient");
+    ASSERT_TRUE(Play([&] { return Has("client 1001: sound played countdown id=32"); }));
+    EXPECT_TRUE(ModelPlays("countdown"));
+
+    const int32_t before = sound->Played();
+    EXPECT_FALSE(ModelPlays("collide"));
+    EXPECT_NE(GameSoundPlayer::Play(SoundType::Collide, static_cast<Engine::Transform*>(nullptr)), nullptr);
+    EXPECT_EQ(sound->Played(), before + 1);
+    EXPECT_TRUE(ModelPlays("collide"));
+    GameSoundPlayer::Play(SoundType::Collide, Engine::Vector3(1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(sound->Played(), before + 2);
+    EXPECT_EQ(Sequence({"client 1001: sound played collide"}).size(), 1u) << "each sound id once";
+    const int32_t unplayable = sound->WithoutClip();
+    EXPECT_EQ(GameSoundPlayer::Play(SoundType::Frozen), nullptr) << "no clip for it in the playlist";
+    EXPECT_EQ(sound->WithoutClip(), unplayable + 1);
+
+    SendToPhones("RpcLevelOverClient", MatchCalls::Args(std::string()));
+    ASSERT_TRUE(Play([&] { return HasPrefix("client 1001: sounds in the level played="); }));
+    EXPECT_EQ(sound->Played(), 0) << "counted per level";
 }
 
 // ---------------- lost links ----------------

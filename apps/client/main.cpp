@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "apps/client/AuthClient.h"
+#include "apps/client/ClientSound.h"
 #include "apps/client/HeadlessBattle.h"
 #include "apps/client/PhoneRoad.h"
 #include "apps/client/RoomWatcher.h"
@@ -422,6 +423,9 @@ int RunBattle(const Options& options)
             return writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1.0f));
         };
     }
+    // The phone's sound service, played into the engine's audio model.
+    Wobbly::ClientSound sound(options.user);
+    sound.Start();
     Wobbly::HeadlessBattle battle(battleOptions);
     RoomWatcher::Line("connecting " + options.address + ":" + std::to_string(options.port) +
                       " user=" + options.user);
@@ -439,6 +443,8 @@ int RunBattle(const Options& options)
     {
         const auto now = Clock::now();
         battle.Frame();
+        // No shell on this road: the audio manager's step runs here, before the frame clock's.
+        sound.Frame(true);
         runtime.Frame(std::chrono::duration<float>(now - last).count());
         last = now;
         if (const std::optional<int> end =
@@ -498,6 +504,8 @@ int RunPhone(const Options& options)
     // Development builds: scenes may add the gateway's test panel by name.
     Engine::ComponentRegistry::Register<HalberdTransport::TransportTest>("TransportTest");
 #endif
+    Wobbly::ClientSound sound(options.user);
+    sound.Start();
     Wobbly::PhoneRoad road(BattleOptionsOf(options));
     RoomWatcher::Line("starting like a phone; the battle is " + options.address + ":" +
                       std::to_string(options.port) + " user=" + options.user);
@@ -516,6 +524,8 @@ int RunPhone(const Options& options)
     {
         const auto now = Clock::now();
         road.Frame();
+        // The shell runs the audio manager's step.
+        sound.Frame(false);
         runtime.Frame(std::chrono::duration<float>(now - last).count());
         last = now;
         if (const std::string error = road.Error(); !error.empty())

@@ -49,6 +49,8 @@ _EXCEPTION_GROUPS = {
     "gear of a level number this project has no scene for (levels 14, 22; 31 here is the item battle, "
     "not the survive course these belong to; 19 here is the obstacle-group level, not the door course)": [
         "BulbMgr_Level14", "ObstacleLevel22", "MonsterLevel31", "MonsterTriggerLevel31", "ModelLevel19"],
+    "a survive-level mover that only a level's own driver steps (it flies while something calls it); no "
+    "listed survive level has a ghost": ["GhostFlyToDoor"],
     "the one-team wall of the team levels; no listed team level has a one-team passage": ["TeamOnlyArea"],
     "no behaviour of its own: a marker or data holder": [
         "AnimatorEvent", "LogPoint", "StrikeBehaviour", "SwitchDoorNav"],

@@ -176,6 +176,21 @@ void AssetStore::Release(std::string_view address)
         cache_.erase(it);
 }
 
+bool AssetStore::ReleaseAsset(const void* asset)
+{
+    if (asset == nullptr)
+        return false;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    {
+        if (it->second.asset.get() != asset)
+            continue;
+        if (--it->second.loads <= 0)
+            cache_.erase(it);
+        return true;
+    }
+    return false;
+}
+
 std::shared_ptr<const ObjectTemplate> AssetStore::LoadTemplate(std::string_view address)
 {
     const std::optional<std::string> key = KeyOf(address);

@@ -87,6 +87,8 @@ public:
 
     // Drops one load of a cached asset; at zero the store forgets it (holders keep their pointer).
     void Release(std::string_view address);
+    // The same for the asset itself, found by identity; false when the store holds no such asset.
+    bool ReleaseAsset(const void* asset);
     size_t CachedCount() const { return cache_.size(); }
 
     // Files larger than this are refused.

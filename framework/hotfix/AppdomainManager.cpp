@@ -72,6 +72,7 @@ bool AppdomainManager::Register(const std::vector<uint8_t>* assembly, const std:
 void AppdomainManager::RegisterDescriptors(DelegateRegistry& r)
 {
     r.Adaptor("routine (enumerator)");
+    // ScriptMessageAdaptor: the domain's classes that declare the four methods act as messages.
     r.Adaptor("backend message (merge, write, size, clear)");
     r.Adaptor("asynchronous state machine");
     r.RegisterMethodDelegate("error object");

@@ -6,7 +6,10 @@
 #include "framework/config/startup/VersionConfig.h"
 #include "framework/io/ByteArray.h"
 
+#include "engine/loop/LogCapture.h"
 #include "engine/loop/Runtime.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/SpriteRenderer.h"
 #include "engine/rendering/PngCodec.h"
 #include "engine/rendering/Sprite.h"
 #include "engine/scene/SceneObject.h"
@@ -166,6 +169,7 @@ protected:
     }
     std::unique_ptr<Engine::AssetStore> store;
     Engine::Image* image = nullptr;
+    Engine::LogCapture log;
 };
 } // namespace
 
@@ -181,16 +185,121 @@ TEST_F(SpriteLoads, TheImageIsDisabledWhileItsSpriteLoadsByAddress)
     EXPECT_TRUE(image->Enabled());
     ASSERT_NE(image->GetSprite(), nullptr);
     EXPECT_EQ(image->GetSprite()->GetRect(), Engine::Rect(0, 0, 2, 2));
+    EXPECT_EQ(op->Result(), image->GetSprite());
+    EXPECT_TRUE(log.ContainsAnyKind("LoadSpriteAsync success, Icon, key = ItemIcon"));
 
-    AssetAddressExt::LoadSpriteAsync(image, "ItemIcon", true);
-    EXPECT_EQ(image->GetSprite(), nullptr) << "released first";
-    EXPECT_EQ(AssetAddressExt::LoadSpriteAsync(image, "", false), nullptr);
+    {
+        Engine::LogCapture empty;
+        EXPECT_EQ(AssetAddressExt::LoadSpriteAsync(image, "", false), nullptr);
+        EXPECT_TRUE(empty.ContainsAnyKind("LoadSpriteAsync failed: key is null, Icon"));
+        EXPECT_TRUE(image->Enabled()) << "an empty key leaves the image untouched";
+    }
 
-    // A missing sprite leaves the image disabled; a destroyed image is left alone.
-    auto missing = AssetAddressExt::LoadSpriteAsync(image, "NoSuchIcon", false);
+    // A missing sprite leaves the image disabled with its sprite; a destroyed image is left alone.
+    const auto shown = image->GetSprite();
+    auto missing = AssetAddressExt::LoadSpriteAsync(image, "NoSuchIcon", true);
     missing->Wait();
     EXPECT_FALSE(image->Enabled());
+    EXPECT_EQ(image->GetSprite(), shown);
+    EXPECT_EQ(missing->Result(), shown);
+    EXPECT_FALSE(missing->Operation()->Succeeded());
     auto late = AssetAddressExt::LoadSpriteAsync(image, "ItemIcon", false);
     Engine::Object::DestroyImmediate(image->GetSceneObject());
     late->Wait();
+    EXPECT_EQ(late->Result(), nullptr);
+}
+
+// With the release flag the old sprite goes only once the new one is in: a load that fails keeps it.
+TEST_F(SpriteLoads, AReleasingLoadKeepsTheOldSpriteUntilTheNewOneIsThere)
+{
+    std::ofstream(_folder / "catalog.json") << R"({"addresses": {"ItemIcon": "icon.png", "Other": "other.png"}})";
+    ResourceLoader::ResetCatalog();
+    {
+        std::ifstream in(_folder / "icon.png", std::ios::binary);
+        std::ofstream(_folder / "other.png", std::ios::binary) << in.rdbuf();
+    }
+    auto first = AssetAddressExt::LoadSpriteAsync(image, "ItemIcon", false);
+    first->Wait();
+    const auto loaded = image->GetSprite();
+    ASSERT_NE(loaded, nullptr);
+    const size_t cached = store->CachedCount();
+
+    auto failed = AssetAddressExt::LoadSpriteAsync(image, "NoSuchIcon", true);
+    EXPECT_EQ(image->GetSprite(), loaded) << "kept while loading";
+    failed->Wait();
+    EXPECT_EQ(image->GetSprite(), loaded) << "a failed load keeps the old sprite";
+    EXPECT_EQ(store->CachedCount(), cached) << "and does not release it";
+
+    auto replaced = AssetAddressExt::LoadSpriteAsync(image, "Other", true);
+    EXPECT_EQ(image->GetSprite(), loaded);
+    replaced->Wait();
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_NE(image->GetSprite(), loaded);
+    EXPECT_EQ(store->CachedCount(), cached) << "the old sprite's load was released, the new one's added";
+}
+
+// The sprite renderer and the material forms show their old asset until the new one is there.
+TEST_F(SpriteLoads, SpriteRenderersAndMaterialsTakeTheLoadedAssetOnlyWhenItIsThere)
+{
+    auto* renderer = Engine::SceneObject::Create("Banner")->AddComponent<Engine::SpriteRenderer>();
+    auto old = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>("old", 1, 1), {0, 0, 1, 1});
+    renderer->sprite = old;
+    auto op = AssetAddressExt::LoadSpriteAsync(renderer, "ItemIcon", true);
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(renderer->Enabled()) << "a renderer is not hidden";
+    EXPECT_EQ(renderer->sprite, old);
+    op->Wait();
+    ASSERT_NE(renderer->sprite, nullptr);
+    EXPECT_EQ(renderer->sprite->GetRect(), Engine::Rect(0, 0, 2, 2));
+    auto missing = AssetAddressExt::LoadSpriteAsync(renderer, "NoSuchIcon", true);
+    missing->Wait();
+    EXPECT_EQ(renderer->sprite, op->Result());
+
+    std::ofstream(_folder / "glow.json") << R"({"name": "Glow", "floats": [{"name": "_Brightness", "value": 2.5}]})";
+    auto oldMaterial = std::make_shared<Engine::Material>("Plain");
+    image->material = oldMaterial;
+    {
+        Engine::LogCapture empty;
+        EXPECT_EQ(AssetAddressExt::LoadMaterialAsync(image, "", true), nullptr);
+        EXPECT_TRUE(empty.ContainsAnyKind("LoadMaterialAsync failed: key is null, Icon"));
+    }
+    auto none = AssetAddressExt::LoadMaterialAsync(image, "nosuch.json", true);
+    none->Wait();
+    EXPECT_EQ(image->material, oldMaterial);
+    EXPECT_TRUE(image->Enabled());
+    auto glow = AssetAddressExt::LoadMaterialAsync(image, "glow.json", true);
+    EXPECT_EQ(image->material, oldMaterial);
+    glow->Wait();
+    ASSERT_NE(image->material, nullptr);
+    EXPECT_EQ(image->material->name, "Glow");
+    EXPECT_FLOAT_EQ(image->material->GetFloat("_Brightness"), 2.5f);
+    image->material->SetFloat("_Brightness", 1.0f);
+    const auto record = ResourceLoader::Load<Engine::Material>("glow.json");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->GetFloat("_Brightness"), 2.5f) << "the image writes its own copy";
+}
+
+// Released assets: one the loader recorded drops its load; one it has no record of goes only when
+// destroying assets is allowed.
+TEST_F(SpriteLoads, AssetReleaseHonoursTheDestroyingAssetsFlag)
+{
+    std::shared_ptr<const Engine::Sprite> loaded = ResourceLoader::Load<Engine::Sprite>("ItemIcon");
+    ASSERT_NE(loaded, nullptr);
+    const size_t cached = store->CachedCount();
+    AssetAddressExt::AssetAddressRelease(loaded, false);
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_LT(store->CachedCount(), cached) << "the loader forgot its one load";
+
+    std::shared_ptr<const Engine::Sprite> made =
+        Engine::Sprite::Create(std::make_shared<Engine::Texture2D>("made", 1, 1), {0, 0, 1, 1});
+    AssetAddressExt::AssetAddressRelease(made, false);
+    EXPECT_NE(made, nullptr) << "not the loader's, not allowed";
+    EXPECT_TRUE(log.Contains("destroying an asset the loader did not load is not allowed"));
+    AssetAddressExt::AssetAddressRelease(made, true);
+    EXPECT_EQ(made, nullptr);
+
+    Engine::SceneObject* plain = Engine::SceneObject::Create("Plain");
+    Engine::Ref<Engine::SceneObject> ref(plain);
+    AssetAddressExt::AssetAddressRelease(plain, false);
+    EXPECT_EQ(ref.Get(), nullptr) << "an object the loader did not make goes at once";
 }

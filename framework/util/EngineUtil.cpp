@@ -1,8 +1,13 @@
 #include "framework/util/EngineUtil.h"
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/Shader.h"
+#include "engine/rendering/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 
 namespace FrameWork::Utils
 {
@@ -154,6 +159,65 @@ void EngineUtil::SetParent(Engine::SceneObject* child, Engine::Transform* parent
 void EngineUtil::SetParent(Engine::Transform* child, Engine::SceneObject* parent)
 {
     SetParent(child, parent != nullptr ? parent->GetTransform() : nullptr);
+}
+
+void EngineUtil::SetMeshLayer(Engine::SceneObject* object, int layer, std::shared_ptr<Engine::Shader> shader)
+{
+    if (object == nullptr)
+        return;
+    for (Engine::Renderer* renderer : object->GetComponentsInChildren<Engine::Renderer>(false))
+    {
+        renderer->GetSceneObject()->SetLayer(layer);
+        if (shader != nullptr)
+            if (const std::shared_ptr<Engine::Material> material = renderer->GetMaterial())
+                material->shader = shader;
+    }
+}
+
+void EngineUtil::SetMeshAlpha(Engine::SceneObject* object, float a)
+{
+    static constexpr std::string_view kEchoRgba = "_echoRGBA";
+    if (object == nullptr)
+        return;
+    for (Engine::Renderer* renderer : object->GetComponentsInChildren<Engine::Renderer>(false))
+    {
+        const std::shared_ptr<Engine::Material> shared = renderer->GetSharedMaterial();
+        if (shared == nullptr || !shared->HasProperty(kEchoRgba))
+            continue;
+        Engine::Vector4 rgba = shared->GetVector(kEchoRgba);
+        rgba.w = a;
+        shared->SetVector(kEchoRgba, rgba);
+    }
+}
+
+std::shared_ptr<Engine::Material> EngineUtil::SetSpriteBrightness(Engine::SpriteRenderer* spriteRenderer,
+                                                                  float brightness)
+{
+    if (spriteRenderer == nullptr)
+        return nullptr;
+    std::shared_ptr<Engine::Material> material = spriteRenderer->GetMaterial();
+    if (material != nullptr)
+        material->SetFloat("_Brightness", brightness);
+    return material;
+}
+
+void EngineUtil::SetSpriteOrder(Engine::SpriteRenderer* renderer, int order)
+{
+    if (renderer != nullptr)
+        renderer->sortingOrder = order;
+}
+
+void EngineUtil::SetShader(Engine::Material* material, std::string_view shaderName)
+{
+    if (material != nullptr)
+        material->shader = Engine::Shader::Find(shaderName);
+}
+
+int EngineUtil::OnClick(Engine::Button* button, std::function<void()> clickCall)
+{
+    if (button == nullptr || !clickCall)
+        return -1;
+    return button->onClick.AddListener(std::move(clickCall));
 }
 
 } // namespace FrameWork::Utils

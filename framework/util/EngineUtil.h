@@ -2,13 +2,19 @@
 // Scene-object helpers; null arguments are ignored where noted.
 #include "engine/math/Vector3.h"
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace Engine
 {
+class Button;
 class Component;
+class Material;
 class ObjectTemplate;
 class SceneObject;
+class Shader;
+class SpriteRenderer;
 class Transform;
 } // namespace Engine
 
@@ -42,6 +48,21 @@ public:
     static void SetParent(Engine::SceneObject* child, Engine::SceneObject* parent);
     static void SetParent(Engine::SceneObject* child, Engine::Transform* parent);
     static void SetParent(Engine::Transform* child, Engine::SceneObject* parent);
+
+    // Every renderer on the object and its active descendants: its object takes the layer and, with a
+    // shader, its own material takes the shader. Nothing for null.
+    static void SetMeshLayer(Engine::SceneObject* object, int layer, std::shared_ptr<Engine::Shader> shader = nullptr);
+    // The fourth component of "_echoRGBA" on the shared material of every such renderer that has the
+    // property, so every user of that material changes. Nothing for null.
+    static void SetMeshAlpha(Engine::SceneObject* object, float a);
+    // "_Brightness" on the renderer's own material, which is returned; null for null or no material.
+    static std::shared_ptr<Engine::Material> SetSpriteBrightness(Engine::SpriteRenderer* spriteRenderer,
+                                                                 float brightness);
+    static void SetSpriteOrder(Engine::SpriteRenderer* renderer, int order);
+    // The shader found by name (none when no shader has the name).
+    static void SetShader(Engine::Material* material, std::string_view shaderName);
+    // The listener's id on the button's click (for RemoveListener), or -1 for a null button or callback.
+    static int OnClick(Engine::Button* button, std::function<void()> clickCall);
 };
 
 } // namespace FrameWork::Utils

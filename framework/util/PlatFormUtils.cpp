@@ -33,6 +33,13 @@ std::string PlatFormUtils::GetPath(std::string_view path)
     return uri;
 }
 
+std::string PlatFormUtils::GetStreamingAssetPath()
+{
+    const std::filesystem::path streaming(Engine::Application::StreamingAssetsPath());
+    const std::string data = streaming.has_parent_path() ? streaming.parent_path().generic_string() : ".";
+    return GetPath(data + "/../AssetBundles/" + PlatForm + "/AssetBundles/");
+}
+
 std::string PlatFormUtils::GetPersistentReadPath()
 {
     return GetPath(Engine::Application::PersistentDataPath());

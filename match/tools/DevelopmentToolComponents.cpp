@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "match/tools/CharacterUpTest.h"
 #include "match/tools/StayArea.h"
+#include "match/tools/TestGameMessage.h"
 #include "match/tools/TestLevelDevSpawnAI.h"
 
 namespace Wobbly
@@ -15,6 +16,7 @@ void RegisterDevelopmentToolComponents()
     ComponentRegistry::Register<TestLevelDevSpawnAI>("TestLevelDevSpawnAI");
     ComponentRegistry::Register<TestLevelDevAiState>("TestLevelDevAiState");
     ComponentRegistry::Register<CharacterUpTest>("CharacterUpTest");
+    ComponentRegistry::Register<TestGameMessage>("TestGameMessage");
 }
 
 } // namespace Wobbly

@@ -5,10 +5,12 @@
 // - AvatarCollector: keeps the assets of lobby avatars (built without a builder) and releases them
 //   when "GameLobbyScene" is loaded again. It sets itself up on first use.
 // - PlayerSkinChanger: once the battle room exists, puts its texture on the first skinned mesh below.
-// - CharacterRelateEffect, FrameWork::TemplateReference: data for the builder on avatar templates.
+// - CharacterRelateEffect and FrameWork::TemplateReference (framework/loading): data for the builder on
+//   avatar templates.
 // - BakedData: a light-map record.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "framework/loading/TemplateReference.h"
 #include "ui/avatar/CombineSkinnedMgr.h"
 
 #include <array>
@@ -103,33 +105,3 @@ private:
 };
 
 } // namespace Wobbly
-
-namespace FrameWork
-{
-
-// Named references of a template: object templates by address and transforms of the same template.
-class TemplateReference : public Engine::Component
-{
-public:
-    struct TemplateEntry
-    {
-        std::string name;
-        std::string address;
-        void Fields(Engine::FieldVisitor& f);
-    };
-    struct TransformEntry
-    {
-        std::string name;
-        Engine::Ref<Engine::Transform> transform;
-        void Fields(Engine::FieldVisitor& f);
-    };
-    std::vector<TemplateEntry> templates;
-    std::vector<TransformEntry> transforms;
-
-    // Empty / null when no entry has the name.
-    std::string GetTemplate(std::string_view name) const;
-    Engine::Transform* GetTransformReference(std::string_view name) const;
-    void Fields(Engine::FieldVisitor& f);
-};
-
-} // namespace FrameWork

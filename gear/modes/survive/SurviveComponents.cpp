@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "gear/modes/survive/CarrierAnimation.h"
 #include "gear/modes/survive/ForwardDoor.h"
+#include "gear/modes/survive/GhostFlyToDoor.h"
 #include "gear/modes/survive/Hotstage.h"
 #include "gear/modes/survive/Monster.h"
 #include "gear/modes/survive/MonsterTrigger.h"
@@ -25,6 +26,7 @@ void RegisterSurviveComponents()
     ComponentRegistry::Register<CarrierAnimation>("CarrierAnimation");
     ComponentRegistry::Register<_Obstacle>("_Obstacle");
     ComponentRegistry::Register<Level09_ForwardDoor>("Level09_ForwardDoor");
+    ComponentRegistry::Register<GhostFlyToDoor>("GhostFlyToDoor");
     ComponentRegistry::Register<NumberOfStatistics>("NumberOfStatistics");
     ComponentRegistry::Register<ObstacleLevel22>("ObstacleLevel22");
     static HotstageLinks links;

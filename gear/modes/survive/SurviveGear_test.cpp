@@ -1,6 +1,8 @@
-// The obstacle group spawners, the advancing wall and the medal counters of the survive levels.
+// The obstacle group spawners, the advancing wall, the ghost flyer and the medal counters of the survive
+// levels.
 #include "gear/core/AnimEvents.h"
 #include "gear/modes/survive/ForwardDoor.h"
+#include "gear/modes/survive/GhostFlyToDoor.h"
 #include "gear/modes/survive/ObstacleSpawners.h"
 #include "gear/modes/survive/SurviveMedals.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
@@ -122,6 +124,72 @@ TEST_F(ForwardDoorTest, TheWallAdvancesAlikeAtThirtyAndSixtyFramesPerSecond)
         EXPECT_NEAR(wall->GetTransform()->Position().z - from, 2.6f, 1e-3f) << rate;
         Engine::Object::DestroyImmediate(wall->GetSceneObject());
     }
+}
+
+class GhostFlyToDoorTest : public SurviveTest
+{
+protected:
+    GhostFlyToDoor* Ghost(Vector3 at)
+    {
+        Engine::SceneObject* object = Engine::SceneObject::Create("Ghost");
+        object->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(700);
+        object->GetTransform()->SetPosition(at);
+        ghost = object;
+        return object->AddComponent<GhostFlyToDoor>();
+    }
+    Engine::Ref<Engine::SceneObject> ghost;
+};
+
+// Each call covers a growing share of the way to the point 10 units above the door; the ghost leaves
+// the network once it is within 2 units of it, and later calls do nothing.
+TEST_F(GhostFlyToDoorTest, TheGhostFliesToThePointAboveTheDoorAndLeavesTheNetworkThere)
+{
+    Engine::SceneObject* door = Engine::SceneObject::Create("Door");
+    door->GetTransform()->SetPosition(Vector3(0.0f, 0.0f, 40.0f));
+    const Vector3 target(0.0f, 10.0f, 40.0f);
+    GhostFlyToDoor* flyer = Ghost(Vector3(0.0f, 0.0f, 0.0f));
+
+    flyer->FlyToDoor(door);
+    EXPECT_NEAR(Vector3::Distance(ghost->GetTransform()->Position(), Vector3(0.0f, 0.5f, 2.0f)), 0.0f, 1e-4f)
+        << "5 % of the way";
+    EXPECT_NEAR(flyer->p, 0.051f, 1e-6f);
+    float last = Vector3::Distance(ghost->GetTransform()->Position(), target);
+    int calls = 1;
+    while (!flyer->OpenDoor() && calls < 200)
+    {
+        flyer->FlyToDoor(door);
+        ++calls;
+        if (flyer->OpenDoor())
+            break;
+        const float now = Vector3::Distance(ghost->GetTransform()->Position(), target);
+        ASSERT_LT(now, last) << "closer with every call";
+        ASSERT_GE(now, GhostFlyToDoor::kArrivalDistance);
+        last = now;
+    }
+    ASSERT_TRUE(flyer->OpenDoor()) << calls;
+    EXPECT_LT(Vector3::Distance(flyer->GetTransform()->Position(), target), GhostFlyToDoor::kArrivalDistance);
+    const float p = flyer->p;
+    flyer->FlyToDoor(door);
+    EXPECT_EQ(flyer->p, p) << "an arrived ghost stays put";
+    Steps(1);
+    EXPECT_EQ(ghost.Get(), nullptr) << "removed from the network";
+}
+
+TEST_F(GhostFlyToDoorTest, AGhostAlreadyNearThePointAboveTheDoorLeavesOnTheFirstCall)
+{
+    Engine::SceneObject* door = Engine::SceneObject::Create("Door");
+    door->GetTransform()->SetPosition(Vector3(5.0f, 0.0f, 5.0f));
+    GhostFlyToDoor* flyer = Ghost(Vector3(5.0f, 11.5f, 5.0f));
+    flyer->FlyToDoor(door);
+    EXPECT_TRUE(flyer->OpenDoor());
+    flyer->FlyToDoor(nullptr);
+    Steps(1);
+    EXPECT_EQ(ghost.Get(), nullptr);
+
+    GhostFlyToDoor* doorless = Ghost(Vector3(0.0f, 0.0f, 0.0f));
+    doorless->FlyToDoor(nullptr);
+    EXPECT_FALSE(doorless->OpenDoor());
+    EXPECT_EQ(doorless->GetTransform()->Position(), Vector3(0.0f, 0.0f, 0.0f)) << "no door, no flight";
 }
 
 class SurviveMedalTest : public SurviveTest

@@ -1615,10 +1615,10 @@ void CorvidNetwork::RequestViewOwnershipInternal(std::span<const std::int32_t> v
         switch (view->ownershipTransfer)
         {
         case OwnershipOption::Fixed:
-            LogUtils::Warning(
-                "Ownership Request is attempting to Request a FixedOwnership viewObject,this Request "
-                "will be ignored," +
-                FrameWork::Format("senderActorNr: {0} ,viewID:{1}", senderActorNr, id));
+            Authority().Refuse(AuthorityRefusal::OwnershipRequestForFixedView,
+                               "Ownership Request is attempting to Request a FixedOwnership viewObject,this "
+                               "Request will be ignored," +
+                                   FrameWork::Format("senderActorNr: {0} ,viewID:{1}", senderActorNr, id));
             break;
         case OwnershipOption::CanTake:
         {
@@ -1664,18 +1664,19 @@ void CorvidNetwork::TransferViewOwnershipInternal(std::span<const std::int32_t> 
         }
         if (view->OwnerActorNr() != senderActorNr || view->ControllerActorNr() != senderActorNr)
         {
-            LogUtils::Warning(FrameWork::Format("Ownership transfer event sender do not have the ownership! "
-                                                "senderActorNr: {0} ,viewID:{1}",
-                                                senderActorNr, id) +
-                              FrameWork::Format("targetActorNr: {0}", targetActorNr));
+            Authority().Refuse(AuthorityRefusal::OwnershipTransferNotByOwner,
+                               FrameWork::Format("Ownership transfer event sender do not have the ownership! "
+                                                 "senderActorNr: {0} ,viewID:{1}",
+                                                 senderActorNr, id) +
+                                   FrameWork::Format("targetActorNr: {0}", targetActorNr));
             continue;
         }
         if (view->ownershipTransfer == OwnershipOption::Fixed)
         {
-            LogUtils::Warning(
-                "Ownership transfer event is attempting to transfer a FixedOwnership viewObject,this "
-                "event will be ignore," +
-                FrameWork::Format("senderActorNr: {0} ,viewID:{1}", senderActorNr, id));
+            Authority().Refuse(AuthorityRefusal::OwnershipTransferOfFixedView,
+                               "Ownership transfer event is attempting to transfer a FixedOwnership viewObject,this "
+                               "event will be ignore," +
+                                   FrameWork::Format("senderActorNr: {0} ,viewID:{1}", senderActorNr, id));
             continue;
         }
         view->SetOwnerActorNr(targetActorNr);

@@ -57,6 +57,12 @@ std::string_view RpcAuthority::RefusalName(AuthorityRefusal refusal)
         return "backfill_not_from_master";
     case AuthorityRefusal::OwnershipUpdateNotFromMaster:
         return "ownership_update_not_from_master";
+    case AuthorityRefusal::OwnershipRequestForFixedView:
+        return "ownership_request_for_fixed_view";
+    case AuthorityRefusal::OwnershipTransferNotByOwner:
+        return "ownership_transfer_not_by_owner";
+    case AuthorityRefusal::OwnershipTransferOfFixedView:
+        return "ownership_transfer_of_fixed_view";
     case AuthorityRefusal::ViewUpdateForOwnView:
         return "view_update_for_own_view";
     case AuthorityRefusal::ViewUpdateNotFromController:

@@ -25,6 +25,9 @@ enum class AuthorityRefusal : std::uint8_t
     KickNotFromMaster,            // a kick not from the master client
     BackfillNotFromMaster,        // a backfill request not from the master client
     OwnershipUpdateNotFromMaster, // an ownership update not from the master client
+    OwnershipRequestForFixedView, // an ownership request for a view that never changes hands
+    OwnershipTransferNotByOwner,  // a transfer by an actor that is not both owner and controller
+    OwnershipTransferOfFixedView, // a transfer of a view that never changes hands
     ViewUpdateForOwnView,         // received state for a view this peer controls
     ViewUpdateNotFromController,  // received state sent by an actor that does not control the view
     Count,

@@ -1,6 +1,8 @@
 #pragma once
 // The registry of packing records, keyed by the class they serve. Records are filled once at
 // start-up from an explicit list (no static registration) and shared by every instance of a class.
+// Packers are also known by name ("Pack_" + the class's simple name): a class asked for before its
+// packer ran is registered late through that name, with an error, since start-up missed it.
 #include "net/objects/sync/FastBitMask128.h"
 #include "net/objects/sync/PackFrame.h"
 #include "net/objects/sync/SerializationFlags.h"
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -84,12 +88,23 @@ public:
         }
     };
 
-    // The record for the class, or null (the class then gets no field-by-field sync).
+    using InitializeDelegate = bool (*)();
+
+    // The record for the class; a class without one is registered by its packer's name when a packer
+    // of that name is known. Null when there is none (the class then gets no field-by-field sync).
     static const PackObjectInfo* GetPackObjectInfo(std::type_index type);
     static const PackObjectInfo* GetPackObjectInfo(const Engine::Component& component);
+    // The record registered for exactly this class; never registers one.
+    static const PackObjectInfo* Registered(std::type_index type);
     // Adds a record; false (and an error logged) when the class already has one.
     static bool Add(std::type_index type, const PackObjectInfo& info);
     static int32_t Count();
+
+    // Makes a packer known by its name ("Pack_Door") without registering its class; a second packer
+    // of the same name is refused with an error.
+    static bool DeclarePacker(std::string name, InitializeDelegate initialize);
+    // The class's name without namespaces or template arguments ("Door" for Wobbly::Door).
+    static std::string SimpleName(std::type_index type);
 };
 
 } // namespace Corvid::Network

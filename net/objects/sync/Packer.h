@@ -92,7 +92,7 @@ public:
     // Registers X's record once; later calls do nothing.
     static bool Initialize()
     {
-        if (PackObjectDatabase::GetPackObjectInfo(std::type_index(typeid(X))) != nullptr)
+        if (PackObjectDatabase::Registered(std::type_index(typeid(X))) != nullptr)
             return true;
         return PackObjectDatabase::Add(std::type_index(typeid(X)), MakeInfo());
     }

@@ -1,5 +1,6 @@
 #include "net/objects/sync/Packer.h"
 
+#include "engine/loop/LogCapture.h"
 #include "engine/scene/Component.h"
 #include "engine/services/Log.h"
 
@@ -31,7 +32,31 @@ public:
     bool pulse = false;
 };
 
+// Packed classes that no start-up list registers.
+class LateGear : public Engine::Component
+{
+public:
+    bool lit = false;
+    float level = 0.0f;
+};
+class UnnamedGear : public Engine::Component
+{
+public:
+    bool lit = false;
+};
+
 } // namespace
+
+template <> struct Corvid::Network::PackTable<LateGear>
+{
+    static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
+    static constexpr auto Fields = std::make_tuple(SyncVar(&LateGear::lit), SyncVar(&LateGear::level));
+};
+template <> struct Corvid::Network::PackTable<UnnamedGear>
+{
+    static constexpr PackObjectAttribute Attribute{DefaultKeyRate::Every5th};
+    static constexpr auto Fields = std::make_tuple(SyncVar(&UnnamedGear::lit));
+};
 
 template <> struct Corvid::Network::PackTable<TestGear>
 {
@@ -89,6 +114,38 @@ TEST(SyncFields, RegistrationBuildsTheRecordOnce)
     EXPECT_FALSE(PackObjectDatabase::Add(typeid(TestGear), *info)) << "the registry adds, never replaces";
     EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(GearBase)), nullptr);
     EXPECT_EQ(PackObjectDatabase::PackObjectInfo(FastBitMask128(1), 98, 1).maxBytes, 13);
+}
+
+// A class asked for before its packer ran is registered through the packer's name, with an error; a
+// class without a packer of its name stays without a record.
+TEST(SyncFields, AClassMissedAtStartUpIsRegisteredByItsPackersName)
+{
+    EXPECT_EQ(PackObjectDatabase::SimpleName(typeid(LateGear)), "LateGear");
+    EXPECT_EQ(PackObjectDatabase::SimpleName(typeid(Engine::Component)), "Component");
+    EXPECT_EQ(PackObjectDatabase::SimpleName(typeid(std::array<int, 2>)), "array");
+
+    Engine::Log::SetEchoToStderr(false);
+    Engine::LogCapture log;
+    ASSERT_TRUE(PackObjectDatabase::DeclarePacker("Pack_LateGear", &Packer<LateGear>::Initialize));
+    EXPECT_TRUE(PackObjectDatabase::DeclarePacker("Pack_LateGear", &Packer<LateGear>::Initialize))
+        << "the same packer again";
+    EXPECT_FALSE(PackObjectDatabase::DeclarePacker("Pack_LateGear", &Packer<UnnamedGear>::Initialize))
+        << "another packer under a taken name";
+    EXPECT_TRUE(log.Contains("Two packers are named Pack_LateGear"));
+
+    const int32_t count = PackObjectDatabase::Count();
+    const LateGear gear;
+    const auto* info = PackObjectDatabase::GetPackObjectInfo(gear);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->fieldCount, 2);
+    EXPECT_EQ(info->maxBits, 33);
+    EXPECT_EQ(PackObjectDatabase::Count(), count + 1);
+    EXPECT_TRUE(log.Contains("BRUTE FORCE Pack_LateGear. This shouldn't happen."));
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(gear), info) << "registered once";
+    EXPECT_EQ(PackObjectDatabase::Count(), count + 1);
+
+    EXPECT_EQ(PackObjectDatabase::GetPackObjectInfo(typeid(UnnamedGear)), nullptr) << "no packer of its name";
+    EXPECT_EQ(PackObjectDatabase::Count(), count + 1);
 }
 
 TEST(SyncFields, ResolvedAttributesTakeTheClassDefaults)
