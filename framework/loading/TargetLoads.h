@@ -43,26 +43,32 @@ std::shared_ptr<TargetLoad<T>> LoadInto(Target* target, std::string_view address
         target->SetEnabled(false);
     auto load = std::make_shared<TargetLoad<T>>(nullptr);
     Engine::Ref<Target> ref(target);
+    // The load holds its operation, so the operation's step holds the load only weakly: a strong
+    // reference would keep both alive forever. The target is served whether or not the caller kept it.
+    std::weak_ptr<TargetLoad<T>> weakLoad = load;
     auto operation = ResourceLoader::LoadAsync<T>(
         address,
-        [load, ref, old, releasePrevious, options, key = std::string(address), put](std::shared_ptr<const T> loaded) mutable
+        [weakLoad, ref, old, releasePrevious, options, key = std::string(address), put](std::shared_ptr<const T> loaded) mutable
         {
             Target* current = ref.Get();
             if (current == nullptr)
                 return;
             if (loaded == nullptr)
             {
-                load->SetResult(old);
+                if (auto kept = weakLoad.lock())
+                    kept->SetResult(old);
                 return;
             }
             if (options.hideWhileLoading)
                 LogUtils::Log("{0} success, {1}, key = {2}", Engine::Color::Gray(), options.operation,
                               current->GetSceneObject()->GetName(), key);
-            load->SetResult(put(*current, std::move(loaded)));
+            std::shared_ptr<const T> held = put(*current, std::move(loaded));
             if (options.hideWhileLoading)
                 current->SetEnabled(true);
-            if (releasePrevious && old != nullptr && old != load->Result())
+            if (releasePrevious && old != nullptr && old != held)
                 AssetAddressExt::AssetAddressRelease(old, true);
+            if (auto kept = weakLoad.lock())
+                kept->SetResult(std::move(held));
         });
     load->SetOperation(std::move(operation));
     return load;
