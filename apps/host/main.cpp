@@ -15,6 +15,7 @@
 #include "engine/picture/PictureWriter.h"
 #include "engine/services/Application.h"
 #include "engine/time/Time.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv)
         host.Stop();
         for (int i = 0; i < 10; ++i)
             runtime.Frame(kFrameStep);
+        // Sounds still playing go back to their pool before the process ends.
+        Wobbly::AudioManager::Reset();
     }
     std::fflush(stdout);
     if (!options.host.pictures.empty())
