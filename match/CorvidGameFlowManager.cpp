@@ -551,6 +551,10 @@ void CorvidGameFlowManager::TargetRpc(std::string_view method, Corvid::Network::
 
 void CorvidGameFlowManager::EndGameImmediate()
 {
+    // A level ends once: a late end (the last bulb lit after the clock ran out) must not run the level
+    // end and send the results a second time.
+    if (State() == GameState::Ending || State() == GameState::Over)
+        return;
     SetState(GameState::Ending);
 }
 

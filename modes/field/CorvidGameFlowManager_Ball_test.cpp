@@ -265,6 +265,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, BallBestScorerTest,
                                            BestCase{"nobody_scored", {0, 0, 0, 0}, {true, true, true, true}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BallFlowTest, AnEndAfterTheLevelEndedChangesNothing)
+{
+    StartBall();
+    Flow_()->EndGameImmediate();
+    ASSERT_TRUE(UntilLevelOver());
+    Flow_()->EndGameImmediate();
+    EXPECT_EQ(Flow_()->State(), GameState::Over) << "the level end would run again";
+    Frames(5, 0.1f);
+    EXPECT_EQ(Flow_()->State(), GameState::Over);
+}
+
 TEST_F(BallFlowTest, AtTheEndEachPlayerIsGradedByItsOwnScore)
 {
     auto tuning = std::make_shared<PlayerAppraisesConfig>();
