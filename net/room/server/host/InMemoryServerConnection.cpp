@@ -2,6 +2,8 @@
 
 #include "net/room/server/host/PolledListenerManager.h"
 
+#include <algorithm>
+
 namespace Corvid::Network::Server
 {
 
@@ -48,24 +50,37 @@ bool InMemoryServerConnection::Disconnect()
 bool InMemoryServerConnection::ClientConnect()
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Connect, nullptr, SendMode::Reliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
     return true;
 }
 
 bool InMemoryServerConnection::ClientSendMessageReliable(MessageBufferPtr buffer, int)
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Reliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
     return true;
 }
 
 bool InMemoryServerConnection::ClientSendMessageUnreliable(MessageBufferPtr buffer, int)
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Unreliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
     return true;
+}
+
+void InMemoryServerConnection::ReleaseClientSends()
+{
+    _releasedEntries.store(_clientEntries.load(std::memory_order_acquire), std::memory_order_release);
+    _lastRelease.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
+    _holding.store(true, std::memory_order_release);
 }
 
 bool InMemoryServerConnection::ClientDisconnect()
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
+    // Nothing queued before a disconnect waits for a tick that may not come.
+    _holding.store(false, std::memory_order_release);
     return true;
 }
 
@@ -99,10 +114,25 @@ bool InMemoryServerConnection::PollStep()
 
 void InMemoryServerConnection::ProcessClientToServer()
 {
-    const std::size_t count = clientToServerQueue.Count();
+    std::size_t count = clientToServerQueue.Count();
+    if (_holding.load(std::memory_order_acquire))
+    {
+        const auto since = std::chrono::steady_clock::duration(
+            std::chrono::steady_clock::now().time_since_epoch().count() - _lastRelease.load(std::memory_order_acquire));
+        if (since > kHoldLimit)
+        {
+            _holding.store(false, std::memory_order_release);
+        }
+        else
+        {
+            const std::int64_t released = _releasedEntries.load(std::memory_order_acquire) - _takenEntries;
+            count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(released, 0)));
+        }
+    }
     InMemoryMessageBuffer entry;
     for (std::size_t i = 0; i < count && clientToServerQueue.TryDequeue(entry); ++i)
     {
+        ++_takenEntries;
         switch (entry._messageType)
         {
         case InMemoryMessageType::Connect:
