@@ -9,7 +9,7 @@ namespace Corvid::Network::Server
 
 namespace
 {
-constexpr const char* Source = "InMemoryServerConnection";
+constexpr const char* LinkSource = "InMemoryServerConnection";
 }
 
 InMemoryServerConnection::InMemoryServerConnection(Registrar registrar,
@@ -138,17 +138,17 @@ void InMemoryServerConnection::ProcessClientToServer()
         case InMemoryMessageType::Connect:
             if (_connectionState == ConnectionState::Connected)
             {
-                _log->Log(ServerLogLevel::Warning, Source, "local connection server: already connected");
+                _log->Log(ServerLogLevel::Warning, LinkSource, "local connection server: already connected");
                 break;
             }
-            _log->Log(ServerLogLevel::Info, Source, "local connection server: connected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection server: connected");
             Enqueue(serverToClientQueue, InMemoryMessageType::Connect, nullptr, SendMode::Reliable);
             _connectionState = ConnectionState::Connected;
             if (!_registrar || !_registrar(shared_from_this()))
             {
                 if (!_registrar)
                 {
-                    _log->Log(ServerLogLevel::Error, Source,
+                    _log->Log(ServerLogLevel::Error, LinkSource,
                               "A listener registered a connection but nothing handles new connections; the "
                               "connection "
                               "was dropped.");
@@ -159,7 +159,7 @@ void InMemoryServerConnection::ProcessClientToServer()
             }
             break;
         case InMemoryMessageType::Disconnect:
-            _log->Log(ServerLogLevel::Info, Source, "local connection server: disconnected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection server: disconnected");
             Enqueue(serverToClientQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
             if (_connectionState.exchange(ConnectionState::Disconnected) == ConnectionState::Connected)
             {
@@ -174,7 +174,7 @@ void InMemoryServerConnection::ProcessClientToServer()
             }
             break;
         default:
-            _log->Log(ServerLogLevel::Warning, Source, "Not expected message type {0}",
+            _log->Log(ServerLogLevel::Warning, LinkSource, "Not expected message type {0}",
                       static_cast<int>(entry._messageType));
             break;
         }
@@ -192,14 +192,14 @@ void InMemoryServerConnection::ProcessServerToClient()
         switch (entry._messageType)
         {
         case InMemoryMessageType::Connect:
-            _log->Log(ServerLogLevel::Info, Source, "local connection client: connected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection client: connected");
             if (ClientHandleConnectionHandler)
             {
                 ClientHandleConnectionHandler();
             }
             break;
         case InMemoryMessageType::Disconnect:
-            _log->Log(ServerLogLevel::Info, Source, "local connection client: disconnected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection client: disconnected");
             // A disconnect that the server asked for: its own side leaves through the same path
             // as when the client closes the link, so no actor of this client stays behind.
             if (_connectionState.exchange(ConnectionState::Disconnected) == ConnectionState::Connected)
@@ -218,7 +218,7 @@ void InMemoryServerConnection::ProcessServerToClient()
             }
             break;
         default:
-            _log->Log(ServerLogLevel::Warning, Source, "Unexpected message type {0}",
+            _log->Log(ServerLogLevel::Warning, LinkSource, "Unexpected message type {0}",
                       static_cast<int>(entry._messageType));
             break;
         }
