@@ -61,13 +61,7 @@ TEST_F(BallFlowRoomTest, AHostilePhonesGoalAndEndCallsAreRefusedAndChangeNoScore
         state.push_back(flow->WaitingToEmit());
         state.push_back(flow->NewBallEmitted());
         for (const int32_t view : {human, own})
-        {
-            auto* character = peer->View(view)->GetSceneObject()->GetComponent<PlayerBase>();
-            state.push_back(static_cast<float>(character->GetGroupId()));
-            state.push_back(static_cast<float>(character->TeamColorType()));
-            const Engine::Vector3 at = character->GetTransform()->Position();
-            state.insert(state.end(), {at.x, at.y, at.z});
-        }
+            AppendCharacterState(state, peer, view);
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};

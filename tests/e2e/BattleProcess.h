@@ -80,6 +80,39 @@ protected:
             ASSERT_TRUE(phones.back()->Started());
         }
     }
+    // Phone i's output once it ended, which it did with 0 within `attempts` polls.
+    std::string PhoneSaid(int i, int attempts)
+    {
+        EXPECT_EQ(phones[i]->Wait(attempts), 0) << Read(outputs[i]);
+        return Read(outputs[i]);
+    }
+    // The prefix of phone i's lines.
+    static std::string Who(int i) { return "client " + std::to_string(1001 + i) + ": "; }
+    // A phone's output holds its level over, and its game over after it. Under ASSERT_NO_FATAL_FAILURE.
+    static void ExpectLevelOverThenGameOver(const std::string& said, const std::string& who)
+    {
+        const size_t levelOver = said.find(who + "level over");
+        const size_t gameOver = said.find(who + "game over");
+        ASSERT_NE(levelOver, std::string::npos) << said;
+        ASSERT_NE(gameOver, std::string::npos) << said;
+        EXPECT_LT(levelOver, gameOver) << said;
+    }
+    // The relax battle on the one level; with `places`, the level's places and winners.
+    static void FixRelaxLevel(nlohmann::json& config, int levelId, int places = 0, int winners = 0)
+    {
+        config["relaxConfig"]["useFixLevel"] = true;
+        config["relaxConfig"]["fixLevel"] = levelId;
+        if (places == 0)
+            return;
+        for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
+        {
+            if (level["levelId"] == levelId)
+            {
+                level["playerNum"] = places;
+                level["winnerNum"] = winners;
+            }
+        }
+    }
     std::string ContentEnv() const { return "CORVID_CONTENT_DIR=" + source + "/content"; }
 
     std::string server, client, source;

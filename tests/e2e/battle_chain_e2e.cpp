@@ -98,9 +98,8 @@ TEST_P(BattleChainProcess, FourClientsAndBotsPlayEveryLevelToGameOver)
 
     for (int i = 0; i < kClients; ++i)
     {
-        EXPECT_EQ(phones[i]->Wait(400), 0) << Read(outputs[i]);
-        const std::string said = Read(outputs[i]);
-        const std::string who = "client " + std::to_string(1001 + i) + ": ";
+        const std::string said = PhoneSaid(i, 400);
+        const std::string who = Who(i);
         // One result per level, the next level loaded after each but the last, then the game over.
         EXPECT_EQ(Count(said, who + "level over"), levels) << said;
         EXPECT_EQ(Count(said, who + "loading level "), levels - 1) << said;

@@ -41,14 +41,7 @@ TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
 {
     constexpr int kPlaces = 8;
     nlohmann::json config = Configuration();
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = 1;
-    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
-        if (level["levelId"] == 1)
-        {
-            level["playerNum"] = kPlaces;
-            level["winnerNum"] = 4;
-        }
+    FixRelaxLevel(config, 1, kPlaces, 4);
     ASSERT_NO_FATAL_FAILURE(StartBattle(config));
 
     const fs::path pictures = folder / "pictures";

@@ -76,8 +76,7 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     constexpr int kPlaces = 12;
     const Level& level = GetParam();
     nlohmann::json config = Configuration();
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = level.id;
+    FixRelaxLevel(config, level.id);
     config["finsh_waittime"] = 0;
     // Levels without their own play time run the configuration's; short here, so the rows stay quick.
     config["max_gametime"] = level.playSeconds;
@@ -100,14 +99,9 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     ASSERT_EQ(status, 0) << printed;
     for (int i = 0; i < kClients; ++i)
     {
-        EXPECT_EQ(phones[i]->Wait(200), 0) << Read(outputs[i]);
-        const std::string said = Read(outputs[i]);
-        const std::string who = "client " + std::to_string(1001 + i) + ": ";
-        const size_t levelOver = said.find(who + "level over");
-        const size_t gameOver = said.find(who + "game over");
-        ASSERT_NE(levelOver, std::string::npos) << said;
-        ASSERT_NE(gameOver, std::string::npos) << said;
-        EXPECT_LT(levelOver, gameOver) << said;
+        const std::string said = PhoneSaid(i, 200);
+        const std::string who = Who(i);
+        ASSERT_NO_FATAL_FAILURE(ExpectLevelOverThenGameOver(said, who));
         if (level.gearStates > 0)
         {
             const std::string counted = LineAfter(said, who + "gear states received ");
@@ -123,7 +117,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
             const std::string written = PictureEndingWith(said, who + "picture ", "_level_over.png");
             ASSERT_FALSE(written.empty()) << said;
             EXPECT_TRUE(fs::exists(written)) << written;
-            EXPECT_LT(said.find(who + "picture "), levelOver) << "play was pictured before the level's end";
+            EXPECT_LT(said.find(who + "picture "), said.find(who + "level over"))
+                << "play was pictured before the level's end";
         }
     }
 

@@ -34,16 +34,7 @@ TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsRep
     constexpr int kPlaces = 20;
     constexpr int kWinners = 10;
     nlohmann::json config = Configuration();
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = 1;
-    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
-    {
-        if (level["levelId"] == 1)
-        {
-            level["playerNum"] = kPlaces;
-            level["winnerNum"] = kWinners;
-        }
-    }
+    FixRelaxLevel(config, 1, kPlaces, kWinners);
     ASSERT_NO_FATAL_FAILURE(StartBattle(config, 30));
     ASSERT_NO_FATAL_FAILURE(StartPhones(kClients, 240));
 
@@ -54,15 +45,9 @@ TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsRep
     ASSERT_EQ(status, 0) << printed;
     for (int i = 0; i < kClients; ++i)
     {
-        EXPECT_EQ(phones[i]->Wait(200), 0) << Read(outputs[i]);
-        const std::string said = Read(outputs[i]);
-        const std::string who = "client " + std::to_string(1001 + i) + ": ";
-        EXPECT_NE(said.find(who + "character placed"), std::string::npos) << said;
-        const size_t levelOver = said.find(who + "level over");
-        const size_t gameOver = said.find(who + "game over");
-        ASSERT_NE(levelOver, std::string::npos) << said;
-        ASSERT_NE(gameOver, std::string::npos) << said;
-        EXPECT_LT(levelOver, gameOver) << said;
+        const std::string said = PhoneSaid(i, 200);
+        EXPECT_NE(said.find(Who(i) + "character placed"), std::string::npos) << said;
+        ASSERT_NO_FATAL_FAILURE(ExpectLevelOverThenGameOver(said, Who(i)));
     }
 
     // The process log: the level's result table, the battle's end, the report, then the quit.
