@@ -386,6 +386,18 @@ std::optional<int> BattleLoopEnd(Corvid::Network::NetworkingClient& client,
     return std::nullopt;
 }
 
+// What both battle roads set up first: the battle's components and tables, and the facade's room
+// client open to the phone's calls.
+Corvid::Network::NetworkingClient& PrepareBattleClient()
+{
+    using Corvid::Network::CorvidNetwork;
+    Wobbly::RegisterBattleComponents();
+    Wobbly::LoadBattleTables();
+    CorvidNetwork::StaticReset();
+    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
+    return *CorvidNetwork::NetworkingClient();
+}
+
 // The frame loop of both battle roads, 60 frames a second until a stop: the road's step, the engine's
 // frame, then the road's own end (an exit code) and the battle's end checks. Gives the exit code.
 template <class Road>
@@ -459,11 +471,7 @@ int RunBattle(const Options& options)
         Wobbly::AppConfig::SetInstance(std::make_unique<Wobbly::AppConfig>());
     }
     FrameWork::FrameClockDriver::Attach();
-    Wobbly::RegisterBattleComponents();
-    Wobbly::LoadBattleTables();
-    CorvidNetwork::StaticReset();
-    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
-    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
+    NetworkingClient& client = PrepareBattleClient();
     RoomWatcher watcher(client);
     watcher.Attach();
     Wobbly::BattleServices services;
@@ -557,11 +565,7 @@ int RunPhone(const Options& options)
     if (Wobbly::AppConfig::Instance() == nullptr)
         Wobbly::AppConfig::SetInstance(std::make_unique<Wobbly::AppConfig>());
     // The shell steps the clock; the clock driver is not attached.
-    Wobbly::RegisterBattleComponents();
-    Wobbly::LoadBattleTables();
-    CorvidNetwork::StaticReset();
-    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
-    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
+    NetworkingClient& client = PrepareBattleClient();
     RoomWatcher watcher(client);
     watcher.Attach();
     Wobbly::BattleServices services;
