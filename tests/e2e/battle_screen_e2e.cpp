@@ -6,7 +6,7 @@
 // than one colour; the client ends after game over.
 #include "engine/rendering/PngCodec.h"
 #include "engine/rendering/Texture.h"
-#include "tests/e2e/BattleLogs.h"
+#include "tests/e2e/BattleProcess.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,29 +16,12 @@
 namespace
 {
 namespace fs = std::filesystem;
-using E2e::Env;
 using E2e::Read;
 
-class BattleScreenProcess : public ::testing::Test
+class BattleScreenProcess : public E2e::BattleProcessTest<>
 {
 protected:
-    void SetUp() override
-    {
-        server = Env("CORVID_BATTLE_SERVER");
-        client = Env("CORVID_CLIENT");
-        source = Env("CORVID_SOURCE_DIR");
-        if (server.empty() || client.empty() || source.empty())
-            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
-        folder = E2e::Scratch("battle_screen");
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    std::string server, client, source;
-    fs::path folder;
+    std::string ScratchName() const override { return "battle_screen"; }
 };
 
 // The first line that holds `part`, or empty.
@@ -57,34 +40,16 @@ std::string LineWith(const std::string& text, const std::string& part)
 TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
 {
     constexpr int kPlaces = 8;
-    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = 1;
-    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
-        if (level["levelId"] == 1)
-        {
-            level["playerNum"] = kPlaces;
-            level["winnerNum"] = 4;
-        }
-    const fs::path json = folder / "server.json";
-    std::ofstream(json) << config.dump(2);
-    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
-    const fs::path serverOut = folder / "server.txt";
-    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
-                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", (folder / "log").string()},
-                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
-    ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
+    nlohmann::json config = Configuration();
+    FixRelaxLevel(config, 1, kPlaces, 4);
+    ASSERT_NO_FATAL_FAILURE(StartBattle(config));
 
     const fs::path pictures = folder / "pictures";
-    const fs::path phoneOut = folder / "client.txt";
-    E2e::Child phone({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port), "--user",
-                      "1001", "--seconds", "240", "--pictures", pictures.string()},
-                     {"CORVID_CONTENT_DIR=" + source + "/content"}, phoneOut.string());
-    ASSERT_TRUE(phone.Started());
+    ASSERT_NO_FATAL_FAILURE(StartPhones(1, 240, {"--pictures", pictures.string()}));
+    const fs::path& phoneOut = outputs[0];
 
-    ASSERT_EQ(battle.Wait(240 * 20), 0) << Read(serverOut);
-    EXPECT_EQ(phone.Wait(200), 0) << Read(phoneOut);
+    ASSERT_EQ(battleServer->Wait(240 * 20), 0) << Read(serverOut);
+    EXPECT_EQ(phones[0]->Wait(200), 0) << Read(phoneOut);
     const std::string said = Read(phoneOut);
     const std::string who = "client 1001: ";
 
