@@ -300,6 +300,9 @@ void TimelinePlayer::Fields(FieldVisitor& f)
     f.Field("playOnAwake", playOnAwake);
     f.Field("extrapolationMode", extrapolationMode);
     f.Field("bindings", bindings);
+    // What the file authored is the asset at once, so that its length reads before the first activation.
+    authoredTaken = false;
+    TakeAuthoredAsset();
 }
 
 void RegisterTimelineComponents()
