@@ -418,7 +418,8 @@ void HeadlessBattle::WatchScreen()
         const CorvidGameFlowManager* level = CorvidGameFlowManager::instance;
         const Engine::SceneObject* timeline = level != nullptr ? level->timeLine.Get() : nullptr;
         const Engine::Camera* camera = Engine::Camera::Main();
-        const Engine::Vector3 at = camera != nullptr ? camera->GetTransform()->Position() : Engine::Vector3::Zero();
+        const Engine::Vector3 at =
+            camera != nullptr ? camera->GetTransform()->Position() : Engine::Vector3::Zero();
         Line(std::string("HUD intro timeline=") +
              (timeline != nullptr && timeline->ActiveInHierarchy() ? "playing" : "none") +
              (camera != nullptr ? FrameWork::Format(" camera at {0:0.00} {1:0.00} {2:0.00}", at.x, at.y, at.z)

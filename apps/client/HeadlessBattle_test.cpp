@@ -399,8 +399,9 @@ TEST_F(HeadlessBattleTest, TheIntroTimelineFliesTheMainCameraDownToTheStartAndEn
     PlayFor(0.2f);
     EXPECT_EQ(brain->OverrideCount(), 0u) << "the camera is the follow camera's again";
     EXPECT_EQ(camera->cullingMask, layers);
-    EXPECT_TRUE(HasPrefix(FrameWork::Format("client 1001: HUD intro timeline=playing camera at {0:0.00} {1:0.00} {2:0.00}",
-                                            overview.x, overview.y, overview.z)))
+    EXPECT_TRUE(HasPrefix(
+        FrameWork::Format("client 1001: HUD intro timeline=playing camera at {0:0.00} {1:0.00} {2:0.00}",
+                          overview.x, overview.y, overview.z)))
         << "the picture's moment: the intro's first frame";
 }
 

@@ -302,7 +302,7 @@ void TutorialHost::WatchRooms(double now)
         if (room == nullptr)
             continue;
         RoomWatch& watch = _rooms[r];
-        const std::string name = "room " + std::to_string(r);
+        const auto name = [r] { return "room " + std::to_string(r); };
         const Engine::SceneObject* timeline = room->currentTimeline.Get();
         if (timeline != watch.timeline && timeline != nullptr)
         {
@@ -323,21 +323,21 @@ void TutorialHost::WatchRooms(double now)
                 watch.inStarted = now;
                 watch.inLength = length;
             }
-            Line(FrameWork::Format("{0} timeline {1} {2:0.00} s", name, kind.empty() ? "?" : kind, length));
+            Line(FrameWork::Format("{0} timeline {1} {2:0.00} s", name(), kind.empty() ? "?" : kind, length));
         }
         watch.timeline = timeline;
         if (room->Entered() && !watch.entered)
         {
             watch.entered = true;
             Line(watch.inStarted >= 0.0
-                     ? FrameWork::Format("{0} entered after its in timeline {1:0.00} s ({2:0.00} s)", name,
+                     ? FrameWork::Format("{0} entered after its in timeline {1:0.00} s ({2:0.00} s)", name(),
                                          watch.inLength, now - watch.inStarted)
-                     : name + " entered");
+                     : name() + " entered");
         }
         if (room->Exited() && !watch.exited)
         {
             watch.exited = true;
-            Line(name + " exited");
+            Line(name() + " exited");
         }
     }
 }

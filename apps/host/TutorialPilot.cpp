@@ -12,8 +12,8 @@
 #include "ui/hud/Joystick.h"
 #include "ui/toolkit/UIButton.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>

@@ -102,7 +102,8 @@ protected:
         ComponentRegistry::Register<Receiver>("Receiver");
         RegisterTimelineComponents();
         TimelinePlayer::RegisterShotTrackType(
-            "TestShots", [this](const TimelineShotTrack& track, TimelinePlayer&, int inputs)
+            "TestShots",
+            [this](const TimelineShotTrack& track, TimelinePlayer&, int inputs)
             {
                 EXPECT_EQ(track.cullingMask, 4);
                 EXPECT_EQ(inputs, 2);
@@ -175,7 +176,8 @@ TEST_F(AuthoredTimelineTest, AnAddressNamesTheTimelineAndAnUnknownWrapModeStopsA
     const char* root = std::getenv("CORVID_SOURCE_DIR");
     const std::string before = Application::StreamingAssetsPath();
     Application::SetStreamingAssetsPath(std::string(root ? root : ".") + "/content");
-    SceneObject* object = Build(R"({ "root": { "name": "ByAddress", "components": [ { "type": "TimelinePlayer",
+    SceneObject* object =
+        Build(R"({ "root": { "name": "ByAddress", "components": [ { "type": "TimelinePlayer",
         "fields": { "asset": "engine_anim_test/intro_timeline", "extrapolationMode": 7 } } ] } })");
     Application::SetStreamingAssetsPath(before);
     ASSERT_NE(object, nullptr);
@@ -208,8 +210,7 @@ TEST_P(TimelineJumpTest, ALoopBackFromASignalPlaysOnFromTheLoopFrame)
     auto* loop = object->AddComponent<Reacting>();
     auto asset = std::make_shared<TimelineAsset>();
     asset->duration = 3.0f;
-    asset->tracks.push_back({"Self",
-                             {{static_cast<float>(GetParam().signalAt), "Loop"}, {3.0f, "After"}}});
+    asset->tracks.push_back({"Self", {{static_cast<float>(GetParam().signalAt), "Loop"}, {3.0f, "After"}}});
     asset->Prepare();
     player->SetAsset(asset);
     loop->reactTo = "Loop";
@@ -227,7 +228,8 @@ TEST_P(TimelineJumpTest, ALoopBackFromASignalPlaysOnFromTheLoopFrame)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimelineJumpTest,
                          ::testing::Values(JumpCase{"BeforeTheEnd", 2.9}, JumpCase{"OnTheLastFrame", 3.0}),
-                         [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<JumpCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(TimelinePlayerTest, PlaysForItsDurationAndSendsSignalsToBoundObjects)
 {
