@@ -2,7 +2,7 @@
 
 #include "engine/animation/TimelinePlayer.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/Camera.h"
 #include "engine/rendering/Renderer.h"
 #include "gear/core/AnimEvents.h"
 #include "gear/core/AnimationAgent.h"
@@ -49,7 +49,7 @@ void RegisterGearComponents()
     Engine::RegisterRenderingComponents();
     // The level's timelines (the intro, the tutorial's camera points) and their shots.
     Engine::RegisterTimelineComponents();
-    ComponentRegistry::Register<Engine::VirtualCamera>("VirtualCamera");
+    Engine::RegisterCameraComponents();
     // Touch relays and the animation-event relay of the gear bases.
     ComponentRegistry::Register<CorvidGearTriggerArea>("CorvidGearTriggerArea");
     ComponentRegistry::Register<CorvidGearTriggerAreaWrap>("CorvidGearTriggerAreaWrap");
