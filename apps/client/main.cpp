@@ -26,8 +26,8 @@
 // to that actor once the link to it stands ("ROOM sent event to N direct"). At the end it writes how
 // many frames came over direct links.
 //
-// With --pictures DIR the battle client writes pictures of its screen (at the count-down, 3 s into play
-// and at level over) into DIR and names each in a "picture" line.
+// With --pictures DIR the battle client writes pictures of its screen (at the intro's first frame, the
+// count-down, 3 s into play and at level over) into DIR and names each in a "picture" line.
 //
 // SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
 //

@@ -19,6 +19,7 @@ import pathlib
 import sys
 
 import race_course as rc
+import level_intro
 from scene_writer import box, comp, kinematic, obj, ref, start, view, write
 
 start(30000)
@@ -345,6 +346,7 @@ objects.append(rc.push_area("Push_Finish", [0, 1.0, GOAL_Z - 4.0], [rc.WIDTH, 2,
 objects.insert(0, rc.level_flow(30, goal_component, border, 150))
 
 content = pathlib.Path(sys.argv[1])
+level_intro.add_to_scene(objects)
 write(content / "scenes/Level_30_art.json", {"objects": objects})
 for name, data in templates.items():
     write(content / f"templates/hazards/{name}.json", data)

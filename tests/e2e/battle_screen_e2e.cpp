@@ -1,9 +1,9 @@
 // The phone's battle screen against the real battle server: one headless client and bots race level 1,
 // the client plays only through its screen (a finger on the stick, taps on the jump button) and writes
-// pictures. Its HUD lines show the matching count while it waits, the count-down display at the count,
-// the server's last synced time as the clock in play, and the hidden screen with an empty item button
-// at level over; its character went forward; the three pictures are of the screen's size and show more
-// than one colour; the client ends after game over.
+// pictures. Its HUD lines show the matching count while it waits, the intro's timeline on the main
+// camera, the count-down display at the count, the server's last synced time as the clock in play, and
+// the hidden screen with an empty item button at level over; its character went forward; the four
+// pictures are of the screen's size and show more than one colour; the client ends after game over.
 #include "engine/rendering/PngCodec.h"
 #include "engine/rendering/Texture.h"
 #include "tests/e2e/BattleProcess.h"
@@ -58,6 +58,9 @@ TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
     ASSERT_FALSE(waiting.empty()) << said;
     EXPECT_TRUE(std::regex_search(waiting, std::regex("matching=[0-9]+/" + std::to_string(kPlaces) + "$")))
         << waiting;
+    // The intro: its timeline plays on the main camera.
+    const std::string intro = LineWith(said, who + "HUD intro");
+    EXPECT_NE(intro.find("timeline=playing camera at "), std::string::npos) << said;
     // The count: the display is up and the waiting dots have stopped.
     const std::string count = LineWith(said, who + "HUD count");
     EXPECT_NE(count.find("display=shown"), std::string::npos) << said;
@@ -82,11 +85,11 @@ TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
     EXPECT_GT(std::stoi(moved[3].str()), 0) << over;
     EXPECT_NE(said.find(who + "game over"), std::string::npos) << said;
 
-    // Three pictures of the screen's size, none of one colour.
+    // Four pictures of the screen's size, none of one colour.
     std::vector<fs::path> written;
     for (const fs::directory_entry& entry : fs::directory_iterator(pictures))
         written.push_back(entry.path());
-    ASSERT_EQ(written.size(), 3u) << said;
+    ASSERT_EQ(written.size(), 4u) << said;
     for (const fs::path& path : written)
     {
         std::ifstream in(path, std::ios::binary);
