@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
+#include "framework/loading/ResourceLoader.h"
 #include "framework/loading/SceneLoaderManager.h"
 #include "framework/text/StringFormat.h"
 #include "match/CorvidGameFlowManager.h"
@@ -156,9 +157,11 @@ void HeadlessBattle::Start()
         AppConfig::SetInstance(std::make_unique<AppConfig>());
     AppConfig& config = *AppConfig::Instance();
     config.SetPlatform(RuntimeType::client);
-    // The battle screen's parts, for the "Gameplayui" template the controller makes.
+    // The battle screen's parts, for the "Gameplayui" template the controller makes; the sprites and
+    // font materials its templates name go through the content's catalogue.
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
+    FrameWork::ResourceLoader::InstallEngineAssetFields();
     config.Config().machine_ip = _options.address;
     config.Config().port = static_cast<decltype(config.Config().port)>(_options.port);
     if (_options.uid != 0)

@@ -122,9 +122,11 @@ bool TutorialHost::Start()
     // The texts of the screen and the script: a host has no start-up shell to load them.
     LoadTexts();
 
-    // The battle screen's parts and the tutorial's presenter, for the templates the controller makes.
+    // The battle screen's parts and the tutorial's presenter, for the templates the controller makes;
+    // the sprites and font materials they name go through the content's catalogue.
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
+    FrameWork::ResourceLoader::InstallEngineAssetFields();
 
     // The intro text lies above the flow's layer: its fade reaches the flow through this hook.
     NewbieTextLine::forceTutorialStep = [](int32_t step)

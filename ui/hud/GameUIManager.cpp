@@ -271,6 +271,14 @@ void GameUIManager::OnCreated()
             }
         }
     }
+    // The character reads the skill icons' own sprites before it first shows them (to restore its
+    // buttons later); a hidden image loads the sprite its template names only once it has been active.
+    for (const Engine::Ref<Engine::Image>* skill : {&_jumpSkillIcon, &_attackSkillIcon})
+        if (Engine::Image* icon = skill->Get(); icon != nullptr && !icon->GetSceneObject()->ActiveSelf())
+        {
+            icon->GetSceneObject()->SetActive(true);
+            icon->GetSceneObject()->SetActive(false);
+        }
 }
 
 void GameUIManager::OnBegin()
