@@ -30,7 +30,7 @@ def colour(r, g, b, a=1.0):
 
 
 WHITE = colour(1, 1, 1)
-PANEL = colour(0.08, 0.1, 0.2, 0.88)
+PANEL = colour(0.08, 0.1, 0.2, 1.0)
 
 
 class Builder:
@@ -80,12 +80,13 @@ def label(b, name, pos, size, value="", font=32, col=WHITE, active=True, alignme
                                             "raycastTarget": False})], active=active)
 
 
-def outcomes(b, pos, font):
+def outcomes(b, pos, font, alignment=4):
     # One shown at a time.
     words = (("Qualified", "Qualified!", colour(0.4, 1, 0.5)), ("Eliminated", "Eliminated", colour(1, 0.35, 0.3)),
              ("Out", "Out", colour(0.7, 0.7, 0.7)), ("Winner", "Winner!", colour(1, 0.85, 0.2)),
              ("Lost", "Lost", colour(0.7, 0.7, 0.7)))
-    return {key: label(b, key, pos, [420, 70], text, font, col, active=False) for key, text, col in words}
+    return {key: label(b, key, pos, [420, 70], text, font, col, active=False, alignment=alignment)
+            for key, text, col in words}
 
 
 def show_tweens(hidden_pos=None, shown_pos=None):
@@ -149,8 +150,8 @@ def standings_panel():
     you = label(b, "You", [90, 690], [120, 60], "You", 34, alignment=5)
     rank = label(b, "Rank", [210, 690], [100, 80], "-", 60, colour(1, 0.85, 0.2), alignment=5)
     suffix = label(b, "RankSuffix", [292, 700], [60, 50], "", 30, colour(1, 0.85, 0.2), alignment=3)
-    detail = label(b, "Detail", [370, 690], [140, 60], "", 30, colour(1, 1, 1, 0.8), alignment=3)
-    words = outcomes(b, [600, 690], 40)
+    detail = label(b, "Detail", [430, 690], [220, 60], "", 30, colour(1, 1, 1, 0.8), alignment=3)
+    words = outcomes(b, [520, 690], 40, alignment=5)
     level = label(b, "Level", [700, 760], [60, 40], "", 24, colour(1, 1, 1, 0.5), active=False)
     panel = b.obj("Panel", [960, 540], [760, 820],
                   [("Image", {"color": PANEL, "raycastTarget": False})] + show_tweens([960, -420], [960, 540]),

@@ -116,6 +116,7 @@ void BattleResultScreen::OnLevelOver(const std::string& result)
     input.level = ++_levels;
     input.arrivals = _arrivals;
     input.ownFinish = _ownFinish;
+    input.teamTotals = _teamTotals;
     const GameFlowController* controller = GameFlowController::Instance();
     const PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
     if (local != nullptr && local->PlayerWrap())
@@ -129,6 +130,9 @@ void BattleResultScreen::OnLevelOver(const std::string& result)
             input.characters.push_back(ResultScreenParts::CharacterOf(*character));
     _standings = StandingsOf(input);
     _haveStandings = true;
+    for (const StandingRow& row : _standings.rows)
+        if (row.team >= 0)
+            _teamTotals[row.team] = row.before + row.added;
     if (ResultPanel* standings = _standingsPanel.Get())
         standings->Hide();
     if (ResultPanel* panel = Panel(_levelPanel, kLevelPanel))

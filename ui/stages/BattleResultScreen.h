@@ -12,6 +12,7 @@
 #include "match/common/GameEventAdapter.h"
 #include "ui/stages/BattleStandings.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ private:
     std::vector<StandingsInput::Character> _arrivals;
     int32_t _ownFinish = -1;
     int32_t _levels = 0;
+    // Each team's total at the last level's end, by team id.
+    std::map<int32_t, int32_t> _teamTotals;
     bool _haveStandings = false;
     LevelStandings _standings;
     Engine::Ref<ResultPanel> _levelPanel;

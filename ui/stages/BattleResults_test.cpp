@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/loop/LogCapture.h"
+#include "engine/loop/Runtime.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
@@ -144,11 +145,13 @@ TEST(BattleStandingsTest, AnEliminationLevelGroupsByStateAndKeepsTheArrivalOrder
     }
 }
 
-// Teams by total, highest first; the own team's place is the phone's; the final decides win or loss.
+// Teams by total, highest first; the own team's place is the phone's; what the level added is the rise
+// since the last level's totals; the final decides win or loss.
 TEST(BattleStandingsTest, ATeamLevelRanksTheTeamsByTheirTotals)
 {
     StandingsInput input;
     input.ownTeam = 2;
+    input.teamTotals = {{1, 4}, {2, 6}};
     input.result =
         TeamText({TeamOf(0, 3, 3, "Reds"), TeamOf(1, 9, 5), TeamOf(2, 6, 0), TeamOf(3, 6, 6)}, 2, false);
     LevelStandings standings = StandingsOf(input);
@@ -158,6 +161,10 @@ TEST(BattleStandingsTest, ATeamLevelRanksTheTeamsByTheirTotals)
     EXPECT_EQ(standings.rows[0].score, "9");
     EXPECT_EQ(standings.rows[0].before, 4);
     EXPECT_EQ(standings.rows[0].added, 5);
+    EXPECT_EQ(standings.rows[1].before, 6) << "team 2 stood still";
+    EXPECT_EQ(standings.rows[1].added, 0);
+    EXPECT_EQ(standings.rows[3].before, 0) << "no total before: all of it came now";
+    EXPECT_EQ(standings.rows[3].added, 3);
     EXPECT_EQ(standings.outcome, ResultOutcome::None);
     EXPECT_EQ(FinalStandings(standings).outcome, ResultOutcome::Lost);
     input.ownTeam = 1;
@@ -311,12 +318,17 @@ TEST_F(BattleResultScreenTest, AnEliminationLevelShowsThePlaceTheSeatsAndThenThe
         EXPECT_EQ(line.text.find("no such"), std::string::npos) << line.text;
 }
 
-// A team level: the columns in team order take their totals and the level's points, move to their
+// A team level: the columns in team order take their totals before it and what it added, move to their
 // places and show them; the game over raises the winning team's platform.
 TEST_F(BattleResultScreenTest, ATeamLevelCountsTheColumnsAndTheFinalRaisesTheWinner)
 {
     GameEventAdapter::OnClientLevelCompleted.Invoke(
-        TeamText({TeamOf(0, 2, 2, "Reds"), TeamOf(1, 5, 3), TeamOf(2, 4, 1, "Us")}, 2, true));
+        TeamText({TeamOf(0, 1, 0, "Reds"), TeamOf(1, 2, 0), TeamOf(2, 3, 0, "Us")}, 1, false));
+    EXPECT_EQ(Text(screen->LevelPanel()->Detail), "3 (+3)");
+    // The next level's load takes the stage away.
+    Engine::Runtime::Get().Scenes().UnloadScene(screen->StageScene());
+    GameEventAdapter::OnClientLevelCompleted.Invoke(
+        TeamText({TeamOf(0, 2, 0, "Reds"), TeamOf(1, 5, 0), TeamOf(2, 4, 0, "Us")}, 2, true));
     ResultPanel* panel = screen->LevelPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Text(panel->Rank), "2");

@@ -118,8 +118,10 @@ void Team(const StandingsInput& input, const TeamResistResultData& data, LevelSt
         row.score = FrameWork::Format("{0}", t->Scores);
         row.own = input.ownTeam >= 0 && t->BattleTeamId == input.ownTeam;
         row.team = t->BattleTeamId;
-        row.added = t->LevelScores;
-        row.before = t->Scores - t->LevelScores;
+        // The result carries totals only: what the level added is the rise since the last one.
+        const auto previous = input.teamTotals.find(t->BattleTeamId);
+        row.before = previous != input.teamTotals.end() ? previous->second : 0;
+        row.added = t->Scores - row.before;
         standings.rows.push_back(std::move(row));
     }
     Number(standings.rows, standings);

@@ -5,6 +5,7 @@
 // how far along the course the others had come. The result text arrives from the network: a text that
 // is not a result record reads as a relax level.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ struct StandingRow
     bool own = false;
     // Elimination: 0 in the battle, 1 out in this level, 2 out earlier; -1 elsewhere.
     int32_t state = -1;
-    // Team: the team's id, its total before the level and its points of the level; -1 and 0 elsewhere.
+    // Team: the team's id, its total before the level and what the level added to it; -1 and 0
+    // elsewhere.
     int32_t team = -1;
     int32_t before = 0;
     int32_t added = 0;
@@ -79,6 +81,8 @@ struct StandingsInput
     int32_t ownTeam = -1;
     // The server's word on the own finish: 1 qualified, 0 not, -1 none came.
     int32_t ownFinish = -1;
+    // Team battles: each team's total at the previous level's end, by team id (none before the first).
+    std::map<int32_t, int32_t> teamTotals;
 };
 
 // The standings of one level.
