@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "framework/loading/ResourceLoader.h"
 #include "match/GameFlowController.h"
 #include "player/character/PlayerBase.h"
@@ -311,7 +312,7 @@ void BattleResultScreen::ShowSeats(const LevelStandings& standings)
             continue;
         if (Engine::Transform* plate = seat->GetTransform()->Find("Name"))
             if (auto* text = plate->GetSceneObject()->GetComponent<Engine::LabelBase>())
-                text->SetText(seated[i]->name);
+                text->SetText(Engine::TextMarkup::Escape(seated[i]->name));
         if (seated[i]->own)
             ownSeat = static_cast<int32_t>(i);
         if (seated[i]->state == 1)
@@ -384,7 +385,7 @@ void BattleResultScreen::ShowColumns(const LevelStandings& standings)
         if (column == nullptr)
             continue;
         column->GetSceneObject()->SetActive(true);
-        column->SetTeamInfo(teams[i]->name, teams[i]->own);
+        column->SetTeamInfo(Engine::TextMarkup::Escape(teams[i]->name), teams[i]->own);
         column->SetBeginScore1(teams[i]->before, teams[i]->added);
         column->ShowAddScore(teams[i]->added);
         shown.emplace_back(column);

@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "framework/loading/ResourceLoader.h"
 #include "framework/routine/RoutineManager.h"
 #include "match/EliminateResultData.h"
@@ -256,8 +257,8 @@ TEST_F(BattleResultScreenTest, AnEliminationLevelShowsThePlaceTheSeatsAndThenThe
 {
     const uint64_t me = kHumanUid + 1;
     GameEventAdapter::OnClientLevelCompleted.Invoke(
-        EliminationText({Participant(20, "Ann", 0), Participant(me, "Me", 1), Participant(21, "Ben", 0),
-                         Participant(22, "Cy", 1)},
+        EliminationText({Participant(20, "Ann", 0), Participant(me, "Me", 1),
+                         Participant(21, "<size=300>Ben", 0), Participant(22, "Cy", 1)},
                         false));
     ResultPanel* panel = screen->LevelPanel();
     ASSERT_NE(panel, nullptr);
@@ -302,6 +303,9 @@ TEST_F(BattleResultScreenTest, AnEliminationLevelShowsThePlaceTheSeatsAndThenThe
     EXPECT_EQ(Text(standings->Rank), "3");
     ASSERT_GE(standings->Rows.size(), 4u);
     EXPECT_EQ(Text(standings->Rows[0]->Name), "Ann");
+    // A name's markup shows as written.
+    EXPECT_EQ(Text(standings->Rows[1]->Name), Engine::TextMarkup::Escape("<size=300>Ben"));
+    EXPECT_NE(Text(standings->Rows[1]->Name), "<size=300>Ben");
     EXPECT_TRUE(Shown(standings->Rows[2]->Mine));
     EXPECT_FALSE(Shown(standings->Rows[0]->Mine));
     EXPECT_FALSE(standings->Rows[4]->GetSceneObject()->ActiveSelf());

@@ -3,6 +3,7 @@
 #include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "framework/text/StringFormat.h"
 #include "ui/toolkit/InterfaceComponents.h"
 
@@ -35,7 +36,8 @@ const StandingRow* OwnStandingRow(const LevelStandings& standings)
 void ResultRow::Show(const StandingRow& row)
 {
     SetPanelText(Rank, FrameWork::Format("{0}", row.rank));
-    SetPanelText(Name, row.name);
+    // A player's name shows as written, markup included.
+    SetPanelText(Name, Engine::TextMarkup::Escape(row.name));
     SetPanelText(Score, row.score);
     ShowPanelPart(Mine, row.own);
 }
