@@ -118,6 +118,7 @@ void BattleResultScreen::OnLevelOver(const std::string& result)
     input.arrivals = _arrivals;
     input.ownFinish = _ownFinish;
     input.teamTotals = _teamTotals;
+    input.previousPlaces = _places;
     const GameFlowController* controller = GameFlowController::Instance();
     const PlayerBase* local = controller != nullptr ? controller->LocalPlayer() : nullptr;
     if (local != nullptr && local->PlayerWrap())
@@ -132,8 +133,12 @@ void BattleResultScreen::OnLevelOver(const std::string& result)
     _standings = StandingsOf(input);
     _haveStandings = true;
     for (const StandingRow& row : _standings.rows)
+    {
         if (row.team >= 0)
             _teamTotals[row.team] = row.before + row.added;
+        if (row.uid != 0)
+            _places[row.uid] = row.rank;
+    }
     if (ResultPanel* standings = _standingsPanel.Get())
         standings->Hide();
     if (ResultPanel* panel = Panel(_levelPanel, kLevelPanel))

@@ -88,6 +88,8 @@ private:
     int32_t _levels = 0;
     // Each team's total at the last level's end, by team id.
     std::map<int32_t, int32_t> _teamTotals;
+    // Each participant's place at the last level's end, by uid.
+    std::map<uint64_t, int32_t> _places;
     bool _haveStandings = false;
     LevelStandings _standings;
     Engine::Ref<ResultPanel> _levelPanel;

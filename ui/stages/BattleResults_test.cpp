@@ -130,6 +130,12 @@ TEST(BattleStandingsTest, AnEliminationLevelGroupsByStateAndKeepsTheArrivalOrder
     EXPECT_EQ(standings.outcome, ResultOutcome::Eliminated);
     EXPECT_FALSE(standings.final);
 
+    // Those out before this level keep the order of their places at the previous level.
+    input.previousPlaces = {{30, 5}, {31, 2}};
+    input.result = EliminationText(
+        {Participant(30, "Far", 2), Participant(31, "Near", 2), Participant(12, "Ben", 0)}, false);
+    EXPECT_EQ(Names(StandingsOf(input)), (std::vector<std::string>{"Ben", "Near", "Far"}));
+
     struct Case
     {
         int32_t state;

@@ -5,6 +5,7 @@
 #include "match/TeamResistResultData.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace Wobbly
@@ -44,7 +45,7 @@ void Relax(const StandingsInput& input, LevelStandings& standings)
 {
     std::vector<StandingRow>& rows = standings.rows;
     for (const Character& c : input.arrivals)
-        rows.push_back({0, c.name, {}, c.uid != 0 && c.uid == input.ownUid});
+        rows.push_back({0, c.uid, c.name, {}, c.uid != 0 && c.uid == input.ownUid});
     std::vector<Character> rest;
     for (const Character& c : input.characters)
         if (ArrivalIndex(input.arrivals, c.uid) == input.arrivals.size())
@@ -52,7 +53,7 @@ void Relax(const StandingsInput& input, LevelStandings& standings)
     std::stable_sort(rest.begin(), rest.end(),
                      [](const Character& a, const Character& b) { return a.progress > b.progress; });
     for (const Character& c : rest)
-        rows.push_back({0, c.name, {}, c.uid != 0 && c.uid == input.ownUid});
+        rows.push_back({0, c.uid, c.name, {}, c.uid != 0 && c.uid == input.ownUid});
     Number(rows, standings);
     const bool arrived = ArrivalIndex(input.arrivals, input.ownUid) < input.arrivals.size();
     if (input.ownFinish == 1 || (input.ownFinish < 0 && arrived))
@@ -62,7 +63,7 @@ void Relax(const StandingsInput& input, LevelStandings& standings)
 }
 
 // Those still in first, then those out in this level, then those out earlier; arrivals keep their order
-// at the front of their group.
+// at the front of their group, the others keep their places of the previous level.
 void Elimination(const StandingsInput& input, const EliminateResultData& data, LevelStandings& standings)
 {
     struct Entry
@@ -70,6 +71,7 @@ void Elimination(const StandingsInput& input, const EliminateResultData& data, L
         const EliminateData* data;
         int32_t group;
         size_t arrival;
+        int32_t previous;
         size_t order;
     };
     std::vector<Entry> entries;
@@ -77,7 +79,9 @@ void Elimination(const StandingsInput& input, const EliminateResultData& data, L
     {
         const EliminateData& e = data.Data[i];
         const int32_t group = e.State == 0 ? 0 : (e.State == 1 ? 1 : 2);
-        entries.push_back({&e, group, ArrivalIndex(input.arrivals, e.PlayerData.UID), i});
+        const auto place = input.previousPlaces.find(e.PlayerData.UID);
+        const int32_t previous = place != input.previousPlaces.end() ? place->second : INT32_MAX;
+        entries.push_back({&e, group, ArrivalIndex(input.arrivals, e.PlayerData.UID), previous, i});
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b)
@@ -86,11 +90,14 @@ void Elimination(const StandingsInput& input, const EliminateResultData& data, L
                       return a.group < b.group;
                   if (a.arrival != b.arrival)
                       return a.arrival < b.arrival;
+                  if (a.previous != b.previous)
+                      return a.previous < b.previous;
                   return a.order < b.order;
               });
     for (const Entry& e : entries)
     {
         StandingRow row;
+        row.uid = e.data->PlayerData.UID;
         row.name = NameOr(e.data->PlayerData.NickName, "-");
         row.own = input.ownUid != 0 && e.data->PlayerData.UID == input.ownUid;
         row.state = e.group;

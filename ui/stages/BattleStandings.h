@@ -34,6 +34,8 @@ enum class ResultOutcome
 struct StandingRow
 {
     int32_t rank = 0;
+    // The participant's uid (0 for a team or when unknown).
+    uint64_t uid = 0;
     std::string name;
     // Points (teams), empty otherwise.
     std::string score;
@@ -83,6 +85,9 @@ struct StandingsInput
     int32_t ownFinish = -1;
     // Team battles: each team's total at the previous level's end, by team id (none before the first).
     std::map<int32_t, int32_t> teamTotals;
+    // Elimination battles: each participant's place at the previous level's end, by uid, which keeps
+    // the order of those out before this level.
+    std::map<uint64_t, int32_t> previousPlaces;
 };
 
 // The standings of one level.
