@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
+#include "framework/loading/ResourceLoader.h"
 #include "framework/loading/SceneLoaderManager.h"
 #include "framework/text/StringFormat.h"
 #include "match/CorvidGameFlowManager.h"
@@ -31,6 +32,8 @@
 #include "player/roster/PlayerWrapper.h"
 #include "ui/hud/GameUIBattleMessage.h"
 #include "ui/hud/GameUIManager.h"
+#include "ui/stages/BattleResultScreen.h"
+#include "ui/stages/ResultPanel.h"
 #include "ui/toolkit/ToolkitComponents.h"
 
 #include <algorithm>
@@ -45,6 +48,10 @@ using Corvid::Network::CorvidNetwork;
 
 // The picture and line of play come this long after the game start.
 constexpr double kPlayPictureDelay = 3.0;
+// The other pictures wait for what they show to have come in: the count-down's first number and the
+// interface after the count, the result panels once they have been up this long.
+constexpr double kCountPictureDelay = 0.5;
+constexpr double kPanelPictureDelay = 0.6;
 
 std::string Seconds(double seconds)
 {
@@ -157,9 +164,11 @@ void HeadlessBattle::Start()
         AppConfig::SetInstance(std::make_unique<AppConfig>());
     AppConfig& config = *AppConfig::Instance();
     config.SetPlatform(RuntimeType::client);
-    // The battle screen's parts, for the "Gameplayui" template the controller makes.
+    // The battle screen's parts, for the "Gameplayui" template the controller makes; the sprites and
+    // font materials its templates name go through the content's catalogue.
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
+    FrameWork::ResourceLoader::InstallEngineAssetFields();
     config.Config().machine_ip = _options.address;
     config.Config().port = static_cast<decltype(config.Config().port)>(_options.port);
     if (_options.uid != 0)
@@ -178,6 +187,8 @@ void HeadlessBattle::Start()
     manager->authenticator = battle->AddComponent<CorvidLobbyUserAuthenticator>();
     battle->AddComponent<NetworkStart>();
     battle->AddComponent<Corvid::Network::CorvidNetworkView>();
+    // The front end's results after each level and the battle, which go with the battle object.
+    battle->AddComponent<BattleResultScreen>();
     battle->AddComponent<GameFlowController>();
 }
 
@@ -327,6 +338,8 @@ void HeadlessBattle::OnLevelOver(const std::string& result)
     _pilot.Drive(false);
     _screenPending = ScreenPhase::LevelOver;
     _playReportAt = -1.0;
+    // One picture of each level's result panel.
+    _levelPicture = PanelPicture{};
     ++_levels;
     ReportGearStates();
     const char* qualified = _level.qualified < 0 ? "-" : (_level.qualified > 0 ? "yes" : "no");
@@ -435,8 +448,9 @@ void HeadlessBattle::WatchScreen()
         Line(std::string("HUD count display=") + (display != nullptr ? "shown" : "none") +
              " interface=" + shown + " mask=" + (mask != nullptr && mask->ActiveSelf() ? "on" : "off") +
              " waiting=" + (ui->WaitingRunning() ? "running" : "stopped"));
-        ScreenPicture("count");
+        _countPictureAt = Engine::Time::TimeSinceStartAsDouble() + kCountPictureDelay;
     }
+    TakeDuePicture(_countPictureAt, "count");
     if (_playReportAt >= 0.0 && Engine::Time::TimeSinceStartAsDouble() >= _playReportAt)
     {
         _playReportAt = -1.0;
@@ -457,9 +471,68 @@ void HeadlessBattle::WatchScreen()
         Line(std::string("HUD level over interface=") + shown + " item=" +
              (ui->ItemHeld() ? "held" : "empty") + FrameWork::Format(" forward={0:0.00}", forward) +
              " stick touches=" + std::to_string(_pilot.StickTouches()) +
-             " jump taps=" + std::to_string(_pilot.JumpTaps()));
-        ScreenPicture("level_over");
+             " jump taps=" + std::to_string(_pilot.JumpTaps()) + ResultLine(false));
     }
+    const ResultPanel* standings = ResultPanelOf(true);
+    if (standings != nullptr && standings->Shown() && !_standingsSeen)
+    {
+        _standingsSeen = true;
+        Line("HUD game over" + ResultLine(true));
+    }
+    WatchPanel(_levelPicture, ResultPanelOf(false), "level_over");
+    WatchPanel(_standingsPicture, standings, "game_over");
+}
+
+void HeadlessBattle::TakeDuePicture(double& at, const char* name)
+{
+    if (at < 0.0 || Engine::Time::TimeSinceStartAsDouble() < at)
+        return;
+    at = -1.0;
+    ScreenPicture(name);
+}
+
+void HeadlessBattle::WatchPanel(PanelPicture& picture, const ResultPanel* panel, const char* name)
+{
+    if (picture.taken)
+        return;
+    if (panel == nullptr || !panel->Shown())
+    {
+        picture.since = -1.0;
+        return;
+    }
+    const double now = Engine::Time::TimeSinceStartAsDouble();
+    if (picture.since < 0.0)
+        picture.since = now;
+    if (now - picture.since >= kPanelPictureDelay)
+    {
+        picture.taken = true;
+        ScreenPicture(name);
+    }
+}
+
+const ResultPanel* HeadlessBattle::ResultPanelOf(bool final) const
+{
+    const Engine::SceneObject* battle = _battle.Get();
+    const BattleResultScreen* results =
+        battle != nullptr ? battle->GetComponent<BattleResultScreen>() : nullptr;
+    if (results == nullptr)
+        return nullptr;
+    return final ? results->StandingsPanel() : results->LevelPanel();
+}
+
+std::string HeadlessBattle::ResultLine(bool final) const
+{
+    const ResultPanel* panel = ResultPanelOf(final);
+    const Engine::SceneObject* battle = _battle.Get();
+    const BattleResultScreen* results =
+        battle != nullptr ? battle->GetComponent<BattleResultScreen>() : nullptr;
+    if (panel == nullptr || results == nullptr || !panel->Shown())
+        return final ? " standings=none" : " result=none";
+    const LevelStandings& standings = results->Standings();
+    const int32_t rank = standings.ownRank;
+    return std::string(final ? " standings=shown" : " result=shown") +
+           " rank=" + (rank > 0 ? std::to_string(rank) : std::string("-")) +
+           " of=" + std::to_string(standings.rows.size());
 }
 
 void HeadlessBattle::ScreenPicture(const std::string& name)

@@ -24,7 +24,10 @@
 //                those whose every packed field came in the server's state frames, at level over)
 //   client 1001: level over                         (with " result=<text>" when the server sent one)
 //   client 1001: result level=1 rank=1 finish=21.46 s qualified=yes grade=-
+//   client 1001: HUD level over interface=hidden ... result=shown rank=3 of=20  (the result panel: the own
+//                place among the standings the phone knows; "result=none" without the panel)
 //   client 1001: game over
+//   client 1001: HUD game over standings=shown rank=3 of=20   (the final standings panel)
 //   client 1001: disposed
 //   client 1001: disconnected cause=DisconnectByServerLogic
 //   client 1001: reconnect try 1 of 3
@@ -65,6 +68,7 @@ namespace Wobbly
 {
 
 class GameFlowController;
+class ResultPanel;
 
 class HeadlessBattle
 {
@@ -94,8 +98,8 @@ public:
         uint64_t uid = 0;
         std::string token;
         std::string ticket;
-        // Pictures of the screen at the intro's first frame, the count-down, 3 s into play and at level
-        // over go to this folder through `picture` (path → written); empty: none.
+        // Pictures of the screen at the intro's first frame, the count-down, 3 s into play, at level over
+        // and at game over go to this folder through `picture` (path → written); empty: none.
         std::string pictures;
         std::function<bool(const std::string& path)> picture;
     };
@@ -126,6 +130,12 @@ public:
     ScriptedPilot& Pilot() { return _pilot; }
 
 private:
+    // A result panel's picture: since when it shows (-1: not shown), and whether it was taken.
+    struct PanelPicture
+    {
+        double since = -1.0;
+        bool taken = false;
+    };
     struct LevelResult
     {
         int32_t arrivals = 0;
@@ -153,6 +163,11 @@ private:
     // One "HUD ..." line per phase of the battle screen, with what it shows, and its pictures.
     void WatchScreen();
     void ScreenPicture(const std::string& name);
+    void TakeDuePicture(double& at, const char* name);
+    void WatchPanel(PanelPicture& picture, const ResultPanel* panel, const char* name);
+    const ResultPanel* ResultPanelOf(bool final) const;
+    // " result=shown rank=3 of=20" (the level's panel) or " standings=shown ..." (the final one).
+    std::string ResultLine(bool final) const;
     std::string Grade() const;
 
     Options _options;
@@ -209,6 +224,11 @@ private:
     std::string _matching;
     int32_t _syncedTime = -1;
     double _playReportAt = -1.0;
+    // When the count's picture is due (game seconds); -1: none.
+    double _countPictureAt = -1.0;
+    PanelPicture _levelPicture;
+    PanelPicture _standingsPicture;
+    bool _standingsSeen = false;
     int32_t _pictureCount = 0;
     int32_t _introFrames = 0;
     float _placedZ = 0.0f;

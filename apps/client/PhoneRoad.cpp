@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/hotfix/AppdomainManager.h"
+#include "framework/loading/ResourceLoader.h"
 #include "framework/log/Log.h"
 #include "framework/startup/GameStart.h"
 #include "ui/toolkit/ScreenAdapters.h"
@@ -27,6 +28,8 @@ PhoneRoad::~PhoneRoad()
 bool PhoneRoad::Start()
 {
     Engine::RegisterUIComponents();
+    // The sprites and font materials of the screens' templates go through the content's catalogue.
+    FrameWork::ResourceLoader::InstallEngineAssetFields();
     FrameWork::RegisterStartupComponents();
     // Before the boot scene: the start-up shell adds the render-resolution limiter by name.
     Game::RegisterScreenAdapters();

@@ -27,7 +27,8 @@
 // many frames came over direct links.
 //
 // With --pictures DIR the battle client writes pictures of its screen (at the intro's first frame, the
-// count-down, 3 s into play and at level over) into DIR and names each in a "picture" line.
+// count-down, 3 s into play, at level over and at game over) into DIR, each with the widget tree it shows
+// beside it (the same name ending in .json), and names each in a "picture" line.
 //
 // SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
 //
@@ -82,6 +83,7 @@
 #include "net/room/punch/PunchManager.h"
 #include "net/room/settings/ServerSettings.h"
 #include "net/room/transport/EnetClientConnection.h"
+#include "ui/hud/ScreenTree.h"
 
 namespace
 {
@@ -485,7 +487,9 @@ int RunBattle(const Options& options)
         battleOptions.picture = [](const std::string& path)
         {
             Engine::PictureWriter writer;
-            return writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1.0f));
+            // Beside the picture, the widget tree it shows.
+            return writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1.0f)) &&
+                   Wobbly::ScreenTree::Write(Wobbly::ScreenTree::PathFor(path));
         };
     }
     // The phone's sound service, played into the engine's audio model.

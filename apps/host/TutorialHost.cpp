@@ -25,6 +25,9 @@
 #include "player/character/PlayerBase.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "protocol/proto/battle.msg.h"
+#include "ui/hud/GameUIManager.h"
+#include "ui/stages/BattleResultScreen.h"
+#include "ui/stages/ResultPanel.h"
 #include "ui/toolkit/ToolkitComponents.h"
 #include "ui/tutorial/NewbieTextLine.h"
 
@@ -47,6 +50,8 @@ constexpr double kPictureSettle = 0.6;
 constexpr double kPilotLineInterval = 20.0;
 // After game over the finish report has this long (game time) to reach the gateway and be answered.
 constexpr double kReportWait = 3.0;
+// The longest wait for the final standings' picture after game over (game seconds).
+constexpr double kStandingsPictureWait = 4.0;
 constexpr auto kGatewayAnswerWait = std::chrono::seconds(10);
 } // namespace
 
@@ -124,9 +129,11 @@ bool TutorialHost::Start()
     // The texts of the screen and the script: a host has no start-up shell to load them.
     LoadTexts();
 
-    // The battle screen's parts and the tutorial's presenter, for the templates the controller makes.
+    // The battle screen's parts and the tutorial's presenter, for the templates the controller makes;
+    // the sprites and font materials they name go through the content's catalogue.
     Engine::RegisterUIComponents();
     FrameWork::UI::RegisterToolkitComponents();
+    FrameWork::ResourceLoader::InstallEngineAssetFields();
 
     // The intro text lies above the flow's layer: its fade reaches the flow through this hook.
     NewbieTextLine::forceTutorialStep = [](int32_t step)
@@ -182,6 +189,10 @@ void TutorialHost::Frame(double now)
             Line("gateway open " + _options.gateway);
         _services = std::make_unique<BattleServices>();
         _battle = CreateBattleObject().object;
+        // The front end's results after the level and the battle, which go with the battle object.
+        if (Engine::SceneObject* battle = _battle.Get())
+            battle->AddComponent<BattleResultScreen>();
+        _hub.Add(GameEventAdapter::OnClientGameStart, [this]() { _gameStarted = true; });
     }
     GameFlowController* controller = Controller();
     if (controller == nullptr)
@@ -253,7 +264,10 @@ void TutorialHost::AwaitReportAnswer(double now)
         const bool waited = _options.gateway.empty()
                                 ? now - _gameOverAt >= kReportWait
                                 : std::chrono::steady_clock::now() - _gameOverWall >= kGatewayAnswerWait;
-        if (answered || waited)
+        // With pictures, the final standings' one is taken first (they come a moment after game over).
+        const bool pictured =
+            _options.pictures.empty() || _gameOverPicture.taken || now - _gameOverAt >= kStandingsPictureWait;
+        if ((answered || waited) && pictured)
         {
             _over = true;
             if (_finishReports == 0)
@@ -287,6 +301,19 @@ void TutorialHost::WatchScreen(double now)
     watch(_dialogPicture, TutorialScreen::DialogShown(), "dialogue");
     watch(_bannerPicture, TutorialScreen::BannerShown(), "banner");
     watch(_maskPicture, TutorialScreen::BlackMaskShown(), "black_mask");
+    // The battle screen's phases: the count-down (none in the tutorial, whose flow counts nothing), play,
+    // the level's result panel, the final standings.
+    const GameUIManager* ui = GameUIManager::singleton();
+    const Engine::SceneObject* count = ui != nullptr ? ui->CountDisplay() : nullptr;
+    watch(_countPicture, count != nullptr && count->ActiveInHierarchy(), "count");
+    watch(_playPicture, _gameStarted && ui != nullptr && ui->InterfaceShown(), "play");
+    const Engine::SceneObject* battle = _battle.Get();
+    const BattleResultScreen* results =
+        battle != nullptr ? battle->GetComponent<BattleResultScreen>() : nullptr;
+    const ResultPanel* level = results != nullptr ? results->LevelPanel() : nullptr;
+    const ResultPanel* standings = results != nullptr ? results->StandingsPanel() : nullptr;
+    watch(_levelOverPicture, level != nullptr && level->Shown(), "level_over");
+    watch(_gameOverPicture, standings != nullptr && standings->Shown(), "game_over");
 }
 
 void TutorialHost::WatchRooms(double now)

@@ -16,7 +16,9 @@
 //   host 1001: room 1 timeline in 2.50 s            (a room's timeline starts: in, out, or middle N)
 //   host 1001: room 1 entered after its in timeline 2.52 s  (room 0, entered at once: "room 0 entered")
 //   host 1001: room 1 exited
-//   host 1001: picture <path>                       (the first dialogue, banner and black mask)
+//   host 1001: picture <path>                       (the first dialogue, banner and black mask, the
+//                count-down, play, the level's result panel and the final standings, each with its widget
+//                tree beside it)
 //   host 1001: finish report battle=... level=20 ... record uid=1001 win=1 accomplish=1 ... (to the gateway)
 //   host 1001: game over
 //   host 1001: gateway answered the finish report: battle=... level=20 ... record uid=1001 win=1 ...
@@ -28,6 +30,7 @@
 #include "apps/host/GatewayLink.h"
 #include "apps/host/TutorialPilot.h"
 #include "engine/scene/Ref.h"
+#include "match/common/GameEventAdapter.h"
 
 #include <chrono>
 #include <cstdint>
@@ -63,7 +66,8 @@ public:
         std::string gateway;
         // The host's game port (the embedded server also takes phones); 0: a free one.
         int32_t port = 0;
-        // Pictures of the first dialogue, banner and black mask; empty: none.
+        // Pictures of the first dialogue, banner and black mask and of the battle screen's phases; empty:
+        // none.
         std::string pictures;
         std::function<bool(const std::string& path)> picture;
     };
@@ -118,6 +122,12 @@ private:
     ScreenPicture _dialogPicture;
     ScreenPicture _bannerPicture;
     ScreenPicture _maskPicture;
+    ScreenPicture _countPicture;
+    ScreenPicture _playPicture;
+    ScreenPicture _levelOverPicture;
+    ScreenPicture _gameOverPicture;
+    bool _gameStarted = false;
+    EventSubscriptions _hub;
     int32_t _pictureCount = 0;
     int32_t _finishReports = 0;
     double _gameOverAt = -1.0;

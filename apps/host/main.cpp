@@ -19,6 +19,7 @@
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
 #include "net/objects/facade/CorvidNetwork.h"
+#include "ui/hud/ScreenTree.h"
 
 #include <atomic>
 #include <charconv>
@@ -122,7 +123,9 @@ int main(int argc, char** argv)
         options.host.picture = [](const std::string& path)
         {
             Engine::PictureWriter writer;
-            return writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1.0f));
+            // Beside the picture, the widget tree it shows.
+            return writer.WritePng(path, Engine::Color(0.35f, 0.55f, 0.35f, 1.0f)) &&
+                   Wobbly::ScreenTree::Write(Wobbly::ScreenTree::PathFor(path));
         };
     }
     int exitCode = 0;

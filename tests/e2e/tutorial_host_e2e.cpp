@@ -2,9 +2,11 @@
 // reaches game over within a bound of game and wall time, reports each step as the step script says,
 // saves the progress of rooms 1 to 4, sends one finish report that the gateway decodes, enters rooms 1 to
 // 4 through their in timelines and leaves every room through its out timeline, and leaves pictures of a
-// dialogue, a banner and the black mask; resumed at room 3 it starts at 14001 and saves only 4.
+// dialogue, a banner and the black mask, of play, the level's result panel and the final standings;
+// resumed at room 3 it starts at 14001 and saves only 4.
 #include "tests/backend/FakeGateway.h"
 #include "tests/e2e/E2eProcess.h"
+#include "tests/e2e/ScreenTrees.h"
 
 #include "protocol/proto/battle.msg.h"
 
@@ -247,6 +249,34 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
         EXPECT_TRUE(fs::exists(*named)) << *named;
         EXPECT_EQ(fs::path(*named).parent_path(), pictures);
     }
+    // The battle screen's phases, by the widget tree beside each picture (the tutorial counts nothing
+    // down): play, the level's result panel with the player's place (first of one),
+    // the final standings with the own row marked.
+    const auto tree = [&](const std::string& moment)
+    {
+        const auto named = std::find_if(run.pictures.begin(), run.pictures.end(),
+                                        [&](const std::string& path)
+                                        { return path.find("_" + moment + ".png") != std::string::npos; });
+        EXPECT_NE(named, run.pictures.end()) << moment;
+        return named != run.pictures.end() ? E2e::ScreenTree::Of(*named) : std::nullopt;
+    };
+    const std::optional<E2e::ScreenTree> play = tree("play");
+    ASSERT_TRUE(play.has_value());
+    // The tutorial hands the controls out room by room; at the start the screen holds its tip line.
+    EXPECT_TRUE(play->Shows("Gameplayui(Clone)/PlayerTipUI")) << play->Dump();
+    EXPECT_EQ(play->Find("LevelResultPanel(Clone)"), nullptr);
+    const std::optional<E2e::ScreenTree> level = tree("level_over");
+    ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(level->Shows("LevelResultPanel(Clone)/Panel")) << level->Dump();
+    EXPECT_EQ(level->Text("LevelResultPanel(Clone)/Panel/Rank"), "1");
+    EXPECT_EQ(level->Text("LevelResultPanel(Clone)/Panel/RankSuffix"), "st");
+    EXPECT_EQ(level->Text("LevelResultPanel(Clone)/Panel/Detail"), "/1");
+    const std::optional<E2e::ScreenTree> final = tree("game_over");
+    ASSERT_TRUE(final.has_value());
+    EXPECT_TRUE(final->Shows("GameOverStandings(Clone)/Panel")) << final->Dump();
+    EXPECT_EQ(final->Text("GameOverStandings(Clone)/Panel/Rank"), "1");
+    EXPECT_TRUE(final->Shows("GameOverStandings(Clone)/Panel/Row1/Mine"));
+    EXPECT_EQ(final->Text("GameOverStandings(Clone)/Panel/Row1/Rank"), "1");
 }
 
 TEST_F(TutorialHostProcess, ResumedAtRoomThreeStartsAt14001AndSavesOnlyFour)

@@ -121,9 +121,16 @@ def medal():
     b = Builder()
     picture = image(b, "MedalImage", [0, 30], [160, 160], anchor=(0.5, 0.5))
     words = text(b, "MedalText", [0, -80], [360, 50], font=30, anchor=(0.5, 0.5))
-    return b.obj("MedalUI", [0.5, 0.5], [0, 0], [400, 300], [("MedalUI", {
-        "MedalImage": ref(comp(picture, "Image")), "tmp": ref(comp(words, "Text")), "LevelAnimations": []})],
-        [picture, words], active=False)
+    popup = b.obj("MedalUI", [0.5, 0.5], [0, 0], [400, 300], [("MedalUI", {
+        "MedalImage": ref(comp(picture, "Image")), "tmp": ref(comp(words, "Text")), "LevelAnimations": []}),
+        ("CanvasGroup", {}), ("PanelTweenContainer", {})], [picture, words], active=False)
+    # Its entrance, played for every medal; the popup stays open while the tweens run (two seconds).
+    hold = {"keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 1}, {"time": 0.85, "value": 1},
+                     {"time": 1, "value": 0}]}
+    for type_, fields in (("TweenScale", {"From": [0.3, 0.3, 1], "To": [1, 1, 1], "Duration": 0.4, "method": 4}),
+                          ("UITweenAlpha", {"From": 0, "To": 1, "Duration": 2.0, "AnimationCurve": hold})):
+        popup["components"].append({"type": type_, "id": next(b.ids), "fields": fields, "enabled": False})
+    return popup
 
 
 def distance():

@@ -62,21 +62,47 @@ def shape(b, name, pos, size, col, kind="Image", raycast=False, anchor=BL, activ
                  anchor=anchor, active=active, children=children)
 
 
+# The toolkit's curve tweeners: method 2 eases out; each starts disabled and is played forward to show
+# its panel and backward to hide it (0.3 s on unscaled time).
+EASE_OUT = 2
+BOUNCE = 4
+
+
+# A curve that comes in fast, holds and goes out: the factor of a tween that shows something for a while.
+HOLD = {"keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 1}, {"time": 0.85, "value": 1},
+                 {"time": 1, "value": 0}]}
+
+
 def panel_tween(hidden_scale=(0, 0, 1)):
-    # The interface's show and hide: from nothing to full size in 0.3 s, on unscaled time.
-    return ("PanelScaleTween", {"From": list(hidden_scale), "To": [1, 1, 1], "Duration": 0.3,
-                                "IgnoreTimeScale": True}, False)
+    # Grows from nothing to full size.
+    return ("TweenScale", {"From": list(hidden_scale), "To": [1, 1, 1], "Duration": 0.3, "method": EASE_OUT,
+                           "IgnoreTimeScale": True}, False)
 
 
-def button(b, name, pos, size, col, icon_col, double_jump=False, group=False, item=False):
+def panel_fade():
+    # Fades the object's canvas group in.
+    return ("UITweenAlpha", {"From": 0, "To": 1, "Duration": 0.3, "IgnoreTimeScale": True}, False)
+
+
+def panel_slide(hidden, shown):
+    # Slides the anchored position in from off the screen.
+    return ("UITweenAnchorPosition", {"From": list(hidden) + [0], "To": list(shown) + [0], "Duration": 0.3,
+                                      "method": EASE_OUT, "IgnoreTimeScale": True}, False)
+
+
+def button(b, name, pos, size, col, icon_col, double_jump=False, group=False, item=False, skill_sprite=""):
     centre = [0.5, 0.5]
     skill_children = []
     if double_jump:
         skill_children.append(shape(b, "doubleJumpCD", [0, 0], [size[0] * 0.45, size[1] * 0.45],
                                     colour(0, 0, 0, 0.5), kind="Image", anchor=centre, active=True))
     inner = [size[0] * 0.45, size[1] * 0.45]
-    skill = shape(b, "skillicon", [0, 0], inner, colour(1, 0.85, 0.2, 1), anchor=centre,
-                  active=False, children=skill_children)
+    # The skill icon's own sprite is the one the character restores after a special skill.
+    skill_fields = {"color": WHITE, "raycastTarget": False}
+    if skill_sprite:
+        skill_fields["sprite"] = skill_sprite
+    skill = b.obj("skillicon", [0, 0], inner, [("Image", skill_fields)], anchor=centre, active=False,
+                  children=skill_children)
     icon = shape(b, "icon", [0, 0], inner, icon_col, anchor=centre, children=[skill])
     effect = shape(b, "SlideOveref", [0, 0], [size[0] + 20, size[1] + 20], colour(1, 1, 1, 0.35),
                    kind="CircleUIImage", anchor=centre, active=False)
@@ -105,7 +131,7 @@ def gameplayui():
     stick_base["children"] += [knob, light]
     stick = b.obj("Joystick", [480, 540], [960, 1080],
                   [("Image", {"color": colour(0, 0, 0, 0), "raycastTarget": True}), ("Joystick", None),
-                   panel_tween((1, 1, 1))], children=[stick_base])
+                   ("CanvasGroup", {}), panel_fade()], children=[stick_base])
     stick_fields = {"background": ref(comp(stick_base, "RectTransform")), "handle": ref(comp(knob, "RectTransform")),
                     "movelight": ref(comp(light, "RectTransform")), "deadZone": 0.1,
                     "customMoveSize_X": 50, "customMoveSize_Y": 75}
@@ -114,9 +140,9 @@ def gameplayui():
 
     # Jump and attack in their background group, bottom right.
     jump = button(b, "JumpButton", [380, 110], [200, 200], colour(0.25, 0.6, 0.95), colour(0.85, 0.95, 1),
-                  double_jump=True)
+                  double_jump=True, skill_sprite="icon_skill_jump")
     attack = button(b, "AttackButton", [140, 250], [170, 170], colour(0.95, 0.4, 0.3), colour(1, 0.9, 0.85),
-                    group=True)
+                    group=True, skill_sprite="icon_skill_attack")
     buttons = b.obj("AttackAndJump", [1440, 230], [520, 420], [("Animator", {}), panel_tween()],
                     children=[jump, attack])
     attack_cd = b.obj("AttackCdImage", [1580, 500], [170, 170],
@@ -162,16 +188,20 @@ def gameplayui():
     digits = [label(b, n, [x, 50], [40, 70], "0", 52, kind="RichText") for n, x in
               (("TenMin", 130), ("Min", 170), ("TenSec", 230), ("Sec", 270))]
     doc = label(b, "Doc", [200, 50], [20, 70], ":", 52, kind="RichText")
-    main_text = label(b, "CountDownText", [200, -10], [200, 40], "00:00", 26, kind="RichText")
-    seconds = label(b, "Seconds", [360, 50], [80, 40], "0", 22, col=colour(1, 1, 1, 0.6))
+    # The digits are the clock's one time: the plain "mm:ss" text and the count of seconds are kept up to
+    # date for whoever reads them but not shown.
+    main_text = label(b, "CountDownText", [200, -10], [200, 40], "00:00", 26, kind="RichText", active=False)
+    seconds = label(b, "Seconds", [360, 50], [80, 40], "0", 22, col=colour(1, 1, 1, 0.6), active=False)
     clock_ring = b.obj("TimeRing", [50, 50], [80, 80],
                        [("Image", {"color": colour(1, 0.8, 0.2, 0.9), "raycastTarget": False, "type": 3,
                                            "fillMethod": 4, "fillAmount": 1})])
     hand = shape(b, "Hand", [50, 50], [6, 36], WHITE)
     gate = shape(b, "Gate", [50, 50], [24, 24], colour(0.1, 0.1, 0.1, 0.8), kind="CircleUIImage")
     clock_bg = shape(b, "ClockBg", [200, 50], [400, 100], colour(0.08, 0.1, 0.2, 0.65))
+    # The clock fades in at game start and out at level over (its own tween; it keeps out of the
+    # interface's show and hide).
     clock = b.obj("GameTime", [960, 960], [400, 100],
-                  [("ClipAnimation", {}), ("GameTime", None)],
+                  [("ClipAnimation", {}), ("GameTime", None), ("CanvasGroup", {"alpha": 0}), panel_fade()],
                   children=[clock_bg, clock_ring, hand, gate, doc, main_text, seconds] + digits)
     end_number = b.obj(
         "GameEndTimeText", [960, 720], [240, 200],
@@ -197,13 +227,18 @@ def gameplayui():
     exit_button = b.obj("ExitButton", [100, 50], [140, 60],
                         [("Image", {"color": colour(0.3, 0.3, 0.35, 0.9), "raycastTarget": True}), ("Button", {})],
                         children=[exit_label])
-    system = b.obj("SystemGroup", [120, 1010], [240, 100], [panel_tween()], children=[exit_button])
+    system = b.obj("SystemGroup", [120, 1010], [240, 100], [panel_slide([120, 1140], [120, 1010])],
+                   children=[exit_button])
 
     # The medal popup.
     medal_image = shape(b, "MedalImage", [150, 90], [120, 120], colour(1, 0.8, 0.2))
     medal_text = label(b, "MedalText", [150, 20], [300, 40], "", 26)
-    medal = b.obj("MedalUI", [960, 600], [300, 180], [("MedalUI", None), ("ClipAnimation", {})], active=False,
-                  children=[medal_image, medal_text])
+    # It pops up and stays for two seconds: the popup stays open while its tweens run.
+    medal = b.obj("MedalUI", [960, 600], [300, 180],
+                  [("MedalUI", None), ("ClipAnimation", {}), ("CanvasGroup", {}), ("PanelTweenContainer", None),
+                   ("TweenScale", {"From": [0.3, 0.3, 1], "To": [1, 1, 1], "Duration": 0.4, "method": BOUNCE}, False),
+                   ("UITweenAlpha", {"From": 0, "To": 1, "Duration": 2.0, "AnimationCurve": HOLD}, False)],
+                  active=False, children=[medal_image, medal_text])
     next(c for c in medal["components"] if c["type"] == "MedalUI")["fields"] = {
         "MedalImage": ref(comp(medal_image, "Image")), "tmp": ref(comp(medal_text, "Text")),
         "Anim": ref(comp(medal, "ClipAnimation"))}
@@ -250,11 +285,25 @@ def gameplayui():
 
 
 def count_down():
+    # One number a second: each pops from large to its size and fades out at the end of its second,
+    # its tweens running by themselves from the display's creation (delays 0, 1 and 2 s).
     b = Builder()
-    number = label(b, "Number", [0, 0], [600, 300], "3  2  1", 150, col=colour(1, 0.85, 0.2), anchor=[0.5, 0.5])
+    numbers = []
+    for k, value in enumerate(("3", "2", "1")):
+        number = b.obj(f"Number{value}", [0, 0], [300, 300],
+                       [("Text", {"text": value, "fontSize": 200, "color": colour(1, 0.85, 0.2), "alignment": 4,
+                                  "raycastTarget": False}),
+                        ("CanvasGroup", {"alpha": 0}),
+                        ("TweenScale", {"From": [1.8, 1.8, 1], "To": [1, 1, 1], "Duration": 0.35, "Delay": k,
+                                        "method": EASE_OUT}),
+                        ("UITweenAlpha", {"From": 0, "To": 1, "Duration": 1.0, "Delay": k,
+                                          "AnimationCurve": {"keys": [{"time": 0, "value": 1}, {"time": 0.8, "value": 1},
+                                                                      {"time": 1, "value": 0}]}})],
+                       anchor=[0.5, 0.5])
+        numbers.append(number)
     root = b.obj("GameCountDown", [960, 540], [1920, 1080],
                  [("Canvas", {"sortingOrder": 20}), ("EffectAutoDestroy", {"duration": 3.0})], anchor=[0.5, 0.5],
-                 children=[number])
+                 children=numbers)
     return {"root": root}
 
 

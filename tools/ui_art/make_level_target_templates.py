@@ -49,8 +49,9 @@ def widget(b, kind, panel_children, fields, panel_size=(420, 80), extra=()):
     # Centred on the interface's own full-screen rect, so its panel lands where it is laid out.
     root = b.obj(f"LevelTarget_{kind}", list(CENTRE), [0, 0], [1920, 1080],
                  [(f"LevelTarget{kind}", fields)], [panel])
-    root["components"].append({"type": "PanelScaleTween", "id": next(b.ids), "enabled": False, "fields": {
-        "From": [0, 0, 1], "To": [1, 1, 1], "Duration": 0.3, "IgnoreTimeScale": True}})
+    # The toolkit's scale tween (method 2 eases out), played in at game start and out at level over.
+    root["components"].append({"type": "TweenScale", "id": next(b.ids), "enabled": False, "fields": {
+        "From": [0, 0, 1], "To": [1, 1, 1], "Duration": 0.3, "method": 2, "IgnoreTimeScale": True}})
     return root, panel
 
 

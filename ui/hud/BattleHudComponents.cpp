@@ -48,7 +48,6 @@ void RegisterBattleHudComponents()
     ComponentRegistry::Register<GameUILevelInfo>("GameUILevelInfo");
     ComponentRegistry::Register<GameUIItemProgress>("GameUIItemProgress");
     ComponentRegistry::Register<GameUIScaleMove>("GameUIScaleMove");
-    ComponentRegistry::Register<PanelScaleTween>("PanelScaleTween");
     // Spectating, added by the level's rule object on clients.
     ComponentRegistry::Register<ObserveControl>(IObserveControl::kComponentName);
 }

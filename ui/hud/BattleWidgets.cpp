@@ -13,6 +13,7 @@
 #include "gear/modes/survive/Monster.h"
 #include "match/GameFlowController.h"
 #include "player/character/PlayerBase.h"
+#include "ui/toolkit/InterfaceComponents.h"
 
 #include <algorithm>
 #include <charconv>
@@ -109,10 +110,14 @@ void MedalUI::OpenMedalUI(const std::string& medalImage, const std::string& meda
     StartRoutine(LoadAssets(open.front()));
 }
 
-bool MedalUI::Playing(Engine::Ref<Engine::ClipAnimation> anim)
+bool MedalUI::Playing(Engine::Ref<MedalUI> popup)
 {
-    const Engine::ClipAnimation* a = anim.Get();
-    return a != nullptr && a->IsPlaying();
+    const MedalUI* p = popup.Get();
+    if (p == nullptr)
+        return false;
+    const Engine::ClipAnimation* a = p->Anim.Get();
+    const FrameWork::PanelTweenContainer* tweens = p->GetComponent<FrameWork::PanelTweenContainer>();
+    return (a != nullptr && a->IsPlaying()) || (tweens != nullptr && tweens->IsPlaying());
 }
 
 Engine::Routine MedalUI::LoadAssets(Entry entry)
@@ -125,6 +130,12 @@ Engine::Routine MedalUI::LoadAssets(Entry entry)
             if (Engine::ClipAnimationState* state = anim->GetState(LevelAnimations[static_cast<std::size_t>(n - 1)]))
                 anim->clip = state->clip;
         anim->Play();
+    }
+    // The popup's own tweens (when its template has them) are its entrance, run again for every medal.
+    if (FrameWork::PanelTweenContainer* tweens = GetComponent<FrameWork::PanelTweenContainer>())
+    {
+        tweens->ResetTween();
+        tweens->PlayTweens(true);
     }
     // Shared with the load: the routine may be stopped before the load completes.
     auto loaded = std::make_shared<std::shared_ptr<const Engine::Sprite>>();
@@ -155,7 +166,8 @@ void MedalUI::Close()
 
 Engine::Routine MedalUI::CloseMedalUI()
 {
-    co_await Engine::WaitWhile(&MedalUI::Playing, Anim);
+    const Engine::Ref<MedalUI> self(this);
+    co_await Engine::WaitWhile(&MedalUI::Playing, self);
     if (!open.empty())
         open.pop_front();
     if (!open.empty() && !isGameOver)

@@ -76,7 +76,8 @@ public:
     const std::deque<Entry>& Queue() const { return open; }
 
 private:
-    static bool Playing(Engine::Ref<Engine::ClipAnimation> anim);
+    // Its clip, or its panel tweens, still run.
+    static bool Playing(Engine::Ref<MedalUI> popup);
     void Close();
 
     int32_t animationNum = 0;

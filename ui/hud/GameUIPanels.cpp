@@ -42,16 +42,6 @@ void Show(const Engine::Ref<Engine::LabelBase>& label, bool shown)
 }
 } // namespace
 
-// ---------------- PanelScaleTween ----------------
-
-void PanelScaleTween::Fields(Engine::FieldVisitor& f)
-{
-    f.Field("From", From);
-    f.Field("To", To);
-    f.Field("Duration", Duration);
-    f.Field("IgnoreTimeScale", IgnoreTimeScale);
-}
-
 // ---------------- GameTime ----------------
 
 void GameTime::OnCreated()

@@ -8,7 +8,6 @@
 #include "engine/tween/Tween.h"
 #include "match/common/GameEventAdapter.h"
 #include "ui/toolkit/IIgnoreUITween.h"
-#include "ui/toolkit/TweenScale.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,16 +23,13 @@ class SceneObject;
 class Transform;
 } // namespace Engine
 
+namespace FrameWork::Tween
+{
+class Tweener;
+}
+
 namespace Wobbly
 {
-
-// The show and hide animation of a battle-screen panel as its template sets it: a scale tween whose
-// ends and time come from the file.
-class PanelScaleTween : public FrameWork::Tween::TweenScale
-{
-public:
-    void Fields(Engine::FieldVisitor& f);
-};
 
 class GameTime : public Engine::Component, public FrameWork::Tween::IIgnoreUITween
 {

@@ -7,8 +7,10 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/loop/LogCapture.h"
 #include "engine/picture/PictureWriter.h"
+#include "engine/rendering/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -131,6 +133,138 @@ TEST_F(GameplayuiContentTest, TheTemplateComesWired)
     // The count-down display and the event dispatcher resolve.
     EXPECT_NE(FrameWork::ResourceLoader::Instantiate(ui->countTemplate), nullptr);
     EXPECT_NE(FrameWork::ResourceLoader::Instantiate(GameUIManager::kEventSystemAddress), nullptr);
+}
+
+// The texts a person sees under an object: active labels with a visible group alpha, in drawing order.
+std::vector<std::string> VisibleTexts(const Engine::SceneObject& root)
+{
+    std::vector<std::string> texts;
+    for (const Engine::LabelBase* label : root.GetComponentsInChildren<Engine::LabelBase>(false))
+    {
+        float alpha = 1.0f;
+        for (const Engine::Transform* t = label->GetTransform(); t != nullptr; t = t->GetParent())
+            if (const auto* group = t->GetSceneObject()->GetComponent<Engine::CanvasGroup>())
+                alpha *= group->alpha;
+        if (alpha > 0.01f && !label->GetText().empty())
+            texts.push_back(label->GetText());
+    }
+    return texts;
+}
+
+// One time on the clock: its digits read 12:34 for 754 seconds; the plain texts are kept but not shown.
+TEST_F(GameplayuiContentTest, TheClockShowsItsTimeOnce)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    GameEventAdapter::OnClientCameraAnimation.Invoke();
+    GameEventAdapter::OnClientCount.Invoke();
+    GameEventAdapter::OnClientGameStart.Invoke();
+    GameEventAdapter::OnGameTimeSync.Invoke(754);
+    Frames(40);
+    ASSERT_TRUE(ui->GameTimeGo->ActiveInHierarchy());
+    EXPECT_EQ(VisibleTexts(*ui->GameTimeGo.Get()), (std::vector<std::string>{":", "1", "2", "3", "4"}));
+    EXPECT_EQ(ui->_gameCountingDownText->GetText(), "12:34");
+    EXPECT_EQ(ui->_gameCountingTimeText->GetText(), "754");
+}
+
+// The clock fades in at game start and out at level over; the interface's panels grow, fade and slide
+// in when it is shown and go again when it is hidden.
+TEST_F(GameplayuiContentTest, TheTemplatesTweensShowAndHideThePanels)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    auto* clock = ui->GameTimeGo->GetComponent<Engine::CanvasGroup>();
+    auto* stick = Joystick::Instance()->GetComponent<Engine::CanvasGroup>();
+    Engine::Transform* buttons = ui->JumpButton->GetTransform()->GetParent();
+    auto* system = ui->_systemGo->GetComponent<Engine::RectTransform>();
+    ASSERT_TRUE(clock && stick && buttons && system);
+    GameEventAdapter::OnClientCameraAnimation.Invoke();
+    Frames(30);
+    EXPECT_FLOAT_EQ(stick->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(buttons->LocalScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(clock->alpha, 0.0f);
+    GameEventAdapter::OnClientCount.Invoke();
+    Frames(30);
+    EXPECT_FLOAT_EQ(stick->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(buttons->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(system->AnchoredPosition().y, 1010.0f);
+    EXPECT_TRUE(Joystick::Instance()->canPress) << "the stick takes touches once shown";
+    GameEventAdapter::OnClientGameStart.Invoke();
+    Frames(30);
+    EXPECT_FLOAT_EQ(clock->alpha, 1.0f);
+    GameEventAdapter::OnClientLevelCompleted.Invoke("");
+    Frames(30);
+    EXPECT_FLOAT_EQ(clock->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(stick->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(buttons->LocalScale().x, 0.0f);
+    EXPECT_FALSE(system->GetSceneObject()->ActiveSelf());
+}
+
+// The count-down display shows one number a second, each popping in and fading at its second's end.
+TEST_F(GameplayuiContentTest, TheCountDownShowsOneNumberASecond)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    GameEventAdapter::OnClientCameraAnimation.Invoke();
+    GameEventAdapter::OnClientCount.Invoke();
+    Engine::SceneObject* display = ui->CountDisplay();
+    ASSERT_NE(display, nullptr);
+    const std::vector<std::string> none;
+    for (const std::string number : {"3", "2", "1"})
+    {
+        SCOPED_TRACE(number);
+        Frames(3);
+        Engine::Transform* shown = display->GetTransform()->Find("Number" + number);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GT(shown->LocalScale().x, 1.2f) << "it pops in large";
+        Frames(27);
+        EXPECT_EQ(VisibleTexts(*display), std::vector<std::string>{number});
+        EXPECT_FLOAT_EQ(shown->LocalScale().x, 1.0f);
+        Frames(30);
+    }
+    Frames(5);
+    Engine::SceneObject* after = ui->CountDisplay();
+    EXPECT_TRUE(after == nullptr || !after->ActiveInHierarchy())
+        << "the display ends itself after three seconds";
+}
+
+// The skill icons carry the sprites the character keeps to restore its buttons; the clock's warning
+// materials load.
+TEST_F(GameplayuiContentTest, TheButtonsAndTheClockHaveTheirArt)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->GetJumpSkillNormalSprite(), nullptr);
+    ASSERT_NE(ui->GetAttackSkillNormalSprite(), nullptr);
+    EXPECT_NE(ui->GetJumpSkillNormalSprite()->name.find("icon_skill_jump"), std::string::npos);
+    EXPECT_NE(ui->GetAttackSkillNormalSprite()->name.find("icon_skill_attack"), std::string::npos);
+    GameEventAdapter::OnClientGameStart.Invoke();
+    GameEventAdapter::OnGameTimeSync.Invoke(61);
+    GameEventAdapter::OnGameTimeSync.Invoke(60);
+    Frames(2);
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("no such"), std::string::npos) << line.text;
+    const std::shared_ptr<Engine::FontMaterial> yellow = ui->_gameCountingDoc->FontSharedMaterial();
+    ASSERT_NE(yellow, nullptr) << "the 60-second warning styles the clock";
+    EXPECT_EQ(yellow->name, GameUIManager::kYellowMaterial);
+}
+
+// A medal pops up, stays while its tweens run and closes after them.
+TEST_F(GameplayuiContentTest, TheMedalPopsUpAndStaysForItsTweens)
+{
+    GameUIManager* ui = Make();
+    ASSERT_NE(ui, nullptr);
+    Engine::SceneObject* popup = ui->MedalUIObject.Get();
+    ui->OpenMedalUI("icon_flag1", "MEDAL", "1");
+    Frames(3);
+    ASSERT_TRUE(popup->ActiveSelf());
+    EXPECT_LT(popup->GetTransform()->LocalScale().x, 0.9f) << "it starts small";
+    Frames(90);
+    EXPECT_TRUE(popup->ActiveSelf());
+    EXPECT_FLOAT_EQ(popup->GetTransform()->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(popup->GetComponent<Engine::CanvasGroup>()->alpha, 1.0f);
+    Frames(40);
+    EXPECT_FALSE(popup->ActiveSelf()) << "closed once its two seconds have run";
 }
 
 // The objective widgets are put under the interface's transform as they load; their panels must land on

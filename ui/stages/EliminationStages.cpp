@@ -10,6 +10,7 @@
 #include "framework/loading/ResourceLoader.h"
 #include "framework/log/Log.h"
 #include "match/common/GameEventAdapter.h"
+#include "ui/stages/ResultPanel.h"
 #include "ui/stages/TeamScoreBoard.h"
 
 namespace Wobbly
@@ -226,6 +227,8 @@ void RegisterStageComponents()
     ComponentRegistry::Register<RoleIconListContainer>("RoleIconListContainer");
     ComponentRegistry::Register<RolePosSetting>("RolePosSetting");
     ComponentRegistry::Register<TabConfig>("TabConfig");
+    ComponentRegistry::Register<ResultPanel>("ResultPanel");
+    ComponentRegistry::Register<ResultRow>("ResultRow");
 }
 
 } // namespace Wobbly

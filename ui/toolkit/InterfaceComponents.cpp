@@ -264,6 +264,14 @@ void PanelTweenContainer::PlayTweens(bool forward)
         }
 }
 
+bool PanelTweenContainer::IsPlaying() const
+{
+    for (const auto& ref : _tweens)
+        if (const Tween::Tweener* t = ref.Get(); t != nullptr && t->Enabled())
+            return true;
+    return false;
+}
+
 void PanelTweenContainer::OnComplete()
 {
     Completed.Invoke();

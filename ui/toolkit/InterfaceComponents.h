@@ -139,6 +139,8 @@ public:
 
     void PlayTweens(bool forward);
     void ResetTween();
+    // A tween of the panel is still running (a finished one disables itself).
+    bool IsPlaying() const;
     void OnCreated() override;
 
 private:

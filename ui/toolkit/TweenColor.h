@@ -18,6 +18,9 @@ public:
     Engine::Color From = Engine::Color::White();
     Engine::Color To = Engine::Color::White();
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     Engine::Color Value();
     void SetValue(Engine::Color color);
 

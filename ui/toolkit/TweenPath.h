@@ -27,6 +27,9 @@ public:
     std::vector<Engine::Vector3> Path;
     Engine::Ref<Engine::Transform> Target;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     // Resamples Path into _pathPoints.
     void RebuildPoints();
     // The point at v (0..1) along _pathPoints; false with fewer than two points.

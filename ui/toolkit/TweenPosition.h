@@ -13,6 +13,9 @@ public:
     Engine::Vector3 To;
     bool WorldSpace = false;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     Engine::Vector3 Value() const;
     void SetValue(Engine::Vector3 position);
 

@@ -15,6 +15,9 @@ public:
     Engine::Vector3 To;
     bool QuaternionLerp = false;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     Engine::Quaternion Value() const;
     void SetValue(Engine::Quaternion rotation);
 

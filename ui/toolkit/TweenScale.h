@@ -18,6 +18,9 @@ public:
     Engine::Vector3 _defaultScale;
     bool UpdatePosition = false;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     Engine::Vector3 Value() const;
     void SetValue(Engine::Vector3 scale);
 

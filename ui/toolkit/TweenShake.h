@@ -36,6 +36,9 @@ public:
     ::FrameWork::Tween::ShakeType ShakeType = ::FrameWork::Tween::ShakeType::EPosition;
     Engine::Vector3 _tempVector3;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     static TweenShake* Begin(Engine::SceneObject* object, Engine::Vector3 limit, float duration, float delay);
 
 protected:

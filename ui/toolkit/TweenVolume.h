@@ -18,6 +18,9 @@ public:
     float From = 1.0f;
     float To = 1.0f;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     // 0 without a source.
     float Value();
     void SetValue(float volume);

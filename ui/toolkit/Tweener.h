@@ -16,6 +16,11 @@
 #include <optional>
 #include <string>
 
+namespace Engine
+{
+class FieldVisitor;
+}
+
 namespace FrameWork::Tween
 {
 
@@ -56,6 +61,9 @@ public:
     EventDelegateList OnFinished;
     Engine::Ref<Engine::SceneObject> EventReceiver;
     std::string CallWhenFinished;
+
+    // The fields a template file sets (the run state is never read from one).
+    void Fields(Engine::FieldVisitor& f);
 
     // The tweener whose finish callbacks are running; null otherwise.
     static Tweener* Current();

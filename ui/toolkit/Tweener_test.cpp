@@ -1,11 +1,16 @@
 #include "ui/toolkit/Tweener.h"
 
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponents.h"
 #include "engine/ui/UITesting.h"
+#include "ui/toolkit/ToolkitComponents.h"
 #include "ui/toolkit/ToolkitTesting.h"
 #include "ui/toolkit/TweenPath.h"
+#include "ui/toolkit/TweenPosition.h"
 #include "ui/toolkit/TweenScale.h"
 #include "ui/toolkit/TweenVolume.h"
 #include "ui/toolkit/UITweenAlpha.h"
@@ -360,4 +365,62 @@ TEST_F(TweenerTest, VolumeWithoutASourceLogsAndDisables)
     fade->Sample(1.0f, true);
     EXPECT_FLOAT_EQ(source->Volume(), 0.0f);
     EXPECT_FALSE(source->Enabled());
+}
+
+// A template sets a tweener's timing, shape and ends; a fade held by its curve shows at full alpha in
+// the middle of its run and is gone at its end; numbers outside the enumerations run as linear, once.
+TEST_F(TweenerTest, ATemplateAuthorsTheTweenersThatThenRunByThemselves)
+{
+    Engine::RegisterUIComponents();
+    FrameWork::UI::RegisterToolkitComponents();
+    const nlohmann::json document =
+        nlohmann::json::parse(R"({"root": {"id": 1, "name": "Panel", "components": [
+        {"type": "CanvasGroup", "id": 2, "fields": {"alpha": 0}},
+        {"type": "UITweenAlpha", "id": 3, "fields": {"From": 0, "To": 1, "Duration": 2, "Delay": 1,
+            "IgnoreTimeScale": false, "SteeperCurves": true, "TweenGroup": 3,
+            "AnimationCurve": {"keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 1},
+                                        {"time": 0.9, "value": 1}, {"time": 1, "value": 0}]}}},
+        {"type": "TweenScale", "id": 4, "enabled": false, "fields": {"From": [0, 0, 1], "To": [2, 2, 1],
+            "method": 17, "style": 9, "CallWhenFinished": "Done", "EventReceiver": {"ref": 1}}},
+        {"type": "TweenPosition", "id": 5, "enabled": false, "fields": {"method": 3, "style": 2,
+            "To": [0, 40, 0], "WorldSpace": true}}]}})");
+    Engine::LoadErrors errors{"Panel"};
+    const std::shared_ptr<const Engine::ObjectTemplate> made =
+        Engine::ObjectTemplate::Parse(document, "Panel", errors);
+    ASSERT_NE(made, nullptr);
+    Engine::SceneObject* panel = made->Instantiate();
+    ASSERT_NE(panel, nullptr);
+    auto* fade = panel->GetComponent<UITweenAlpha>();
+    auto* scale = panel->GetComponent<TweenScale>();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(scale, nullptr);
+    auto* slide = panel->GetComponent<TweenPosition>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->method, Tweener::Method::EaseInOut);
+    EXPECT_EQ(slide->style, Tweener::Style::PingPong);
+    EXPECT_EQ(slide->To, Engine::Vector3(0, 40, 0));
+    EXPECT_TRUE(slide->WorldSpace);
+    EXPECT_EQ(fade->method, Tweener::Method::Linear);
+    EXPECT_TRUE(fade->SteeperCurves);
+    EXPECT_FALSE(fade->IgnoreTimeScale);
+    EXPECT_EQ(fade->TweenGroup, 3);
+    EXPECT_FLOAT_EQ(fade->Delay, 1.0f);
+    ASSERT_TRUE(fade->AnimationCurve.has_value());
+    EXPECT_EQ(fade->AnimationCurve->Length(), 4);
+    EXPECT_EQ(scale->To, Engine::Vector3(2, 2, 1));
+    EXPECT_EQ(scale->method, Tweener::Method::Linear);
+    EXPECT_EQ(scale->style, Tweener::Style::Once);
+    EXPECT_EQ(scale->CallWhenFinished, "Done");
+    EXPECT_EQ(scale->EventReceiver.Get(), panel);
+    EXPECT_FALSE(scale->Enabled());
+
+    auto* group = panel->GetComponent<Engine::CanvasGroup>();
+    Frames(4, 0.25f); // within the delay: nothing sampled
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    Frames(4, 0.25f); // half way through the run: held at full alpha
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(fade->Enabled());
+    Frames(6, 0.25f); // past the end: faded out, and the tweener disabled itself
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(fade->Enabled());
 }

@@ -22,6 +22,9 @@ public:
     float From = 1.0f;
     float To = 1.0f;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     // 1 without a target; writing without one does nothing.
     float Value();
     void SetValue(float alpha);

@@ -18,6 +18,9 @@ public:
     Engine::Vector3 From;
     Engine::Vector3 To;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     Engine::Vector3 Value();
     void SetValue(Engine::Vector3 position);
     Engine::Vector3 Position() { return Value(); }

@@ -18,6 +18,9 @@ public:
     float From = 100.0f;
     float To = 100.0f;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     float Value();
     void SetValue(float size);
     Engine::RectTransform* CachedWidget();

@@ -17,6 +17,9 @@ public:
     float _from = 0.0f;
     float _to = 1.0f;
 
+    // What a template file sets: the tweener's own fields, then the member's.
+    void Fields(Engine::FieldVisitor& f);
+
     void OnCreated() override;
 
 protected:
