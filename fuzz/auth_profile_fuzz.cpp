@@ -1,14 +1,16 @@
 // The authentication messages (custom types 1 and 2), the participant profile (custom type 0) and the
 // device record: arbitrary bytes through the typed-value custom-type readers and the JSON parsers.
-// Modes, from the first byte:
+// Modes, from the low two bits of the first byte:
 // - custom: the rest is the payload of a custom value of the code in the second byte. A profile
 //   longer than 4096 bytes is refused before it is parsed; whatever is read writes again (a profile
 //   only within the same cap) and reads back to the same record;
 // - typed value: the rest is any typed value, custom values among them;
-// - text: the rest is JSON text for every parser;
+// - text: the rest is JSON text for the parser of the record the next two bits of the first byte
+//   pick (profile, device, request, response);
 // - fields: an object built from the input under the records' own keys, each value of any JSON
-//   type, so that every field's type check is reached.
-// Every record a parser accepts is written again, and that text parses to the same record.
+//   type, so that every field's type check is reached, for the parser picked the same way.
+// Every record a parser accepts is written again, and that text parses to the same record. A text
+// goes to one parser per input: parsing is most of an input's cost, and the parsers share it.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -47,12 +49,23 @@ template <typename R> void ParseAndCheck(std::string_view text)
         CheckRecord(*record);
 }
 
-void AllParsers(std::string_view text)
+void OneParser(uint8_t record, std::string_view text)
 {
-    ParseAndCheck<PlayerBasicInfo>(text);
-    ParseAndCheck<UserDeviceInfo>(text);
-    ParseAndCheck<AuthRequestMessage>(text);
-    ParseAndCheck<AuthResponseMessage>(text);
+    switch (record % 4)
+    {
+    case 0:
+        ParseAndCheck<PlayerBasicInfo>(text);
+        break;
+    case 1:
+        ParseAndCheck<UserDeviceInfo>(text);
+        break;
+    case 2:
+        ParseAndCheck<AuthRequestMessage>(text);
+        break;
+    default:
+        ParseAndCheck<AuthResponseMessage>(text);
+        break;
+    }
 }
 
 template <typename R> const R* Held(const Value& value)
@@ -61,18 +74,21 @@ template <typename R> const R* Held(const Value& value)
     return custom != nullptr ? std::any_cast<R>(&custom->object) : nullptr;
 }
 
-// A custom value read as R writes again and reads back to the same record.
+// A custom value read as R writes again and reads back to the same record (through the custom type
+// when it fits its cap, which also parses the written text again; else as text).
 template <typename R> void CheckCustom(const Value& value, size_t limit)
 {
     const R* record = Held<R>(value);
     FUZZ_CHECK(record != nullptr);
-    CheckRecord(*record);
     TypedValueProtocol protocol;
     std::vector<uint8_t> encoded;
     const bool written = protocol.IProtocol::Serialize(value, encoded);
     FUZZ_CHECK(written == (record->ToString().size() <= limit));
     if (!written)
+    {
+        CheckRecord(*record);
         return;
+    }
     // Code, custom code, 16-bit length, then the text.
     FUZZ_CHECK(encoded.size() >= 4 && encoded.size() - 4 <= limit);
     Value again;
@@ -96,21 +112,30 @@ void Custom(Input& in)
     const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
     switch (code)
     {
+    // What the reader refused the record's own parser refuses too (a profile only within its cap,
+    // which comes before any parsing).
     case PlayerBasicInfo::CustomTypeCode:
-        // The cap comes before any parsing.
-        FUZZ_CHECK(read == (payload.size() <= PlayerBasicInfo::MaxTextBytes && PlayerBasicInfo::Parse(text)));
         if (read)
+        {
+            FUZZ_CHECK(payload.size() <= PlayerBasicInfo::MaxTextBytes);
             CheckCustom<PlayerBasicInfo>(value, PlayerBasicInfo::MaxTextBytes);
+        }
+        else
+        {
+            FUZZ_CHECK(payload.size() > PlayerBasicInfo::MaxTextBytes || !PlayerBasicInfo::Parse(text));
+        }
         break;
     case AuthRequestMessage::CustomTypeCode:
-        FUZZ_CHECK(read == AuthRequestMessage::Parse(text).has_value());
         if (read)
             CheckCustom<AuthRequestMessage>(value, 32767);
+        else
+            FUZZ_CHECK(!AuthRequestMessage::Parse(text));
         break;
     case AuthResponseMessage::CustomTypeCode:
-        FUZZ_CHECK(read == AuthResponseMessage::Parse(text).has_value());
         if (read)
             CheckCustom<AuthResponseMessage>(value, 32767);
+        else
+            FUZZ_CHECK(!AuthResponseMessage::Parse(text));
         break;
     default:
         break;
@@ -209,13 +234,13 @@ constexpr const char* kKeys[] = {"NickName",
                                  "message",
                                  "toPlayerAr"};
 
-void Fields(Input& in)
+void Fields(uint8_t record, Input& in)
 {
     nlohmann::json object = nlohmann::json::object();
     for (int32_t n = 0; n < 24 && in.Remaining() > 0; ++n)
         object[kKeys[in.Byte() % std::size(kKeys)]] = SomeValue(in, 0);
     // Invalid UTF-8 in the built texts is replaced, as the records' own writer does.
-    AllParsers(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    OneParser(record, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 } // namespace
@@ -233,7 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     Input in(data, size);
-    switch (in.Byte() % 4)
+    const uint8_t first = in.Byte();
+    const auto record = static_cast<uint8_t>(first >> 2);
+    switch (first % 4)
     {
     case 0:
         Custom(in);
@@ -244,11 +271,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
     {
         const std::span<const uint8_t> text = in.Take(in.Remaining());
-        AllParsers(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        OneParser(record, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         break;
     }
     default:
-        Fields(in);
+        Fields(record, in);
         break;
     }
     return 0;

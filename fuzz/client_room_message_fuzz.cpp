@@ -5,11 +5,15 @@
 // instantiation and destruction, property changes, ping answers, ownership changes, the close request,
 // the backfill answers and view updates; a selector from 0xF0 up sends its low bits as any other tag.
 // A short or malformed body fails its message only (the dispatch throws, the driver logs it); nothing
-// may read outside a body. Every input starts from the same joined room: at the end of an input that
-// sent a message that changes the room (joins, leaves, the refused join, property changes, the close
-// request) the client joins it again; otherwise it stays (a join costs more than most inputs).
+// may read outside a body. Every input starts from the same joined room: at the end of an input after
+// which the client differs from the client as joined (its state, room, players and their properties),
+// or that sent a join answer the client read or the refused join, the client joins again; otherwise it
+// stays (a join answer costs more to read than most inputs, and most fuzzed ones are not read).
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/ClientFacade.h"
@@ -17,6 +21,7 @@
 #include "net/objects/facade/FacadeTestComponents.h"
 #include "net/objects/facade/RPCMethodCache.h"
 #include "net/room/client/NetworkingClient.h"
+#include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
 #include "net/room/protocol/CloseConnectionEvent.h"
 #include "net/room/protocol/CustomEvent.h"
@@ -54,23 +59,93 @@ std::uint8_t Selector(std::uint8_t tag)
     return static_cast<std::uint8_t>(0xF0 | (tag & 0x0F));
 }
 
-void Deliver(NetworkingClient& client, std::uint8_t tag, std::span<const std::uint8_t> body)
+// False when the message's body did not read.
+bool Deliver(NetworkingClient& client, std::uint8_t tag, std::span<const std::uint8_t> body)
 {
     // Flag byte (no ping code), tag, body.
     std::vector<std::uint8_t> frame{0, tag};
     frame.insert(frame.end(), body.begin(), body.end());
     MessagePtr message = Message::Create(frame, true);
     if (!message)
-        return;
+        return false;
     try
     {
         client.MessageReceived(ReceivedMessageArgs{message.get(), SendMode::Reliable});
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
         // The body failed; the driver logs it and goes on with the next message.
+        return std::string_view(e.what()).find("Could not read the body") != 0;
     }
+    return true;
 }
+
+// What the client holds of its room, to tell whether an input changed it.
+struct PlayerState
+{
+    std::int32_t key = 0;
+    const Player* player = nullptr;
+    std::int32_t actorNr = 0;
+    std::string nickName;
+    std::optional<std::string> userId;
+    bool local = false;
+    bool inactive = false;
+    bool rejoined = false;
+    std::uint8_t leaveReason = 0;
+    std::string punchInfo;
+    Utilities::Hashtable properties;
+    bool operator==(const PlayerState&) const = default;
+};
+
+struct JoinedState
+{
+    ClientState state = ClientState::PeerCreated;
+    DisconnectCause cause = DisconnectCause::None;
+    const Room* room = nullptr;
+    std::int32_t localActorNr = 0;
+    std::string name;
+    std::int32_t masterClientId = 0;
+    bool open = false;
+    bool visible = false;
+    bool removed = false;
+    bool autoCleanUp = false;
+    std::uint8_t maxPlayers = 0;
+    std::int32_t playerTtl = 0;
+    int playerCount = 0;
+    Utilities::Hashtable properties;
+    std::vector<PlayerState> players;
+    bool operator==(const JoinedState&) const = default;
+
+    static JoinedState Of(const NetworkingClient& client)
+    {
+        JoinedState s;
+        s.state = client.State();
+        s.cause = client.DisconnectedCause;
+        s.room = client.CurrentRoom.get();
+        s.localActorNr = client.LocalPlayer->ActorNumber();
+        if (const Room* room = s.room)
+        {
+            s.name = room->Name();
+            s.masterClientId = room->MasterClientId();
+            s.open = room->IsOpen();
+            s.visible = room->IsVisible();
+            s.removed = room->RemovedFromList();
+            s.autoCleanUp = room->AutoCleanUp();
+            s.maxPlayers = room->MaxPlayers();
+            s.playerTtl = room->PlayerTtl();
+            s.playerCount = room->PlayerCount();
+            s.properties = room->CustomProperties();
+            for (const auto& [key, player] : room->Players())
+                s.players.push_back({key, player.get(), player->ActorNumber(), player->NickName(),
+                                     player->UserId(), player->IsLocal(), player->IsInactive(),
+                                     player->HasRejoined(), player->LeaveReason, player->PunchInfo(),
+                                     player->CustomProperties()});
+        }
+        return s;
+    }
+};
+
+JoinedState g_joined;
 
 JoinAnswer OwnJoin()
 {
@@ -97,6 +172,7 @@ void Rejoin(NetworkingClient& client)
     client.CurrentRoom.reset();
     client.LocalPlayer->ChangeLocalID(-1);
     Deliver(client, OperationCode::JoinRoom, own);
+    g_joined = JoinedState::Of(client);
 }
 
 void EnsureProbes()
@@ -230,9 +306,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FuzzSupport::WriteSeedsIfAsked(Seeds);
     FuzzSupport::StartClientFacade();
     NetworkingClient& client = *CorvidNetwork::NetworkingClient();
-    client.ServerMode = ServerMode::Client;
-    // The link's kind without a link: the failed connect it queues is dropped.
+    // The link's kind without a link: the in-memory connect fails at once (no embedded server runs)
+    // and the failed connect it queues is dropped. What the client sends then goes nowhere; over an
+    // ENet link that never came up it would wait in the link's queue for good, a little more after
+    // every input, and libFuzzer would take each input for a leak and scan the heap.
+    client.ServerMode = ServerMode::Host;
     client.Connect("", -1, ServerConnection::HostGameServer);
+    client.ServerMode = ServerMode::Client;
     static int handlerOwner = 0;
     client.Callbacks().AddCustomEventHandler(&handlerOwner,
                                              [](const CustomEvent& e) { (void)e.EventContent; });
@@ -240,11 +320,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-bool ChangesTheRoom(std::uint8_t tag)
+// Messages whose effect a comparison of the room does not show: a join answer read (it records the
+// sender's connection), the refused join (it keeps the message and disconnects).
+bool AlwaysRejoinAfter(std::uint8_t tag, bool read)
 {
-    return tag == OperationCode::JoinRoom || tag == OperationCode::LeaveRoom ||
-           tag == OperationCode::JoinRoomFailed || tag == OperationCode::PropertiesChanged ||
-           tag == OperationCode::CloseConnection;
+    return (tag == OperationCode::JoinRoom && read) || tag == OperationCode::JoinRoomFailed;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -259,13 +339,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t tag =
             selector >= 0xF0 ? static_cast<std::uint8_t>(selector & 0x0F) : kTags[selector % kTagCount];
         const std::span<const std::uint8_t> body = in.Take(in.U16());
-        roomChanged = roomChanged || ChangesTheRoom(tag);
-        Deliver(client, tag, body);
+        const bool read = Deliver(client, tag, body);
+        roomChanged = roomChanged || AlwaysRejoinAfter(tag, read);
     }
     Engine::Runtime::Get().Frame(0.02f);
     if (!FuzzSupport::PosesFinite())
         __builtin_trap();
-    if (roomChanged)
+    if (roomChanged || !(JoinedState::Of(client) == g_joined))
         Rejoin(client);
     return 0;
 }

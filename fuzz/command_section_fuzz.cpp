@@ -9,6 +9,9 @@
 // - round trip: a phone writes the inputs of one frame and the server writes the results of one tick
 //   (a one-dimensional body and a rigid body) with the real writers; the other end reads exactly what
 //   was written (inputs after the server's check).
+//
+// Building a peer costs far more than an input: the peers of each mode live for the process, and
+// each input starts from their behaviours and schedulers put back as created.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -108,6 +111,16 @@ protected:
                command.Result.velocity == command.Correction.CorrectionTo.velocity;
     }
 };
+
+// Puts back what the harness keeps of its own.
+void Restart(CountingAxis& axis, int32_t dejitterBuffer)
+{
+    axis.ResetCommands();
+    axis.dejitterBuffer = dejitterBuffer;
+    axis.x = axis.v = 0.0f;
+    axis.refused = axis.clamped = 0;
+    axis.serverTicks = 0;
+}
 
 // A server-driven object whose result is a whole rigid-body state.
 class NoInput final : public ISerializableCommandItem<NoInput>
@@ -254,13 +267,32 @@ RigidBodyResult AnyBody(Input& in, const BodyConfig& config)
 // phone's and a server-driven body.
 struct Peer
 {
-    Peer(DelayedLink& link, int32_t actor, const BodyConfig& config) : peer(link, actor)
+    Peer(DelayedLink& link, int32_t actor) : peer(link, actor)
     {
         phone = Make<CountingAxis>(kPhoneView, kPhone);
         other = Make<CountingAxis>(kOtherView, kOtherPhone);
         body = Make<BodyBehaviour>(kBodyView, kServer);
         bodyObject->serverNetObject = true;
-        config.Apply(*body);
+        dejitterBuffer = phone->dejitterBuffer;
+        applied.Apply(*body);
+    }
+
+    // As built, with the body's items configured.
+    void Reset(const BodyConfig& config)
+    {
+        peer.scheduler->ResetTicks();
+        Restart(*phone, dejitterBuffer);
+        Restart(*other, dejitterBuffer);
+        body->ResetCommands();
+        body->state = RigidBodyResult();
+        // Putting the ring back keeps the items' sync states: set again only when they differ.
+        if (config.sync != applied.sync || config.lerp != applied.lerp)
+            config.Apply(*body);
+        else
+            config.Apply(body->state);
+        applied = config;
+        peer.network->inbox.clear();
+        frameId = subFrameId = steps = 0;
     }
 
     template <class Behaviour> Behaviour* Make(int32_t viewId, int32_t owner)
@@ -304,23 +336,47 @@ struct Peer
     CountingAxis* other = nullptr;
     BodyBehaviour* body = nullptr;
     NetObject* bodyObject = nullptr;
+    BodyConfig applied;
+    int32_t dejitterBuffer = 0;
     int32_t frameId = 0;
     int32_t subFrameId = 0;
     int32_t steps = 0;
 };
 
-// Declared after the peers: their objects go with the engine before their tick engines and
-// schedulers do.
-struct ResetEngineFirst
+// The peers of the modes, each pair on a link of its own. Never destroyed: the engine's objects and
+// the peers' tick engines last as long as the process.
+struct Peers
 {
-    ~ResetEngineFirst() { Engine::Runtime::Reset(); }
+    Peers()
+    {
+        // A tick engine's first send carries a state frame for new connections; spent here, so that
+        // every round trip sends the same.
+        tripPhone.SendServerClient(0);
+        tripServer.SendServerClient(0);
+    }
+    DelayedLink serverLink;
+    Peer server{serverLink, kServer};
+    DelayedLink clientLink;
+    Peer client{clientLink, kPhone};
+    DelayedLink tripLink;
+    Peer tripServer{tripLink, kServer};
+    Peer tripPhone{tripLink, kPhone};
 };
 
-// What the server keeps of a phone's inputs passed the input check.
-void CheckStoredInputs(CountingAxis& behaviour)
+Peers& ThePeers()
+{
+    static Peers* const peers = new Peers();
+    return *peers;
+}
+
+// What the server keeps of a phone's inputs passed the input check: in frame `only` of the ring (the
+// one a message can write), or in every frame.
+void CheckStoredInputs(CountingAxis& behaviour, int32_t only = -1)
 {
     const CommandTicks& t = behaviour.Ticks();
-    for (int32_t f = 0; f < t.F; ++f)
+    const int32_t first = only < 0 ? 0 : only;
+    const int32_t end = only < 0 ? t.F : std::min(only + 1, t.F);
+    for (int32_t f = first; f < end; ++f)
         for (int32_t s = 0; s < t.S; ++s)
         {
             const AxisInput& input = behaviour.CommandAt(f, s).Input;
@@ -335,9 +391,8 @@ void CheckStoredInputs(CountingAxis& behaviour)
 
 void ReceivePath(Input& in, bool server, const BodyConfig& config)
 {
-    DelayedLink link;
-    Peer peer(link, server ? kServer : kPhone, config);
-    const ResetEngineFirst reset;
+    Peer& peer = server ? ThePeers().server : ThePeers().client;
+    peer.Reset(config);
     const int32_t warmUp = in.InRange(0, 7);
     for (int32_t i = 0; i < warmUp; ++i)
         peer.Step();
@@ -357,12 +412,17 @@ void ReceivePath(Input& in, bool server, const BodyConfig& config)
         peer.peer.network->inbox.clear();
         if (server)
         {
-            CheckStoredInputs(*peer.phone);
-            CheckStoredInputs(*peer.other);
+            int32_t position = 0;
+            const auto frame = static_cast<int32_t>(ArraySerializeExt::Read(
+                std::span<const uint8_t>(message), position, peer.Master().FrameCountBits()));
+            CheckStoredInputs(*peer.phone, frame);
+            CheckStoredInputs(*peer.other, frame);
         }
     }
     if (server)
     {
+        CheckStoredInputs(*peer.phone);
+        CheckStoredInputs(*peer.other);
         // One tick per step, plus what a backlog may run ahead.
         for (const CountingAxis* b : {peer.phone, peer.other})
             FUZZ_CHECK(b->serverTicks <= peer.steps + 2 * b->maxDejitterBuffer);
@@ -371,10 +431,10 @@ void ReceivePath(Input& in, bool server, const BodyConfig& config)
 
 void RoundTrip(Input& in, const BodyConfig& config)
 {
-    DelayedLink link;
-    Peer server(link, kServer, config);
-    Peer phone(link, kPhone, config);
-    const ResetEngineFirst reset;
+    Peer& server = ThePeers().tripServer;
+    Peer& phone = ThePeers().tripPhone;
+    server.Reset(config);
+    phone.Reset(config);
     const CommandTicks& t = phone.phone->Ticks();
 
     // The inputs of one frame, phone to server.
@@ -451,6 +511,8 @@ void RoundTrip(Input& in, const BodyConfig& config)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Engine::Log::SetEchoToStderr(false);
+    Engine::Runtime::Reset();
+    ThePeers();
     return 0;
 }
 
@@ -463,7 +525,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BodyConfig config;
     config.sync = in.Byte();
     config.lerp = in.Byte();
-    Engine::Runtime::Reset();
     if (mode == 2)
         RoundTrip(in, config);
     else

@@ -30,11 +30,15 @@ mkdir -p "$logs"
 # The targets are independent and each runs one process: they run side by side, a core each. New
 # inputs go to the build folder; the checked-in seeds are only read. Every target runs even when
 # another found something.
+# A feature counts as rare only until it was hit twice (libFuzzer's default is 255): with hundreds of
+# message kinds behind one target, thousands of features stay below 255 for minutes, and scanning that
+# list on every hit took most of the time (the backend-message target ran a sixth as fast).
 run_target() {
   t="$1"
   work="$build/corpus/$t"
   mkdir -p "$work" "fuzz/corpus/$t"
   if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -entropic_feature_frequency_threshold=2 \
     -artifact_prefix="$build/$t-" "$work" "fuzz/corpus/$t" >"$build/fuzz-logs/$t.log" 2>&1; then
     echo "fuzz: $t passed"
   else

@@ -147,6 +147,41 @@ public:
     // Results that arrived out of order or where none may come from (dropped), and their sum.
     uint32_t DroppedResults() const { return irregularResults.Occurrences() + refusedResults.Occurrences(); }
 
+    // Forgets every tick, as a behaviour just created on the same tick engine: blank commands in
+    // the ring, no latest ticks, no jitter samples, no counts. Settings stay, the jitter buffer as it
+    // adapted included. Not during a scheduler pass.
+    virtual void ResetCommands()
+    {
+        const TInput blankInput{};
+        const TResult blankResult{};
+        for (auto& frame : this->frames)
+        {
+            frame->Clear();
+            for (CommandType& command : frame->Commands)
+            {
+                command.Input.CopyFrom(blankInput);
+                command.Result.CopyFrom(blankResult);
+                command.Correction.CorrectionFrom.CopyFrom(blankResult);
+                command.Correction.CorrectionTo.CopyFrom(blankResult);
+                command.Correction.SmoothPos = 0;
+                command.Correction.SmoothSize = 0;
+            }
+        }
+        dejitterSampleSum = 0;
+        dejitterSampleCount = 0;
+        latestSentServerFrameId = latestSentServerSubFrameId = -1;
+        latestReceivedServerFrameId = latestSentClientFrameId = -1;
+        latestReceivedClientFrameId = latestReceivedClientSubFrameId = -1;
+        latestExecuteServerFrameId = -1;
+        latestExecuteServerSubFrameId = ticks.S - 1;
+        latestExecuteClientFrameId = latestExecuteClientSubFrameId = -1;
+        latestCollectedServerFrameId = latestCollectedServerSubFrameId = -1;
+        latestCollectedClientFrameId = latestCollectedClientSubFrameId = -1;
+        irregularResults.Reset();
+        refusedResults.Reset();
+        earlyResults.Reset();
+    }
+
     // --- engine and tick-engine hooks ---
     void OnNetCreated() override
     {
@@ -485,6 +520,21 @@ public:
     }
     static constexpr float PaceWindowSeconds = 2.0f;
 
+    void ResetCommands() override
+    {
+        Base::ResetCommands();
+        paceRing.fill(0);
+        paceSum = 0;
+        paceStep = 0;
+        pendingTicks = 0;
+        ownTick = false;
+        ownFrameId = ownSubFrameId = -1;
+        droppedTicks = 0;
+        for (RateLimitedLog* log :
+             {&refusedInputs, &clampedInputs, &refusedLeads, &lateInputs, &droppedTickLog})
+            log->Reset();
+    }
+
     // --- IOnServerClientSerialize ---
     SerializationFlags OnNetSerialize(std::span<uint8_t> buffer, int32_t& bitposition, SerializationFlags,
                                       int32_t frameId, int32_t& originFrameId,
@@ -733,6 +783,13 @@ public:
     using typename Base::CommandType;
 
     bool isClient() const { return !this->isServer(); }
+
+    void ResetCommands() override
+    {
+        Base::ResetCommands();
+        pending = false;
+        targetFrameId = targetSubFrameId = -1;
+    }
 
     // The server drives the object alone: its results go to every phone.
     void OnNetCreated() override

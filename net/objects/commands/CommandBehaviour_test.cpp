@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Corvid::Network;
 using namespace Corvid::Network::Testing;
@@ -319,6 +320,63 @@ TEST_F(CommandBehaviourTest, ResultsAreTakenOnlyOnClientsInOrder)
     Deliver(ResultSection(7.0f), 3, 1);
     EXPECT_EQ(behaviour->DroppedResults(), 1u);
     EXPECT_EQ(behaviour->latestReceivedClientFrameId, -1);
+}
+
+TEST_F(CommandBehaviourTest, AfterAResetTheServerRunsAStreamAsAFreshBehaviourDoes)
+{
+    // Clamped and refused inputs, a flood that fills the pace window and moves the jitter buffer, a
+    // lead out of reach: what the server keeps between steps. Each step: ticks run, latest tick.
+    const auto run = [&]
+    {
+        std::vector<int32_t> trace;
+        int32_t frame = 0;
+        for (int32_t step = 0; step < 60; ++step)
+        {
+            for (int32_t i = 0; i < (step < 20 ? 4 : 1); ++i)
+            {
+                frame = (frame + 1) % 30;
+                std::array<AxisInput, 3> inputs;
+                inputs[0].force = {step % 3 == 0 ? 50.0f : 1.0f, 0.0f, 0.0f};
+                inputs[1].force = {step % 7 == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.5f, 0.0f,
+                                   0.0f};
+                Deliver(InputSection(inputs), frame);
+            }
+            if (step == 40)
+                Deliver(InputSection({1, 0, 0}), (frame + 15) % 30);
+            trace.push_back(RunServerStep());
+            trace.push_back(behaviour->latestExecuteServerFrameId * 3 +
+                            behaviour->latestExecuteServerSubFrameId);
+        }
+        for (const uint32_t count :
+             {behaviour->ClampedInputs(), behaviour->RefusedInputs(), behaviour->RefusedLeads(),
+              behaviour->LateInputs(), behaviour->DroppedTicks()})
+            trace.push_back(static_cast<int32_t>(count));
+        return trace;
+    };
+    Build(1);
+    const int32_t buffer = behaviour->dejitterBuffer;
+    const std::vector<int32_t> fresh = run();
+    EXPECT_NE(run(), fresh) << "the first run left its ticks behind";
+    behaviour->ResetCommands();
+    behaviour->dejitterBuffer = buffer;
+    EXPECT_EQ(run(), fresh);
+
+    // A client takes a result for a tick it had taken before the reset, into a blank ring.
+    Build(2);
+    Frames(1, 0.02f);
+    const int32_t f = behaviour->latestCollectedClientFrameId;
+    const int32_t s = behaviour->latestCollectedClientSubFrameId;
+    Deliver(ResultSection(4.0f), f, s);
+    Deliver(ResultSection(5.0f), f, s);
+    ASSERT_EQ(behaviour->DroppedResults(), 1u);
+    behaviour->ResetCommands();
+    EXPECT_EQ(behaviour->DroppedResults(), 0u);
+    EXPECT_EQ(behaviour->latestReceivedClientFrameId, -1);
+    EXPECT_EQ(behaviour->CommandAt(f, s).Correction.CorrectionTo.position, 0.0f);
+    Deliver(ResultSection(6.0f), f, s);
+    EXPECT_EQ(behaviour->DroppedResults(), 0u);
+    EXPECT_EQ(behaviour->latestReceivedClientFrameId, f);
+    EXPECT_EQ(behaviour->CommandAt(f, s).Correction.CorrectionTo.position, 6.0f);
 }
 
 TEST_F(CommandBehaviourTest, TheSectionCarriesWhatThisPeerMayWrite)

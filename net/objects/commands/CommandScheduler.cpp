@@ -153,6 +153,26 @@ void CommandScheduler::EndPass()
     pendingAdds.clear();
 }
 
+void CommandScheduler::ResetTicks()
+{
+    keyFrame = -1;
+    keySubFrame = -1;
+    realAheadTicks = -1;
+    realDelayedTicks = -1;
+    realTotalDelayedTicks = -1;
+    latestSimulateFrameId = -1;
+    latestSimulateSubFrameId = ticks.S - 1;
+    simulateFlag = false;
+    corrections = 0;
+    resimulatedTicks = 0;
+    lastResimulatedTicks = 0;
+    simulatedTicks = 0;
+    physicsSteps = 0;
+    for (RateLimitedLog* log :
+         {&tooEarly, &invalidLead, &tooManyPredictions, &nothingSimulated, &severalTicks})
+        log->Reset();
+}
+
 void CommandScheduler::SetCommandEnabled(bool enabled)
 {
     if (enabled == commandEnabled)

@@ -76,6 +76,10 @@ public:
     // Client: whether to correct now, and the tick (frame -1 when none).
     bool CheckShouldDoCorrection(int32_t& correctedFrameId, int32_t& correctedSubFrameId);
 
+    // Forgets every tick it ran and its counts, as a new scheduler of the same tick engine; the
+    // registry and the settings stay. Not during a pass.
+    void ResetTicks();
+
     // --- what happened (tests and diagnostics) ---
     int64_t Corrections() const { return corrections; }
     int64_t ResimulatedTicks() const { return resimulatedTicks; }

@@ -283,6 +283,41 @@ TEST_F(CommandSchedulerTest, TheLeadDecidesHowManyTicksAStepPredicts)
     }
 }
 
+TEST_F(CommandSchedulerTest, AfterAResetAClientSchedulerRunsAsAFreshOne)
+{
+    Build(2);
+    Script& a = NewScript("A");
+    scheduler->Register(a, &a, 2001);
+    // Six frames of predictions and a result of an earlier tick that differs, at the first step
+    // (nothing simulated yet to correct) and at the last (a correction).
+    const auto run = [&]
+    {
+        trace.clear();
+        int32_t f = 0;
+        int32_t s = 0;
+        for (int32_t i = 0; i <= 18; ++i)
+        {
+            a.need = i == 0 || i == 18;
+            a.resultFrame = a.need ? 4 : -1;
+            a.resultSub = a.need ? 1 : -1;
+            scheduler->OnPreSimulate(f, s);
+            scheduler->OnPostSimulate();
+            scheduler->Ticks().StepOneSubFrame(f, s);
+        }
+        std::vector<std::string> seen = trace;
+        seen.push_back(std::to_string(scheduler->Corrections()) + " " +
+                       std::to_string(scheduler->SimulatedTicks()) + " " +
+                       std::to_string(scheduler->ResimulatedTicks()) + " " +
+                       std::to_string(scheduler->RealAheadTicks()));
+        return seen;
+    };
+    const std::vector<std::string> fresh = run();
+    EXPECT_NE(run(), fresh) << "the first run left its ticks behind";
+    scheduler->ResetTicks();
+    EXPECT_EQ(run(), fresh);
+    EXPECT_TRUE(scheduler->IsRegistered(a));
+}
+
 TEST_F(CommandSchedulerTest, WithCommandsOffNothingRunsAndPhysicsStepsItself)
 {
     Build(2);

@@ -17,6 +17,7 @@ public:
         return std::has_single_bit(count);
     }
     uint32_t Occurrences() const { return count; }
+    void Reset() { count = 0; }
 
 private:
     uint32_t count = 0;
