@@ -28,10 +28,9 @@
 #endif
 
 #include "bench/AllocationCounter.h"
-#include "bench/Series.h"
+#include "bench/BotBenchSupport.h"
 
 #include "bots/AIConfigData.h"
-#include "bots/BotComponents.h"
 #include "bots/BotServices.h"
 #include "bots/inputs/NpcCharacterInput.h"
 #include "bots/inputs/NpcCharacterInputBumpper.h"
@@ -55,9 +54,6 @@
 #include "engine/loop/Runtime.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
@@ -65,10 +61,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
 #include "framework/loading/ResourceLoader.h"
-#include "gear/core/FloorGearLinks.h"
-#include "gear/core/GearComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/Goal.h"
 #include "gear/modes/bump/BumpperGenerator.h"
@@ -79,22 +72,12 @@
 #include "match/common/GameEventAdapter.h"
 #include "modes/LevelSceneComponents.h"
 #include "modes/ModesComponents.h"
-#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
-#include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/sync/SyncTransform.h"
-#include "player/character/AvatarStandIns.h"
-#include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
 #include "player/respawn/ItemSlotAndRespawnComponents.h"
-#include "player/roster/PlayerBasicInfo.h"
 #include "player/roster/PlayerManager.h"
-#include "player/roster/PlayerWrapper.h"
-#include "player/walker/AdvancedWalkerController.h"
-#include "player/walker/Mover.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,19 +86,15 @@ namespace
 {
 
 using namespace Engine;
+using Bench::Clock;
+using Bench::Micros;
 using Wobbly::NpcCharacterInput;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBots = 59;
 constexpr int kFrames = 60 * 60;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kProbePeriod = 1.0f;
 constexpr float kReplanPeriod = 4.0f;
-
-double Micros(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 // What the tree tasks and re-planners measure, shared by the bench's tasks.
 struct Work
@@ -196,20 +175,9 @@ struct BenchBot
 BenchBot MakeBot(int32_t nr, Vector3 at, const std::shared_ptr<const BehaviourTreeAsset>& tree, bool spread)
 {
     BenchBot b;
-    b.object = SceneObject::Create("Player_AI2");
-    b.object->SetTag("Player");
-    b.object->SetLayer(8);
-    b.object->GetTransform()->SetPosition(at);
-    b.object->AddComponent<Rigidbody>()->SetUseGravity(false);
-    b.object->AddComponent<CapsuleCollider>();
-    b.object->AddComponent<Wobbly::Mover>();
-    auto* character = b.object->AddComponent<Wobbly::Player_AI>();
-    character->AINr = nr;
-    b.input = b.object->AddComponent<NpcCharacterInput>();
-    auto* walker = b.object->AddComponent<Wobbly::AdvancedWalkerController>();
-    character->controller = walker;
-    walker->SetInput(b.input);
-    walker->setToAI(true);
+    b.input = Bench::MakeBot<NpcCharacterInput>(nr, at);
+    b.object = b.input->GetSceneObject();
+    auto* character = b.object->GetComponent<Wobbly::Player_AI>();
     SceneObject* sensorObject = SceneObject::Create("AiTriggerArea");
     sensorObject->SetLayer(2);
     sensorObject->GetTransform()->SetParent(b.object->GetTransform(), false);
@@ -256,23 +224,15 @@ void BM_BotFrame(benchmark::State& state)
 {
     const bool spread = state.range(0) != 0;
     Log::SetEchoToStderr(false);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
     for (auto _ : state)
     {
-        Runtime::Reset();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
-        auto world = std::make_unique<PhysicsWorld>();
-        Wobbly::RegisterGearComponents();
+        Bench::BotWorld run;
         Wobbly::RegisterItemSlotAndRespawnComponents();
-        Wobbly::Testing::RegisterCharacterTestComponents();
-        Wobbly::RegisterBotComponents();
         Wobbly::RegisterItemComponents();
         Wobbly::RegisterModesComponents();
         Wobbly::RegisterGearModesComponents();
         TaskRegistry::Register<RouteTask>("BenchRoute");
-        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        AssetStore content(Bench::SourceFolder("/content"));
         FrameWork::ResourceLoader::SetAssetStore(&content);
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("level_1_art");
@@ -283,9 +243,8 @@ void BM_BotFrame(benchmark::State& state)
         }
         NavMeshSource source;
         source.AddStaticColliders(scene);
-        NavMesh mesh;
-        mesh.Build(source);
-        NavMesh::SetActive(&mesh);
+        Bench::ActiveNavMesh navigation(source);
+        NavMesh& mesh = navigation.mesh;
         const std::vector<Wobbly::Goal*> goals = Object::FindObjectsOfType<Wobbly::Goal>(true);
         gWork = Work{};
         gWork.spread = spread;
@@ -379,28 +338,19 @@ void BM_BotFrame(benchmark::State& state)
             probes.Add(Micros(treeProbes));
             total.Add(Micros(f5 - f1));
         }
-        const auto report = [&state](const char* name, const Series& s)
-        {
-            state.counters[std::string(name) + "_mean_us"] = s.Mean();
-            state.counters[std::string(name) + "_p99_us"] = s.Percentile(0.99);
-            state.counters[std::string(name) + "_max_us"] = s.Max();
-        };
-        report("bots", total);
-        report("steer", steering);
-        report("sense", sensing);
-        report("trees", trees);
-        report("paths", paths);
-        report("probes", probes);
-        report("engine", engineFrame);
+        Bench::ReportMicros(state, "bots", total);
+        Bench::ReportMicros(state, "steer", steering);
+        Bench::ReportMicros(state, "sense", sensing);
+        Bench::ReportMicros(state, "trees", trees);
+        Bench::ReportMicros(state, "paths", paths);
+        Bench::ReportMicros(state, "probes", probes);
+        Bench::ReportMicros(state, "engine", engineFrame);
         state.counters["paths_per_frame"] = pathCounts.Mean();
         state.counters["paths_per_frame_max"] = pathCounts.Max();
         state.counters["probes_per_frame"] = static_cast<double>(gWork.probeCount) / kFrames;
         state.counters["regions"] = mesh.RegionCount();
         bots.clear();
-        NavMesh::SetActive(nullptr);
-        Runtime::Reset();
         FrameWork::ResourceLoader::SetAssetStore(nullptr);
-        world.reset();
     }
 }
 BENCHMARK(BM_BotFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
@@ -410,61 +360,20 @@ BENCHMARK(BM_BotFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 constexpr int kLevelBots = 24;
 
-// The level's tuning for every strength: the survive bots wander by chance now and then.
-class BenchLevel final : public Wobbly::IBotLevel
-{
-public:
-    BenchLevel() : config(std::make_shared<Wobbly::AIConfigData>()) { config->beFool = 0.1f; }
-    Wobbly::NPCType NpcInputType() const override { return Wobbly::NPCType::Normal; }
-    std::shared_ptr<const Wobbly::AIConfigData> AIConfig(Wobbly::AILevel) const override { return config; }
-    bool IsAccelerated() const override { return false; }
-    bool DirectorHasBall() const override { return false; }
-    std::shared_ptr<Wobbly::AIConfigData> config;
-};
-
-template <class Input> Input* MakeLevelBot(int32_t nr, Vector3 at)
-{
-    SceneObject* object = SceneObject::Create("Player_AI2");
-    object->SetTag("Player");
-    object->SetLayer(8);
-    object->GetTransform()->SetPosition(at);
-    object->AddComponent<Rigidbody>()->SetUseGravity(false);
-    object->AddComponent<CapsuleCollider>();
-    object->AddComponent<Wobbly::Mover>();
-    auto* character = object->AddComponent<Wobbly::Player_AI>();
-    character->AINr = nr;
-    auto* input = object->AddComponent<Input>();
-    auto* walker = object->AddComponent<Wobbly::AdvancedWalkerController>();
-    character->controller = walker;
-    walker->SetInput(input);
-    walker->setToAI(true);
-    return input;
-}
-
+// The level benches' world: the level's tuning for every strength (the survive bots wander by chance now
+// and then); with `withEvents` the event hub and tweens fresh, as the mode levels' gear needs them.
 struct LevelRun
 {
-    std::unique_ptr<PhysicsWorld> world;
-    BenchLevel level;
+    Bench::BotWorld world;
+    Bench::BotLevel level;
 
-    LevelRun()
+    explicit LevelRun(bool withEvents = false) : world(withEvents)
     {
-        Runtime::Reset();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
-        world = std::make_unique<PhysicsWorld>();
-        Wobbly::RegisterGearComponents();
-        Wobbly::Testing::RegisterCharacterTestComponents();
-        Wobbly::RegisterBotComponents();
+        level.config->beFool = 0.1f;
         Wobbly::IBotLevel::SetCurrent(&level);
         Random::SetSeed(3);
     }
-    ~LevelRun()
-    {
-        Wobbly::IBotLevel::SetCurrent(nullptr);
-        Runtime::Reset();
-        world.reset();
-    }
+    ~LevelRun() { Wobbly::IBotLevel::SetCurrent(nullptr); }
 };
 
 // Breaking floor: every bot's input chooses tiles (36 rays and one per candidate), long-jumps and
@@ -472,11 +381,10 @@ struct LevelRun
 void BM_Level15Floor(benchmark::State& state)
 {
     Log::SetEchoToStderr(false);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
     for (auto _ : state)
     {
         LevelRun run;
-        AssetStore content(std::string(root != nullptr ? root : ".") + "/content/bots_test");
+        AssetStore content(Bench::SourceFolder("/content/bots_test"));
         SceneLoader scenes(content);
         if (scenes.LoadScene("bots_level15", LoadSceneMode::Additive) == nullptr)
         {
@@ -485,7 +393,7 @@ void BM_Level15Floor(benchmark::State& state)
         }
         std::vector<Wobbly::NpcCharacterInputLevel_15*> bots;
         for (int i = 0; i < kLevelBots; ++i)
-            bots.push_back(MakeLevelBot<Wobbly::NpcCharacterInputLevel_15>(
+            bots.push_back(Bench::MakeBot<Wobbly::NpcCharacterInputLevel_15>(
                 i,
                 {-7.5f + 2.5f * static_cast<float>(i % 6), 0.85f, -7.5f + 2.5f * static_cast<float>(i / 6)}));
         Runtime::Get().Frame(kFrame);
@@ -505,15 +413,11 @@ void BM_Level15Floor(benchmark::State& state)
             Runtime::Get().Frame(kFrame);
             const auto f1 = Clock::now();
             // A bot that fell off the tiles comes back over the middle, as the level's reset puts it.
-            for (auto* input : bots)
-            {
-                if (input->Position().y < -5.0f)
-                {
-                    ++falls;
-                    input->Character()->GetTransform()->SetPosition(
-                        {Random::Range(-5.0f, 5.0f), 2.0f, Random::Range(-5.0f, 5.0f)});
-                }
-            }
+            falls += Bench::ReturnFallen(
+                bots,
+                [] {
+                    return Vector3{Random::Range(-5.0f, 5.0f), 2.0f, Random::Range(-5.0f, 5.0f)};
+                });
             int64_t raysBefore = 0;
             for (auto* input : bots)
                 raysBefore += input->FloorRays();
@@ -539,9 +443,7 @@ void BM_Level15Floor(benchmark::State& state)
             rays.Add(static_cast<double>(raysAfter - raysBefore));
             choices.Add(frameChoices);
         }
-        state.counters["inputs_mean_us"] = inputs.Mean();
-        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
-        state.counters["inputs_max_us"] = inputs.Max();
+        Bench::ReportMicros(state, "inputs", inputs);
         state.counters["engine_mean_us"] = engineFrame.Mean();
         state.counters["choices_per_frame"] = choices.Mean();
         state.counters["rays_per_frame"] = rays.Mean();
@@ -575,12 +477,10 @@ void BM_Level9Track(benchmark::State& state)
                                 12.0f + 15.0f * static_cast<float>(i));
             Box(source, crate, {1.0f, 0.75f, 1.0f});
         }
-        NavMesh mesh;
-        mesh.Build(source);
-        NavMesh::SetActive(&mesh);
+        Bench::ActiveNavMesh navigation(source);
         std::vector<Wobbly::NpcCharacterInputLevel9*> bots;
         for (int i = 0; i < kLevelBots; ++i)
-            bots.push_back(MakeLevelBot<Wobbly::NpcCharacterInputLevel9>(
+            bots.push_back(Bench::MakeBot<Wobbly::NpcCharacterInputLevel9>(
                 i, {-9.0f + 3.0f * static_cast<float>(i % 7), 1.0f, -2.5f * static_cast<float>(i / 7)}));
         Runtime::Get().Frame(kFrame);
         for (auto* input : bots)
@@ -621,9 +521,7 @@ void BM_Level9Track(benchmark::State& state)
             steady.Add(Micros(i1 - i0));
             reroutes.Add(stuck);
         }
-        state.counters["inputs_mean_us"] = steady.Mean();
-        state.counters["inputs_p99_us"] = steady.Percentile(0.99);
-        state.counters["inputs_max_us"] = steady.Max();
+        Bench::ReportMicros(state, "inputs", steady);
         state.counters["stage_notice_mean_us"] = notices.Mean();
         state.counters["stage_notice_max_us"] = notices.Max();
         state.counters["engine_mean_us"] = engineFrame.Mean();
@@ -632,7 +530,6 @@ void BM_Level9Track(benchmark::State& state)
         state.counters["allocs_per_frame_max"] = allocations.Max();
         state.counters["stages"] = static_cast<double>(notices.values.size());
         bots.clear();
-        NavMesh::SetActive(nullptr);
     }
 }
 BENCHMARK(BM_Level9Track)->Iterations(1)->Unit(benchmark::kSecond);
@@ -647,26 +544,14 @@ constexpr int kModeBots = 59;
 Wobbly::NpcCharacterInputOccupy* MakeCaptureBot(Wobbly::PlayerManager& roster, int32_t nr, Vector3 at)
 {
     const int32_t team = nr % 2;
-    auto* input = MakeLevelBot<Wobbly::NpcCharacterInputOccupy>(nr, at);
+    auto* input = Bench::MakeBot<Wobbly::NpcCharacterInputOccupy>(nr, at);
     SceneObject* object = input->GetSceneObject();
     object->SetName(team == 1 ? "Guard_AI" : "Player_AI2");
     auto* bot = object->GetComponent<Wobbly::Player_AI>();
     bot->groupId = team;
-    auto profile = std::make_shared<Wobbly::PlayerBasicInfo>();
-    profile->UID = 7000u + static_cast<uint64_t>(nr);
-    profile->IsAI = true;
-    profile->State = Wobbly::PlayerState::Playing;
-    bot->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
-    roster.OnScenePlayerStart(*bot);
+    Bench::JoinRoster(roster, *bot, 7000u + static_cast<uint64_t>(nr));
     return input;
 }
-
-class NullCallSink final : public Wobbly::IFloorCallSink
-{
-public:
-    void Sent(const Component&, std::string_view, const Corvid::Network::Value&) override { ++calls; }
-    uint64_t calls = 0;
-};
 
 // The authored capture level (content/scenes/Level_11_art: five bulbs under a bulb manager, the capture
 // pad, home gates) with 59 capture bots of two teams for 60 s. The bench runs the inputs' per-frame
@@ -677,20 +562,16 @@ public:
 void BM_CaptureLevelBots(benchmark::State& state)
 {
     Log::SetEchoToStderr(false);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
     for (auto _ : state)
     {
-        LevelRun run;
-        Wobbly::GameEventAdapter::Dispose();
-        Tweens::Reset();
-        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        LevelRun run(true);
         Wobbly::RegisterGearModesComponents();
         // The level scene carries its team flow and navigation mesh beside its gear.
         Wobbly::RegisterLevelSceneComponents();
-        NullCallSink sink;
+        Bench::NullCallSink sink;
         Wobbly::IFloorCallSink::SetCurrent(&sink);
         auto* roster = SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
-        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        AssetStore content(Bench::SourceFolder("/content"));
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("Level_11_art", LoadSceneMode::Additive);
         if (scene == nullptr)
@@ -700,11 +581,8 @@ void BM_CaptureLevelBots(benchmark::State& state)
             return;
         }
         // The level's ground, 60 x 60.
-        NavMeshSource source;
-        source.AddBox({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 30.0f});
-        NavMesh mesh;
-        mesh.Build(source);
-        NavMesh::SetActive(&mesh);
+        Bench::ActiveNavMesh navigation(Bench::Ground({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 30.0f}));
+        NavMesh& mesh = navigation.mesh;
         std::vector<Wobbly::NpcCharacterInputOccupy*> bots;
         for (int i = 0; i < kModeBots; ++i)
         {
@@ -720,7 +598,6 @@ void BM_CaptureLevelBots(benchmark::State& state)
         if (manager == nullptr)
         {
             Wobbly::IFloorCallSink::SetCurrent(nullptr);
-            NavMesh::SetActive(nullptr);
             state.SkipWithError("Level_11_art has no bulb manager");
             return;
         }
@@ -741,15 +618,11 @@ void BM_CaptureLevelBots(benchmark::State& state)
             const auto f0 = Clock::now();
             Runtime::Get().Frame(kFrame);
             const auto f1 = Clock::now();
-            for (auto* input : bots)
-            {
-                if (input->Position().y < -5.0f)
-                {
-                    ++falls;
-                    input->Character()->GetTransform()->SetPosition(
-                        {Random::Range(-10.0f, 10.0f), 1.0f, Random::Range(-5.0f, 5.0f)});
-                }
-            }
+            falls += Bench::ReturnFallen(
+                bots,
+                [] {
+                    return Vector3{Random::Range(-10.0f, 10.0f), 1.0f, Random::Range(-5.0f, 5.0f)};
+                });
             passTimer += kFrame;
             if (passTimer >= 0.5f)
             {
@@ -780,9 +653,7 @@ void BM_CaptureLevelBots(benchmark::State& state)
             inputs.Add(Micros(i1 - i0));
         }
         const double samples = static_cast<double>(kFrames) * kModeBots;
-        state.counters["inputs_mean_us"] = inputs.Mean();
-        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
-        state.counters["inputs_max_us"] = inputs.Max();
+        Bench::ReportMicros(state, "inputs", inputs);
         state.counters["input_paths_per_frame"] = inputPaths.Mean();
         state.counters["input_paths_per_frame_max"] = inputPaths.Max();
         state.counters["pass_mean_us"] = passes.Mean();
@@ -798,7 +669,6 @@ void BM_CaptureLevelBots(benchmark::State& state)
         state.counters["falls"] = static_cast<double>(falls);
         bots.clear();
         Wobbly::IFloorCallSink::SetCurrent(nullptr);
-        NavMesh::SetActive(nullptr);
     }
 }
 BENCHMARK(BM_CaptureLevelBots)->Iterations(1)->Unit(benchmark::kSecond);
@@ -811,15 +681,11 @@ BENCHMARK(BM_CaptureLevelBots)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_BumpArenaBots(benchmark::State& state)
 {
     Log::SetEchoToStderr(false);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
     for (auto _ : state)
     {
-        LevelRun run;
-        Wobbly::GameEventAdapter::Dispose();
-        Tweens::Reset();
-        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        LevelRun run(true);
         Wobbly::RegisterGearModesComponents();
-        NullCallSink sink;
+        Bench::NullCallSink sink;
         Wobbly::IFloorCallSink::SetCurrent(&sink);
         SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
         // The bulls' parts that the game's start-up registers with the engine's and the network's own.
@@ -827,7 +693,7 @@ void BM_BumpArenaBots(benchmark::State& state)
         ComponentRegistry::Register<Corvid::Network::SyncTransform>("SyncTransform");
         // The arena's level flow, start points, pit volumes and navigation mesh.
         Wobbly::RegisterLevelSceneComponents();
-        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        AssetStore content(Bench::SourceFolder("/content"));
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("Level_8_art", LoadSceneMode::Additive);
         auto* generator = Object::FindObjectOfType<Wobbly::BumpperGenerator>();
@@ -838,20 +704,16 @@ void BM_BumpArenaBots(benchmark::State& state)
             return;
         }
         // The arena floor, 38.4 square from the origin.
-        NavMeshSource source;
-        source.AddBox({19.2f, -0.5f, 19.2f}, {19.2f, 0.5f, 19.2f});
-        NavMesh mesh;
-        mesh.Build(source);
-        NavMesh::SetActive(&mesh);
+        Bench::ActiveNavMesh navigation(Bench::Ground({19.2f, -0.5f, 19.2f}, {19.2f, 0.5f, 19.2f}));
+        NavMesh& mesh = navigation.mesh;
         std::vector<Wobbly::NpcCharacterInputBumpper*> bots;
         for (int i = 0; i < kModeBots; ++i)
-            bots.push_back(MakeLevelBot<Wobbly::NpcCharacterInputBumpper>(
+            bots.push_back(Bench::MakeBot<Wobbly::NpcCharacterInputBumpper>(
                 i, {3.0f + 4.0f * static_cast<float>(i % 8), 1.0f, 3.0f + 4.5f * static_cast<float>(i / 8)}));
         Runtime::Get().Frame(kFrame);
         if (!generator->IniBumpperGenerator())
         {
             Wobbly::IFloorCallSink::SetCurrent(nullptr);
-            NavMesh::SetActive(nullptr);
             state.SkipWithError("the arena's generator refused its level data");
             return;
         }
@@ -873,15 +735,11 @@ void BM_BumpArenaBots(benchmark::State& state)
             if (wavesEnded < 0 && !generator->Running())
                 wavesEnded = frame;
             // A bot pushed off the arena comes back over the middle (the level would count it out).
-            for (auto* input : bots)
-            {
-                if (input->Position().y < -5.0f)
-                {
-                    ++falls;
-                    input->Character()->GetTransform()->SetPosition(
-                        {Random::Range(12.0f, 26.0f), 1.0f, Random::Range(12.0f, 26.0f)});
-                }
-            }
+            falls += Bench::ReturnFallen(
+                bots,
+                [] {
+                    return Vector3{Random::Range(12.0f, 26.0f), 1.0f, Random::Range(12.0f, 26.0f)};
+                });
             const size_t allocationsBefore = Bench::Allocations();
             const auto i0 = Clock::now();
             for (auto* input : bots)
@@ -915,9 +773,7 @@ void BM_BumpArenaBots(benchmark::State& state)
             choiceAllocations += Bench::Allocations() - before;
             choices.Add(Micros(c1 - c0));
         }
-        state.counters["inputs_mean_us"] = inputs.Mean();
-        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
-        state.counters["inputs_max_us"] = inputs.Max();
+        Bench::ReportMicros(state, "inputs", inputs);
         state.counters["engine_mean_us"] = engineFrame.Mean();
         state.counters["engine_p99_us"] = engineFrame.Percentile(0.99);
         state.counters["paths_per_frame"] = paths.Mean();
@@ -934,7 +790,6 @@ void BM_BumpArenaBots(benchmark::State& state)
         state.counters["falls"] = static_cast<double>(falls);
         bots.clear();
         Wobbly::IFloorCallSink::SetCurrent(nullptr);
-        NavMesh::SetActive(nullptr);
     }
 }
 BENCHMARK(BM_BumpArenaBots)->Iterations(1)->Unit(benchmark::kSecond);
@@ -981,20 +836,16 @@ SceneObject* MakeBall(Vector3 at, Vector3 velocity)
 void BM_BallLevelBots(benchmark::State& state)
 {
     Log::SetEchoToStderr(false);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
     for (auto _ : state)
     {
-        LevelRun run;
-        Wobbly::GameEventAdapter::Dispose();
-        Tweens::Reset();
-        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        LevelRun run(true);
         Wobbly::RegisterGearModesComponents();
         Wobbly::RegisterLevelSceneComponents();
         ComponentRegistry::Register<Animator>("Animator");
-        NullCallSink sink;
+        Bench::NullCallSink sink;
         Wobbly::IFloorCallSink::SetCurrent(&sink);
         auto* roster = SceneObject::Create("Battle")->AddComponent<Wobbly::PlayerManager>();
-        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        AssetStore content(Bench::SourceFolder("/content"));
         FrameWork::ResourceLoader::SetAssetStore(&content);
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("level_4_art", LoadSceneMode::Additive);
@@ -1017,16 +868,11 @@ void BM_BallLevelBots(benchmark::State& state)
             const int32_t team = i % 2;
             // Red (team 0) keeps the +x goal and starts on its own half.
             const float side = team == 0 ? 1.0f : -1.0f;
-            auto* input = MakeLevelBot<Wobbly::NpcCharacterInput>(
+            auto* input = Bench::MakeBot<Wobbly::NpcCharacterInput>(
                 i, {side * (6.0f + 2.0f * static_cast<float>(i / 2 % 10)), 1.0f,
                     -9.0f + 6.0f * static_cast<float>(i / 20)});
-            auto* bot = input->GetSceneObject()->GetComponent<Wobbly::Player_AI>();
-            auto profile = std::make_shared<Wobbly::PlayerBasicInfo>();
-            profile->UID = 9000u + static_cast<uint64_t>(i);
-            profile->IsAI = true;
-            profile->State = Wobbly::PlayerState::Playing;
-            bot->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
-            roster->OnScenePlayerStart(*bot);
+            Bench::JoinRoster(*roster, *input->GetSceneObject()->GetComponent<Wobbly::Player_AI>(),
+                              9000u + static_cast<uint64_t>(i));
             input->tag = std::to_string(team);
             bots.push_back(input);
         }
@@ -1070,14 +916,10 @@ void BM_BallLevelBots(benchmark::State& state)
                     ball->GetComponent<Rigidbody>()->SetVelocity(push());
                 }
             }
-            for (auto* input : bots)
-            {
-                if (input->Position().y < -5.0f)
-                {
-                    ++falls;
-                    input->Character()->GetTransform()->SetPosition({0.0f, 1.0f, Random::Range(-8.0f, 8.0f)});
-                }
-            }
+            falls += Bench::ReturnFallen(bots,
+                                         [] {
+                                             return Vector3{0.0f, 1.0f, Random::Range(-8.0f, 8.0f)};
+                                         });
             const size_t directorBefore = Bench::Allocations();
             const auto d0 = Clock::now();
             director->PruneBalls();
@@ -1099,9 +941,7 @@ void BM_BallLevelBots(benchmark::State& state)
         state.counters["director_mean_us"] = directing.Mean();
         state.counters["director_max_us"] = directing.Max();
         state.counters["director_allocs_max"] = directorAllocations.Max();
-        state.counters["inputs_mean_us"] = inputs.Mean();
-        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
-        state.counters["inputs_max_us"] = inputs.Max();
+        Bench::ReportMicros(state, "inputs", inputs);
         state.counters["allocs_per_frame"] = allocations.Mean();
         state.counters["allocs_per_frame_max"] = allocations.Max();
         state.counters["engine_mean_us"] = engineFrame.Mean();

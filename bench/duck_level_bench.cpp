@@ -16,10 +16,8 @@
 #endif
 
 #include "bench/AllocationCounter.h"
-#include "bench/Series.h"
+#include "bench/BotBenchSupport.h"
 
-#include "bots/AIConfigData.h"
-#include "bots/BotComponents.h"
 #include "bots/BotServices.h"
 #include "bots/Duck_AI.h"
 #include "bots/inputs/NpcCharacterInput.h"
@@ -32,19 +30,11 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/behaviour/BehaviourTreeAsset.h"
 #include "engine/behaviour/BehaviourTreeRunner.h"
-#include "engine/loop/Runtime.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "engine/tween/Tweens.h"
-#include "gear/core/FloorGearLinks.h"
-#include "gear/core/GearComponents.h"
 #include "gear/hazards/Cannons.h"
 #include "gear/hazards/HazardComponents.h"
 #include "gear/hazards/SpawnLinks.h"
@@ -52,21 +42,13 @@
 #include "gear/modes/capture/CaptureLinks.h"
 #include "gear/modes/party/PartyComponents.h"
 #include "match/CorvidGameFlowManager.h"
-#include "match/common/GameEventAdapter.h"
 #include "modes/LevelSceneComponents.h"
 #include "modes/team/CorvidGameFlowManager_Team.h"
-#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
-#include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
-#include "player/character/AvatarStandIns.h"
-#include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
-#include "player/walker/AdvancedWalkerController.h"
-#include "player/walker/Mover.h"
 #include "player/walker/WalkerHooks.h"
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -76,28 +58,13 @@ namespace
 {
 
 using namespace Engine;
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::Micros;
 
 constexpr int kBots = 16;
 constexpr int kDucks = 16;
 constexpr int kFrames = 60 * 60;
 constexpr float kFrame = 1.0f / 60.0f;
-
-double Micros(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-class BenchLevel final : public Wobbly::IBotLevel
-{
-public:
-    BenchLevel() : config(std::make_shared<Wobbly::AIConfigData>()) {}
-    Wobbly::NPCType NpcInputType() const override { return Wobbly::NPCType::Normal; }
-    std::shared_ptr<const Wobbly::AIConfigData> AIConfig(Wobbly::AILevel) const override { return config; }
-    bool IsAccelerated() const override { return false; }
-    bool DirectorHasBall() const override { return false; }
-    std::shared_ptr<Wobbly::AIConfigData> config;
-};
 
 class Gaming final : public Wobbly::IWalkerLevel
 {
@@ -137,61 +104,33 @@ public:
     int64_t personal = 0;
 };
 
-class NullCallSink final : public Wobbly::IFloorCallSink
-{
-public:
-    void Sent(const Component&, std::string_view, const Corvid::Network::Value&) override {}
-};
-
+// A player bot with its network view, in team nr % 2.
 Wobbly::NpcCharacterInput* MakePlayerBot(int32_t nr, Vector3 at)
 {
-    SceneObject* object = SceneObject::Create("Player_AI2");
-    object->SetTag("Player");
-    object->SetLayer(8);
-    object->GetTransform()->SetPosition(at);
-    object->AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(5000 + nr);
-    object->AddComponent<Rigidbody>()->SetUseGravity(false);
-    object->AddComponent<CapsuleCollider>();
-    object->AddComponent<Wobbly::Mover>();
-    auto* character = object->AddComponent<Wobbly::Player_AI>();
-    character->AINr = nr;
-    character->groupId = nr % 2;
-    auto* input = object->AddComponent<Wobbly::NpcCharacterInput>();
-    auto* walker = object->AddComponent<Wobbly::AdvancedWalkerController>();
-    character->controller = walker;
-    walker->SetInput(input);
-    walker->setToAI(true);
-    return input;
+    return Bench::MakeBot<Wobbly::NpcCharacterInput>(
+        nr, at,
+        [nr](SceneObject& object)
+        { object.AddComponent<Corvid::Network::CorvidNetworkView>()->SetViewID(5000 + nr); },
+        [nr](SceneObject&, Wobbly::Player_AI& character) { character.groupId = nr % 2; });
 }
 
 void BM_DuckLevelBots(benchmark::State& state)
 {
     Log::SetEchoToStderr(std::getenv("CORVID_BENCH_LOG") != nullptr);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
-    const std::string folder = std::string(root != nullptr ? root : ".") + "/content";
+    const std::string folder = Bench::SourceFolder("/content");
     for (auto _ : state)
     {
-        Runtime::Reset();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
-        auto world = std::make_unique<PhysicsWorld>();
-        Wobbly::GameEventAdapter::Dispose();
-        Tweens::Reset();
-        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
-        Wobbly::RegisterGearComponents();
-        Wobbly::Testing::RegisterCharacterTestComponents();
-        Wobbly::RegisterBotComponents();
+        Bench::BotWorld run(true);
         Wobbly::RegisterGearModesComponents();
         Wobbly::RegisterLevelSceneComponents();
         Wobbly::RegisterHazardComponents();
         Wobbly::RegisterPartyComponents();
         ComponentRegistry::Register<Animator>("Animator");
-        BenchLevel level;
+        Bench::BotLevel level;
         Wobbly::IBotLevel::SetCurrent(&level);
         Gaming walking;
         Wobbly::IWalkerLevel::SetCurrent(&walking);
-        NullCallSink sink;
+        Bench::NullCallSink sink;
         Wobbly::IFloorCallSink::SetCurrent(&sink);
         Random::SetSeed(3);
 
@@ -213,11 +152,8 @@ void BM_DuckLevelBots(benchmark::State& state)
         Wobbly::CorvidGameFlowManager::instance = flow;
         flow->Play();
         // The level's ground, 60 x 120.
-        NavMeshSource source;
-        source.AddBox({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 60.0f});
-        NavMesh mesh;
-        mesh.Build(source);
-        NavMesh::SetActive(&mesh);
+        Bench::ActiveNavMesh navigation(Bench::Ground({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 60.0f}));
+        NavMesh& mesh = navigation.mesh;
 
         const auto duckTemplate = content.LoadTemplate("templates/Duck_AI.json");
         const auto treeAsset = BehaviourTreeAsset::Load(content, "bots/trees/Level_23.json");
@@ -298,9 +234,7 @@ void BM_DuckLevelBots(benchmark::State& state)
             alive += duck.Get() != nullptr ? 1 : 0;
         state.counters["engine_mean_us"] = engineFrame.Mean();
         state.counters["engine_p99_us"] = engineFrame.Percentile(0.99);
-        state.counters["trees_mean_us"] = treeTicks.Mean();
-        state.counters["trees_p99_us"] = treeTicks.Percentile(0.99);
-        state.counters["trees_max_us"] = treeTicks.Max();
+        Bench::ReportMicros(state, "trees", treeTicks);
         state.counters["tree_paths_per_frame"] = treePaths.Mean();
         state.counters["tree_allocs_per_frame"] = treeAllocations.Mean();
         state.counters["tree_allocs_max"] = treeAllocations.Max();
@@ -318,9 +252,6 @@ void BM_DuckLevelBots(benchmark::State& state)
         Wobbly::IFloorCallSink::SetCurrent(nullptr);
         Wobbly::IWalkerLevel::SetCurrent(nullptr);
         Wobbly::IBotLevel::SetCurrent(nullptr);
-        NavMesh::SetActive(nullptr);
-        Runtime::Reset();
-        world.reset();
     }
 }
 BENCHMARK(BM_DuckLevelBots)->Iterations(1)->Unit(benchmark::kSecond);

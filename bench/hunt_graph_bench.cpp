@@ -14,41 +14,25 @@
 #endif
 
 #include "bench/AllocationCounter.h"
-#include "bench/Series.h"
+#include "bench/BotBenchSupport.h"
 
-#include "bots/BotComponents.h"
 #include "bots/inputs/NpcCharacterInputHunt.h"
 #include "bots/navigation/PathManager.h"
 #include "bots/navigation/WarningArea.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/loop/Runtime.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "engine/tween/Tweens.h"
-#include "gear/core/GearComponents.h"
 #include "gear/modes/GearModesComponents.h"
 #include "match/CorvidGameFlowManager.h"
-#include "match/common/GameEventAdapter.h"
 #include "modes/LevelSceneComponents.h"
 #include "modes/team/CorvidGameFlowManager_Hunt.h"
-#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
-#include "net/objects/facade/CorvidNetwork.h"
-#include "player/character/AvatarStandIns.h"
-#include "player/character/CharacterComponents.h"
 #include "player/character/Player_AI.h"
-#include "player/walker/AdvancedWalkerController.h"
-#include "player/walker/Mover.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -58,18 +42,14 @@ namespace
 {
 
 using namespace Engine;
+using Bench::Clock;
+using Bench::Micros;
 using Bench::Series;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBots = 59;
 constexpr int kGhosts = 12;
 constexpr int kFrames = 60 * 60;
 constexpr float kFrame = 1.0f / 60.0f;
-
-double Micros(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 // ---------------------------------------------------------------------------------------------
 // calculatePath on a grid: columns x rows nodes, each joined both ways to its neighbours.
@@ -140,52 +120,32 @@ BENCHMARK(BM_CalculatePath)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------------------------
 // The hunt level with 59 hunt bots on its graph.
 
+// A hunt bot of the group, with its warning volume.
 Wobbly::NpcCharacterInputHunt* MakeHuntBot(int32_t nr, Vector3 at, int32_t group)
 {
-    SceneObject* object = SceneObject::Create("Player_AI2");
-    object->SetTag("Player");
-    object->SetLayer(8);
-    object->GetTransform()->SetPosition(at);
-    object->AddComponent<Rigidbody>()->SetUseGravity(false);
-    object->AddComponent<CapsuleCollider>();
-    object->AddComponent<Wobbly::Mover>();
-    auto* character = object->AddComponent<Wobbly::Player_AI>();
-    character->AINr = nr;
-    character->groupId = group;
-    SceneObject* warning = SceneObject::Create("WarningArea");
-    warning->GetTransform()->SetParent(object->GetTransform());
-    warning->GetTransform()->SetLocalPosition(Vector3::Zero());
-    warning->AddComponent<SphereCollider>()->SetIsTrigger(true);
-    warning->AddComponent<Wobbly::WarningArea>();
-    auto* input = object->AddComponent<Wobbly::NpcCharacterInputHunt>();
-    auto* walker = object->AddComponent<Wobbly::AdvancedWalkerController>();
-    character->controller = walker;
-    walker->SetInput(input);
-    walker->setToAI(true);
-    return input;
+    return Bench::MakeBot<Wobbly::NpcCharacterInputHunt>(
+        nr, at, [](SceneObject&) {},
+        [group](SceneObject& object, Wobbly::Player_AI& character)
+        {
+            character.groupId = group;
+            SceneObject* warning = SceneObject::Create("WarningArea");
+            warning->GetTransform()->SetParent(object.GetTransform());
+            warning->GetTransform()->SetLocalPosition(Vector3::Zero());
+            warning->AddComponent<SphereCollider>()->SetIsTrigger(true);
+            warning->AddComponent<Wobbly::WarningArea>();
+        });
 }
 
 void BM_HuntLevelBots(benchmark::State& state)
 {
     Log::SetEchoToStderr(false);
-    const char* root = std::getenv("CORVID_SOURCE_DIR");
     for (auto _ : state)
     {
-        Runtime::Reset();
-        Corvid::Network::CorvidNetwork::ResetProcessState();
-        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = Wobbly::RuntimeType::server;
-        PhysicsLayers::LoadFile(PhysicsLayers::kDefaultPath);
-        auto world = std::make_unique<PhysicsWorld>();
-        Wobbly::RegisterGearComponents();
-        Wobbly::Testing::RegisterCharacterTestComponents();
-        Wobbly::RegisterBotComponents();
-        Wobbly::GameEventAdapter::Dispose();
-        Tweens::Reset();
-        Tweens::Init(false, true, TweenLogBehaviour::ErrorsOnly);
+        Bench::BotWorld run(true);
         Wobbly::RegisterGearModesComponents();
         Wobbly::RegisterLevelSceneComponents();
         Random::SetSeed(5);
-        AssetStore content(std::string(root != nullptr ? root : ".") + "/content");
+        AssetStore content(Bench::SourceFolder("/content"));
         SceneLoader scenes(content);
         Scene* scene = scenes.LoadScene("level_5_art", LoadSceneMode::Additive);
         auto* hunt =
@@ -199,11 +159,7 @@ void BM_HuntLevelBots(benchmark::State& state)
         }
         Wobbly::CorvidGameFlowManager::instance = hunt;
         // The field inside the walls, 28 x 64.
-        NavMeshSource source;
-        source.AddBox({0.0f, -0.5f, 0.0f}, {14.0f, 0.5f, 32.0f});
-        NavMesh mesh;
-        mesh.Build(source);
-        NavMesh::SetActive(&mesh);
+        Bench::ActiveNavMesh navigation(Bench::Ground({0.0f, -0.5f, 0.0f}, {14.0f, 0.5f, 32.0f}));
         std::vector<Wobbly::NpcCharacterInputHunt*> bots;
         for (int i = 0; i < kBots; ++i)
         {
@@ -249,9 +205,7 @@ void BM_HuntLevelBots(benchmark::State& state)
                     occupied += n->ghostPlayers.empty() && n->humanPlayers.empty() ? 0 : 1;
         }
         const double samples = static_cast<double>(kFrames) * kBots;
-        state.counters["inputs_mean_us"] = inputs.Mean();
-        state.counters["inputs_p99_us"] = inputs.Percentile(0.99);
-        state.counters["inputs_max_us"] = inputs.Max();
+        Bench::ReportMicros(state, "inputs", inputs);
         state.counters["engine_mean_us"] = engineFrame.Mean();
         state.counters["engine_p99_us"] = engineFrame.Percentile(0.99);
         state.counters["allocs_per_frame"] = allocations.Mean();
@@ -261,9 +215,6 @@ void BM_HuntLevelBots(benchmark::State& state)
         state.counters["occupied_nodes"] = static_cast<double>(occupied) / kFrames;
         bots.clear();
         Wobbly::CorvidGameFlowManager::instance = nullptr;
-        NavMesh::SetActive(nullptr);
-        Runtime::Reset();
-        world.reset();
     }
 }
 BENCHMARK(BM_HuntLevelBots)->Iterations(1)->Unit(benchmark::kSecond);

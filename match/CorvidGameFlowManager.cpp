@@ -789,6 +789,8 @@ void CorvidGameFlowManager::Fields(Engine::FieldVisitor& f)
     f.Field("levelDesc", levelDesc);
     f.Field("is2DGame", is2DGame);
     f.Field("hasTimeline", hasTimeline);
+    f.Field("timeLine", timeLine);
+    f.Field("StartVCam", StartVCam);
     f.Field("FlowType", FlowType);
     f.Field("GroupType", GroupType);
     f.Field("ModifyRagdollBehaviour", ModifyRagdollBehaviour);

@@ -67,6 +67,9 @@ public:
     static constexpr float kStandingsAnswerInterval = 1.0f;
     static constexpr const char* kGameUiTemplate = "Gameplayui";
     static constexpr const char* kLevelCameraTemplate = "LevelCamera";
+    // The phone's main camera: the camera stack's base camera and its brain, which the follow camera
+    // and the level timelines' shots drive.
+    static constexpr const char* kMainCameraTemplate = "MainCamera";
     // A client's reconnect step waits this long after a drop or a failed join.
     static constexpr float kRetryDelay = 1.0f;
     // A client raises its game-over event this long after "RpcGameOverClient" (at once in the tutorial).
@@ -183,6 +186,7 @@ public:
     bool IsDisposed() const { return _isDisposed; }
     Engine::SceneObject* GameUi() const { return _gameUI.Get(); }
     Engine::SceneObject* LevelCamera() const { return _camera.Get(); }
+    Engine::SceneObject* MainCamera() const { return _mainCamera.Get(); }
 
     // The level-entry hooks of the new-user guide (the modes install them); called when set.
     struct UserGuideHooks
@@ -302,6 +306,7 @@ private:
     Engine::Ref<PlayerTeamFlag> _teamFlag;
     Engine::Ref<Engine::SceneObject> _gameUI;
     Engine::Ref<Engine::SceneObject> _camera;
+    Engine::Ref<Engine::SceneObject> _mainCamera;
     std::unique_ptr<CharacterMatch> _characterMatch;
     int _authenticatedSubscription = 0;
     int32_t _retryCount = 0;

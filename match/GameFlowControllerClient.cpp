@@ -65,6 +65,12 @@ bool& CameraReported()
     static bool reported = false;
     return reported;
 }
+
+bool& MainCameraReported()
+{
+    static bool reported = false;
+    return reported;
+}
 } // namespace
 
 // ---------------- level scene, authentication, own character ----------------
@@ -248,6 +254,9 @@ void GameFlowController::Dispose()
     if (Engine::SceneObject* camera = _camera.Get())
         FrameWork::AssetAddressExt::AssetAddressRelease(camera);
     _camera = nullptr;
+    if (Engine::SceneObject* camera = _mainCamera.Get())
+        Engine::Object::Destroy(camera);
+    _mainCamera = nullptr;
     if (IBattleClientPresentation* presentation = IBattleClientPresentation::Current())
         presentation->DisposeMessageFeed();
     if (DisposeBattleMessages)
@@ -288,6 +297,14 @@ void WireCameraDrag(Engine::SceneObject& camera)
 
 void GameFlowController::InitLevelCamera()
 {
+    // The main camera comes first, at once: the follow camera binds to it.
+    if (isClient() && _mainCamera.Get() == nullptr &&
+        PresentationTemplateExists(kMainCameraTemplate, MainCameraReported()))
+        if (Engine::SceneObject* camera = FrameWork::ResourceLoader::Instantiate(kMainCameraTemplate))
+        {
+            Engine::Object::KeepAcrossLoads(camera);
+            _mainCamera = camera;
+        }
     // One camera for the battle: a later local player (the next level's, or after a reconnect) takes
     // the one there is, or the one on its way.
     if (Engine::SceneObject* camera = _camera.Get())

@@ -31,6 +31,16 @@ protected:
         }
         NetworkBehaviorAdapter::RuntimeType = serverRole;
     }
+    // For the hostile-phone snapshots: the team, the team colour and the position of a peer's copy of
+    // the character of a view.
+    static void AppendCharacterState(std::vector<float>& state, NetworkPeer* peer, int32_t viewId)
+    {
+        auto* character = peer->View(viewId)->GetSceneObject()->GetComponent<PlayerBase>();
+        state.push_back(static_cast<float>(character->GetGroupId()));
+        state.push_back(static_cast<float>(character->TeamColorType()));
+        const Engine::Vector3 at = character->GetTransform()->Position();
+        state.insert(state.end(), {at.x, at.y, at.z});
+    }
     // The phone's human on every peer, owned by that phone, standing at `at`.
     int32_t Human(NetworkPeer* owner, Engine::Vector3 at = {})
     {

@@ -1,5 +1,6 @@
 #include "apps/client/HeadlessBattle.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -221,6 +222,14 @@ void HeadlessBattle::Subscribe()
                                           _outcome = Outcome::Refused;
                                       Dispose();
                                   }));
+    _unsubscribe.push_back(Listen(GameEventAdapter::OnClientCameraAnimation,
+                                  [this]
+                                  {
+                                      Line("intro");
+                                      // The timeline's first frame is on the camera two frames on.
+                                      _screenPending = ScreenPhase::Intro;
+                                      _introFrames = 2;
+                                  }));
     _unsubscribe.push_back(Listen(GameEventAdapter::OnClientCount,
                                   [this]
                                   {
@@ -416,6 +425,21 @@ void HeadlessBattle::WatchScreen()
             Line("HUD waiting matching=" + _matching);
         }
     const char* shown = ui->InterfaceShown() ? "shown" : "hidden";
+    if (_screenPending == ScreenPhase::Intro && --_introFrames <= 0)
+    {
+        _screenPending = ScreenPhase::None;
+        const CorvidGameFlowManager* level = CorvidGameFlowManager::instance;
+        const Engine::SceneObject* timeline = level != nullptr ? level->timeLine.Get() : nullptr;
+        const Engine::Camera* camera = Engine::Camera::Main();
+        const Engine::Vector3 at =
+            camera != nullptr ? camera->GetTransform()->Position() : Engine::Vector3::Zero();
+        Line(std::string("HUD intro timeline=") +
+             (timeline != nullptr && timeline->ActiveInHierarchy() ? "playing" : "none") +
+             (camera != nullptr ? FrameWork::Format(" camera at {0:0.00} {1:0.00} {2:0.00}", at.x, at.y, at.z)
+                                : std::string(" camera=none")) +
+             " interface=" + shown);
+        ScreenPicture("intro");
+    }
     if (_screenPending == ScreenPhase::Count)
     {
         _screenPending = ScreenPhase::None;

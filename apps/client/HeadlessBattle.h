@@ -9,6 +9,9 @@
 //   client 1001: level loaded level_1_art
 //   client 1001: authenticated                      (or: authentication refused code=1, and the end)
 //   client 1001: character placed start=2 at 0.00 1.00 -8.00
+//   client 1001: intro                              (the level's camera intro begins)
+//   client 1001: HUD intro timeline=playing camera at 0.00 19.00 -20.25 interface=hidden
+//                (its first frame on the main camera; the picture "intro")
 //   client 1001: count
 //   client 1001: game start
 //   client 1001: goal rank=1 time=21.46 s           (its own arrival; the first through is rank 1)
@@ -95,8 +98,8 @@ public:
         uint64_t uid = 0;
         std::string token;
         std::string ticket;
-        // Pictures of the screen at the count-down, 3 s into play, at level over and at game over go
-        // to this folder through `picture` (path → written); empty: none.
+        // Pictures of the screen at the intro's first frame, the count-down, 3 s into play, at level over
+        // and at game over go to this folder through `picture` (path → written); empty: none.
         std::string pictures;
         std::function<bool(const std::string& path)> picture;
     };
@@ -212,6 +215,7 @@ private:
     enum class ScreenPhase
     {
         None,
+        Intro,
         Count,
         Play,
         LevelOver,
@@ -226,6 +230,7 @@ private:
     PanelPicture _standingsPicture;
     bool _standingsSeen = false;
     int32_t _pictureCount = 0;
+    int32_t _introFrames = 0;
     float _placedZ = 0.0f;
 };
 

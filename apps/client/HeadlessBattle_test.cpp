@@ -6,10 +6,13 @@
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleServices.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/services/Input.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/SoundManager.h"
 #include "match/BattleClientTestSupport.h"
+#include "match/CorvidGameFlowManager.h"
 #include "match/GameMediator.h"
 #include "net/room/model/Room.h"
 #include "player/roster/PlayerWrapper.h"
@@ -313,6 +316,93 @@ TEST_F(HeadlessBattleTest, FromAnOuterStartPointTheRunSteersOntoTheBridge)
     EXPECT_GT(character->Position().y, 0.0f) << "on the bridge, not fallen beside it";
     const float stick = std::hypot(battle->Pilot().Horizontal(), battle->Pilot().Vertical());
     EXPECT_NEAR(stick, 1.0f, 1e-4f) << "the stick stays fully pushed";
+}
+
+// ---------------- the level's intro ----------------
+
+// The level's intro timeline plays on the phone's main camera: from high over the start it blends down
+// to the view behind the start points, and its end signal removes it, which gives the camera back to the
+// follow camera with its own layers, before the count-down.
+TEST_F(HeadlessBattleTest, TheIntroTimelineFliesTheMainCameraDownToTheStartAndEndsOnItsSignal)
+{
+    Placed();
+    ASSERT_TRUE(Play([&] { return controller->MainCamera() != nullptr; })) << "the phone's main camera";
+    PlayFor(0.1f); // its intro player listens from its first frame
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->GetSceneObject(), controller->MainCamera());
+    const Engine::CameraBrain* brain = camera->GetComponent<Engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    const int32_t layers = camera->cullingMask;
+    const CorvidGameFlowManager* level = CorvidGameFlowManager::instance;
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->hasTimeline);
+    Engine::Ref<Engine::SceneObject> timeline = level->timeLine;
+    ASSERT_NE(timeline.Get(), nullptr);
+    EXPECT_FALSE(timeline->ActiveSelf()) << "hidden until the intro";
+    const Engine::Vector3 overview = timeline->GetTransform()->Find("Overview")->Position();
+    const Engine::Vector3 startView = timeline->GetTransform()->Find("StartView")->Position();
+    ASSERT_GT(overview.y, startView.y + 5.0f) << "the overview is high above the start view";
+
+    SendToFlow("RpcCameraAnimationClient");
+    ASSERT_TRUE(Play([&] { return Has("client 1001: intro"); }));
+    const double begin = Engine::Time::TimeSinceStartAsDouble();
+    struct Sample
+    {
+        double time;
+        Engine::Vector3 at;
+        Engine::Vector3 forward;
+        int32_t layers;
+    };
+    std::vector<Sample> path;
+    ASSERT_TRUE(Play(
+        [&]
+        {
+            const Engine::Transform* t = camera->GetTransform();
+            path.push_back({Engine::Time::TimeSinceStartAsDouble() - begin, t->Position(), t->Forward(),
+                            camera->cullingMask});
+            return timeline.Get() == nullptr;
+        },
+        600))
+        << "the end signal removes the timeline";
+    const double ended = path.back().time;
+    EXPECT_NEAR(ended, 2.4, 0.1) << "at the timeline's last frame";
+    EXPECT_FALSE(Has("client 1001: count"));
+
+    int overviews = 0, between = 0, starts = 0;
+    for (const Sample& s : path)
+    {
+        SCOPED_TRACE(FrameWork::Format("at {0:0.00} s", s.time));
+        if (s.time >= 0.15 && s.time <= 0.7)
+        {
+            ++overviews;
+            EXPECT_LT((s.at - overview).Magnitude(), 1e-3f);
+            EXPECT_EQ(s.layers, -1 & ~(1 << 5)) << "the track's layers: all but the interface";
+        }
+        else if (s.time >= 1.0 && s.time <= 1.4)
+        {
+            ++between;
+            EXPECT_LT(s.at.y, overview.y - 0.5f);
+            EXPECT_GT(s.at.y, startView.y + 0.5f);
+        }
+        else if (s.time >= 1.75 && s.time <= 2.3)
+        {
+            ++starts;
+            EXPECT_LT((s.at - startView).Magnitude(), 1e-3f);
+            EXPECT_GT(s.forward.z, 0.9f) << "looking along the course";
+        }
+    }
+    EXPECT_GE(overviews, 3);
+    EXPECT_GE(between, 2);
+    EXPECT_GE(starts, 3);
+
+    PlayFor(0.2f);
+    EXPECT_EQ(brain->OverrideCount(), 0u) << "the camera is the follow camera's again";
+    EXPECT_EQ(camera->cullingMask, layers);
+    EXPECT_TRUE(HasPrefix(
+        FrameWork::Format("client 1001: HUD intro timeline=playing camera at {0:0.00} {1:0.00} {2:0.00}",
+                          overview.x, overview.y, overview.z)))
+        << "the picture's moment: the intro's first frame";
 }
 
 // ---------------- battle messages ----------------

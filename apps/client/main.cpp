@@ -26,9 +26,9 @@
 // to that actor once the link to it stands ("ROOM sent event to N direct"). At the end it writes how
 // many frames came over direct links.
 //
-// With --pictures DIR the battle client writes pictures of its screen (at the count-down, 3 s into play,
-// at level over and at game over) into DIR, each with the widget tree it shows beside it (the same name
-// ending in .json), and names each in a "picture" line.
+// With --pictures DIR the battle client writes pictures of its screen (at the intro's first frame, the
+// count-down, 3 s into play, at level over and at game over) into DIR, each with the widget tree it shows
+// beside it (the same name ending in .json), and names each in a "picture" line.
 //
 // SIGUSR1 leaves the room; SIGINT or SIGTERM disconnects and ends the process.
 //
@@ -388,6 +388,81 @@ std::optional<int> BattleLoopEnd(Corvid::Network::NetworkingClient& client,
     return std::nullopt;
 }
 
+// What both battle roads set up first: the battle's components and tables, and the facade's room
+// client open to the phone's calls.
+Corvid::Network::NetworkingClient& PrepareBattleClient()
+{
+    using Corvid::Network::CorvidNetwork;
+    Wobbly::RegisterBattleComponents();
+    Wobbly::LoadBattleTables();
+    CorvidNetwork::StaticReset();
+    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
+    return *CorvidNetwork::NetworkingClient();
+}
+
+// The frame loop of both battle roads, 60 frames a second until a stop: the road's step, the engine's
+// frame, then the road's own end (an exit code) and the battle's end checks. Gives the exit code.
+template <class Road>
+int BattleFrames(Road& road, Corvid::Network::NetworkingClient& client,
+                 const Corvid::Network::RoomWatcher& watcher, int seconds)
+{
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    constexpr auto frame = std::chrono::microseconds(1000000 / 60);
+    auto last = Clock::now();
+    bool leaving = false;
+    while (!stopRequested)
+    {
+        const auto now = Clock::now();
+        road.Step();
+        runtime.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (const std::optional<int> end = road.End())
+            return *end;
+        if (const std::optional<int> end =
+                BattleLoopEnd(client, watcher, leaving, road.Outcome(), now > deadline))
+            return *end;
+        std::this_thread::sleep_until(now + frame);
+    }
+    return 0;
+}
+
+// The battle's closing reports, then its end.
+void EndBattle(Wobbly::HeadlessBattle& battle)
+{
+    battle.ReportTraffic();
+    battle.ReportCorrections();
+    battle.Dispose();
+}
+
+Wobbly::HeadlessBattle::Options BattleOptionsOf(const Options& options)
+{
+    Wobbly::HeadlessBattle::Options battleOptions;
+    battleOptions.name = options.user;
+    battleOptions.address = options.address;
+    battleOptions.port = options.port;
+    battleOptions.uid = UserIdOf(options.uid.empty() ? options.user : options.uid);
+    battleOptions.token = options.token;
+    battleOptions.ticket = options.ticket;
+    return battleOptions;
+}
+
+// The direct road's part of a frame: the battle controller, then the sound (no shell runs the audio
+// manager's step here, so it runs before the frame clock's).
+struct DirectRoad
+{
+    Wobbly::HeadlessBattle& battle;
+    Wobbly::ClientSound& sound;
+
+    void Step()
+    {
+        battle.Frame();
+        sound.Frame(true);
+    }
+    std::optional<int> End() const { return std::nullopt; }
+    Wobbly::HeadlessBattle::Outcome Outcome() const { return battle.GetOutcome(); }
+};
+
 int RunBattle(const Options& options)
 {
     using namespace Corvid::Network;
@@ -398,22 +473,12 @@ int RunBattle(const Options& options)
         Wobbly::AppConfig::SetInstance(std::make_unique<Wobbly::AppConfig>());
     }
     FrameWork::FrameClockDriver::Attach();
-    Wobbly::RegisterBattleComponents();
-    Wobbly::LoadBattleTables();
-    CorvidNetwork::StaticReset();
-    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
-    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
+    NetworkingClient& client = PrepareBattleClient();
     RoomWatcher watcher(client);
     watcher.Attach();
     Wobbly::BattleServices services;
 
-    Wobbly::HeadlessBattle::Options battleOptions;
-    battleOptions.name = options.user;
-    battleOptions.address = options.address;
-    battleOptions.port = options.port;
-    battleOptions.uid = UserIdOf(options.uid.empty() ? options.user : options.uid);
-    battleOptions.token = options.token;
-    battleOptions.ticket = options.ticket;
+    Wobbly::HeadlessBattle::Options battleOptions = BattleOptionsOf(options);
     if (!options.pictures.empty())
     {
         std::error_code made;
@@ -437,52 +502,65 @@ int RunBattle(const Options& options)
     // Development builds only: the debug manager's tools, after the controller.
     Wobbly::StartDevelopmentTools(Wobbly::RuntimeType::client);
 
-    Engine::Runtime& runtime = Engine::Runtime::Get();
-    const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
-    constexpr auto frame = std::chrono::microseconds(1000000 / 60);
-    auto last = Clock::now();
-    bool leaving = false;
-    int exitCode = 0;
-    while (!stopRequested)
-    {
-        const auto now = Clock::now();
-        battle.Frame();
-        // No shell on this road: the audio manager's step runs here, before the frame clock's.
-        sound.Frame(true);
-        runtime.Frame(std::chrono::duration<float>(now - last).count());
-        last = now;
-        if (const std::optional<int> end =
-                BattleLoopEnd(client, watcher, leaving, battle.GetOutcome(), now > deadline))
-        {
-            exitCode = *end;
-            break;
-        }
-        std::this_thread::sleep_until(now + frame);
-    }
-    battle.ReportTraffic();
-    battle.ReportCorrections();
-    battle.Dispose();
+    DirectRoad road{battle, sound};
+    const int exitCode = BattleFrames(road, client, watcher, options.seconds);
+    EndBattle(battle);
     // The drawing libraries' font caches live until released; a leak checker counts them otherwise.
     if (!options.pictures.empty())
         Engine::PictureWriter::ReleaseSharedCaches();
     if (client.State() != ClientState::Disconnected)
         client.Disconnect(DisconnectCause::DisconnectByClientLogic);
-    Settle(runtime);
+    Settle(Engine::Runtime::Get());
     RoomWatcher::Line("done");
     return exitCode;
 }
 
-Wobbly::HeadlessBattle::Options BattleOptionsOf(const Options& options)
+// The phone road's part of a frame: the road (the shell runs the audio manager's step), then, after the
+// engine's frame, a failed start ends the run, and the shell's dialog (network, failed check, update
+// prompt) is logged as it changes.
+class ShellRoad
 {
-    Wobbly::HeadlessBattle::Options battleOptions;
-    battleOptions.name = options.user;
-    battleOptions.address = options.address;
-    battleOptions.port = options.port;
-    battleOptions.uid = UserIdOf(options.uid.empty() ? options.user : options.uid);
-    battleOptions.token = options.token;
-    battleOptions.ticket = options.ticket;
-    return battleOptions;
-}
+public:
+    ShellRoad(Wobbly::PhoneRoad& road, Wobbly::ClientSound& sound) : _road(road), _sound(sound) {}
+
+    void Step()
+    {
+        _road.Frame();
+        _sound.Frame(false);
+    }
+    std::optional<int> End()
+    {
+        if (const std::string error = _road.Error(); !error.empty())
+        {
+            Corvid::Network::RoomWatcher::Line("start failed: " + error);
+            return kExitStartFailed;
+        }
+        if (const FrameWork::GameStart* shell = _road.Shell())
+        {
+            const FrameWork::UpdateAlert* alert = shell->Alert();
+            const bool shown = alert != nullptr && alert->IsShow();
+            if (shown != _dialogShown || (shown && alert->DescKey() != _dialogKey))
+            {
+                _dialogShown = shown;
+                _dialogKey = shown ? alert->DescKey() : std::string();
+                Corvid::Network::RoomWatcher::Line(shown ? "dialog shown: " + _dialogKey
+                                                         : std::string("dialog hidden"));
+            }
+        }
+        return std::nullopt;
+    }
+    Wobbly::HeadlessBattle::Outcome Outcome() const
+    {
+        const Wobbly::HeadlessBattle* battle = _road.Battle();
+        return battle != nullptr ? battle->GetOutcome() : Wobbly::HeadlessBattle::Outcome::Running;
+    }
+
+private:
+    Wobbly::PhoneRoad& _road;
+    Wobbly::ClientSound& _sound;
+    bool _dialogShown = false;
+    std::string _dialogKey;
+};
 
 // The phone road: boot scene, shell, front end, battle scene, battle.
 int RunPhone(const Options& options)
@@ -491,11 +569,7 @@ int RunPhone(const Options& options)
     if (Wobbly::AppConfig::Instance() == nullptr)
         Wobbly::AppConfig::SetInstance(std::make_unique<Wobbly::AppConfig>());
     // The shell steps the clock; the clock driver is not attached.
-    Wobbly::RegisterBattleComponents();
-    Wobbly::LoadBattleTables();
-    CorvidNetwork::StaticReset();
-    Wobbly::AllowPhoneCalls(CorvidNetwork::Authority());
-    NetworkingClient& client = *CorvidNetwork::NetworkingClient();
+    NetworkingClient& client = PrepareBattleClient();
     RoomWatcher watcher(client);
     watcher.Attach();
     Wobbly::BattleServices services;
@@ -515,62 +589,17 @@ int RunPhone(const Options& options)
                       std::to_string(options.port) + " user=" + options.user);
     if (!road.Start())
         return kExitStartFailed;
-    bool dialogShown = false;
-    std::string dialogKey;
 
-    Engine::Runtime& runtime = Engine::Runtime::Get();
-    const auto deadline = Clock::now() + std::chrono::seconds(options.seconds);
-    constexpr auto frame = std::chrono::microseconds(1000000 / 60);
-    auto last = Clock::now();
-    bool leaving = false;
-    int exitCode = 0;
-    while (!stopRequested)
-    {
-        const auto now = Clock::now();
-        road.Frame();
-        // The shell runs the audio manager's step.
-        sound.Frame(false);
-        runtime.Frame(std::chrono::duration<float>(now - last).count());
-        last = now;
-        if (const std::string error = road.Error(); !error.empty())
-        {
-            RoomWatcher::Line("start failed: " + error);
-            exitCode = kExitStartFailed;
-            break;
-        }
-        // The shell's dialog (network, failed check, update prompt) as the log shows it.
-        if (const FrameWork::GameStart* shell = road.Shell())
-        {
-            const FrameWork::UpdateAlert* alert = shell->Alert();
-            const bool shown = alert != nullptr && alert->IsShow();
-            if (shown != dialogShown || (shown && alert->DescKey() != dialogKey))
-            {
-                dialogShown = shown;
-                dialogKey = shown ? alert->DescKey() : std::string();
-                RoomWatcher::Line(shown ? "dialog shown: " + dialogKey : std::string("dialog hidden"));
-            }
-        }
-        Wobbly::HeadlessBattle* battle = road.Battle();
-        const auto outcome = battle != nullptr ? battle->GetOutcome() : Wobbly::HeadlessBattle::Outcome::Running;
-        if (const std::optional<int> end = BattleLoopEnd(client, watcher, leaving, outcome, now > deadline))
-        {
-            exitCode = *end;
-            break;
-        }
-        std::this_thread::sleep_until(now + frame);
-    }
+    ShellRoad shellRoad(road, sound);
+    const int exitCode = BattleFrames(shellRoad, client, watcher, options.seconds);
     if (Wobbly::HeadlessBattle* battle = road.Battle())
-    {
-        battle->ReportTraffic();
-        battle->ReportCorrections();
-        battle->Dispose();
-    }
+        EndBattle(*battle);
     if (client.State() != ClientState::Disconnected)
         client.Disconnect(DisconnectCause::DisconnectByClientLogic);
     // The shell's end tears the gateway, chat and voice down.
     if (FrameWork::GameStart* shell = road.Shell())
         Engine::Object::DestroyImmediate(shell->GetSceneObject());
-    Settle(runtime);
+    Settle(Engine::Runtime::Get());
     RoomWatcher::Line("done");
     return exitCode;
 }

@@ -3,6 +3,7 @@
 #include "bots/navigation/AIPathPointManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipAnimation.h"
+#include "engine/animation/TimelinePlayer.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "gear/core/GearComponents.h"
@@ -44,6 +45,7 @@ void RegisterBattleComponents()
     Engine::RegisterNavigationComponents();
     Engine::ComponentRegistry::Register<Engine::Animator>("Animator");
     Engine::ComponentRegistry::Register<Engine::ClipAnimation>("ClipAnimation");
+    Engine::RegisterTimelineComponents();
     RegisterAvatarComponents();
     RegisterCameraComponents();
     RegisterEffectComponents();

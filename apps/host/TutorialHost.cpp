@@ -5,6 +5,7 @@
 #include "apps/host/StepReports.h"
 #include "apps/host/TutorialScreen.h"
 #include "apps/host/UserGuideStandIn.h"
+#include "engine/animation/TimelinePlayer.h"
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -19,6 +20,7 @@
 #include "match/GameFlowController.h"
 #include "match/GameMediator.h"
 #include "modes/tutorial/CorvidGameFlowManager_Newbie.h"
+#include "modes/tutorial/NewbieRoom.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/PlayerBase.h"
 #include "player/walker/AdvancedWalkerController.h"
@@ -243,6 +245,7 @@ void TutorialHost::Frame(double now)
                                _pilot.RoutePoint(), at->x, at->y, at->z));
     }
     WatchScreen(now);
+    WatchRooms(now);
     if (_gameOverAt < 0.0 && controller->IsGameOver())
     {
         _gameOverAt = now;
@@ -311,6 +314,59 @@ void TutorialHost::WatchScreen(double now)
     const ResultPanel* standings = results != nullptr ? results->StandingsPanel() : nullptr;
     watch(_levelOverPicture, level != nullptr && level->Shown(), "level_over");
     watch(_gameOverPicture, standings != nullptr && standings->Shown(), "game_over");
+}
+
+void TutorialHost::WatchRooms(double now)
+{
+    const auto* flow = dynamic_cast<const CorvidGameFlowManager_Newbie*>(CorvidGameFlowManager::instance);
+    if (flow == nullptr)
+        return;
+    if (_rooms.size() < flow->rooms.size())
+        _rooms.resize(flow->rooms.size());
+    for (size_t r = 0; r < flow->rooms.size(); ++r)
+    {
+        const NewbieRoom* room = flow->rooms[r].Get();
+        if (room == nullptr)
+            continue;
+        RoomWatch& watch = _rooms[r];
+        const auto name = [r] { return "room " + std::to_string(r); };
+        const Engine::SceneObject* timeline = room->currentTimeline.Get();
+        if (timeline != watch.timeline && timeline != nullptr)
+        {
+            std::string kind;
+            if (timeline == room->inCameraPoint.Get() ||
+                (room->inCameraPoint.Get() != nullptr &&
+                 timeline->GetTransform()->IsChildOf(room->inCameraPoint.Get()->GetTransform())))
+                kind = "in";
+            else if (timeline == room->outCameraPoint.Get())
+                kind = "out";
+            for (size_t m = 0; kind.empty() && m < room->middleCameraPoints.size(); ++m)
+                if (timeline == room->middleCameraPoints[m].Get())
+                    kind = "middle " + std::to_string(m);
+            const Engine::TimelinePlayer* player = timeline->GetComponent<Engine::TimelinePlayer>();
+            const float length = player != nullptr ? static_cast<float>(player->Duration()) : 0.0f;
+            if (kind == "in" && !watch.entered)
+            {
+                watch.inStarted = now;
+                watch.inLength = length;
+            }
+            Line(FrameWork::Format("{0} timeline {1} {2:0.00} s", name(), kind.empty() ? "?" : kind, length));
+        }
+        watch.timeline = timeline;
+        if (room->Entered() && !watch.entered)
+        {
+            watch.entered = true;
+            Line(watch.inStarted >= 0.0
+                     ? FrameWork::Format("{0} entered after its in timeline {1:0.00} s ({2:0.00} s)", name(),
+                                         watch.inLength, now - watch.inStarted)
+                     : name() + " entered");
+        }
+        if (room->Exited() && !watch.exited)
+        {
+            watch.exited = true;
+            Line(name() + " exited");
+        }
+    }
 }
 
 void TutorialHost::Picture(const std::string& name)

@@ -13,9 +13,11 @@
 //   host 1001: step 10001 user=1                    (one per step report, in order)
 //   host 1001: progress saved 1                     (with --progress: each save of the stand-in)
 //   host 1001: pilot room=1 point=3 at 40.0 0.7 15.2  (every 20 s of game time)
-//   host 1001: picture <path>                       (the first dialogue, banner and black mask, the
-//                count-down, play, the level's result panel and the final standings, each with its widget
-//                tree beside it)
+//   host 1001: room 1 timeline in 2.50 s            (a room's timeline starts: in, out, or middle N)
+//   host 1001: room 1 entered after its in timeline 2.52 s  (room 0, entered at once: "room 0 entered")
+//   host 1001: room 1 exited
+//   host 1001: picture <path>                       (the first dialogue, banner and black mask, play,
+//                the level's result panel and the final standings, each with its widget tree beside it)
 //   host 1001: finish report battle=... level=20 ... record uid=1001 win=1 accomplish=1 ... (to the gateway)
 //   host 1001: game over
 //   host 1001: gateway answered the finish report: battle=... level=20 ... record uid=1001 win=1 ...
@@ -35,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -99,6 +102,8 @@ private:
         bool taken = false;
     };
     void WatchScreen(double now);
+    // A line when a room's timeline starts and when the room reports entered and exited.
+    void WatchRooms(double now);
     // Over once the gateway answered the finish report, or after a bounded wait.
     void AwaitReportAnswer(double now);
     void Picture(const std::string& name);
@@ -127,6 +132,15 @@ private:
     double _gameOverAt = -1.0;
     std::chrono::steady_clock::time_point _gameOverWall;
     double _nextPilotLine = 0.0;
+    struct RoomWatch
+    {
+        const void* timeline = nullptr;
+        double inStarted = -1.0;
+        float inLength = 0.0f;
+        bool entered = false;
+        bool exited = false;
+    };
+    std::vector<RoomWatch> _rooms;
     bool _over = false;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/hud/Joystick.h"
 #include "ui/toolkit/UIButton.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -241,6 +242,9 @@ void TutorialPilot::Steer(double now, const Engine::Vector3& at, Engine::Vector3
     float horizontal = 0.0f;
     float vertical = 0.0f;
     StickAxes(target - at, yaw, horizontal, vertical);
+    const float push = std::clamp(Flat(target, at) / kSlowDistance, kSlowestPush, 1.0f);
+    horizontal *= push;
+    vertical *= push;
 
     if (_stick.Steer(*stick, horizontal, vertical))
         ++_stickFrames;

@@ -33,6 +33,11 @@ public:
     static constexpr const char* kRouteObject = "PilotRoute";
     // A point counts as reached this close (horizontally).
     static constexpr float kReach = 0.6f;
+    // Inside this distance of its point the stick pushes less, down to the part below at the point (the
+    // walker takes no push under half the stick): the walker turns with a delay, and at full speed it
+    // would circle a point it comes upon from the side.
+    static constexpr float kSlowDistance = 2.5f;
+    static constexpr float kSlowestPush = 0.6f;
     // The jump is pressed this close before a jump point.
     static constexpr float kJumpReach = 1.2f;
     // The guide counts as arrived after standing this long (game seconds) this close to its road point.

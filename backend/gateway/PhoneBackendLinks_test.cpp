@@ -3,6 +3,7 @@
 #include "backend/gateway/GatewayTestSupport.h"
 #include "backend/gateway/SDKConfig.h"
 #include "backend/gateway/TransportManager.h"
+#include "backend/http/HttpTestSupport.h"
 #include "backend/http/HttpTransport.h"
 #include "backend/http/UpdateChecker.h"
 #include "engine/loop/EngineTest.h"
@@ -29,9 +30,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(backend.Start(&error)) << error;
-        FrameworkHotfix::HttpTransport::Instance().SetCaFile(backend.CaFile());
+        ASSERT_NO_FATAL_FAILURE(backend.StartTrusted());
         SDKConfig::Instance().ResetForTests();
         ASSERT_TRUE(ChannelEntity::SetEncrptKey(Testing::TestKey));
         TransportManager::ResetQuittingForTests();
@@ -50,11 +49,7 @@ protected:
         TransportManager::ResetQuittingForTests();
     }
 
-    void UseTestBackend()
-    {
-        SDKConfig::Instance().SetBackendHosts("stage.invalid", "127.0.0.1:" + std::to_string(backend.Port()),
-                                              "prod.invalid");
-    }
+    void UseTestBackend() { backend.UseAsBackendHost(); }
     void AddChecker() { Engine::SceneObject::Create("GameStart")->AddComponent<FrameworkHotfix::UpdateChecker>(); }
 
     template <class P> bool RunUntil(P done, double limitSeconds)
@@ -73,7 +68,7 @@ protected:
         return true;
     }
 
-    TestBackend backend;
+    FrameworkHotfix::Testing::HttpTestServer backend;
     std::unique_ptr<PhoneBackendLinks> links;
     std::vector<std::optional<std::string>> results;
 };

@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(backend.Start(&error)) << error;
-        HttpTransport::Instance().SetCaFile(backend.CaFile());
+        ASSERT_NO_FATAL_FAILURE(backend.StartTrusted());
     }
     void TearDown() override
     {
@@ -75,7 +73,7 @@ protected:
         return std::chrono::duration<double>(b.at - a.at).count();
     }
 
-    TestBackend backend;
+    Testing::HttpTestServer backend;
 };
 
 TEST_F(HttpClientTest, ProtobufPostDecodesTheReplyAndSendsTheBodyAsJsonContent)

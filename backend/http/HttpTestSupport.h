@@ -1,13 +1,17 @@
 #pragma once
-// Test support for the HTTP calls: frames that spend real time only while a transfer is in flight.
+// Test support for the HTTP calls: the test backend as an HTTP test server, and frames that spend real
+// time only while a transfer is in flight.
 // While one is, frames of no time run the main-thread queue (the test backend computes its answers
 // there); while none is, the engine's clock steps ahead without waiting. The pauses between tries
 // then cost no wall time and last exactly their length on the engine's real-time clock, whatever the
 // load; only the transfers themselves (a silent endpoint's time-out) take real seconds.
+#include "backend/gateway/SDKConfig.h"
 #include "backend/http/HttpTransport.h"
 #include "engine/loop/Runtime.h"
 #include "engine/time/Time.h"
 #include "tests/backend/TestBackend.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -17,6 +21,25 @@
 
 namespace FrameworkHotfix::Testing
 {
+
+// The test backend on a loopback port, its certificate authority trusted by the HTTP transport.
+class HttpTestServer : public Corvid::Testing::TestBackend
+{
+public:
+    // From a fixture's SetUp, under ASSERT_NO_FATAL_FAILURE.
+    void StartTrusted()
+    {
+        std::string error;
+        ASSERT_TRUE(Start(&error)) << error;
+        HttpTransport::Instance().SetCaFile(CaFile());
+    }
+    // The phone configuration's backend host of the preview environment (the other two lead nowhere).
+    void UseAsBackendHost() const
+    {
+        HalberdTransport::SDKConfig::Instance().SetBackendHosts(
+            "stage.invalid", "127.0.0.1:" + std::to_string(Port()), "prod.invalid");
+    }
+};
 
 inline constexpr float IdleFrameSeconds = 0.05f;
 

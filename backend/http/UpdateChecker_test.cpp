@@ -61,13 +61,10 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(backend.Start(&error)) << error;
-        HttpTransport::Instance().SetCaFile(backend.CaFile());
+        ASSERT_NO_FATAL_FAILURE(backend.StartTrusted());
         auto& config = HalberdTransport::SDKConfig::Instance();
         config.ResetForTests();
-        config.SetBackendHosts("stage.invalid", "127.0.0.1:" + std::to_string(backend.Port()),
-                               "prod.invalid");
+        backend.UseAsBackendHost();
         config.SetDeployEnv(Framework::EDeployEnv::preview);
         checker = Engine::SceneObject::Create("Start")->AddComponent<UpdateChecker>();
         checker->VersioncheckResult = [this](const std::optional<std::string>& text)
@@ -85,7 +82,7 @@ protected:
         return Testing::RunHttpFramesUntil(done, limitSeconds);
     }
 
-    TestBackend backend;
+    Testing::HttpTestServer backend;
     UpdateChecker* checker = nullptr;
     std::vector<std::optional<std::string>> results;
 };

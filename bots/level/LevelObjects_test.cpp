@@ -9,6 +9,9 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/TimelinePlayer.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Contact.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
@@ -19,6 +22,10 @@
 #include "player/roster/PlayerWrapper.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace Wobbly
 {
@@ -144,6 +151,55 @@ TEST_F(LevelObjectTest, TheTimelineLoopJumpsBackToItsLoopFrame)
     EXPECT_TRUE(look->OnSignal("lookit"));
     Steps(1);
     EXPECT_NEAR(looker->GetTransform()->Forward().x, 1.0f, 1e-4f);
+}
+
+// The first object of that name in a scene file's trees, or null.
+const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& name)
+{
+    for (const nlohmann::json& o : objects)
+    {
+        if (o.value("name", "") == name)
+            return &o;
+        if (const auto children = o.find("children"); children != o.end())
+            if (const nlohmann::json* found = FindObject(*children, name))
+                return found;
+    }
+    return nullptr;
+}
+
+// The tutorial's second guard timeline, as its scene has it (room 2's middle camera point 1): it runs
+// to its last frame, whose signal loops it back to its first, and plays on until it is switched off.
+TEST_F(LevelObjectTest, TheTutorialsGuardTimelineLoopsOnItsLastFrameUntilSwitchedOff)
+{
+    Engine::RegisterTimelineComponents();
+    Engine::ComponentRegistry::Register<Engine::VirtualCamera>("VirtualCamera");
+    Engine::ComponentRegistry::Register<TimelineLoopSignal>("TimelineLoopSignal");
+    const char* root = std::getenv("CORVID_SOURCE_DIR");
+    std::ifstream file(std::string(root != nullptr ? root : ".") + "/content/scenes/Level_20_art.json");
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    const nlohmann::json* point = FindObject(scene.at("objects"), "CameraMiddle_1");
+    ASSERT_NE(point, nullptr);
+    Engine::LoadErrors errors{"Level_20_art"};
+    const auto made = Engine::ObjectTemplate::Parse({{"root", *point}}, "Level_20_art", errors);
+    ASSERT_TRUE(made && errors.Empty());
+    Engine::SceneObject* object = made->Instantiate();
+    ASSERT_NE(object, nullptr);
+    auto* player = object->GetComponent<Engine::TimelinePlayer>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(object->GetComponent<TimelineLoopSignal>(), nullptr);
+    const double length = player->Duration();
+    EXPECT_GT(length, 2.0);
+    object->SetActive(true);
+    player->Play();
+    Frames(static_cast<int>((length - 0.1) / 0.02), 0.02f);
+    EXPECT_GT(player->Time(), length - 0.2);
+    Frames(10, 0.02f);
+    EXPECT_EQ(player->State(), Engine::TimelinePlayer::PlayState::Playing) << "looped, not ended";
+    EXPECT_LT(player->Time(), 0.3);
+    Frames(static_cast<int>(length / 0.02), 0.02f);
+    EXPECT_EQ(player->State(), Engine::TimelinePlayer::PlayState::Playing) << "and again";
+    object->SetActive(false);
+    EXPECT_EQ(player->State(), Engine::TimelinePlayer::PlayState::Paused);
 }
 
 class TrainLevelTest : public LevelObjectTest

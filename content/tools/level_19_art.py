@@ -14,6 +14,7 @@
 import pathlib
 import sys
 
+import level_intro
 from scene_writer import FLOOR, GEAR, IGNORE_RAYCAST, box, comp, kinematic, nid, obj, ref, start, view, write
 
 start(19000)
@@ -140,6 +141,7 @@ objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_S
 
 
 content = pathlib.Path(sys.argv[1])
+level_intro.add_to_scene(objects)
 write(content / "scenes/Level_19_art.json", {"objects": objects})
 for name, template in groups.items():
     write(content / f"templates/survive/{name}.json", template)

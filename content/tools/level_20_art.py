@@ -6,8 +6,16 @@
 # pilot's route of the headless host ("PilotRoute", see apps/host/TutorialPilot.h), the start point the
 # battle controller places the character at, the item manager (boomerangs only) and the flow.
 #
+# The camera points hold the rooms' timelines, each a level camera track over shots of their own: the in
+# timeline (rooms 1 to 4; room 0 is entered without one) looks over the room and comes down behind the
+# player's start, the out timeline looks at the opened door, and room 2's middle timelines show its
+# guards: the first holds its last frame, the second sways between the two guards and loops on its last
+# frame's signal until the script ends it.
+#
 #   /usr/bin/python3 content/tools/level_20_art.py content/scenes/Level_20_art.json
 import json, sys
+
+import level_intro
 
 ids = [20000]
 def nid():
@@ -46,6 +54,17 @@ def solid(name, pos, size, active=None):
 
 def renderer(name, pos=None, active=None):
     return obj(name, pos, [comp("MeshRenderer")], active=active)
+
+def shot(name, at, look, point):
+    i = nid()
+    nid()
+    return level_intro.shot(i, name, at, look, point)
+
+def camera_point(name, pos, duration, clips, shots, signals=(), wrap=0, extra=()):
+    """An inactive camera point with its timeline player (and `extra` components) and its shots."""
+    o = obj(name, pos, active=False, children=shots)
+    o["components"] = [level_intro.timeline_player(nid(), duration, clips, shots, signals, wrap)] + list(extra)
+    return o
 
 objects = []
 flow_obj = {"id": nid(), "name": "LevelFlow"}   # filled at the end
@@ -178,9 +197,30 @@ for r, spec in enumerate(rooms):
     parts.append(door)
     arrows = obj("Arrows", children=[renderer("Arrow_%d" % i, (X, 0.05, z)) for i, z in enumerate([L * 0.3, L * 0.6])])
     parts.append(arrows)
-    cam_in = obj("CameraIn", (X, 6, -4), active=False)
-    cam_out = obj("CameraOut", (X, 6, L - 4), active=False)
-    middles = [obj("CameraMiddle_%d" % i, (X + 6, 5, 10), active=False) for i in range(2 if r == 2 else 0)]
+    sx, sz = X + spec["start"][0], spec["start"][1]
+    at_in, at_out, at_middle = (X, 6, -4), (X, 6, L - 4), (X + 6, 5, 10)
+    if r == 0:
+        cam_in = obj("CameraIn", at_in, active=False)
+    else:
+        cam_in = camera_point("CameraIn", at_in, 2.5, [(0.0, 1.7, 0.0, 0.8, "RoomView"), (0.9, 1.6, 0.8, 0.0, "StartView")],
+                              [shot("RoomView", (X, 14, -8), (X, 0, L * 0.5), at_in),
+                               shot("StartView", (sx, 4.5, sz - 8), (sx, 1.5, sz + 6), at_in)])
+    cam_out = camera_point("CameraOut", at_out, 1.5, [(0.0, 1.5, 0.0, 0.0, "DoorView")],
+                           [shot("DoorView", (X - 4, 5, L - 12), (X, 1.5, L - 1), at_out)])
+    middles = []
+    if r == 2:
+        guards_at = [(X + x, 1.5, z) for x, z, _ in spec["guards"]]
+        centre = tuple((a + b) / 2 for a, b in zip(*guards_at))
+        middles.append(camera_point("CameraMiddle_0", at_middle, 3.0, [(0.0, 3.0, 0.5, 0.0, "GuardsView")],
+                                    [shot("GuardsView", (X, 6, 2), centre, at_middle)], wrap=1))
+        # Left, right and left again; the last frame's signal loops back to the first.
+        sway = [shot("GuardLeft", (X - 1, 3, 7), guards_at[0], at_middle),
+                shot("GuardRight", (X + 2, 3, 7), guards_at[1], at_middle)]
+        middles.append(camera_point("CameraMiddle_1", at_middle, 3.4,
+                                    [(0.0, 1.6, 0.0, 0.6, "GuardLeft"), (1.0, 1.6, 0.6, 0.6, "GuardRight"),
+                                     (2.0, 1.4, 0.6, 0.0, "GuardLeft")],
+                                    sway, signals=[(3.4, "OnEnd")],
+                                    extra=[comp("TimelineLoopSignal", {"totalFrame": 204.0, "loopStartFrame": 0.0})]))
     parts += [cam_in, cam_out] + middles
     for ev_name, ex, ez, ls in spec["events"]:
         parts.append(event(ev_name, (X + ex, 4, ez), [12, 10, 2] if ev_name != "Event_LastStage" else [12, 10, 4], ls))

@@ -15,6 +15,7 @@
 import sys
 
 import race_course as rc
+import level_intro
 from scene_writer import box, comp, kinematic, obj, ref, start, view, write
 
 start(29000)
@@ -268,4 +269,5 @@ objects.append(rc.push_area("Push_Finish", [0, 1.0, GOAL_Z - 4.0], [rc.WIDTH, 2,
 objects += rc.zone("Slide", ZONES["slide"], [[(x, GOAL_Z + 2.0)] for x in rc.LANES])
 
 objects.insert(0, rc.level_flow(29, goal_component, border, 150))
+level_intro.add_to_scene(objects)
 write(sys.argv[1], {"objects": objects})

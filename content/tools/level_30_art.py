@@ -19,6 +19,7 @@ import pathlib
 import sys
 
 import race_course as rc
+import level_intro
 from scene_writer import box, comp, kinematic, obj, ref, start, view, write
 
 start(30000)
@@ -250,7 +251,10 @@ objects.append(obj("Ejector", [5.0, 0.1, THROW_Z], [view(vid()), comp("SyncTrans
                                                     box([6, 0.2, 3]), box([6, 1.2, 3], trigger=True, center=[0, 0.7, 0]),
                                                     relay(ejector, second=False)],
                    [obj("PR_root"), obj("PY_root")]))
-objects += rc.zone("Throwers", ZONES["throwers"], lanes_to(ZONES["spawners"]))
+# The catapult's two lanes are handed out three times as often as the others: a racer that crosses the
+# spoon while it is being reset runs on unthrown, and with few racers on those lanes a race could pass
+# without a throw.
+objects += rc.zone("Throwers", ZONES["throwers"], lanes_to(ZONES["spawners"], xs=rc.LANES + [-6.0, -3.0] * 2))
 
 # ---------------- spawners ----------------
 logs = comp("WoodLogSpawnerSimple", {"woodLogSimple": "Level30_Log", "startDelay": 2.0, "startInterval": 3.5,
@@ -342,6 +346,7 @@ objects.append(rc.push_area("Push_Finish", [0, 1.0, GOAL_Z - 4.0], [rc.WIDTH, 2,
 objects.insert(0, rc.level_flow(30, goal_component, border, 150))
 
 content = pathlib.Path(sys.argv[1])
+level_intro.add_to_scene(objects)
 write(content / "scenes/Level_30_art.json", {"objects": objects})
 for name, data in templates.items():
     write(content / f"templates/hazards/{name}.json", data)

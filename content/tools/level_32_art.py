@@ -8,6 +8,7 @@
 #   /usr/bin/python3 content/tools/level_32_art.py content/scenes/Level_32_art.json
 import sys
 
+import level_intro
 from scene_writer import box, comp, obj, ref, start, view, write
 
 start(32000)
@@ -96,4 +97,5 @@ objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_W
     "UFOTemplate": "templates/UFOLevel32",
 })]))
 
+level_intro.add_to_scene(objects)
 write(sys.argv[1], {"objects": objects})

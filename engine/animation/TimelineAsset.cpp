@@ -3,16 +3,27 @@
 #include "engine/assets/AssetStore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Engine
 {
 
+namespace
+{
+// Authored times and lengths: a negative or non-finite value counts as 0.
+float Seconds(float value)
+{
+    return value >= 0.0f && value <= std::numeric_limits<float>::max() ? value : 0.0f;
+}
+} // namespace
+
 void TimelineAsset::Prepare()
 {
-    if (!(duration >= 0.0f))
-        duration = 0.0f;
+    duration = Seconds(duration);
     for (TimelineTrack& t : tracks)
     {
+        for (TimelineSignal& s : t.signals)
+            s.time = Seconds(s.time);
         std::stable_sort(t.signals.begin(), t.signals.end(),
                          [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
         if (!t.signals.empty())
@@ -21,9 +32,11 @@ void TimelineAsset::Prepare()
     for (TimelineShotTrack& t : shotTracks)
         for (TimelineShotClip& c : t.clips)
         {
-            if (!(c.duration >= 0.0f))
-                c.duration = 0.0f;
-            duration = std::max(duration, c.start + c.duration);
+            c.start = Seconds(c.start);
+            c.duration = Seconds(c.duration);
+            c.easeIn = Seconds(c.easeIn);
+            c.easeOut = Seconds(c.easeOut);
+            duration = std::max(duration, Seconds(c.start + c.duration));
         }
 }
 

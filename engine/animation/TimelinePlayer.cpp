@@ -1,6 +1,8 @@
 #include "engine/animation/TimelinePlayer.h"
 
 #include "engine/animation/SignalReceiver.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 
@@ -69,9 +71,9 @@ void TimelinePlayer::DestroyGraph()
 
 SceneObject* TimelinePlayer::Bound(std::string_view name) const
 {
-    for (const auto& b : bindings)
-        if (b.first == name)
-            return b.second.Get();
+    for (const TimelineBinding& b : bindings)
+        if (b.track == name)
+            return b.target.Get();
     return nullptr;
 }
 
@@ -106,23 +108,49 @@ void TimelinePlayer::SetAsset(std::shared_ptr<const TimelineAsset> a)
     asset = std::move(a);
     time = 0.0;
     fresh = true;
+    ++jumps;
 }
 
 void TimelinePlayer::SetBinding(std::string_view trackName, SceneObject* target)
 {
-    for (auto& b : bindings)
+    for (TimelineBinding& b : bindings)
     {
-        if (b.first == trackName)
+        if (b.track == trackName)
         {
-            b.second = target;
+            b.target = target;
             return;
         }
     }
-    bindings.emplace_back(std::string(trackName), Ref<SceneObject>(target));
+    bindings.push_back({std::string(trackName), Ref<SceneObject>(target)});
+}
+
+void TimelinePlayer::TakeAuthoredAsset()
+{
+    if (authoredTaken)
+        return;
+    authoredTaken = true;
+    if (extrapolationMode != WrapMode::None && extrapolationMode != WrapMode::Hold &&
+        extrapolationMode != WrapMode::Loop)
+        extrapolationMode = WrapMode::None;
+    // An asset given by code wins over the authored one.
+    if (asset)
+        return;
+    if (!authoredAddress.empty())
+    {
+        SetAsset(TimelineAsset::Load(authoredAddress));
+        return;
+    }
+    if (!(authored.duration > 0.0f) && authored.tracks.empty() && authored.shotTracks.empty())
+        return;
+    auto inline_ = std::make_shared<TimelineAsset>(std::move(authored));
+    authored = TimelineAsset{};
+    inline_->Prepare();
+    SetAsset(std::move(inline_));
 }
 
 void TimelinePlayer::Play()
 {
+    TakeAuthoredAsset();
     if (!asset)
         return;
     if (!playing && time >= Duration() && extrapolationMode == WrapMode::None)
@@ -145,21 +173,27 @@ void TimelinePlayer::Stop()
     playing = false;
     time = 0.0;
     fresh = true;
+    ++jumps;
 }
 
 void TimelinePlayer::SetTime(double t)
 {
-    time = t < 0.0 ? 0.0 : t;
+    time = t >= 0.0 ? t : 0.0;
     fresh = time <= 0.0;
+    ++jumps;
 }
 
-void TimelinePlayer::Send(const TimelineTrack& track, size_t, const TimelineSignal& signal)
+void TimelinePlayer::Send(const TimelineTrack& track, const TimelineSignal& signal)
 {
+    // An unbound track signals the player's own object; a bound one its target, while it lives.
     SceneObject* target = GetSceneObject();
-    for (const auto& b : bindings)
+    for (const TimelineBinding& b : bindings)
     {
-        if (b.first == track.name)
-            target = b.second.Get();
+        if (b.track == track.name)
+        {
+            target = b.target.Get();
+            break;
+        }
     }
     if (!target)
         return;
@@ -171,20 +205,27 @@ void TimelinePlayer::Send(const TimelineTrack& track, size_t, const TimelineSign
     }
 }
 
-void TimelinePlayer::FireBetween(double from, double to, bool includeFrom)
+bool TimelinePlayer::FireBetween(double from, double to, bool includeFrom)
 {
     const std::shared_ptr<const TimelineAsset> a = asset; // a receiver may change the asset
-    for (size_t t = 0; t < a->tracks.size(); ++t)
+    const uint32_t jumpsBefore = jumps;
+    for (const TimelineTrack& track : a->tracks)
     {
-        for (const TimelineSignal& s : a->tracks[t].signals)
+        for (const TimelineSignal& s : track.signals)
         {
             const double st = static_cast<double>(s.time);
             if (st > to)
                 break;
             if (st > from || (includeFrom && st >= from))
-                Send(a->tracks[t], t, s);
+            {
+                Send(track, s);
+                // The time moved (a loop back, a stop): what lay ahead of it is not passed.
+                if (jumps != jumpsBefore)
+                    return false;
+            }
         }
     }
+    return true;
 }
 
 void TimelinePlayer::Advance(float deltaTime)
@@ -195,7 +236,7 @@ void TimelinePlayer::Advance(float deltaTime)
     const double before = time;
     const bool includeStart = fresh;
     fresh = false;
-    double after = before + static_cast<double>(deltaTime);
+    const double after = before + static_cast<double>(deltaTime);
     if (after < duration)
     {
         time = after;
@@ -203,7 +244,12 @@ void TimelinePlayer::Advance(float deltaTime)
         ProcessShots(deltaTime);
         return;
     }
-    FireBetween(before, duration, includeStart);
+    if (!FireBetween(before, duration, includeStart))
+    {
+        // A receiver moved the time at the end (a loop signal on the last frame): play on from there.
+        ProcessShots(deltaTime);
+        return;
+    }
     switch (extrapolationMode)
     {
     case WrapMode::None:
@@ -225,6 +271,11 @@ void TimelinePlayer::Advance(float deltaTime)
     }
 }
 
+void TimelinePlayer::OnCreated()
+{
+    TakeAuthoredAsset();
+}
+
 void TimelinePlayer::OnBegin()
 {
     if (playOnAwake)
@@ -234,6 +285,29 @@ void TimelinePlayer::OnBegin()
 void TimelinePlayer::OnFrame()
 {
     Advance(Time::DeltaTime());
+}
+
+void TimelineBinding::Fields(FieldVisitor& f)
+{
+    f.Field("track", track);
+    f.Field("target", target);
+}
+
+void TimelinePlayer::Fields(FieldVisitor& f)
+{
+    f.Field("asset", authoredAddress);
+    f.Field("timeline", authored);
+    f.Field("playOnAwake", playOnAwake);
+    f.Field("extrapolationMode", extrapolationMode);
+    f.Field("bindings", bindings);
+    // What the file authored is the asset at once, so that its length reads before the first activation.
+    authoredTaken = false;
+    TakeAuthoredAsset();
+}
+
+void RegisterTimelineComponents()
+{
+    ComponentRegistry::Register<TimelinePlayer>("TimelinePlayer");
 }
 
 } // namespace Engine

@@ -3,11 +3,20 @@
 // sent to the SignalReceiver components of the object bound to its track (the player's own object when
 // the track is unbound). Each shot track of a registered type gets a mixer when playing starts, which
 // is handed its clips' weights and local times every frame and is destroyed when the playback ends
-// (its end, Stop, another asset or the player's destruction).
+// (its end, Stop, another asset, the object's deactivation or the player's destruction).
+//
+// A scene or template authors a player with its timeline inline or by address, and its bindings:
+//
+//     { "type": "TimelinePlayer", "fields": { "extrapolationMode": 0, "playOnAwake": false,
+//       "timeline": { "duration": 2.4, "tracks": [...], "shotTracks": [...] },   (or "asset": "<address>")
+//       "bindings": [ { "track": "Shot1", "target": { "ref": 12 } } ] } }
+//
+// A signal receiver may move the time (a loop back): the signals after it in that advance are not sent.
 #include "engine/animation/TimelineAsset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -18,8 +27,18 @@
 namespace Engine
 {
 
+class FieldVisitor;
 class SceneObject;
 class TimelinePlayer;
+
+// A track's or a shot clip's bound object, by the track's or clip's binding name.
+struct TimelineBinding
+{
+    std::string track;
+    Ref<SceneObject> target;
+
+    void Fields(FieldVisitor& f);
+};
 
 // One input of a shot track's mixer: a clip at the player's time.
 struct TimelineShotInput
@@ -84,9 +103,13 @@ public:
 
     void Advance(float deltaTime);
 
+    void OnCreated() override;
     void OnBegin() override;
     void OnFrame() override;
+    // Leaving the hierarchy stops the playback, as Stop does.
+    void OnDeactivated() override { Stop(); }
     void OnDestroyed() override { DestroyGraph(); }
+    void Fields(FieldVisitor& f);
 
     // The mixers of the playing graph, in shot-track order (types without a factory are left out).
     size_t MixerCount() const { return shots.size(); }
@@ -104,16 +127,28 @@ private:
     void ProcessShots(float deltaTime);
     SceneObject* Bound(std::string_view name) const;
 
-    void Send(const TimelineTrack& track, size_t trackIndex, const TimelineSignal& signal);
-    void FireBetween(double from, double to, bool includeFrom);
+    // The authored timeline becomes the asset when none was given by code.
+    void TakeAuthoredAsset();
+    void Send(const TimelineTrack& track, const TimelineSignal& signal);
+    // Sends the signals in (from, to] ([from, to] with includeFrom); false when a receiver moved the time.
+    bool FireBetween(double from, double to, bool includeFrom);
 
     std::shared_ptr<const TimelineAsset> asset;
-    std::vector<std::pair<std::string, Ref<SceneObject>>> bindings;
+    std::vector<TimelineBinding> bindings;
+    // As authored: an address, or the timeline itself.
+    std::string authoredAddress;
+    TimelineAsset authored;
+    bool authoredTaken = false;
     double time = 0.0;
+    // Counts the jumps of SetTime, so that an advance sees a receiver's jump.
+    uint32_t jumps = 0;
     bool playing = false;
     bool fresh = true; // the next advance includes signals at time 0
     std::vector<ShotTrackState> shots;
     bool graphStarted = false;
 };
+
+// Registers "TimelinePlayer" for scene and template files.
+void RegisterTimelineComponents();
 
 } // namespace Engine

@@ -9,7 +9,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Random.h"
 #include "engine/time/Time.h"
-#include "gear/core/AnimationAgent.h"
 #include "gear/core/GearCommon.h"
 #include "gear/core/GearMessageRelay.h"
 #include "net/objects/facade/CorvidNetwork.h"
@@ -26,47 +25,14 @@ using Corvid::Network::CorvidNetwork;
 CorvidGearBase::CorvidGearBase() = default;
 CorvidGearBase::~CorvidGearBase() = default;
 
-// ---------------- hooks (empty in the base) ----------------
+// ---------------- hooks of this base (empty here) ----------------
 
-void CorvidGearBase::SyncAnimMovement(PlayerInfo*, float) {}
-void CorvidGearBase::AddMovementToChar(PlayerInfo&, float) {}
-void CorvidGearBase::AddForceToChar(PlayerInfo&, float) {}
-void CorvidGearBase::BeAttackedByChar(PlayerInfo&) {}
-void CorvidGearBase::InitGearServer() {}
-void CorvidGearBase::InitGearClient() {}
-bool CorvidGearBase::IsReadyToTrigger(float)
-{
-    return false;
-}
-void CorvidGearBase::CharacterEnter() {}
-void CorvidGearBase::CharacterExit() {}
 void CorvidGearBase::UpdateGearOrientation(float) {}
 void CorvidGearBase::UpdateGearPresentation(float) {}
-void CorvidGearBase::SelfEnter(Engine::SceneObject&) {}
-void CorvidGearBase::SelfExit(Engine::SceneObject&) {}
-void CorvidGearBase::OtherEnter(Engine::SceneObject&) {}
 void CorvidGearBase::OtherStay(Engine::SceneObject&) {}
-void CorvidGearBase::OtherExit(Engine::SceneObject&) {}
-void CorvidGearBase::GearCollisionEnter(Engine::SceneObject&) {}
-void CorvidGearBase::GearCollisionExit(Engine::SceneObject&) {}
 void CorvidGearBase::GearTriggerStay(Engine::SceneObject&) {}
 void CorvidGearBase::OnPlayerEnterServer(PlayerBase&) {}
 void CorvidGearBase::OnPlayerExitServer(PlayerBase&) {}
-bool CorvidGearBase::IsWaiting(float, float)
-{
-    return false;
-}
-
-void CorvidGearBase::ResetForceTimer()
-{
-    for (auto& [key, record] : characters)
-        record.forceTimer = PlayerInfo::kNewForceTimer;
-}
-
-AdvancedWalkerController* CorvidGearBase::GetCharacter(Engine::SceneObject& object)
-{
-    return GearCommon::PlayerWalker(object);
-}
 
 void CorvidGearBase::ResetGear()
 {
@@ -106,20 +72,6 @@ void CorvidGearBase::SendAffectedPlayers()
     relay->ClientRPCGameMessage(message);
 }
 
-void CorvidGearBase::ResolveRoots()
-{
-    if (rootsResolved)
-        return;
-    rootsResolved = true;
-    GearCommon::Roots roots = GearCommon::ResolveRoots(*GetSceneObject());
-    gearLayer = roots.gearLayer;
-    PR_root = roots.PR_root;
-    PY_root = roots.PY_root;
-    animAgent = roots.animAgent;
-    animator = roots.animator;
-    syncRigid = roots.syncRigid;
-}
-
 void CorvidGearBase::OnStartInit()
 {
     NetworkBehaviorAdapter::OnStartInit();
@@ -141,87 +93,49 @@ void CorvidGearBase::OnStartClient()
     isInited = true;
 }
 
-void CorvidGearBase::InitOnConnected()
-{
-    if (isServer())
-        InitGearServer();
-    if (isClient())
-        InitGearClient();
-}
-
-// ---------------- records ----------------
-
-CorvidGearBase::PlayerInfo* CorvidGearBase::FindRecord(const Engine::SceneObject& characterObject)
-{
-    return GearCommon::FindRecord(characters, characterObject);
-}
-
-CorvidGearBase::PlayerInfo& CorvidGearBase::AddRecord(AdvancedWalkerController& controller)
-{
-    return GearCommon::AddRecord(characters, controller);
-}
-
-void CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
-{
-    characters.erase(characterObject.GetInstanceId());
-}
-
-CorvidGearBase::PlayerInfo* CorvidGearBase::LocalCharactor()
-{
-    return GearCommon::LocalRecord(characters);
-}
-
 // ---------------- touch routing ----------------
+
+void CorvidGearBase::RouteSelf(AdvancedWalkerController& controller, bool enter, bool serverFirst)
+{
+    Engine::SceneObject& character = *controller.GetSceneObject();
+    const auto self = [&]
+    {
+        if (enter)
+            SelfEnter(character);
+        else
+            SelfExit(character);
+    };
+    const bool bot = isServer() && GearCommon::IsAI(controller);
+    if (serverFirst && bot)
+        self();
+    if (isClient() && GearCommon::IsLocalPlayer(controller) == 1)
+        self();
+    if (!serverFirst && bot)
+        self();
+}
 
 void CorvidGearBase::TriggerEnter(Engine::Collider& collider)
 {
-    Engine::SceneObject& object = *collider.GetSceneObject();
-    AdvancedWalkerController* controller = GetCharacter(object);
+    AdvancedWalkerController* controller = TriggerEntered(collider);
     if (controller == nullptr)
-    {
-        OtherEnter(object);
         return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    const GearCommon::Entry entry =
-        GearCommon::EnterByTrigger(characters, *controller, collider, disableColliderList);
-    if (entry == GearCommon::Entry::Dropped)
+    RouteSelf(*controller, true, false);
+    if (!isServer())
         return;
-    if (entry == GearCommon::Entry::Added)
-        CharacterEnter();
-    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
-        SelfEnter(character);
-    if (isServer())
-    {
-        if (GearCommon::IsAI(*controller))
-            SelfEnter(character);
-        if (PlayerBase* player = character.GetComponent<PlayerBase>())
-            OnPlayerEnterServer(*player);
-    }
+    if (PlayerBase* player = controller->GetComponent<PlayerBase>())
+        OnPlayerEnterServer(*player);
 }
 
 void CorvidGearBase::TriggerExit(Engine::Collider& collider)
 {
-    Engine::SceneObject& object = *collider.GetSceneObject();
-    AdvancedWalkerController* controller = GetCharacter(object);
+    AdvancedWalkerController* controller = TriggerExited(collider);
     if (controller == nullptr)
-    {
-        OtherExit(object);
         return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (!GearCommon::ExitByTrigger(characters, character))
+    RouteSelf(*controller, false, false);
+    if (!isServer())
         return;
-    CharacterExit();
-    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
-        SelfExit(character);
-    if (isServer())
-    {
-        if (GearCommon::IsAI(*controller))
-            SelfExit(character);
-        if (PlayerBase* player = character.GetComponent<PlayerBase>())
-            OnPlayerExitServer(*player);
-    }
+    if (PlayerBase* player = controller->GetComponent<PlayerBase>())
+        OnPlayerExitServer(*player);
 }
 
 void CorvidGearBase::TriggerStay(Engine::Collider& collider)
@@ -235,50 +149,20 @@ void CorvidGearBase::TriggerStay(Engine::Collider& collider)
 
 void CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
 {
-    Engine::SceneObject* object = GearCommon::ContactObject(contact);
-    if (object == nullptr)
-        return;
-    if (object->GetLayer() == gearLayer)
-        GearCollisionEnter(GearCommon::GearObjectOf(*object));
-    AdvancedWalkerController* controller = GetCharacter(*object);
+    AdvancedWalkerController* controller = ContactEntered(contact);
     if (controller == nullptr)
-    {
-        OtherEnter(*object);
-        return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (GearCommon::EnterByContact(characters, *controller, contact, disableColliderList) !=
-        GearCommon::Entry::Added)
         return;
     CharacterEnter();
-    if (isServer() && GearCommon::IsAI(*controller))
-        SelfEnter(character);
-    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
-        SelfEnter(character);
+    RouteSelf(*controller, true, true);
 }
 
 void CorvidGearBase::CollisionExit(const Engine::Contact& contact)
 {
-    Engine::SceneObject* object = GearCommon::ContactObject(contact);
-    if (object == nullptr)
-        return;
-    if (object->GetLayer() == gearLayer)
-        GearCollisionExit(GearCommon::GearObjectOf(*object));
-    AdvancedWalkerController* controller = GetCharacter(*object);
+    AdvancedWalkerController* controller = ContactExited(contact);
     if (controller == nullptr)
-    {
-        OtherExit(*object);
         return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (FindRecord(character) == nullptr)
-        return;
-    RemoveRecord(character);
     CharacterExit();
-    if (isServer() && GearCommon::IsAI(*controller))
-        SelfExit(character);
-    if (isClient() && GearCommon::IsLocalPlayer(*controller) == 1)
-        SelfExit(character);
+    RouteSelf(*controller, false, true);
 }
 
 // ---------------- trigger loop ----------------
@@ -352,18 +236,13 @@ void CorvidGearBase::OnPhysicsStep()
         }
     }
     SyncAnimMovement(LocalCharactor(), step);
-    loopKeys.clear();
-    for (const auto& [key, record] : characters)
-        loopKeys.push_back(key);
-    for (int32_t key : loopKeys)
-    {
-        auto it = characters.find(key);
-        if (it == characters.end())
-            continue;
-        const AdvancedWalkerController* controller = it->second.awc.Get();
-        if (controller != nullptr && controller->isAttacking)
-            BeAttackedByChar(it->second);
-    }
+    ForEachRecord(
+        [this](PlayerInfo& record)
+        {
+            const AdvancedWalkerController* controller = record.awc.Get();
+            if (controller != nullptr && controller->isAttacking)
+                BeAttackedByChar(record);
+        });
     if (!canBeTriggered)
     {
         hasTriggerWhenEnabled = false;
@@ -384,20 +263,14 @@ void CorvidGearBase::OnPhysicsStep()
 
 void CorvidGearBase::ApplyToServerDriven(float deltaTime)
 {
-    loopKeys.clear();
-    for (const auto& [key, record] : characters)
-        loopKeys.push_back(key);
-    for (int32_t key : loopKeys)
-    {
-        auto it = characters.find(key);
-        if (it == characters.end())
-            continue;
-        const AdvancedWalkerController* controller = it->second.awc.Get();
-        if (controller == nullptr)
-            continue;
-        if (GearCommon::CarriesBot(*controller) || GearCommon::IsCommandEnabled(*controller))
-            ProcessGearEffectToChar(it->second, deltaTime);
-    }
+    ForEachRecord(
+        [this, deltaTime](PlayerInfo& record)
+        {
+            const AdvancedWalkerController* controller = record.awc.Get();
+            if (controller != nullptr &&
+                (GearCommon::CarriesBot(*controller) || GearCommon::IsCommandEnabled(*controller)))
+                ProcessGearEffectToChar(record, deltaTime);
+        });
 }
 
 void CorvidGearBase::ProcessGearEffectToChar(PlayerInfo& record, float deltaTime)
@@ -499,17 +372,6 @@ void CorvidGearBase::AddTriggerPlayer(PlayerBase* player)
             return;
     }
     _EffectPlayerList.push_back(std::move(info));
-}
-
-void CorvidGearBase::AnimationEvent(AnimEvent animEvent)
-{
-    animationEvents.push_back(animEvent);
-}
-
-void CorvidGearBase::AnimationTrigger(std::string_view state)
-{
-    if (Engine::Animator* target = animator.Get())
-        target->Play(state);
 }
 
 void CorvidGearBase::Fields(Engine::FieldVisitor& f)

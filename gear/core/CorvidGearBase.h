@@ -4,7 +4,8 @@
 // Touch routing: the gear takes no touch notifications of its own. Each collider that counts for it
 // carries a relay (CorvidGearTriggerArea, GearTriggerArea) whose `gear` names it; the relay calls the
 // entry points TriggerEnter/Exit/Stay and CollisionEnter/Exit, which keep one record per character in
-// `characters` and run the hooks below on the peer they belong to:
+// `characters` (as GearBaseCore, shared with _CorvidGearBase, keeps them) and run the hooks on the peer
+// they belong to:
 //   - SelfEnter/SelfExit: this peer's own player on a client (or host), a bot on the server (or host);
 //   - OnPlayerEnterServer/OnPlayerExitServer: every character entering or leaving a trigger volume, on
 //     the server;
@@ -31,41 +32,25 @@
 // Start-up: OnStartInit resolves the roots "PR_root" and "PY_root", the animation relay, the animator
 // and the rigid body; the network start runs InitGearServer on a server and InitGearClient on a client
 // (a host both) once. Subclasses that override OnStartInit, OnActivated or OnDeactivated call the base.
-#include "engine/math/Vector3.h"
-#include "engine/scene/Ref.h"
-#include "gear/core/GearPlayerInfo.h"
+#include "gear/core/GearBaseCore.h"
 #include "match/common/GamePlayerInfoStruct.h"
-#include "net/objects/adaptor/NetworkBehaviorAdapter.h"
 
 #include <cstdint>
-#include <map>
-#include <string_view>
 #include <vector>
 
 namespace Engine
 {
-class Animator;
-class Collider;
 class FieldVisitor;
-class Rigidbody;
-class SceneObject;
-struct Contact;
 } // namespace Engine
 
 namespace Wobbly
 {
 
-class AdvancedWalkerController;
-class AnimationAgent;
 class PlayerBase;
 
-class CorvidGearBase : public Corvid::Network::NetworkBehaviorAdapter
+class CorvidGearBase : public GearBaseCore
 {
 public:
-    using PlayerInfo = GearPlayerInfo;
-    using AnimEvent = GearAnimEvent;
-    using SyncType = GearSyncType;
-
     CorvidGearBase();
     ~CorvidGearBase() override;
 
@@ -78,47 +63,18 @@ public:
     void OnFrame() override;
     void OnPhysicsStep() override;
 
-    // ---------------- hooks for subclasses (empty, false or none here unless said) ----------------
-    // Clients, each physics step: the own player's record, or none when it does not touch the gear.
-    virtual void SyncAnimMovement(PlayerInfo* record, float deltaTime);
-    // The movement part of the effect, every effect step.
-    virtual void AddMovementToChar(PlayerInfo& record, float deltaTime);
-    // The force part of the effect, every force step.
-    virtual void AddForceToChar(PlayerInfo& record, float deltaTime);
-    // Clients, each physics step, for each touching character that is attacking.
-    virtual void BeAttackedByChar(PlayerInfo& record);
-    // Once at network start on a server (or host) / a client (or host).
-    virtual void InitGearServer();
-    virtual void InitGearClient();
-    // Server, each frame: the wanted trigger state.
-    virtual bool IsReadyToTrigger(float deltaTime);
-    // After a record was added / removed by an exit.
-    virtual void CharacterEnter();
-    virtual void CharacterExit();
+    // ---------------- hooks of this base (empty here), beside the shared ones ----------------
     // Server (and host), each frame, before the trigger test.
     virtual void UpdateGearOrientation(float deltaTime);
     // Clients (and host), each frame.
     virtual void UpdateGearPresentation(float deltaTime);
-    // The own player (client) or a bot (server) starts / stops touching.
-    virtual void SelfEnter(Engine::SceneObject& characterObject);
-    virtual void SelfExit(Engine::SceneObject& characterObject);
-    virtual void OtherEnter(Engine::SceneObject& object);
     virtual void OtherStay(Engine::SceneObject& object);
-    virtual void OtherExit(Engine::SceneObject& object);
-    virtual void GearCollisionEnter(Engine::SceneObject& gearObject);
-    virtual void GearCollisionExit(Engine::SceneObject& gearObject);
     virtual void GearTriggerStay(Engine::SceneObject& gearObject);
     // Server: any character (human or bot) enters / leaves a trigger volume.
     virtual void OnPlayerEnterServer(PlayerBase& player);
     virtual void OnPlayerExitServer(PlayerBase& player);
-    // Whether the gear is between the fractions min and max of its cycle (gear with a cycle).
-    virtual bool IsWaiting(float min, float max);
-    // Every record's force timer back to the new record's 0.2 s.
-    virtual void ResetForceTimer();
-    // The walker of an object tagged "Player"; subclasses widen or narrow it.
-    virtual AdvancedWalkerController* GetCharacter(Engine::SceneObject& object);
-    // At each level's game start on every peer; here (server only) the trigger state is sent again.
-    virtual void ResetGear();
+    // Here (server only) the trigger state is sent again.
+    void ResetGear() override;
 
     // ---------------- touch entry points (the relays call these) ----------------
     void TriggerEnter(Engine::Collider& collider);
@@ -136,15 +92,8 @@ public:
     void RpcSetOwnerId(int32_t id);
     // The walker on the view of `ownerId`, or none.
     AdvancedWalkerController* Owner() const;
-    // The record of this peer's own player, or none.
-    PlayerInfo* LocalCharactor();
-    // The record of a character object, or none.
-    PlayerInfo* FindRecord(const Engine::SceneObject& characterObject);
     // Adds the player's record to the affected players once per user id; nothing for none.
     void AddTriggerPlayer(PlayerBase* player);
-    void AnimationEvent(AnimEvent animEvent);
-    void AnimationTrigger(std::string_view state);
-    Engine::Vector3 GetPRRootVelocity() const { return PR_Velocity; }
 
     // ---------------- trigger state ----------------
     void EnableTrigger();
@@ -158,52 +107,30 @@ public:
     // Level data (the fields marked so below); a subclass lists its own and calls this one.
     void Fields(Engine::FieldVisitor& f);
 
-    // ---------------- fields ----------------
+    // ---------------- fields (beside the shared ones) ----------------
     bool canBeTriggered = false; // level data (initial value)
     Engine::Vector3 lastPRRootPos;
-    Engine::Vector3 PR_Velocity;
-    std::vector<Engine::Ref<Engine::Collider>> disableColliderList; // level data
-    bool OutofControl = false;                                      // level data
-    bool OutofBalance = false;                                      // level data
-    float OutofBalanceRate = 0.0f;                                  // level data, 0 to 1
+    using GearBaseCore::PR_Velocity;
     int32_t ownerId = 0;
     // The item the gear belongs to (an item id), set by item gear in code.
     int32_t ItemType = 0;
     std::vector<GamePlayerInfoStruct> _EffectPlayerList;
-    // Touch records by the character object's instance id.
-    std::map<int32_t, PlayerInfo> characters;
-    std::vector<AnimEvent> animationEvents;
-    bool enablePRroot = true; // level data, synchronised
-    Engine::Ref<Engine::SceneObject> PR_root;
-    Engine::Ref<Engine::SceneObject> PY_root;
-    Engine::Ref<AnimationAgent> animAgent;
-    Engine::Ref<Engine::Animator> animator;
-    static constexpr float forceInterval = 0.1f;
-    float liveTime = 0.0f;            // level data, synchronised
-    bool useAnimatorSyncRigid = true; // level data
-    Engine::Ref<Engine::Rigidbody> syncRigid;
+    bool useAnimatorSyncRigid = true;             // level data
     bool enableKinematicSpeedCalculation = false; // level data
     bool hasTriggerWhenEnabled = false;
-    int32_t gearLayer = -1;
     bool isInited = false;
 
     CORVID_RPC_CLASS(CorvidGearBase, NetworkBehaviorAdapter, CORVID_RPC(RpcEnableTriggerClient),
                      CORVID_RPC(RpcDisableTriggerClient), CORVID_RPC_SERVER_ONLY(RpcSetOwnerId))
 
 private:
-    void ResolveRoots();
     // A first non-zero owner activates both roots.
     void ShowOnFirstOwner(int32_t id);
-    void InitOnConnected();
     // The effect on every record whose movement this server simulates (bots, command-driven humans).
     void ApplyToServerDriven(float deltaTime);
     void SendAffectedPlayers();
-    PlayerInfo& AddRecord(AdvancedWalkerController& controller);
-    void RemoveRecord(const Engine::SceneObject& characterObject);
-
-    bool rootsResolved = false;
-    // Record keys of the running loop: hooks may add or remove records while it runs.
-    std::vector<int32_t> loopKeys;
+    // The own player (client) or a bot (server) after a record changed: SelfEnter or SelfExit.
+    void RouteSelf(AdvancedWalkerController& controller, bool enter, bool serverFirst);
 };
 
 } // namespace Wobbly

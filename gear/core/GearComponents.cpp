@@ -1,6 +1,8 @@
 #include "gear/core/GearComponents.h"
 
+#include "engine/animation/TimelinePlayer.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/camera/Camera.h"
 #include "engine/rendering/Renderer.h"
 #include "gear/core/AnimEvents.h"
 #include "gear/core/AnimationAgent.h"
@@ -45,6 +47,9 @@ void RegisterGearComponents()
 {
     using Engine::ComponentRegistry;
     Engine::RegisterRenderingComponents();
+    // The level's timelines (the intro, the tutorial's camera points) and their shots.
+    Engine::RegisterTimelineComponents();
+    Engine::RegisterCameraComponents();
     // Touch relays and the animation-event relay of the gear bases.
     ComponentRegistry::Register<CorvidGearTriggerArea>("CorvidGearTriggerArea");
     ComponentRegistry::Register<CorvidGearTriggerAreaWrap>("CorvidGearTriggerAreaWrap");

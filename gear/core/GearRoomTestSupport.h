@@ -15,6 +15,7 @@
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/facade/NetworkPeerHarness.h"
 #include "net/objects/facade/RPCMethodCache.h"
+#include "net/objects/facade/RpcAuthority.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "net/room/callbacks/IOnCustomEventCallback.h"
 #include "net/room/protocol/CustomEvent.h"
@@ -262,6 +263,51 @@ protected:
                     view->RPC(call.method, Corvid::Network::RpcTarget::MasterClient, call.arguments);
                 });
         NetworkBehaviorAdapter::RuntimeType = serverRole;
+    }
+
+    // The hostile-phone check: each peer's state is read before the phone forges server calls, the
+    // room refuses and counts them, and after they would have landed every peer's state is the same and
+    // no receiver saw one.
+    template <class Snapshot> static auto Snapshots(const std::vector<NetworkPeer*>& peers, Snapshot snapshot)
+    {
+        std::vector<decltype(snapshot(peers.front()))> states;
+        for (NetworkPeer* peer : peers)
+            states.push_back(snapshot(peer));
+        return states;
+    }
+    template <class Snapshot, class State>
+    static void ExpectUnchanged(const std::vector<NetworkPeer*>& peers, const std::vector<State>& before,
+                                Snapshot snapshot)
+    {
+        for (size_t i = 0; i < peers.size(); ++i)
+            EXPECT_EQ(snapshot(peers[i]), before[i]) << "peer " << i;
+    }
+    // Steps until the room has refused and counted `expected` server calls from phones in all, then lets
+    // what is in flight land. Under ASSERT_NO_FATAL_FAILURE.
+    void AwaitRoomRefusals(uint64_t expected)
+    {
+        ASSERT_NE(harness->RoomPlugin(), nullptr);
+        ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == expected; }))
+            << "every server call refused and counted by the room";
+        Settle();
+    }
+    // The phone forges the calls (see SendForged) and the room refuses each twice. Under
+    // ASSERT_NO_FATAL_FAILURE.
+    void ForgeRefused(NetworkPeer* phone, const std::vector<ForgedCall>& calls,
+                      Corvid::Network::RpcTarget target)
+    {
+        const uint64_t expected = RoomRefusedServerCalls() + 2 * calls.size();
+        SendForged(phone, calls, target);
+        AwaitRoomRefusals(expected);
+    }
+    // No receiver among the peers refused a server call from a phone: none reached one.
+    static void ExpectNoneReached(const std::vector<NetworkPeer*>& receivers,
+                                  const char* what = "none reached a receiver")
+    {
+        uint64_t reached = 0;
+        for (NetworkPeer* peer : receivers)
+            reached += peer->Authority().Count(Corvid::Network::AuthorityRefusal::ServerCallNotFromServer);
+        EXPECT_EQ(reached, 0u) << what;
     }
 
     // The component of a view on a peer.

@@ -1,17 +1,16 @@
 #include "gear/core/_CorvidGearBase.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/Transform.h"
-#include "gear/core/AnimationAgent.h"
 #include "gear/core/GearCommon.h"
 #include "player/walker/AdvancedWalkerController.h"
+
+#include <vector>
 
 namespace Wobbly
 {
@@ -21,40 +20,11 @@ _CorvidGearBase::DuckTest _CorvidGearBase::IsDuckNpc = nullptr;
 _CorvidGearBase::_CorvidGearBase() = default;
 _CorvidGearBase::~_CorvidGearBase() = default;
 
-// ---------------- hooks (empty in the base) ----------------
+// ---------------- hooks of this base (empty here) ----------------
 
-void _CorvidGearBase::SyncAnimMovement(PlayerInfo*, float) {}
-void _CorvidGearBase::AddMovementToChar(PlayerInfo&, float) {}
-void _CorvidGearBase::AddForceToChar(PlayerInfo&, float) {}
-void _CorvidGearBase::BeAttackedByChar(PlayerInfo&) {}
-void _CorvidGearBase::InitGearServer() {}
-void _CorvidGearBase::InitGearClient() {}
-bool _CorvidGearBase::IsReadyToTrigger(float)
-{
-    return false;
-}
-void _CorvidGearBase::CharacterEnter() {}
-void _CorvidGearBase::CharacterExit() {}
-void _CorvidGearBase::SelfEnter(Engine::SceneObject&) {}
 void _CorvidGearBase::SelfStay(Engine::SceneObject&) {}
-void _CorvidGearBase::SelfExit(Engine::SceneObject&) {}
 void _CorvidGearBase::SelfStayOnServer(const Engine::Contact&) {}
 void _CorvidGearBase::OtherPlayerStay(Engine::SceneObject&) {}
-void _CorvidGearBase::OtherEnter(Engine::SceneObject&) {}
-void _CorvidGearBase::OtherExit(Engine::SceneObject&) {}
-void _CorvidGearBase::GearCollisionEnter(Engine::SceneObject&) {}
-void _CorvidGearBase::GearCollisionExit(Engine::SceneObject&) {}
-void _CorvidGearBase::ResetGear() {}
-bool _CorvidGearBase::IsWaiting(float, float)
-{
-    return false;
-}
-
-void _CorvidGearBase::ResetForceTimer()
-{
-    for (auto& [key, record] : characters)
-        record.forceTimer = PlayerInfo::kNewForceTimer;
-}
 
 AdvancedWalkerController* _CorvidGearBase::GetCharacter(Engine::SceneObject& object)
 {
@@ -114,24 +84,11 @@ void _CorvidGearBase::OnDestroyed()
 
 // ---------------- start-up ----------------
 
-void _CorvidGearBase::Init()
-{
-    if (_isInited || rootsResolved)
-        return;
-    rootsResolved = true;
-    GearCommon::Roots roots = GearCommon::ResolveRoots(*GetSceneObject());
-    gearLayer = roots.gearLayer;
-    PR_root = roots.PR_root;
-    PY_root = roots.PY_root;
-    animAgent = roots.animAgent;
-    animator = roots.animator;
-    syncRigid = roots.syncRigid;
-}
-
 void _CorvidGearBase::OnStartInit()
 {
     NetworkBehaviorAdapter::OnStartInit();
-    Init();
+    if (!_isInited)
+        ResolveRoots();
 }
 
 void _CorvidGearBase::OnStartServer()
@@ -148,64 +105,42 @@ void _CorvidGearBase::OnStartClient()
     _isInited = true;
 }
 
-void _CorvidGearBase::InitOnConnected()
+// ---------------- touch routing ----------------
+
+void _CorvidGearBase::RouteOnClient(AdvancedWalkerController& controller, Touch touch)
 {
-    if (isServer())
-        InitGearServer();
-    if (isClient())
-        InitGearClient();
+    if (!isClient())
+        return;
+    Engine::SceneObject& character = *controller.GetSceneObject();
+    const int32_t local = GearCommon::IsLocalPlayer(controller);
+    if (local == 2)
+    {
+        if (touch == Touch::Enter)
+            OtherPlayerEnter(character);
+        else if (touch == Touch::Stay)
+            OtherPlayerStay(character);
+        else
+            OtherPlayerExit(character);
+    }
+    else if (local == 1)
+    {
+        if (touch == Touch::Enter)
+            SelfEnter(character);
+        else if (touch == Touch::Stay)
+            SelfStay(character);
+        else
+            SelfExit(character);
+    }
 }
-
-// ---------------- records ----------------
-
-_CorvidGearBase::PlayerInfo* _CorvidGearBase::FindRecord(const Engine::SceneObject& characterObject)
-{
-    return GearCommon::FindRecord(characters, characterObject);
-}
-
-_CorvidGearBase::PlayerInfo& _CorvidGearBase::AddRecord(AdvancedWalkerController& controller)
-{
-    return GearCommon::AddRecord(characters, controller);
-}
-
-void _CorvidGearBase::RemoveRecord(const Engine::SceneObject& characterObject)
-{
-    characters.erase(characterObject.GetInstanceId());
-}
-
-_CorvidGearBase::PlayerInfo* _CorvidGearBase::LocalCharactor()
-{
-    return GearCommon::LocalRecord(characters);
-}
-
-// ---------------- trigger routing ----------------
 
 void _CorvidGearBase::TriggerEnter(Engine::Collider& collider)
 {
-    Engine::SceneObject& object = *collider.GetSceneObject();
-    AdvancedWalkerController* controller = GetCharacter(object);
+    AdvancedWalkerController* controller = TriggerEntered(collider);
     if (controller == nullptr)
-    {
-        OtherEnter(object);
         return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    const GearCommon::Entry entry =
-        GearCommon::EnterByTrigger(characters, *controller, collider, disableColliderList);
-    if (entry == GearCommon::Entry::Dropped)
-        return;
-    if (entry == GearCommon::Entry::Added)
-        CharacterEnter();
-    if (isClient())
-    {
-        const int32_t local = GearCommon::IsLocalPlayer(*controller);
-        if (local == 2)
-            OtherPlayerEnter(character);
-        else if (local == 1)
-            SelfEnter(character);
-    }
+    RouteOnClient(*controller, Touch::Enter);
     if (isServer() && GearCommon::IsAI(*controller))
-        SelfEnter(character);
+        SelfEnter(*controller->GetSceneObject());
 }
 
 void _CorvidGearBase::TriggerStay(Engine::Collider& collider)
@@ -213,145 +148,59 @@ void _CorvidGearBase::TriggerStay(Engine::Collider& collider)
     if (!careStay)
         return;
     AdvancedWalkerController* controller = GetCharacter(*collider.GetSceneObject());
-    if (controller == nullptr)
-        return;
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (FindRecord(character) == nullptr)
+    if (controller == nullptr || FindRecord(*controller->GetSceneObject()) == nullptr)
         return;
     if (isServer() && GearCommon::IsAI(*controller))
-        SelfStay(character);
-    if (isClient())
-    {
-        const int32_t local = GearCommon::IsLocalPlayer(*controller);
-        if (local == 2)
-            OtherPlayerStay(character);
-        else if (local == 1)
-            SelfStay(character);
-    }
+        SelfStay(*controller->GetSceneObject());
+    RouteOnClient(*controller, Touch::Stay);
 }
 
 void _CorvidGearBase::TriggerExit(Engine::Collider& collider)
 {
-    Engine::SceneObject& object = *collider.GetSceneObject();
-    AdvancedWalkerController* controller = GetCharacter(object);
+    AdvancedWalkerController* controller = TriggerExited(collider);
     if (controller == nullptr)
-    {
-        OtherExit(object);
         return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (!GearCommon::ExitByTrigger(characters, character))
-        return;
-    CharacterExit();
-    if (isClient())
-    {
-        const int32_t local = GearCommon::IsLocalPlayer(*controller);
-        if (local == 2)
-            OtherPlayerExit(character);
-        else if (local == 1)
-            SelfExit(character);
-    }
+    RouteOnClient(*controller, Touch::Exit);
     if (isServer() && GearCommon::IsAI(*controller))
-        SelfExit(character);
+        SelfExit(*controller->GetSceneObject());
 }
-
-// ---------------- contact routing ----------------
 
 void _CorvidGearBase::CollisionEnter(const Engine::Contact& contact)
 {
-    Engine::SceneObject* object = GearCommon::ContactObject(contact);
-    if (object == nullptr)
-        return;
-    if (object->GetLayer() == gearLayer)
-        GearCollisionEnter(GearCommon::GearObjectOf(*object));
-    AdvancedWalkerController* controller = GetCharacter(*object);
+    AdvancedWalkerController* controller = ContactEntered(contact);
     if (controller == nullptr)
-    {
-        OtherEnter(*object);
-        return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (GearCommon::EnterByContact(characters, *controller, contact, disableColliderList) !=
-        GearCommon::Entry::Added)
         return;
     if (isServer() && GearCommon::IsAI(*controller))
-        SelfEnter(character);
-    if (isClient())
-    {
-        const int32_t local = GearCommon::IsLocalPlayer(*controller);
-        if (local == 2)
-            OtherPlayerEnter(character);
-        else if (local == 1)
-            SelfEnter(character);
-    }
+        SelfEnter(*controller->GetSceneObject());
+    RouteOnClient(*controller, Touch::Enter);
 }
 
 void _CorvidGearBase::CollisionStay(const Engine::Contact& contact)
 {
     Engine::SceneObject* object = GearCommon::ContactObject(contact);
     AdvancedWalkerController* controller = object != nullptr ? GetCharacter(*object) : nullptr;
-    if (controller == nullptr)
-        return;
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (FindRecord(character) == nullptr)
+    if (controller == nullptr || FindRecord(*controller->GetSceneObject()) == nullptr)
         return;
     if (isServer())
     {
         if (GearCommon::IsAI(*controller))
-            SelfStay(character);
+            SelfStay(*controller->GetSceneObject());
         SelfStayOnServer(contact);
     }
-    if (isClient())
-    {
-        const int32_t local = GearCommon::IsLocalPlayer(*controller);
-        if (local == 2)
-            OtherPlayerStay(character);
-        else if (local == 1)
-            SelfStay(character);
-    }
+    RouteOnClient(*controller, Touch::Stay);
 }
 
 void _CorvidGearBase::CollisionExit(const Engine::Contact& contact)
 {
-    Engine::SceneObject* object = GearCommon::ContactObject(contact);
-    if (object == nullptr)
-        return;
-    if (object->GetLayer() == gearLayer)
-        GearCollisionExit(GearCommon::GearObjectOf(*object));
-    AdvancedWalkerController* controller = GetCharacter(*object);
+    AdvancedWalkerController* controller = ContactExited(contact);
     if (controller == nullptr)
-    {
-        OtherExit(*object);
         return;
-    }
-    Engine::SceneObject& character = *controller->GetSceneObject();
-    if (FindRecord(character) == nullptr)
-        return;
-    RemoveRecord(character);
     if (isServer() && GearCommon::IsAI(*controller))
-        SelfExit(character);
-    if (isClient())
-    {
-        const int32_t local = GearCommon::IsLocalPlayer(*controller);
-        if (local == 2)
-            OtherPlayerExit(character);
-        else if (local == 1)
-            SelfExit(character);
-    }
+        SelfExit(*controller->GetSceneObject());
+    RouteOnClient(*controller, Touch::Exit);
 }
 
-// ---------------- animation ----------------
-
-void _CorvidGearBase::AnimationEvent(AnimEvent animEvent)
-{
-    animationEvents.push_back(animEvent);
-}
-
-void _CorvidGearBase::AnimationTrigger(std::string_view state)
-{
-    if (Engine::Animator* target = animator.Get())
-        target->Play(state);
-}
+// ---------------- level data ----------------
 
 void _CorvidGearBase::Fields(Engine::FieldVisitor& f)
 {

@@ -13,7 +13,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
 using Corvid::Network::CorvidQuaternion;
 using Corvid::Network::CorvidVector3;
 using Corvid::Network::RpcTarget;
@@ -62,19 +61,11 @@ TEST_F(BallFlowRoomTest, AHostilePhonesGoalAndEndCallsAreRefusedAndChangeNoScore
         state.push_back(flow->WaitingToEmit());
         state.push_back(flow->NewBallEmitted());
         for (const int32_t view : {human, own})
-        {
-            auto* character = peer->View(view)->GetSceneObject()->GetComponent<PlayerBase>();
-            state.push_back(static_cast<float>(character->GetGroupId()));
-            state.push_back(static_cast<float>(character->TeamColorType()));
-            const Engine::Vector3 at = character->GetTransform()->Position();
-            state.insert(state.end(), {at.x, at.y, at.z});
-        }
+            AppendCharacterState(state, peer, view);
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
     const Value moved = ArgList({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
     const std::vector<ForgedCall> calls = {
         {kBall, "RpcSyncPoint", ArgList({Value(std::string("12")), Value(50), Value(0)})},
@@ -85,19 +76,13 @@ TEST_F(BallFlowRoomTest, AHostilePhonesGoalAndEndCallsAreRefusedAndChangeNoScore
         {own, "TargetRpcSetPosition", moved},
         {own, "RpcGenerateGroupArrow", ArgList({Value(std::string("arrowsGroup1")), Value(2)})},
     };
-    const auto relayed = RoomRefusedServerCalls();
+    const uint64_t refused = RoomRefusedServerCalls() + 2 * calls.size();
     SendForged(hostile, calls, RpcTarget::All);
     // A call to All runs at once on the sender's own copy, the hostile phone's own business.
     heard = 0;
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
-        << "every server call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached another peer's receiver";
+    ASSERT_NO_FATAL_FAILURE(AwaitRoomRefusals(refused));
+    ExpectUnchanged(everyone, before, snapshot);
+    ExpectNoneReached({server, victim}, "none reached another peer's receiver");
     EXPECT_EQ(heard, 0) << "no other peer heard a goal";
     GameEventAdapter::OnClientSyncPoint.Remove(sync);
 }

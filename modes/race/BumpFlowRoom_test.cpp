@@ -15,12 +15,8 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetwork;
-using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::CorvidQuaternion;
 using Corvid::Network::CorvidVector3;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -81,9 +77,7 @@ TEST_F(BumpFlowRoomTest, AHostilePhonesFlowAndPositionCallsAreRefusedAndChangeNo
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
     const Value moved = ArgList({Value(CorvidVector3{0, -50, 0}), Value(CorvidQuaternion{0, 0, 0, 1})});
     const std::vector<ForgedCall> calls = {
         {kBump, "RpcUpdatePlayerCount", ArgList({})},
@@ -92,20 +86,13 @@ TEST_F(BumpFlowRoomTest, AHostilePhonesFlowAndPositionCallsAreRefusedAndChangeNo
         {human, "TargetRpcSetPosition", moved},
         {own, "TargetRpcSetPosition", moved},
     };
-    const auto relayed = RoomRefusedServerCalls();
+    const uint64_t refused = RoomRefusedServerCalls() + 2 * calls.size();
     SendForged(hostile, calls, RpcTarget::All);
     // A call to All runs at once on the sender's own copy, the hostile phone's own business.
     raised = 0;
-    const auto sentToRoom = relayed + 2 * calls.size();
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == sentToRoom; }))
-        << "every server call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached another peer's receiver";
+    ASSERT_NO_FATAL_FAILURE(AwaitRoomRefusals(refused));
+    ExpectUnchanged(everyone, before, snapshot);
+    ExpectNoneReached({server, victim}, "none reached another peer's receiver");
     EXPECT_EQ(raised, 0) << "no other peer raised the flow's events";
     GameEventAdapter::OnUpdateHumanNum.Remove(humanNum);
     GameEventAdapter::OnClientPlayerFinish.Remove(finish);

@@ -17,10 +17,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetwork;
-using Corvid::Network::CorvidNetworkView;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -78,65 +74,40 @@ TEST_F(LevelFlowRoomTest, AHostilePhonesFlowCallsAreRefusedAndChangeNothingOnAny
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
-    struct Call
-    {
-        int32_t view;
-        const char* method;
-        Value arguments;
-    };
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    const Call calls[] = {
-        {kSurvive, "RpcOnPlayerKilledClient", args({Value(human)})},
-        {kSurvive, "RpcSetCamera", args({Value(human)})},
-        {kSurvive, "RpcSetPlayerActive", args({Value(false), Value(human)})},
-        {kSnow, "RpcSyncPointClient", args({Value(10)})},
-        {kSnow, "RpcPlayerInfoClient", args({Value(true), Value(std::string("me")), Value(1)})},
-        {kGuard, "RpcClientsUIUpdateHumanNum", args({Value(0)})},
-        {kGuard, "RpcSetPlayerSavePoint", args({Value(human), Value(false), Value(99)})},
-        {kGuard, "RpcOnPlayerKilled", args({Value(human), Value(true)})},
+    const auto before = Snapshots(everyone, snapshot);
+    const std::vector<ForgedCall> calls = {
+        {kSurvive, "RpcOnPlayerKilledClient", ArgList({Value(human)})},
+        {kSurvive, "RpcSetCamera", ArgList({Value(human)})},
+        {kSurvive, "RpcSetPlayerActive", ArgList({Value(false), Value(human)})},
+        {kSnow, "RpcSyncPointClient", ArgList({Value(10)})},
+        {kSnow, "RpcPlayerInfoClient", ArgList({Value(true), Value(std::string("me")), Value(1)})},
+        {kGuard, "RpcClientsUIUpdateHumanNum", ArgList({Value(0)})},
+        {kGuard, "RpcSetPlayerSavePoint", ArgList({Value(human), Value(false), Value(99)})},
+        {kGuard, "RpcOnPlayerKilled", ArgList({Value(human), Value(true)})},
     };
     Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
     ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
     const auto unregistered = [plugin]
     { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::UnregisteredCall); };
     const auto strays = unregistered();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const Call& call : calls)
-        hostile->Run(
-            [&]
-            {
-                CorvidNetworkView* view = hostile->View(call.view);
-                ASSERT_NE(view, nullptr) << call.method;
-                view->RPC(call.method, RpcTarget::Others, call.arguments);
-                view->RPC(call.method, RpcTarget::MasterClient, call.arguments);
-            });
+    const uint64_t refused = RoomRefusedServerCalls() + 2 * calls.size();
+    SendForged(hostile, calls, RpcTarget::Others);
     // A pearl delivery on the victim's character, for the victim.
+    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
     hostile->Run(
         [&]
         {
             hostile->View(human)->RPC("CmdAccountPlayerPearl", RpcTarget::MasterClient,
-                                      args({Value(victim->ActorNumber()), Value(1)}));
+                                      ArgList({Value(victim->ActorNumber()), Value(1)}));
         });
     NetworkBehaviorAdapter::RuntimeType = serverRole;
-    const auto expected = relayed + 2 * std::size(calls);
-    ASSERT_TRUE(StepUntil([&] { return refusals() == expected; }))
-        << "every server call refused and counted by the room";
+    ASSERT_NO_FATAL_FAILURE(AwaitRoomRefusals(refused));
     // The delivery is no remote call: the room refuses it as a call of no registered method.
     ASSERT_TRUE(StepUntil([&] { return unregistered() == strays + 1; }))
         << "the delivery on another's character refused and counted by the room";
     Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    ExpectUnchanged(everyone, before, snapshot);
+    ExpectNoneReached({server, victim});
     // The delivery for another player sent by the server itself is refused by the flow as well.
     server->Run(
         [&]

@@ -10,6 +10,7 @@
 #include "bots/navigation/PathSwitcher.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipAnimation.h"
+#include "engine/animation/TimelinePlayer.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/navigation/NavigationComponents.h"
@@ -173,6 +174,15 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
             EXPECT_FALSE(switcher->childrenPath.empty()) << switcher->GetSceneObject()->GetName();
         EXPECT_GE(All<PathSection>().size(), 2u);
         EXPECT_FALSE(All<JumpArea>().empty());
+        // The intro's timeline: hidden, and over before a dedicated server's count-down.
+        ASSERT_TRUE(race.hasTimeline);
+        const Engine::SceneObject* intro = race.timeLine.Get();
+        ASSERT_NE(intro, nullptr);
+        EXPECT_FALSE(intro->ActiveInHierarchy());
+        const auto* player = intro->GetComponent<Engine::TimelinePlayer>();
+        ASSERT_NE(player, nullptr);
+        EXPECT_GT(player->Duration(), 1.0);
+        EXPECT_LE(player->Duration(), CorvidGameFlowManager::kIntroSeconds + race.animationDuration);
         EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
     }
     // The race scenes, among them the doors and floors courses and the hazard courses; one level takes 60

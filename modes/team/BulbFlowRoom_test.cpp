@@ -14,7 +14,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
 using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
@@ -89,9 +88,7 @@ TEST_F(BulbFlowRoomTest, AHostilePhonesScoreReviveAndStartPointCallsAreRefusedAn
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
     const std::vector<ForgedCall> calls = {
         {kBulb, "RpcSyncPoint", ArgList({Value(99), Value(0)})},
         {kBulb, "RpcUpdatePercentPoint", ArgList({Value(100), Value(1)})},
@@ -101,19 +98,11 @@ TEST_F(BulbFlowRoomTest, AHostilePhonesScoreReviveAndStartPointCallsAreRefusedAn
         {kBulb, "RpcSetStartPoint", ArgList({Value(human), Value(kStartPoint)})},
         {kBulb, "RpcSetStartPoint", ArgList({Value(own), Value(kStartPoint)})},
     };
-    const auto relayed = RoomRefusedServerCalls();
-    SendForged(hostile, calls, RpcTarget::Others);
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
-        << "every server call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(hostile, calls, RpcTarget::Others));
+    ExpectUnchanged(everyone, before, snapshot);
     EXPECT_EQ(heard, 0) << "no peer heard a point change";
     EXPECT_EQ(presentation.calls, 0) << "no peer showed the end banner";
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    ExpectNoneReached({server, victim});
     IBulbPresentation::SetCurrent(nullptr);
 }
 

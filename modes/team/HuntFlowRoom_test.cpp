@@ -17,7 +17,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -87,9 +86,7 @@ TEST_F(HuntFlowRoomTest, AHostilePhonesCatchSideAndLookCallsAreRefusedAndItsFarC
     EventSubscriptions listening;
     listening.Add(GameEventAdapter::OnUpdateHumanNum, [&heard](int32_t) { ++heard; });
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
     const std::vector<ForgedCall> calls = {
         {kHunt, "RpcPlayerCaught", ArgList({Value(human)})},
         {kHunt, "RpcClientsUIUpdateHumanNum", ArgList({Value(0)})},
@@ -107,25 +104,18 @@ TEST_F(HuntFlowRoomTest, AHostilePhonesCatchSideAndLookCallsAreRefusedAndItsFarC
         {own, "TargetRpcSetAttackType", ArgList({Value(0)})},
         {own, "RPCSetGroupId", ArgList({Value(0), Value(0)})},
     };
-    const auto relayed = RoomRefusedServerCalls();
-    SendForged(hostile, calls, RpcTarget::Others);
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
-        << "every server call refused and counted by the room";
+    const uint64_t refused = RoomRefusedServerCalls() + 2 * calls.size();
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(hostile, calls, RpcTarget::Others));
     // The claim of a catch: the phone's own catch attack, which the server tests itself.
     const std::vector<ForgedCall> claim = {
         {own, "CmdPushAttackCommand", ArgList({Value(std::string("CatchAttack"))})}};
     SendForged(hostile, claim, RpcTarget::MasterClient);
     Settle();
     Steps(10);
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
+    ExpectUnchanged(everyone, before, snapshot);
     EXPECT_EQ(heard, 0) << "no peer heard a human count";
-    EXPECT_EQ(RoomRefusedServerCalls(), relayed + 2 * calls.size())
-        << "the catch attack is a phone's own call";
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    EXPECT_EQ(RoomRefusedServerCalls(), refused) << "the catch attack is a phone's own call";
+    ExpectNoneReached({server, victim});
 }
 
 TEST_F(HuntFlowRoomTest, TheGhostLightsColourTravelsAsTheColourTypeToEveryPhone)

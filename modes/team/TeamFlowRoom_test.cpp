@@ -13,11 +13,8 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::CorvidQuaternion;
 using Corvid::Network::CorvidVector3;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -87,19 +84,11 @@ TEST_F(TeamFlowRoomTest, AHostilePhonesTeamAndPositionCallsAreRefusedAndChangeNo
         state.push_back(static_cast<float>(bump->RemainingCount()));
         state.push_back(bump->NoNeedToExecute);
         for (const int32_t view : {human, own})
-        {
-            auto* character = peer->View(view)->GetSceneObject()->GetComponent<PlayerBase>();
-            state.push_back(static_cast<float>(character->GetGroupId()));
-            state.push_back(static_cast<float>(character->TeamColorType()));
-            const Engine::Vector3 at = character->GetTransform()->Position();
-            state.insert(state.end(), {at.x, at.y, at.z});
-        }
+            AppendCharacterState(state, peer, view);
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, victim, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
     const Value far = Value(CorvidVector3{0.0f, -500.0f, 0.0f});
     const Value turn = Value(CorvidQuaternion{0.0f, 1.0f, 0.0f, 0.0f});
     const std::vector<ForgedCall> calls = {
@@ -113,17 +102,9 @@ TEST_F(TeamFlowRoomTest, AHostilePhonesTeamAndPositionCallsAreRefusedAndChangeNo
         {own, "TargetRpcSetPosition", ArgList({far, turn})},
         {own, "RpcSetGroupID", ArgList({Value(1)})},
     };
-    const auto relayed = RoomRefusedServerCalls();
-    SendForged(hostile, calls, RpcTarget::Others);
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
-        << "every server call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  victim->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(hostile, calls, RpcTarget::Others));
+    ExpectUnchanged(everyone, before, snapshot);
+    ExpectNoneReached({server, victim});
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // and quits; every client hears each level's result, follows the server to each next level and the game
 // over; a client once eliminated is never given a character again and watches the others; the process
 // log holds each level's table and the final standings.
-#include "tests/e2e/BattleLogs.h"
+#include "tests/e2e/BattleProcess.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using E2e::Env;
 using E2e::Read;
 
 constexpr int kClients = 4;
@@ -54,26 +53,10 @@ void ShortCompetition(nlohmann::json& config)
     c["teammatesPreviewLoadingTime"] = 0;
 }
 
-class BattleChainProcess : public ::testing::TestWithParam<Battle>
+class BattleChainProcess : public E2e::BattleProcessTest<::testing::TestWithParam<Battle>>
 {
 protected:
-    void SetUp() override
-    {
-        server = Env("CORVID_BATTLE_SERVER");
-        client = Env("CORVID_CLIENT");
-        source = Env("CORVID_SOURCE_DIR");
-        if (server.empty() || client.empty() || source.empty())
-            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
-        folder = E2e::Scratch(std::string("chain_") + GetParam().name);
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    std::string server, client, source;
-    fs::path folder;
+    std::string ScratchName() const override { return std::string("chain_") + GetParam().name; }
 };
 
 int Count(const std::string& text, const std::string& what)
@@ -87,37 +70,16 @@ int Count(const std::string& text, const std::string& what)
 TEST_P(BattleChainProcess, FourClientsAndBotsPlayEveryLevelToGameOver)
 {
     const Battle& battle = GetParam();
-    nlohmann::json config =
-        nlohmann::json::parse(std::ifstream(source + "/content/config/" + battle.configuration));
+    nlohmann::json config = Configuration(battle.configuration);
     config["finsh_waittime"] = 0;
     // Levels without their own play time run the configuration's; short here.
     config["max_gametime"] = 20;
     battle.shorten(config);
-    const fs::path json = folder / "server.json";
-    std::ofstream(json) << config.dump(2);
-    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
-    const fs::path logs = folder / "log";
-    const fs::path serverOut = folder / "server.txt";
-    E2e::Child process({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
-                        std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
-                       {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
-    ASSERT_TRUE(process.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
-
-    std::vector<std::unique_ptr<E2e::Child>> phones;
-    std::vector<fs::path> outputs;
-    for (int i = 0; i < kClients; ++i)
-    {
-        outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
-        phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
-                                     "--user", std::to_string(1001 + i), "--seconds", "420"},
-            std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
-        ASSERT_TRUE(phones.back()->Started());
-    }
+    ASSERT_NO_FATAL_FAILURE(StartBattle(config));
+    ASSERT_NO_FATAL_FAILURE(StartPhones(kClients, 420));
 
     // The whole battle ends by itself: a few levels of well under a minute each.
-    const int status = process.Wait(420 * 20);
+    const int status = battleServer->Wait(420 * 20);
     ASSERT_EQ(status, 0) << Read(serverOut);
 
     const std::vector<fs::path> logFiles = E2e::Files(logs, ".log");
@@ -136,9 +98,8 @@ TEST_P(BattleChainProcess, FourClientsAndBotsPlayEveryLevelToGameOver)
 
     for (int i = 0; i < kClients; ++i)
     {
-        EXPECT_EQ(phones[i]->Wait(400), 0) << Read(outputs[i]);
-        const std::string said = Read(outputs[i]);
-        const std::string who = "client " + std::to_string(1001 + i) + ": ";
+        const std::string said = PhoneSaid(i, 400);
+        const std::string who = Who(i);
         // One result per level, the next level loaded after each but the last, then the game over.
         EXPECT_EQ(Count(said, who + "level over"), levels) << said;
         EXPECT_EQ(Count(said, who + "loading level "), levels - 1) << said;

@@ -1,14 +1,15 @@
 // The phone's battle screen against the real battle server: one headless client and bots race level 1,
 // the client plays only through its screen (a finger on the stick, taps on the jump button) and writes
-// pictures. Its HUD lines show the matching count while it waits, the count-down display at the count,
-// the server's last synced time as the clock in play, the hidden screen with an empty item button and
-// the level's result panel with its place at level over, and the final standings at game over; its
-// character went forward. Its four pictures (count-down, play, level over, game over) are of the
-// screen's size and show more than one colour, and the widget tree beside each holds the panels of its
-// moment; the client ends after game over.
+// pictures. Its HUD lines show the matching count while it waits, the intro's timeline on the main
+// camera, the count-down display at the count, the server's last synced time as the clock in play, the
+// hidden screen with an empty item button and the level's result panel with its place at level over,
+// and the final standings at game over; its character went forward. Its five pictures (intro,
+// count-down, play, level over, game over) are of the screen's size and show more than one colour, and
+// the widget tree beside each of the last four holds the panels of its moment; the client ends after
+// game over.
 #include "engine/rendering/PngCodec.h"
 #include "engine/rendering/Texture.h"
-#include "tests/e2e/BattleLogs.h"
+#include "tests/e2e/BattleProcess.h"
 #include "tests/e2e/ScreenTrees.h"
 
 #include <algorithm>
@@ -20,29 +21,12 @@
 namespace
 {
 namespace fs = std::filesystem;
-using E2e::Env;
 using E2e::Read;
 
-class BattleScreenProcess : public ::testing::Test
+class BattleScreenProcess : public E2e::BattleProcessTest<>
 {
 protected:
-    void SetUp() override
-    {
-        server = Env("CORVID_BATTLE_SERVER");
-        client = Env("CORVID_CLIENT");
-        source = Env("CORVID_SOURCE_DIR");
-        if (server.empty() || client.empty() || source.empty())
-            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
-        folder = E2e::Scratch("battle_screen");
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    std::string server, client, source;
-    fs::path folder;
+    std::string ScratchName() const override { return "battle_screen"; }
 };
 
 // The first line that holds `part`, or empty.
@@ -61,34 +45,16 @@ std::string LineWith(const std::string& text, const std::string& part)
 TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
 {
     constexpr int kPlaces = 8;
-    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = 1;
-    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
-        if (level["levelId"] == 1)
-        {
-            level["playerNum"] = kPlaces;
-            level["winnerNum"] = 4;
-        }
-    const fs::path json = folder / "server.json";
-    std::ofstream(json) << config.dump(2);
-    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
-    const fs::path serverOut = folder / "server.txt";
-    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
-                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", (folder / "log").string()},
-                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
-    ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
+    nlohmann::json config = Configuration();
+    FixRelaxLevel(config, 1, kPlaces, 4);
+    ASSERT_NO_FATAL_FAILURE(StartBattle(config));
 
     const fs::path pictures = folder / "pictures";
-    const fs::path phoneOut = folder / "client.txt";
-    E2e::Child phone({client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port), "--user",
-                      "1001", "--seconds", "240", "--pictures", pictures.string()},
-                     {"CORVID_CONTENT_DIR=" + source + "/content"}, phoneOut.string());
-    ASSERT_TRUE(phone.Started());
+    ASSERT_NO_FATAL_FAILURE(StartPhones(1, 240, {"--pictures", pictures.string()}));
+    const fs::path& phoneOut = outputs[0];
 
-    ASSERT_EQ(battle.Wait(240 * 20), 0) << Read(serverOut);
-    EXPECT_EQ(phone.Wait(200), 0) << Read(phoneOut);
+    ASSERT_EQ(battleServer->Wait(240 * 20), 0) << Read(serverOut);
+    EXPECT_EQ(phones[0]->Wait(200), 0) << Read(phoneOut);
     const std::string said = Read(phoneOut);
     const std::string who = "client 1001: ";
 
@@ -97,6 +63,9 @@ TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
     ASSERT_FALSE(waiting.empty()) << said;
     EXPECT_TRUE(std::regex_search(waiting, std::regex("matching=[0-9]+/" + std::to_string(kPlaces) + "$")))
         << waiting;
+    // The intro: its timeline plays on the main camera.
+    const std::string intro = LineWith(said, who + "HUD intro");
+    EXPECT_NE(intro.find("timeline=playing camera at "), std::string::npos) << said;
     // The count: the display is up and the waiting dots have stopped.
     const std::string count = LineWith(said, who + "HUD count");
     EXPECT_NE(count.find("display=shown"), std::string::npos) << said;
@@ -130,13 +99,13 @@ TEST_F(BattleScreenProcess, OneClientRacesThroughItsScreen)
     const std::string standings = LineWith(said, who + "HUD game over");
     EXPECT_NE(standings.find("standings=shown rank=" + rank + " of="), std::string::npos) << said;
 
-    // Four pictures of the screen's size, none of one colour, each with its widget tree.
+    // Five pictures of the screen's size, none of one colour, each with its widget tree.
     std::vector<fs::path> written;
     for (const fs::directory_entry& entry : fs::directory_iterator(pictures))
         if (entry.path().extension() == ".png")
             written.push_back(entry.path());
     std::sort(written.begin(), written.end());
-    ASSERT_EQ(written.size(), 4u) << said;
+    ASSERT_EQ(written.size(), 5u) << said;
     for (const fs::path& path : written)
     {
         std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,7 @@
 // client sees the level end and the game over and exits; every participant is in the level's result
 // table once (the snow level lists nobody: its result goes to the phones alone); the event log holds the
 // battle. On a gear course the phones received the gear's packed state and pictured play to the end.
-#include "tests/e2e/BattleLogs.h"
+#include "tests/e2e/BattleProcess.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using E2e::Env;
 using E2e::Read;
 
 struct Level
@@ -65,26 +64,10 @@ std::string PictureEndingWith(const std::string& text, const std::string& prefix
     return {};
 }
 
-class PartyLevelProcess : public ::testing::TestWithParam<Level>
+class PartyLevelProcess : public E2e::BattleProcessTest<::testing::TestWithParam<Level>>
 {
 protected:
-    void SetUp() override
-    {
-        server = Env("CORVID_BATTLE_SERVER");
-        client = Env("CORVID_CLIENT");
-        source = Env("CORVID_SOURCE_DIR");
-        if (server.empty() || client.empty() || source.empty())
-            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
-        folder = E2e::Scratch(std::string("party_") + GetParam().name);
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    std::string server, client, source;
-    fs::path folder;
+    std::string ScratchName() const override { return std::string("party_") + GetParam().name; }
 };
 
 TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
@@ -92,9 +75,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     constexpr int kClients = 2;
     constexpr int kPlaces = 12;
     const Level& level = GetParam();
-    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = level.id;
+    nlohmann::json config = Configuration();
+    FixRelaxLevel(config, level.id);
     config["finsh_waittime"] = 0;
     // Levels without their own play time run the configuration's; short here, so the rows stay quick.
     config["max_gametime"] = level.playSeconds;
@@ -102,47 +84,24 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
     for (const nlohmann::json& entry : config["relaxConfig"]["relaxLevels"])
         listed = listed || (entry["levelId"] == level.id && entry["playerNum"] == kPlaces);
     ASSERT_TRUE(listed) << "the level is registered with " << kPlaces << " places";
-    const fs::path json = folder / "server.json";
-    std::ofstream(json) << config.dump(2);
-    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
-    const fs::path logs = folder / "log";
-    const fs::path serverOut = folder / "server.txt";
-    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
-                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
-                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
-    ASSERT_TRUE(battle.Started());
-    ASSERT_TRUE(E2e::WaitFor(serverOut, "open to phones", 120)) << Read(serverOut);
+    ASSERT_NO_FATAL_FAILURE(StartBattle(config));
 
-    std::vector<std::unique_ptr<E2e::Child>> phones;
-    std::vector<fs::path> outputs;
     const fs::path pictures = folder / "pictures";
-    for (int i = 0; i < kClients; ++i)
-    {
-        outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
-        std::vector<std::string> arguments{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
-                                           "--user", std::to_string(1001 + i), "--seconds", std::to_string(110 + level.playSeconds)};
-        if (level.pictures)
-            arguments.insert(arguments.end(), {"--pictures", pictures.string()});
-        phones.push_back(std::make_unique<E2e::Child>(
-            arguments, std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
-        ASSERT_TRUE(phones.back()->Started());
-    }
+    std::vector<std::string> extra;
+    if (level.pictures)
+        extra = {"--pictures", pictures.string()};
+    ASSERT_NO_FATAL_FAILURE(StartPhones(kClients, 110 + level.playSeconds, extra));
 
     // Waiting, the intro, the play, the level end, the game over and the quit: well within 110 s besides
     // the play.
-    const int status = battle.Wait((110 + level.playSeconds) * 20);
+    const int status = battleServer->Wait((110 + level.playSeconds) * 20);
     const std::string printed = Read(serverOut);
     ASSERT_EQ(status, 0) << printed;
     for (int i = 0; i < kClients; ++i)
     {
-        EXPECT_EQ(phones[i]->Wait(200), 0) << Read(outputs[i]);
-        const std::string said = Read(outputs[i]);
-        const std::string who = "client " + std::to_string(1001 + i) + ": ";
-        const size_t levelOver = said.find(who + "level over");
-        const size_t gameOver = said.find(who + "game over");
-        ASSERT_NE(levelOver, std::string::npos) << said;
-        ASSERT_NE(gameOver, std::string::npos) << said;
-        EXPECT_LT(levelOver, gameOver) << said;
+        const std::string said = PhoneSaid(i, 200);
+        const std::string who = Who(i);
+        ASSERT_NO_FATAL_FAILURE(ExpectLevelOverThenGameOver(said, who));
         if (level.gearStates > 0)
         {
             const std::string counted = LineAfter(said, who + "gear states received ");
@@ -158,7 +117,8 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
             const std::string written = PictureEndingWith(said, who + "picture ", "_level_over.png");
             ASSERT_FALSE(written.empty()) << said;
             EXPECT_TRUE(fs::exists(written)) << written;
-            EXPECT_LT(said.find(who + "picture "), levelOver) << "play was pictured before the level's end";
+            EXPECT_LT(said.find(who + "picture "), said.find(who + "level over"))
+                << "play was pictured before the level's end";
         }
     }
 

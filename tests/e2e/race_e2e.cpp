@@ -4,7 +4,7 @@
 // battle-message feed shows each winner's arrival and the pilots' hits; the bots use the items of the
 // course's boxes; the process log and the battle event log hold the battle; the server quits by itself
 // after its battle report.
-#include "tests/e2e/BattleLogs.h"
+#include "tests/e2e/BattleProcess.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,33 +16,16 @@
 namespace
 {
 namespace fs = std::filesystem;
-using E2e::Env;
 using E2e::Read;
 
 using E2e::Files;
 using E2e::ResultRow;
 using E2e::ResultTable;
 
-class RaceProcess : public ::testing::Test
+class RaceProcess : public E2e::BattleProcessTest<>
 {
 protected:
-    void SetUp() override
-    {
-        server = Env("CORVID_BATTLE_SERVER");
-        client = Env("CORVID_CLIENT");
-        source = Env("CORVID_SOURCE_DIR");
-        if (server.empty() || client.empty() || source.empty())
-            GTEST_SKIP() << "CORVID_BATTLE_SERVER, CORVID_CLIENT and CORVID_SOURCE_DIR are set by CTest";
-        folder = E2e::Scratch("race");
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-
-    std::string server, client, source;
-    fs::path folder;
+    std::string ScratchName() const override { return "race"; }
 };
 
 TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsReport)
@@ -50,63 +33,21 @@ TEST_F(RaceProcess, FourClientsAndBotsRaceToGameOverAndTheServerQuitsAfterItsRep
     constexpr int kClients = 4;
     constexpr int kPlaces = 20;
     constexpr int kWinners = 10;
-    nlohmann::json config = nlohmann::json::parse(std::ifstream(source + "/content/config/server.json"));
-    config["relaxConfig"]["useFixLevel"] = true;
-    config["relaxConfig"]["fixLevel"] = 1;
-    for (nlohmann::json& level : config["relaxConfig"]["relaxLevels"])
-    {
-        if (level["levelId"] == 1)
-        {
-            level["playerNum"] = kPlaces;
-            level["winnerNum"] = kWinners;
-        }
-    }
-    const fs::path json = folder / "server.json";
-    std::ofstream(json) << config.dump(2);
-    const uint16_t port = E2e::FreePort(SOCK_DGRAM);
-    const fs::path logs = folder / "log";
-    const fs::path serverOut = folder / "server.txt";
-    E2e::Child battle({server, "-serverjson", json.string(), "-PORT", std::to_string(port), "-QueryPort",
-                       std::to_string(E2e::FreePort(SOCK_DGRAM)), "-log", logs.string()},
-                      {"CORVID_CONTENT_DIR=" + source + "/content"}, serverOut.string());
-    ASSERT_TRUE(battle.Started());
-    bool open = false;
-    for (int i = 0; i < 600 && !open; ++i)
-    {
-        open = Read(serverOut).find("open to phones") != std::string::npos;
-        if (!open)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(open) << Read(serverOut);
-
-    std::vector<std::unique_ptr<E2e::Child>> phones;
-    std::vector<fs::path> outputs;
-    for (int i = 0; i < kClients; ++i)
-    {
-        outputs.push_back(folder / ("client" + std::to_string(i) + ".txt"));
-        phones.push_back(std::make_unique<E2e::Child>(
-            std::vector<std::string>{client, "--direct", "--address", "127.0.0.1", "--port", std::to_string(port),
-                                     "--user", std::to_string(1001 + i), "--seconds", "240"},
-            std::vector<std::string>{"CORVID_CONTENT_DIR=" + source + "/content"}, outputs.back().string()));
-        ASSERT_TRUE(phones.back()->Started());
-    }
+    nlohmann::json config = Configuration();
+    FixRelaxLevel(config, 1, kPlaces, kWinners);
+    ASSERT_NO_FATAL_FAILURE(StartBattle(config, 30));
+    ASSERT_NO_FATAL_FAILURE(StartPhones(kClients, 240));
 
     // The whole battle: waiting, the race, the level end, the game over and the quit, in well under
     // four minutes (about one in practice).
-    const int status = battle.Wait(240 * 20);
+    const int status = battleServer->Wait(240 * 20);
     const std::string printed = Read(serverOut);
     ASSERT_EQ(status, 0) << printed;
     for (int i = 0; i < kClients; ++i)
     {
-        EXPECT_EQ(phones[i]->Wait(200), 0) << Read(outputs[i]);
-        const std::string said = Read(outputs[i]);
-        const std::string who = "client " + std::to_string(1001 + i) + ": ";
-        EXPECT_NE(said.find(who + "character placed"), std::string::npos) << said;
-        const size_t levelOver = said.find(who + "level over");
-        const size_t gameOver = said.find(who + "game over");
-        ASSERT_NE(levelOver, std::string::npos) << said;
-        ASSERT_NE(gameOver, std::string::npos) << said;
-        EXPECT_LT(levelOver, gameOver) << said;
+        const std::string said = PhoneSaid(i, 200);
+        EXPECT_NE(said.find(Who(i) + "character placed"), std::string::npos) << said;
+        ASSERT_NO_FATAL_FAILURE(ExpectLevelOverThenGameOver(said, Who(i)));
     }
 
     // The process log: the level's result table, the battle's end, the report, then the quit.

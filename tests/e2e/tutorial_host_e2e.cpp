@@ -1,7 +1,8 @@
 // The headless host plays the tutorial level as a process, against the fake gateway: from the start it
 // reaches game over within a bound of game and wall time, reports each step as the step script says,
-// saves the progress of rooms 1 to 4, sends one finish report that the gateway decodes, and leaves pictures
-// of a dialogue, a banner and the black mask, of play, the level's result panel and the final standings;
+// saves the progress of rooms 1 to 4, sends one finish report that the gateway decodes, enters rooms 1 to
+// 4 through their in timelines and leaves every room through its out timeline, and leaves pictures of a
+// dialogue, a banner and the black mask, of play, the level's result panel and the final standings;
 // resumed at room 3 it starts at 14001 and saves only 4.
 #include "tests/backend/FakeGateway.h"
 #include "tests/e2e/E2eProcess.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <sstream>
@@ -36,6 +38,8 @@ struct HostRun
     std::vector<int> saves;
     std::vector<std::string> pictures;
     std::string finishLine;
+    // "room N ..." lines, in order.
+    std::vector<std::string> rooms;
     bool gameOver = false;
 };
 
@@ -61,6 +65,8 @@ HostRun Parse(const std::string& output)
             run.finishLine = event;
         else if (event == "game over")
             run.gameOver = true;
+        else if (event.rfind("room ", 0) == 0)
+            run.rooms.push_back(event);
     }
     return run;
 }
@@ -76,6 +82,44 @@ std::vector<int> Range(int from, int to)
 int Count(const std::vector<int>& steps, int step)
 {
     return static_cast<int>(std::count(steps.begin(), steps.end(), step));
+}
+
+// The index of the first room line that starts with `prefix`, or -1.
+int Find(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Each room from `first` on is entered only once its in timeline has run its whole length, and left
+// through its out timeline.
+void ExpectRoomsThroughTheirTimelines(const std::vector<std::string>& lines, int first)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += "\n  " + line;
+    SCOPED_TRACE("room lines:" + all);
+    for (int room = first; room <= 4; ++room)
+    {
+        const std::string name = "room " + std::to_string(room);
+        const int in = Find(lines, name + " timeline in ");
+        const int entered = Find(lines, name + " entered after its in timeline ");
+        ASSERT_GE(in, 0) << name;
+        ASSERT_GT(entered, in) << name;
+        double length = 0.0, waited = 0.0;
+        ASSERT_EQ(std::sscanf(lines[entered].c_str() + (name + " entered after its in timeline ").size(),
+                              "%lf s (%lf s)", &length, &waited),
+                  2)
+            << lines[entered];
+        EXPECT_GT(length, 1.0) << name;
+        EXPECT_GE(waited, length - 0.05) << name;
+        const int out = Find(lines, name + " timeline out ");
+        const int exited = Find(lines, name + " exited");
+        ASSERT_GT(out, entered) << name;
+        ASSERT_GT(exited, out) << name;
+    }
 }
 
 class TutorialHostProcess : public ::testing::Test
@@ -163,6 +207,18 @@ TEST_F(TutorialHostProcess, FromTheStartToGameOverWithTheFinishReportAtTheGatewa
     EXPECT_EQ(run.steps.back(), 15020);
     EXPECT_EQ(run.saves, (std::vector<int>{1, 2, 3, 4}));
 
+    // Room 0 is entered at once and left through its out timeline; rooms 1 to 4 through their timelines,
+    // and room 2 shows its guards through its two middle timelines.
+    const int room0 = Find(run.rooms, "room 0 entered");
+    ASSERT_GE(room0, 0);
+    EXPECT_EQ(run.rooms[room0], "room 0 entered") << "at once, without an in timeline";
+    EXPECT_EQ(Find(run.rooms, "room 0 timeline in"), -1);
+    EXPECT_GT(Find(run.rooms, "room 0 timeline out "), room0);
+    EXPECT_GT(Find(run.rooms, "room 0 exited"), Find(run.rooms, "room 0 timeline out "));
+    ExpectRoomsThroughTheirTimelines(run.rooms, 1);
+    EXPECT_GT(Find(run.rooms, "room 2 timeline middle 0 "), Find(run.rooms, "room 2 entered"));
+    EXPECT_GT(Find(run.rooms, "room 2 timeline middle 1 "), Find(run.rooms, "room 2 timeline middle 0 "));
+
     // One finish report reached the gateway: the user's won and accomplished record of level 20.
     const std::vector<Corvid::Testing::FakeGateway::Received> reports = gateway.Requests(kFinishRoute);
     ASSERT_EQ(reports.size(), 1u);
@@ -232,6 +288,7 @@ TEST_F(TutorialHostProcess, ResumedAtRoomThreeStartsAt14001AndSavesOnlyFour)
     EXPECT_EQ(run.steps.front(), 14001);
     EXPECT_TRUE(std::none_of(run.steps.begin(), run.steps.end(), [](int step) { return step < 14001; }));
     EXPECT_EQ(run.saves, (std::vector<int>{4}));
+    ExpectRoomsThroughTheirTimelines(run.rooms, 3);
     EXPECT_EQ(run.steps.back(), 15020);
     EXPECT_TRUE(run.gameOver);
 }

@@ -219,15 +219,14 @@ void CameraAnimationManager::OnBegin()
     CorvidGameFlowManager* level = CorvidGameFlowManager::instance;
     if (level != nullptr && level->FlowType == GameFlowType::Newbie)
         return;
-    _playSubscription = GameEventAdapter::OnClientCameraAnimation.Add([this] { PlayAnimation(); });
-    _endSubscription = GameEventAdapter::OnClientCount.Add([this] { EndAnimation(); });
+    _subscriptions.Add(GameEventAdapter::OnClientCameraAnimation, [this] { PlayAnimation(); });
+    _subscriptions.Add(GameEventAdapter::OnClientCount, [this] { EndAnimation(); });
     GetTransform()->SetLocalRotation(Engine::Quaternion::Identity());
 }
 
 void CameraAnimationManager::OnDestroyed()
 {
-    GameEventAdapter::OnClientCameraAnimation.Remove(_playSubscription);
-    GameEventAdapter::OnClientCount.Remove(_endSubscription);
+    _subscriptions.Clear();
 }
 
 namespace

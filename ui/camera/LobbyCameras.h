@@ -14,6 +14,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "match/common/GameEventAdapter.h"
 #include "match/common/MatchEnums.h"
 #include "match/common/SwitchEnvironmentData.h"
 
@@ -102,8 +103,8 @@ public:
     void Fields(Engine::FieldVisitor& f);
 
 private:
-    uint64_t _playSubscription = 0;
-    uint64_t _endSubscription = 0;
+    // Also ended by the component's destructor, for a teardown that runs no hooks.
+    EventSubscriptions _subscriptions;
 };
 
 class SkyboxFollow : public Engine::Component

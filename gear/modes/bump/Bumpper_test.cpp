@@ -1,13 +1,10 @@
 // One bull on its own: the drag of touching characters on the peer that simulates each, the start of a
 // command-driven human's drag, the dash's snap home, the event log, the waiting window and the phones'
 // analytics reports.
+#include "gear/core/EventLogTestSupport.h"
 #include "gear/modes/bump/BumpTestSupport.h"
-#include "match/logs/Aclogger.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace Wobbly::Testing
 {
@@ -129,15 +126,11 @@ protected:
     void SetUp() override
     {
         BumpperTest::SetUp();
-        Aclogger::Settings settings;
-        settings.logPath = folder.string();
-        logObject = Engine::SceneObject::Create("GameFlowController");
-        logObject->AddComponent<Aclogger>(settings, [] { return int64_t{1'800'000'000'000}; });
+        eventLog.Start();
     }
     void TearDown() override
     {
-        Engine::Object::DestroyImmediate(logObject);
-        std::filesystem::remove_all(folder);
+        eventLog.Stop();
         BumpperTest::TearDown();
     }
     static int32_t Bumps(const GearCharacter& c)
@@ -145,9 +138,7 @@ protected:
         return c.object->GetComponent<PlayerBase>()->PlayerWrap()->Level8_13BumpCount;
     }
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bump_log_" + std::to_string(::getpid()));
-    Engine::SceneObject* logObject = nullptr;
+    EventLogCapture eventLog{"bump"};
 };
 
 TEST_F(BumpperLogTest, AHumanIsLoggedOncePerBullAndBotsNever)

@@ -1,13 +1,9 @@
 // Light bulbs: captures and re-captures moving points between the teams, neutralising, the medals, the
 // event log's record, the looks on the server and the occupy bots they take in.
+#include "gear/core/EventLogTestSupport.h"
 #include "gear/modes/capture/CaptureTestSupport.h"
-#include "match/logs/Aclogger.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace Wobbly::Testing
 {
@@ -125,38 +121,17 @@ protected:
     void SetUp() override
     {
         BulbTest::SetUp();
-        Aclogger::Settings settings;
-        settings.logPath = folder.string();
-        logObject = Engine::SceneObject::Create("GameFlowController");
-        logger = logObject->AddComponent<Aclogger>(settings, [] { return int64_t{1'800'000'000'000}; });
+        eventLog.Start();
         flow->levelName = "Level_Name_1011";
     }
     void TearDown() override
     {
-        Engine::Object::DestroyImmediate(logObject);
-        std::filesystem::remove_all(folder);
+        eventLog.Stop();
         BulbTest::TearDown();
     }
-    std::vector<std::string> BulbRecords()
-    {
-        logger->Flush();
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(folder))
-            return lines;
-        for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
-        {
-            std::ifstream in(file.path());
-            for (std::string line; std::getline(in, line);)
-                if (line.find("Level11") != std::string::npos)
-                    lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> BulbRecords() { return eventLog.Records("Level11"); }
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("capture_log_" + std::to_string(::getpid()));
-    Engine::SceneObject* logObject = nullptr;
-    Aclogger* logger = nullptr;
+    EventLogCapture eventLog{"capture"};
 };
 
 TEST_F(BulbLogTest, OneRecordNamesTheFirstHumanPresentAndNoneIsWrittenForBotsAlone)

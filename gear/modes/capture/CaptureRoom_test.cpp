@@ -1,7 +1,7 @@
 // The capture gear between a battle server and phones of the in-process harness: the phone's display
 // of a capture, the authored bulb level played to its end with a flow double, and a hostile phone's
 // calls, which change nothing on any peer.
-#include "gear/core/GearRoomTestSupport.h"
+#include "gear/core/GearLevelRoomTestSupport.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/capture/CaptureTestSupport.h"
 #include "gear/modes/capture/OccupyPoints.h"
@@ -19,10 +19,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetwork;
-using Corvid::Network::CorvidNetworkView;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 
@@ -31,7 +27,7 @@ constexpr int32_t kReCapturable = 1114;
 constexpr int32_t kPad = 1131;
 constexpr int32_t kHomeGateRed = 1121;
 
-class CaptureRoomTest : public GearRoomFixture
+class CaptureRoomTest : public GearLevelRoomFixture<BulbFlowDouble>
 {
 protected:
     void Start(int phoneCount)
@@ -40,84 +36,20 @@ protected:
         RegisterItemSlotAndRespawnComponents();
         RegisterGearModesComponents();
         RegisterLevelSceneComponents();
-        Engine::Random::SetSeed(11);
-        StartRoom(phoneCount);
-        // One engine frame serves every peer: each peer's objects keep that peer's role.
-        server->state.runtimeType = RuntimeType::server;
-        for (NetworkPeer* phone : phones)
-            phone->state.runtimeType = RuntimeType::client;
-        server->Run(
-            [&]
-            {
-                rosterObject = Engine::SceneObject::Create("Battle");
-                roster = rosterObject->AddComponent<PlayerManager>();
-                flowObject = Engine::SceneObject::Create("LevelFlow");
-                flow = flowObject->AddComponent<BulbFlowDouble>();
-            });
-        CorvidGameFlowManager::instance = flow;
-        flow->Play(GameState::Gaming);
+        StartLevelRoom(phoneCount, 11);
     }
-    void TearDown() override
-    {
-        CorvidGameFlowManager::instance = nullptr;
-        GearRoomFixture::TearDown();
-    }
-    // The level on every phone, then on the server (whose bulb manager is then the one the server's
-    // bulbs find: one static instance serves the whole in-process room).
-    void LoadLevel()
-    {
-        for (NetworkPeer* peer : phones)
-            LoadOn(*peer);
-        LoadOn(*server);
-        Steps(2);
-    }
-    void LoadOn(NetworkPeer& peer)
-    {
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
-        Engine::Scene* scene =
-            peer.Run([&] { return levels.LoadScene("Level_11_art", Engine::LoadSceneMode::Additive); });
-        ASSERT_NE(scene, nullptr);
-        peer.Run([] { Engine::Runtime::Get().Frame(kFrame); });
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-    void GameStart()
-    {
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        server->Run([] { GameEventAdapter::OnServerGameStart.Invoke(); });
-        Step();
-    }
+    void LoadLevel() { GearLevelRoomFixture::LoadLevel("Level_11_art", 2); }
     // A bot of the server peer in the team, started in the roster.
     PlayerBase* Bot(const std::string& name, int32_t team)
     {
-        return server->Run(
-            [&]
-            {
-                Engine::SceneObject* object = Engine::SceneObject::Create(name);
-                object->SetTag("Player");
-                object->SetLayer(8);
-                object->GetTransform()->SetPosition({100, 0, 100});
-                auto* body = object->AddComponent<Engine::Rigidbody>();
-                body->SetIsKinematic(true);
-                body->SetUseGravity(false);
-                object->AddComponent<Engine::CapsuleCollider>();
-                object->AddComponent<CorvidNetworkView>()->SetViewID(
-                    server->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + nextBot);
-                auto* bot = object->AddComponent<Player_AI>();
-                bot->AINr = 100 + nextBot++;
-                object->AddComponent<Mover>();
-                object->AddComponent<CharacterKeyboardInput>();
-                object->AddComponent<AdvancedWalkerController>();
-                auto* reset = object->AddComponent<CountingReset>();
-                reset->selfPlayer = Engine::Ref<PlayerBase>(bot);
-                auto profile = std::make_shared<PlayerBasicInfo>();
-                profile->UID = static_cast<uint64_t>(bot->AINr);
-                profile->IsAI = true;
-                bot->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
-                bot->PlayerWrap()->UpdatePlayerState(PlayerState::Playing);
-                bot->groupId = team;
-                roster->OnScenePlayerStart(*bot);
-                return static_cast<PlayerBase*>(bot);
-            });
+        const int32_t nr = nextBot++;
+        return ServerCharacter(name, team, nr, static_cast<uint64_t>(100 + nr), true,
+                               [nr](Engine::SceneObject& object)
+                               {
+                                   auto* bot = object.AddComponent<Player_AI>();
+                                   bot->AINr = 100 + nr;
+                                   return static_cast<PlayerBase*>(bot);
+                               });
     }
     // The character's collider enters or leaves the gear's trigger on the server (its relay's call).
     template <class G> void Enter(int32_t viewId, PlayerBase& character)
@@ -145,12 +77,6 @@ protected:
     // The copy of a level's gear on a peer (the view's object carries it).
     template <class G> G* Copy(NetworkPeer* peer, int32_t viewId) { return On<G>(peer, viewId); }
 
-    Engine::AssetStore levelStore{ContentRoot()};
-    Engine::SceneLoader levels{levelStore};
-    Engine::SceneObject* rosterObject = nullptr;
-    Engine::SceneObject* flowObject = nullptr;
-    PlayerManager* roster = nullptr;
-    BulbFlowDouble* flow = nullptr;
     int32_t nextBot = 1;
 };
 
@@ -295,9 +221,7 @@ TEST_F(CaptureRoomTest, AHostilePhonesCaptureCallsChangeNothingOnAnyPeer)
         return state;
     };
     const std::vector<NetworkPeer*> everyone{server, other, hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
 
     const std::vector<ForgedCall> calls = {
         {kReCapturable, "RpcLightUpClient", ArgList({Value(0)})},
@@ -310,18 +234,9 @@ TEST_F(CaptureRoomTest, AHostilePhonesCaptureCallsChangeNothingOnAnyPeer)
         {1101, "RpcGroupLightUpClient", ArgList({Value(0)})},
         {kHomeGateRed, "RpcSetPlayerSavePointClient", ArgList({Value(1)})},
     };
-    const auto relayed = RoomRefusedServerCalls();
-    SendForged(hostile, calls, RpcTarget::Others);
-    const auto expected = relayed + 2 * calls.size();
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == expected; }))
-        << "every call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  other->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(hostile, calls, RpcTarget::Others));
+    ExpectUnchanged(everyone, before, snapshot);
+    ExpectNoneReached({server, other});
     for (const int32_t view : kLevelBulbs)
         EXPECT_TRUE(Copy<Bulb>(server, view)->PlayerInOccupyNR.empty())
             << "the server counts only the characters its own triggers hold";

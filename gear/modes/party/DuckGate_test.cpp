@@ -3,15 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/rendering/ParticleSystem.h"
+#include "gear/core/EventLogTestSupport.h"
 #include "gear/modes/party/DuckGate.h"
 #include "gear/modes/party/PartyTestSupport.h"
-#include "match/logs/Aclogger.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace Wobbly::Testing
 {
@@ -177,37 +173,16 @@ protected:
     void SetUp() override
     {
         DuckGateTest::SetUp();
-        Aclogger::Settings settings;
-        settings.logPath = folder.string();
-        logObject = Engine::SceneObject::Create("GameFlowController");
-        logger = logObject->AddComponent<Aclogger>(settings, [] { return int64_t{1'800'000'000'000}; });
+        eventLog.Start();
     }
     void TearDown() override
     {
-        Engine::Object::DestroyImmediate(logObject);
-        std::filesystem::remove_all(folder);
+        eventLog.Stop();
         DuckGateTest::TearDown();
     }
-    std::vector<std::string> Records()
-    {
-        logger->Flush();
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(folder))
-            return lines;
-        for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
-        {
-            std::ifstream in(file.path());
-            for (std::string line; std::getline(in, line);)
-                if (line.find("Level23_score") != std::string::npos)
-                    lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Records() { return eventLog.Records("Level23_score"); }
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("duck_log_" + std::to_string(::getpid()));
-    Engine::SceneObject* logObject = nullptr;
-    Aclogger* logger = nullptr;
+    EventLogCapture eventLog{"duck"};
 };
 
 TEST_F(DuckGateLogTest, OnlyTheWarnedHumansAreLogged)

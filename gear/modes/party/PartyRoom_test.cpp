@@ -23,7 +23,6 @@ namespace
 using Corvid::Network::AuthorityRefusal;
 using Corvid::Network::CorvidNetwork;
 using Corvid::Network::CorvidNetworkView;
-using Corvid::Network::ObjectArray;
 using Corvid::Network::RpcTarget;
 using Corvid::Network::Value;
 using Walk = AdvancedWalkerController::WalkState;
@@ -193,9 +192,7 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
     const int32_t human = Human(phones[0]);
     Steps(2);
     const std::vector<NetworkPeer*> everyone{server, phones[0], hostile};
-    std::vector<std::vector<float>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(snapshot(peer));
+    const auto before = Snapshots(everyone, snapshot);
     const std::vector<ForgedCall> calls = {
         {kDoll, "RPCInitWoodenmanRotation", ArgList({Value(kDoll), Value(0.1f), Value(9.0f)})},
         {kDoll, "RPCDoPlayerResetInLevel32", ArgList({Value(human)})},
@@ -208,18 +205,9 @@ TEST_F(PartyRoomTest, AHostilePhonesPartyCallsAreRefusedAndChangeNothingOnAnyPee
         {kUfo, "RpcInit", ArgList({Value(human)})},
         {kCup, "RpcSetOwnerClient", ArgList({Value(human)})},
     };
-    const auto relayed = RoomRefusedServerCalls();
-    SendForged(hostile, calls, RpcTarget::Others);
-    const auto expected = relayed + 2 * calls.size();
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == expected; }))
-        << "every call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(snapshot(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  phones[0]->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(hostile, calls, RpcTarget::Others));
+    ExpectUnchanged(everyone, before, snapshot);
+    ExpectNoneReached({server, phones[0]});
     EXPECT_FALSE(Walker(phones[0], human)->isBlockInputByServer);
 }
 

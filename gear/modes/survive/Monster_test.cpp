@@ -1,14 +1,10 @@
 // The chasing monster and its trigger volume on an offline server: the start wait, the speed steps, the
 // position check, the eat budget, the two variants, and what the volume does to what it touches.
+#include "gear/core/EventLogTestSupport.h"
 #include "gear/modes/survive/MonsterTrigger.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
-#include "match/logs/Aclogger.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace Wobbly::Testing
 {
@@ -314,37 +310,16 @@ protected:
     void SetUp() override
     {
         MonsterTest::SetUp();
-        Aclogger::Settings settings;
-        settings.logPath = folder.string();
-        logObject = Engine::SceneObject::Create("GameFlowController");
-        logger = logObject->AddComponent<Aclogger>(settings, [] { return int64_t{1'800'000'000'000}; });
+        eventLog.Start();
     }
     void TearDown() override
     {
-        Engine::Object::DestroyImmediate(logObject);
-        std::filesystem::remove_all(folder);
+        eventLog.Stop();
         MonsterTest::TearDown();
     }
-    std::vector<std::string> Records(const std::string& part)
-    {
-        logger->Flush();
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(folder))
-            return lines;
-        for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
-        {
-            std::ifstream in(file.path());
-            for (std::string line; std::getline(in, line);)
-                if (line.find(part) != std::string::npos)
-                    lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Records(const std::string& part) { return eventLog.Records(part); }
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("survive_log_" + std::to_string(::getpid()));
-    Engine::SceneObject* logObject = nullptr;
-    Aclogger* logger = nullptr;
+    EventLogCapture eventLog{"survive"};
 };
 
 TEST_F(MonsterLogTest, InScene19WithoutTheGateTheEliminationStillHappensAndIsLogged)

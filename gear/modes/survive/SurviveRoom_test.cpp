@@ -1,7 +1,7 @@
 // The survive stages between a battle server and a phone of the in-process harness: a stage far from
 // the origin stands alike on both, and a hostile phone's server calls change nothing on any peer.
 #include "engine/assets/AssetStore.h"
-#include "gear/core/GearRoomTestSupport.h"
+#include "gear/core/GearLevelRoomTestSupport.h"
 #include "gear/modes/survive/Monster.h"
 #include "gear/modes/survive/ObstacleSpawners.h"
 #include "gear/modes/survive/SurviveTestSupport.h"
@@ -16,7 +16,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
 using Corvid::Network::CorvidNetwork;
 using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::ObjectArray;
@@ -26,7 +25,7 @@ using Engine::Vector3;
 
 constexpr int32_t kStartStage = 900;
 
-class SurviveRoomTest : public GearRoomFixture
+class SurviveRoomTest : public GearLevelRoomFixture<SurviveFlowDouble>
 {
 protected:
     void RegisterTemplates(NetworkPeerHarness& target) override
@@ -44,24 +43,12 @@ protected:
         RegisterFloorTestComponents();
         RegisterSurviveComponents();
         FrameWork::ResourceLoader::SetAssetStore(&templates);
-        Engine::Random::SetSeed(3);
-        StartRoom(1);
-        server->state.runtimeType = RuntimeType::server;
-        client->state.runtimeType = RuntimeType::client;
-        server->Run(
-            [&]
-            {
-                flowObject = Engine::SceneObject::Create("LevelFlow");
-                flow = flowObject->AddComponent<SurviveFlowDouble>();
-            });
-        CorvidGameFlowManager::instance = flow;
-        flow->Play(GameState::Ready);
+        StartLevelRoom(1, 3, GameState::Ready, false);
     }
     void TearDown() override
     {
-        CorvidGameFlowManager::instance = nullptr;
         FrameWork::ResourceLoader::SetAssetStore(nullptr);
-        GearRoomFixture::TearDown();
+        GearLevelRoomFixture::TearDown();
     }
     // The level's start stage on a peer, 78 units along the course.
     void StartStageOn(NetworkPeer& peer)
@@ -128,8 +115,6 @@ protected:
     }
 
     Engine::AssetStore templates{ContentRoot() + "/gear_test"};
-    Engine::SceneObject* flowObject = nullptr;
-    SurviveFlowDouble* flow = nullptr;
 };
 
 bool Near(Vector3 a, Vector3 b)
@@ -201,15 +186,11 @@ TEST_F(SurviveRoomTest, AHostilePhonesStageAndSpawnerCallsChangeNothing)
                             Value(Corvid::Network::CorvidQuaternion{0, 0, 0, 1})}})},
         {kSpawner, "RPCCreat", Value(ObjectArray{{Value(groupView), Value(carrierView), Value(3)}})},
     };
-    const auto relayed = RoomRefusedServerCalls();
-    SendForged(client, calls, RpcTarget::Others);
-    ASSERT_TRUE(StepUntil([&] { return RoomRefusedServerCalls() == relayed + 2 * calls.size(); }))
-        << "every call refused and counted by the room";
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(client, calls, RpcTarget::Others));
     EXPECT_TRUE(Near(box->Position(), boxAt)) << "the server's box stays";
     EXPECT_EQ(spawner->currentCount, 0);
     EXPECT_EQ(spawner->go->GetTransform()->ChildCount(), 3) << "the server's group keeps its blocks";
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer), 0u) << "none reached it";
+    ExpectNoneReached({server}, "none reached it");
 }
 
 TEST_F(SurviveRoomTest, ThePhoneMovesTheMonsterAlongTheDirectionAndSpeedOfEachEntry)

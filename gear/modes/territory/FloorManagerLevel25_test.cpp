@@ -2,19 +2,16 @@
 // and random maps checked against an independent whole-map flood fill), trail cuts, eliminations and
 // their streaks, and the bot paths.
 #include "engine/loop/LogCapture.h"
+#include "gear/core/EventLogTestSupport.h"
 #include "gear/modes/territory/TerritoryTestSupport.h"
-#include "match/logs/Aclogger.h"
 #include "player/respawn/PlayerResetBehaviour.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <queue>
 #include <random>
 #include <set>
-#include <unistd.h>
 
 namespace Wobbly::Testing
 {
@@ -310,37 +307,16 @@ protected:
     void SetUp() override
     {
         TerritoryGridTest::SetUp();
-        Aclogger::Settings settings;
-        settings.logPath = folder.string();
-        logObject = Engine::SceneObject::Create("GameFlowController");
-        logger = logObject->AddComponent<Aclogger>(settings, [] { return int64_t{1'800'000'000'000}; });
+        eventLog.Start();
     }
     void TearDown() override
     {
-        Engine::Object::DestroyImmediate(logObject);
-        std::filesystem::remove_all(folder);
+        eventLog.Stop();
         TerritoryGridTest::TearDown();
     }
-    std::vector<std::string> Records(const std::string& kind)
-    {
-        logger->Flush();
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(folder))
-            return lines;
-        for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
-        {
-            std::ifstream in(file.path());
-            for (std::string line; std::getline(in, line);)
-                if (line.find(kind) != std::string::npos)
-                    lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Records(const std::string& kind) { return eventLog.Records(kind); }
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("territory_log_" + std::to_string(::getpid()));
-    Engine::SceneObject* logObject = nullptr;
-    Aclogger* logger = nullptr;
+    EventLogCapture eventLog{"territory"};
 };
 
 TEST_F(TerritoryLogTest, TheGoalRecordHoldsTheCellsAndThoseTakenFromOthersAndBotsWriteNone)

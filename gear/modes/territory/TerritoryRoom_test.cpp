@@ -2,7 +2,7 @@
 // plays a capture and a cut by scripted characters with a flow double, the phones repaint from the
 // server's calls, and a hostile phone's repaint and kill calls are refused by the room and change nothing.
 #include "engine/physics/Physics.h"
-#include "gear/core/GearRoomTestSupport.h"
+#include "gear/core/GearLevelRoomTestSupport.h"
 #include "gear/modes/GearModesComponents.h"
 #include "gear/modes/territory/TerritoryTestSupport.h"
 #include "modes/LevelSceneComponents.h"
@@ -16,8 +16,6 @@ namespace Wobbly::Testing
 namespace
 {
 
-using Corvid::Network::AuthorityRefusal;
-using Corvid::Network::CorvidNetwork;
 using Corvid::Network::CorvidNetworkView;
 using Corvid::Network::CorvidVector2;
 using Corvid::Network::ObjectArray;
@@ -28,7 +26,7 @@ constexpr int32_t kManagerView = 2501;
 constexpr int32_t kColumns = 20;
 constexpr int32_t kRows = 16;
 
-class TerritoryRoomTest : public GearRoomFixture
+class TerritoryRoomTest : public GearLevelRoomFixture<TerritoryFlowDouble>
 {
 protected:
     void Start(int phoneCount)
@@ -37,93 +35,31 @@ protected:
         RegisterItemSlotAndRespawnComponents();
         RegisterGearModesComponents();
         RegisterLevelSceneComponents();
-        Engine::Random::SetSeed(25);
-        StartRoom(phoneCount);
-        server->state.runtimeType = RuntimeType::server;
-        for (NetworkPeer* phone : phones)
-            phone->state.runtimeType = RuntimeType::client;
-        server->Run(
-            [&]
-            {
-                rosterObject = Engine::SceneObject::Create("Battle");
-                roster = rosterObject->AddComponent<PlayerManager>();
-                flow = Engine::SceneObject::Create("LevelFlow")->AddComponent<TerritoryFlowDouble>();
-            });
-        CorvidGameFlowManager::instance = flow;
-        flow->Play(GameState::Gaming);
+        StartLevelRoom(phoneCount, 25);
     }
     void TearDown() override
     {
-        CorvidGameFlowManager::instance = nullptr;
         FloorManagerLevel25::instance = nullptr;
-        GearRoomFixture::TearDown();
+        GearLevelRoomFixture::TearDown();
     }
-    void LoadLevel()
-    {
-        for (NetworkPeer* peer : phones)
-            LoadOn(*peer);
-        LoadOn(*server);
-        Steps(3);
-    }
-    void LoadOn(NetworkPeer& peer)
-    {
-        NetworkBehaviorAdapter::RuntimeType = RoleOf(peer);
-        Engine::Scene* scene =
-            peer.Run([&] { return levels.LoadScene("Level_25_art", Engine::LoadSceneMode::Additive); });
-        ASSERT_NE(scene, nullptr);
-        peer.Run([] { Engine::Runtime::Get().Frame(kFrame); });
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-    }
-    void GameStart()
-    {
-        NetworkBehaviorAdapter::RuntimeType = serverRole;
-        server->Run([] { GameEventAdapter::OnServerGameStart.Invoke(); });
-        Step();
-    }
-    // A scripted character of the server in the team, started in the roster.
+    void LoadLevel() { GearLevelRoomFixture::LoadLevel("Level_25_art", 3); }
+    // A scripted character of the server in the team (off the floor until a walk puts it on a cell).
     PlayerBase* Character(const std::string& name, int32_t team, bool bot)
     {
-        return server->Run(
-            [&]
-            {
-                Engine::SceneObject* object = Engine::SceneObject::Create(name);
-                object->SetTag("Player");
-                object->SetLayer(8);
-                // Off the floor until a walk puts it on a cell.
-                object->GetTransform()->SetPosition({100, 0, 100});
-                auto* body = object->AddComponent<Engine::Rigidbody>();
-                body->SetIsKinematic(true);
-                body->SetUseGravity(false);
-                object->AddComponent<Engine::CapsuleCollider>();
-                object->AddComponent<CorvidNetworkView>()->SetViewID(
-                    server->ActorNumber() * CorvidNetwork::MAX_VIEW_IDS + next);
-                PlayerBase* character = nullptr;
-                if (bot)
-                {
-                    auto* ai = object->AddComponent<Player_AI>();
-                    ai->AINr = 100 + next;
-                    character = ai;
-                }
-                else
-                {
-                    auto* human = object->AddComponent<NumberedHuman>();
-                    human->nr = next;
-                    character = human;
-                }
-                ++next;
-                object->AddComponent<Mover>();
-                object->AddComponent<CharacterKeyboardInput>();
-                object->AddComponent<AdvancedWalkerController>();
-                object->AddComponent<CountingReset>()->selfPlayer = Engine::Ref<PlayerBase>(character);
-                auto profile = std::make_shared<PlayerBasicInfo>();
-                profile->UID = 9000u + static_cast<uint64_t>(next);
-                profile->IsAI = bot;
-                character->PlayerWrap()->UpdateUserPlayerInfo(profile, nullptr);
-                character->PlayerWrap()->UpdatePlayerState(PlayerState::Playing);
-                character->groupId = team;
-                roster->OnScenePlayerStart(*character);
-                return character;
-            });
+        const int32_t nr = next++;
+        return ServerCharacter(name, team, nr, 9000u + static_cast<uint64_t>(next), bot,
+                               [nr, bot](Engine::SceneObject& object) -> PlayerBase*
+                               {
+                                   if (bot)
+                                   {
+                                       auto* ai = object.AddComponent<Player_AI>();
+                                       ai->AINr = 100 + nr;
+                                       return ai;
+                                   }
+                                   auto* human = object.AddComponent<NumberedHuman>();
+                                   human->nr = nr;
+                                   return human;
+                               });
     }
     FloorManagerLevel25* Grid(NetworkPeer* peer) { return On<FloorManagerLevel25>(peer, kManagerView); }
     // The character enters each cell's trigger on the server (the relay's call), standing on it.
@@ -157,11 +93,6 @@ protected:
         return looks;
     }
 
-    Engine::AssetStore levelStore{ContentRoot()};
-    Engine::SceneLoader levels{levelStore};
-    Engine::SceneObject* rosterObject = nullptr;
-    PlayerManager* roster = nullptr;
-    TerritoryFlowDouble* flow = nullptr;
     int32_t next = 1;
 };
 
@@ -237,46 +168,21 @@ TEST_F(TerritoryRoomTest, AHostilePhonesRepaintAndKillCallsAreRefusedAndChangeNo
     const int32_t redView = CorvidNetworkView::Get(*red->GetSceneObject())->ViewID();
     const int32_t blueView = CorvidNetworkView::Get(*blue->GetSceneObject())->ViewID();
     const std::vector<NetworkPeer*> everyone{server, other, hostile};
-    std::vector<std::vector<std::string>> before;
-    for (NetworkPeer* peer : everyone)
-        before.push_back(Looks(peer));
+    const auto looks = [this](NetworkPeer* peer) { return Looks(peer); };
+    const auto before = Snapshots(everyone, looks);
 
-    auto args = [](std::vector<Value> values) { return Value(ObjectArray{std::move(values)}); };
-    const std::pair<const char*, Value> calls[] = {
-        {"RpcFloorChangeToOccupy",
-         args({Value(1), Value(ObjectArray{{Value(CorvidVector2{3, 8}), Value(CorvidVector2{5, 5})}})})},
-        {"PlayerBreakOccupy", args({Value(redView), Value(blueView)})},
-        {"RpcFloorChangeToTemp", args({Value(CorvidVector2{5, 5}), Value(1)})},
-        {"RpcFloorChangeToNone", args({Value(CorvidVector2{3, 8})})},
-        {"ChangeCamera", args({Value(redView), Value(blueView)})},
-        {"ClientShowGhostEffect", args({Value(redView)})},
+    const std::vector<ForgedCall> calls = {
+        {kManagerView, "RpcFloorChangeToOccupy",
+         ArgList({Value(1), Value(ObjectArray{{Value(CorvidVector2{3, 8}), Value(CorvidVector2{5, 5})}})})},
+        {kManagerView, "PlayerBreakOccupy", ArgList({Value(redView), Value(blueView)})},
+        {kManagerView, "RpcFloorChangeToTemp", ArgList({Value(CorvidVector2{5, 5}), Value(1)})},
+        {kManagerView, "RpcFloorChangeToNone", ArgList({Value(CorvidVector2{3, 8})})},
+        {kManagerView, "ChangeCamera", ArgList({Value(redView), Value(blueView)})},
+        {kManagerView, "ClientShowGhostEffect", ArgList({Value(redView)})},
     };
-    Corvid::Network::Server::ForwardManager* plugin = harness->RoomPlugin();
-    ASSERT_NE(plugin, nullptr);
-    const auto refusals = [plugin]
-    { return plugin->RefusalCount(Corvid::Network::Server::RoomRefusal::ServerCallFromClient); };
-    const auto relayed = refusals();
-    NetworkBehaviorAdapter::RuntimeType = RuntimeType::client;
-    for (const auto& call : calls)
-        hostile->Run(
-            [&]
-            {
-                const auto& [method, arguments] = call;
-                CorvidNetworkView* view = hostile->View(kManagerView);
-                ASSERT_NE(view, nullptr) << method;
-                view->RPC(method, RpcTarget::Others, arguments);
-                view->RPC(method, RpcTarget::MasterClient, arguments);
-            });
-    NetworkBehaviorAdapter::RuntimeType = serverRole;
-    ASSERT_TRUE(StepUntil([&] { return refusals() == relayed + 2 * std::size(calls); }))
-        << "every call refused and counted by the room";
-    Settle();
-    for (size_t i = 0; i < everyone.size(); ++i)
-        EXPECT_EQ(Looks(everyone[i]), before[i]) << "peer " << i;
-    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::ServerCallNotFromServer) +
-                  other->Authority().Count(AuthorityRefusal::ServerCallNotFromServer),
-              0u)
-        << "none reached a receiver";
+    ASSERT_NO_FATAL_FAILURE(ForgeRefused(hostile, calls, RpcTarget::Others));
+    ExpectUnchanged(everyone, before, looks);
+    ExpectNoneReached({server, other});
     EXPECT_TRUE(Grid(server)->deathPlayerNR.empty());
     EXPECT_EQ(red->GetComponent<CountingReset>()->resets, 0);
 }

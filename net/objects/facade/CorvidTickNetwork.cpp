@@ -11,6 +11,7 @@
 #include "net/room/client/NetworkingClient.h"
 #include "net/room/model/Player.h"
 #include "net/room/model/Room.h"
+#include "net/room/transport/LocalClientConnection.h"
 
 namespace Corvid::Network
 {
@@ -130,6 +131,27 @@ void CorvidTickNetwork::RaiseEvent(std::uint8_t eventCode, std::span<const std::
     std::vector<std::uint8_t>& bytes = _outgoing.EventContent.Reuse<std::vector<std::uint8_t>>();
     bytes.assign(content.begin(), content.end());
     CorvidNetwork::RaiseEvent(_outgoing, &sendOptions);
+}
+
+void CorvidTickNetwork::SendOutgoingCommands()
+{
+    // Only the embedded server's in-memory link holds sends; a phone's ENet link sends at once.
+    StateScope scope(_state);
+    Corvid::Network::NetworkingClient* client = CorvidNetwork::NetworkingClient();
+    if (client == nullptr || client->GameServerPeer == nullptr)
+        return;
+    if (LocalClientConnection* local = client->GameServerPeer->LocalConnection())
+        local->ReleaseHeldSends();
+}
+
+void CorvidTickNetwork::StopHoldingSends()
+{
+    StateScope scope(_state);
+    Corvid::Network::NetworkingClient* client = CorvidNetwork::NetworkingClient();
+    if (client == nullptr || client->GameServerPeer == nullptr)
+        return;
+    if (LocalClientConnection* local = client->GameServerPeer->LocalConnection())
+        local->StopHoldingSends();
 }
 
 bool CorvidTickNetwork::IsMessageQueueRunning() const

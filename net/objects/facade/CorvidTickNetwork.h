@@ -49,6 +49,8 @@ public:
     std::int32_t ServerClientActorNumber() const override;
     void RaiseEvent(std::uint8_t eventCode, std::span<const std::uint8_t> content,
                     const RaiseEventOptions& options, const Models::SendOptions& sendOptions) override;
+    void SendOutgoingCommands() override;
+    void StopHoldingSends() override;
     bool IsMessageQueueRunning() const override;
     bool DispatchQueuedTask() override;
     std::int32_t GetPing() const override;

@@ -42,6 +42,12 @@ public:
     // Round-trip time in milliseconds.
     virtual int32_t GetPing() const = 0;
 
+    // The net tick's messages are all raised: they may leave together (links that send at once
+    // ignore it).
+    virtual void SendOutgoingCommands() {}
+    // No net tick comes for now: sends leave at once again.
+    virtual void StopHoldingSends() {}
+
     // The networked object of a view, or null (no such view, or a view without one).
     virtual IStateFrameObject* GetStateFrameObject(int32_t viewId) = 0;
 };

@@ -81,6 +81,7 @@ void NetMaster::Detach()
     runtime.RemoveCallback(frameCallback);
     runtime.RemoveCallback(lateFrameCallback);
     physicsStepCallback = frameCallback = lateFrameCallback = 0;
+    network.StopHoldingSends();
 }
 
 bool NetMaster::Active() const
@@ -145,6 +146,8 @@ void NetMaster::PostSimulate()
         }
         SerializeAllAndSend(_currFrameId, tables.activeControlledNetObjs.AsStateFrameObjects(),
                             tables.activeServerClientNetObjs.AsStateFrameObjects());
+        network.SendOutgoingCommands();
+        framesSinceNetTick = 0;
     }
     IncrementFrameId();
     simulationHasRun = false;
@@ -180,6 +183,9 @@ void NetMaster::IncrementFrameId()
 
 void NetMaster::OnFrameEarly()
 {
+    // Sends wait for the next net tick only while net ticks come.
+    if (framesSinceNetTick <= kFramesHoldingSends && ++framesSinceNetTick > kFramesHoldingSends)
+        network.StopHoldingSends();
     if (!Active())
         return;
     if (simulationHasRun)

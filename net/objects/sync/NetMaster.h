@@ -156,6 +156,9 @@ private:
     float normTimeSinceFixed = 0;
     float rtt = 0;
     bool simulationHasRun = false;
+    // Engine frames since the last net tick; past kFramesHoldingSends the link stops holding sends.
+    int32_t framesSinceNetTick = 0;
+    static constexpr int32_t kFramesHoldingSends = 8;
     bool isShuttingDown = false;
     bool schedulerChecked = false;
     int physicsStepCallback = 0;

@@ -26,6 +26,9 @@ public:
     bool SendMessageReliable(MessageBufferPtr buffer, int connectionId) override;
     bool SendMessageUnreliable(MessageBufferPtr buffer, int connectionId) override;
     bool Disconnect() override;
+    // Messages sent since the last call go to the server side; later ones wait for the next call.
+    void ReleaseHeldSends() { _connection->ReleaseClientSends(); }
+    void StopHoldingSends() { _connection->StopHoldingClientSends(); }
     ConnectionState GetConnectionState() const override { return _connectionState.load(); }
     EndPoint GetRemoteEndPoint(std::string_view) const override { return EndPoint{"0.0.0.0", 0}; }
 

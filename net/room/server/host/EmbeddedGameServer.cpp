@@ -11,7 +11,7 @@ namespace Corvid::Network::Server
 
 namespace
 {
-constexpr const char* Source = "EmbeddedGameServer";
+constexpr const char* ServerSource = "EmbeddedGameServer";
 constexpr auto StopWait = std::chrono::seconds(5);
 } // namespace
 
@@ -78,7 +78,7 @@ void EmbeddedGameServer::StartServer(bool local, bool remote)
     }
     catch (...)
     {
-        _log->Log(ServerLogLevel::Fatal, Source, "A listener failed to start; the server cannot start.");
+        _log->Log(ServerLogLevel::Fatal, ServerSource, "A listener failed to start; the server cannot start.");
         throw;
     }
 }

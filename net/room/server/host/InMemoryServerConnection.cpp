@@ -2,12 +2,14 @@
 
 #include "net/room/server/host/PolledListenerManager.h"
 
+#include <algorithm>
+
 namespace Corvid::Network::Server
 {
 
 namespace
 {
-constexpr const char* Source = "InMemoryServerConnection";
+constexpr const char* LinkSource = "InMemoryServerConnection";
 }
 
 InMemoryServerConnection::InMemoryServerConnection(Registrar registrar,
@@ -48,24 +50,37 @@ bool InMemoryServerConnection::Disconnect()
 bool InMemoryServerConnection::ClientConnect()
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Connect, nullptr, SendMode::Reliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
     return true;
 }
 
 bool InMemoryServerConnection::ClientSendMessageReliable(MessageBufferPtr buffer, int)
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Reliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
     return true;
 }
 
 bool InMemoryServerConnection::ClientSendMessageUnreliable(MessageBufferPtr buffer, int)
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Message, std::move(buffer), SendMode::Unreliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
     return true;
+}
+
+void InMemoryServerConnection::ReleaseClientSends()
+{
+    _releasedEntries.store(_clientEntries.load(std::memory_order_acquire), std::memory_order_release);
+    _lastRelease.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
+    _holding.store(true, std::memory_order_release);
 }
 
 bool InMemoryServerConnection::ClientDisconnect()
 {
     Enqueue(clientToServerQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
+    _clientEntries.fetch_add(1, std::memory_order_release);
+    // Nothing queued before a disconnect waits for a tick that may not come.
+    _holding.store(false, std::memory_order_release);
     return true;
 }
 
@@ -99,26 +114,41 @@ bool InMemoryServerConnection::PollStep()
 
 void InMemoryServerConnection::ProcessClientToServer()
 {
-    const std::size_t count = clientToServerQueue.Count();
+    std::size_t count = clientToServerQueue.Count();
+    if (_holding.load(std::memory_order_acquire))
+    {
+        const auto since = std::chrono::steady_clock::duration(
+            std::chrono::steady_clock::now().time_since_epoch().count() - _lastRelease.load(std::memory_order_acquire));
+        if (since > kHoldLimit)
+        {
+            _holding.store(false, std::memory_order_release);
+        }
+        else
+        {
+            const std::int64_t released = _releasedEntries.load(std::memory_order_acquire) - _takenEntries;
+            count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(released, 0)));
+        }
+    }
     InMemoryMessageBuffer entry;
     for (std::size_t i = 0; i < count && clientToServerQueue.TryDequeue(entry); ++i)
     {
+        ++_takenEntries;
         switch (entry._messageType)
         {
         case InMemoryMessageType::Connect:
             if (_connectionState == ConnectionState::Connected)
             {
-                _log->Log(ServerLogLevel::Warning, Source, "local connection server: already connected");
+                _log->Log(ServerLogLevel::Warning, LinkSource, "local connection server: already connected");
                 break;
             }
-            _log->Log(ServerLogLevel::Info, Source, "local connection server: connected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection server: connected");
             Enqueue(serverToClientQueue, InMemoryMessageType::Connect, nullptr, SendMode::Reliable);
             _connectionState = ConnectionState::Connected;
             if (!_registrar || !_registrar(shared_from_this()))
             {
                 if (!_registrar)
                 {
-                    _log->Log(ServerLogLevel::Error, Source,
+                    _log->Log(ServerLogLevel::Error, LinkSource,
                               "A listener registered a connection but nothing handles new connections; the "
                               "connection "
                               "was dropped.");
@@ -129,7 +159,7 @@ void InMemoryServerConnection::ProcessClientToServer()
             }
             break;
         case InMemoryMessageType::Disconnect:
-            _log->Log(ServerLogLevel::Info, Source, "local connection server: disconnected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection server: disconnected");
             Enqueue(serverToClientQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
             if (_connectionState.exchange(ConnectionState::Disconnected) == ConnectionState::Connected)
             {
@@ -144,7 +174,7 @@ void InMemoryServerConnection::ProcessClientToServer()
             }
             break;
         default:
-            _log->Log(ServerLogLevel::Warning, Source, "Not expected message type {0}",
+            _log->Log(ServerLogLevel::Warning, LinkSource, "Not expected message type {0}",
                       static_cast<int>(entry._messageType));
             break;
         }
@@ -162,14 +192,14 @@ void InMemoryServerConnection::ProcessServerToClient()
         switch (entry._messageType)
         {
         case InMemoryMessageType::Connect:
-            _log->Log(ServerLogLevel::Info, Source, "local connection client: connected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection client: connected");
             if (ClientHandleConnectionHandler)
             {
                 ClientHandleConnectionHandler();
             }
             break;
         case InMemoryMessageType::Disconnect:
-            _log->Log(ServerLogLevel::Info, Source, "local connection client: disconnected");
+            _log->Log(ServerLogLevel::Info, LinkSource, "local connection client: disconnected");
             // A disconnect that the server asked for: its own side leaves through the same path
             // as when the client closes the link, so no actor of this client stays behind.
             if (_connectionState.exchange(ConnectionState::Disconnected) == ConnectionState::Connected)
@@ -188,7 +218,7 @@ void InMemoryServerConnection::ProcessServerToClient()
             }
             break;
         default:
-            _log->Log(ServerLogLevel::Warning, Source, "Unexpected message type {0}",
+            _log->Log(ServerLogLevel::Warning, LinkSource, "Unexpected message type {0}",
                       static_cast<int>(entry._messageType));
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,13 @@ public:
     bool ClientSendMessageReliable(MessageBufferPtr buffer, int connectionId);
     bool ClientSendMessageUnreliable(MessageBufferPtr buffer, int connectionId);
     bool ClientDisconnect();
+    // Hands the server side what the client side queued so far and holds what it queues next until
+    // the following call: the host's messages of one net tick then reach each phone in one datagram.
+    void ReleaseClientSends();
+    // Sends go to the server side at once again (no net tick is coming).
+    void StopHoldingClientSends() { _holding.store(false, std::memory_order_release); }
+    // A hold that neither call ends within kHoldLimit lapses (a game thread stuck in a long load).
+    static constexpr std::chrono::milliseconds kHoldLimit{250};
 
     // The client side's callbacks; they run on the poll thread. Replacing or clearing them waits
     // for a callback that is running.
@@ -79,6 +87,13 @@ private:
     ConcurrentQueue<InMemoryMessageBuffer> serverToClientQueue;
     std::atomic<ConnectionState> _connectionState{ConnectionState::Disconnected};
     std::atomic<bool> ceasePolling{false};
+    // Entries of clientToServerQueue: queued by the client side, released to the server side, and
+    // taken by the poll thread.
+    std::atomic<std::int64_t> _clientEntries{0};
+    std::atomic<std::int64_t> _releasedEntries{0};
+    std::int64_t _takenEntries = 0;
+    std::atomic<bool> _holding{false};
+    std::atomic<std::chrono::steady_clock::rep> _lastRelease{0};
     Registrar _registrar;
     std::shared_ptr<const ServerLogger> _log;
 

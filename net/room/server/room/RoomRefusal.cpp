@@ -7,7 +7,7 @@ namespace Corvid::Network::Server
 
 namespace
 {
-constexpr std::array<std::string_view, RoomRefusalCount> Names{
+constexpr std::array<std::string_view, RoomRefusalCount> RefusalNames{
     "spoofed_sender",   "foreign_player_properties",
     "server_owned_key", "room_properties_not_master",
     "wrong_key_type",   "expected_values_mismatch",
@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, RoomRefusalCount> Metrics{
 std::string_view RoomRefusalName(RoomRefusal refusal)
 {
     const auto i = static_cast<std::size_t>(refusal);
-    return i < Names.size() ? Names[i] : "unknown";
+    return i < RefusalNames.size() ? RefusalNames[i] : "unknown";
 }
 
 std::string_view RoomRefusalMetric(RoomRefusal refusal)
