@@ -16,9 +16,8 @@
 //   host 1001: room 1 timeline in 2.50 s            (a room's timeline starts: in, out, or middle N)
 //   host 1001: room 1 entered after its in timeline 2.52 s  (room 0, entered at once: "room 0 entered")
 //   host 1001: room 1 exited
-//   host 1001: picture <path>                       (the first dialogue, banner and black mask, the
-//                count-down, play, the level's result panel and the final standings, each with its widget
-//                tree beside it)
+//   host 1001: picture <path>                       (the first dialogue, banner and black mask, play,
+//                the level's result panel and the final standings, each with its widget tree beside it)
 //   host 1001: finish report battle=... level=20 ... record uid=1001 win=1 accomplish=1 ... (to the gateway)
 //   host 1001: game over
 //   host 1001: gateway answered the finish report: battle=... level=20 ... record uid=1001 win=1 ...

@@ -2,10 +2,11 @@
 // the client plays only through its screen (a finger on the stick, taps on the jump button) and writes
 // pictures. Its HUD lines show the matching count while it waits, the intro's timeline on the main
 // camera, the count-down display at the count, the server's last synced time as the clock in play, the
-// hidden screen with an empty item button and the level's result panel with its place at level over, and
-// the final standings at game over; its character went forward. Its five pictures (intro, count-down,
-// play, level over, game over) are of the screen's size and show more than one colour, and the widget
-// tree beside each holds the panels of its moment; the client ends after game over.
+// hidden screen with an empty item button and the level's result panel with its place at level over,
+// and the final standings at game over; its character went forward. Its five pictures (intro,
+// count-down, play, level over, game over) are of the screen's size and show more than one colour, and
+// the widget tree beside each of the last four holds the panels of its moment; the client ends after
+// game over.
 #include "engine/rendering/PngCodec.h"
 #include "engine/rendering/Texture.h"
 #include "tests/e2e/BattleProcess.h"
