@@ -8,7 +8,9 @@
 // event cache and cached bytes); a player whose connection was lost rejoins over a new one and the
 // server is made master again, and when anything else differs everything is built again. Pending jobs
 // of the room's fiber are dropped after each input, as they were with a room per input.
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -82,6 +84,8 @@ void Enter(FuzzConnection& c, std::uint8_t tag, const char* user, std::uint8_t j
 struct ActorState
 {
     std::int32_t actorNr;
+    // The connection's client id (-1 without one): requests name their sender's.
+    std::int32_t clientId;
     bool connected;
     bool active;
     std::vector<ValuePair> properties;
@@ -107,7 +111,8 @@ RoomState StateOf(const Room& room)
 {
     RoomState state;
     for (const auto& actor : room.AllActors())
-        state.actors.push_back(ActorState{actor->ActorNr, actor->Client != nullptr, actor->IsActive,
+        state.actors.push_back(ActorState{actor->ActorNr, actor->Client ? actor->Client->ID() : -1,
+                                          actor->Client != nullptr, actor->IsActive,
                                           actor->Properties().Entries(), actor->Groups().size(),
                                           actor->cachedCount, actor->cachedBytes, actor->characterViewId});
     state.properties = room.Properties().Entries();
@@ -144,6 +149,9 @@ public:
         room = plugin->Rooms().GetRoom("battle");
         FUZZ_CHECK(room != nullptr && room->PlayerCount() == 3);
         joined = StateOf(*room);
+        for (int i = 0; i < 3; ++i)
+            ids[static_cast<size_t>(i)] =
+                static_cast<std::uint16_t>(joined.actors[static_cast<size_t>(i)].clientId);
     }
     ~Fixture()
     {
@@ -152,7 +160,8 @@ public:
     }
 
     // The room is as joined, so an input may start from it. A player whose connection was lost comes
-    // back over a new one first (as a phone rejoins), which is cheaper than building everything again.
+    // back over a new one first (as a phone rejoins, but under its old client id), which is cheaper
+    // than building everything again.
     bool AsJoined()
     {
         if (plugin->Rooms().GetRoom("battle") != room || room->IsDisposed())
@@ -165,21 +174,27 @@ public:
                 continue;
             auto c = std::make_shared<FuzzConnection>();
             c->local = i == 0;
+            clients->SetNextId(ids[static_cast<size_t>(i)]);
             clients->HandleNewConnection(c);
             links[static_cast<size_t>(i)] = c;
             Enter(*c, OperationCode::JoinRoom, users[i], 3); // rejoin only
         }
+        clients->SetNextId(3);
         // The server's return does not make it master again; the room as joined has it as master.
         room->SetMasterClientId(joined.master);
         return StateOf(*room) == joined;
     }
 
     std::shared_ptr<ServerLogger> log = std::make_shared<ServerLogger>();
-    std::shared_ptr<ClientManager> clients = std::make_shared<ClientManager>(1000, log);
+    // Strikes last as long as the clients: a limit no input reaches keeps an input's outcome from
+    // depending on the inputs before it (the limit has a test of its own).
+    std::shared_ptr<ClientManager> clients =
+        std::make_shared<ClientManager>(std::numeric_limits<int>::max(), log);
     std::unique_ptr<ForwardManager> plugin;
     std::vector<std::shared_ptr<FuzzConnection>> links;
     std::shared_ptr<Room> room;
     RoomState joined;
+    std::array<std::uint16_t, 3> ids{};
 };
 
 std::unique_ptr<Fixture> g_fixture;

@@ -44,6 +44,14 @@ public:
     // Poll thread. False (and the connection closed) when no id is free or the manager is gone.
     bool HandleNewConnection(const std::shared_ptr<ServerConnection>& connection);
 
+    // The id the next connection is given if it is free (else the next free one after it). Lets a
+    // harness that lost a client bring it back under its old id.
+    void SetNextId(std::uint16_t id)
+    {
+        std::lock_guard guard(_lock);
+        _nextId = id;
+    }
+
     std::shared_ptr<ServerClient> GetClient(std::uint16_t id) const;
     std::size_t Count() const;
     int StrikeLimit() const { return _strikeLimit; }
