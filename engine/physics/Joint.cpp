@@ -149,6 +149,8 @@ void Joint::Build()
 void Joint::Unbuild()
 {
     failedAtEpoch_ = UINT64_MAX;
+    if (world_ != nullptr)
+        world_->JointsChanged();
     if (proxy_ == nullptr)
         return;
     if (world_ != nullptr)

@@ -178,6 +178,41 @@ TEST_F(JointTest, SolverIterationsGloballyAndPerJoint)
     EXPECT_NEAR(leanJoints, lean, lean * 0.05f);
 }
 
+// Joints are visited only when something could change them: each change that lets one go, a body
+// leaving and coming back, and a joint added while the others are settled are all built again.
+TEST_F(JointTest, EveryJointThatWasLetGoIsBuiltAgain)
+{
+    Rigidbody* a = Block({0, 0, 0}, {1, 1, 1}, 1.0f);
+    Rigidbody* b = Block({0, -1, 0}, {1, 1, 1}, 1.0f);
+    auto* hinge = b->GetSceneObject()->AddComponent<HingeJoint>();
+    hinge->SetConnectedBody(a);
+    hinge->SetAnchor({0, 0.5f, 0});
+    for (int i = 0; i < 5; ++i)
+        Physics::Simulate(0.02f);
+    ASSERT_TRUE(hinge->IsBuilt());
+
+    hinge->SetAxis({0, 0, 1});
+    EXPECT_FALSE(hinge->IsBuilt());
+    Physics::Simulate(0.02f);
+    EXPECT_TRUE(hinge->IsBuilt());
+
+    a->SetEnabled(false);
+    EXPECT_FALSE(hinge->IsBuilt());
+    for (int i = 0; i < 3; ++i)
+        Physics::Simulate(0.02f);
+    EXPECT_FALSE(hinge->IsBuilt());
+    a->SetEnabled(true);
+    Physics::Simulate(0.02f);
+    EXPECT_TRUE(hinge->IsBuilt());
+
+    Rigidbody* c = Block({0, -2, 0}, {1, 1, 1}, 1.0f);
+    auto* second = c->GetSceneObject()->AddComponent<HingeJoint>();
+    second->SetConnectedBody(b);
+    Physics::Simulate(0.02f);
+    EXPECT_TRUE(second->IsBuilt());
+    EXPECT_TRUE(hinge->IsBuilt());
+}
+
 // A world that goes before its joints leaves none of them pointing at it (each would unregister itself
 // from the freed world when destroyed).
 TEST_F(JointTest, AWorldDestroyedBeforeItsJointsLeavesEveryOneOfThem)

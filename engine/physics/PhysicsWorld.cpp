@@ -204,10 +204,15 @@ uint64_t PhysicsWorld::OverlapCount() const
 
 void PhysicsWorld::SyncIn(float deltaTime)
 {
-    for (Joint* j : joints_)
+    if (jointsSettledEpoch_ != bodyEpoch_ || jointsSettledStep_ != deltaTime)
     {
-        j->Build();
-        j->PrepareStep(deltaTime);
+        for (Joint* j : joints_)
+        {
+            j->Build();
+            j->PrepareStep(deltaTime);
+        }
+        jointsSettledEpoch_ = bodyEpoch_;
+        jointsSettledStep_ = deltaTime;
     }
     // Bodies first: a collider's offset is taken against its body's new pose.
     for (Rigidbody* rb : bodies_)
@@ -216,13 +221,19 @@ void PhysicsWorld::SyncIn(float deltaTime)
         Transform* t = rb->GetTransform();
         Vector3 p = t->Position();
         Quaternion r = t->Rotation();
+        rb->writeBack_ = !rb->isKinematic_;
         if (p != rb->lastPosition_ || r != rb->lastRotation_)
         {
             // Game code moved the object: kinematic bodies travel there, dynamic ones jump.
             if (rb->isKinematic_)
+            {
                 impl_->MoveBody(*proxy, p, r);
+                kinematicMoved_ = true;
+            }
             else
+            {
                 impl_->TeleportBody(*proxy, p, r);
+            }
             rb->lastPosition_ = p;
             rb->lastRotation_ = r;
         }
@@ -231,6 +242,7 @@ void PhysicsWorld::SyncIn(float deltaTime)
             const btTransform& w = proxy->body->getWorldTransform();
             impl_->MoveBody(*proxy, rb->hasMovePosition_ ? rb->movePosition_ : FromBt(w.getOrigin()),
                             rb->hasMoveRotation_ ? rb->moveRotation_ : FromBt(w.getRotation()));
+            rb->writeBack_ = true;
         }
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         int layer = rb->GetSceneObject()->GetLayer();
@@ -268,11 +280,15 @@ void PhysicsWorld::SyncIn(float deltaTime)
 
 void PhysicsWorld::SyncOut()
 {
-    bool moved = false;
+    // The colliders below a kinematic body that followed its transform moved as well.
+    bool moved = kinematicMoved_;
+    kinematicMoved_ = false;
     for (Rigidbody* rb : bodies_)
     {
         const btRigidBody& body = *rb->proxy_->body;
-        if (!body.isActive())
+        // A kinematic body that followed its transform is already where the transform says (the
+        // pose's round trip through Bullet would only write the same pose back, rounded).
+        if (!rb->writeBack_ || !body.isActive())
             continue;
         const btTransform& w = body.getWorldTransform();
         Vector3 p = FromBt(w.getOrigin());
@@ -323,6 +339,7 @@ void PhysicsWorld::Unregister(Rigidbody* body)
 void PhysicsWorld::Register(Joint* joint)
 {
     joints_.push_back(joint);
+    JointsChanged();
 }
 
 void PhysicsWorld::Unregister(Joint* joint)

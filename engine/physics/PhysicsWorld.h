@@ -65,6 +65,8 @@ public:
     void ReleaseJointsOf(Rigidbody* body);
     // Changes whenever a body enters or leaves the world: a joint that could not be built waits for it.
     uint64_t BodyEpoch() const { return bodyEpoch_; }
+    // A joint let go of its constraint (or joined): the next step visits every joint again.
+    void JointsChanged() { jointsSettledEpoch_ = UINT64_MAX; }
 
 private:
     class Dispatcher;
@@ -81,6 +83,11 @@ private:
     bool autoSimulation_ = true;
     bool queriesHitTriggers_ = true;
     uint64_t bodyEpoch_ = 0;
+    bool kinematicMoved_ = false;
+    // After a step that visited every joint, each is built or waits for a body; until a body comes or
+    // goes, a joint lets go or the step length changes, the joints need no visit.
+    uint64_t jointsSettledEpoch_ = UINT64_MAX;
+    float jointsSettledStep_ = 0.0f;
 };
 
 } // namespace Engine

@@ -179,6 +179,16 @@ void RagdollMaster::FollowTargets()
     }
 }
 
+void RagdollMaster::FollowSampledTargets()
+{
+    for (RagdollMuscle& m : muscles)
+    {
+        Rigidbody* rb = m.rigidbody.Get();
+        if (rb && m.target.Get())
+            m.BodyTransform(rb)->SetPositionAndRotation(m.lastTargetPosition, m.lastTargetRotation);
+    }
+}
+
 void RagdollMaster::PinMuscles(float weight, float dt)
 {
     if (dt <= 0.0f)
@@ -464,12 +474,20 @@ void RagdollMaster::OnPhysicsStep()
         return;
     }
     RagdollBehaviour* b = Behaviour();
+    const BodyState bodiesBefore = bodyState;
+    const RagdollPinState pinBefore = b ? b->State() : RagdollPinState::Pinned;
     if (mode == RagdollMode::Active && b)
         b->Step(dt);
     ApplyBodiesForState();
     if (!Simulated())
     {
-        FollowTargets();
+        // Balanced and out of the world all step long: nothing has moved the targets since they were
+        // sampled above.
+        if (bodiesBefore == BodyState::Off && bodyState == BodyState::Off && dt > 0.0f &&
+            (b == nullptr || b->State() == pinBefore))
+            FollowSampledTargets();
+        else
+            FollowTargets();
         return;
     }
     // Knocked down: drag the target root (the character) after the body, when allowed.

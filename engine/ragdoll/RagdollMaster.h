@@ -138,6 +138,7 @@ private:
     void ApplyBodies(BodyState state);
     void ApplyBodiesForState();
     void FollowTargets();
+    void FollowSampledTargets();
     bool Simulated() const;
 
     RagdollMode mode = RagdollMode::Active;

@@ -56,6 +56,17 @@ public:
 
     // The muscle's own transform (its body's object), or null.
     Transform* GetTransform() const;
+    // The same for a live body of this muscle, looked up once per body: an object keeps its transform,
+    // and the lookup through the body and its object is a cache miss each for every muscle every step.
+    Transform* BodyTransform(Rigidbody* body)
+    {
+        if (body != transformOwner)
+        {
+            transformOwner = body;
+            bodyTransform = body->GetTransform();
+        }
+        return bodyTransform;
+    }
 
     // The muscle and its body go to the target's pose; tracked velocities are cleared.
     void MoveToTarget();
@@ -77,6 +88,10 @@ public:
 
     // Content: the body, joint, colliders and target of the muscle by reference, its group and weights.
     void Fields(FieldVisitor& f);
+
+private:
+    Rigidbody* transformOwner = nullptr;
+    Transform* bodyTransform = nullptr;
 };
 
 } // namespace Engine

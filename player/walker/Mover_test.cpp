@@ -86,6 +86,43 @@ TEST_F(MoverTest, ProbeFindsTheFloorAndIgnoresTheOwnCapsule)
     EXPECT_NEAR(c->mover->getGroundDistance(), 1.35f, 0.02f);
 }
 
+// The probe of a walker on the ground is one ray of the probe's length; only in the air does it cast the
+// long ray that measures the drop, and both give the hit a single long ray would.
+TEST_F(MoverTest, AGroundedProbeCastsOnlyItsOwnLengthAndAnAirborneOneMeasuresTheDrop)
+{
+    Floor();
+    Box({0.0f, 0.4f, 3.0f}, {1.0f, 0.2f, 1.0f}, "Ledge"); // top at 0.5, out of the way at first
+    auto c = MakeCharacter({0.0f, kStandHeight, 0.0f});
+    Steps(2);
+    struct Case
+    {
+        Vector3 position;
+        bool grounded;
+        uint64_t casts;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0.0f, kStandHeight, 0.0f}, true, 1, 1.0f},
+        {{0.0f, kStandHeight + 0.25f, 0.0f}, true, 1, 1.25f},
+        {{0.0f, kStandHeight + 4.0f, 0.0f}, false, 2, 5.0f},
+        {{0.0f, kStandHeight + 4.0f, 3.0f}, false, 2, 4.5f}, // the ledge is nearer than the floor
+        {{0.0f, kStandHeight + 0.25f, 3.0f}, true, 1, 0.75f},
+    };
+    for (const Case& k : cases)
+    {
+        c->object->GetTransform()->SetPosition(k.position);
+        const uint64_t before = world->CastCount();
+        c->mover->Check();
+        EXPECT_EQ(world->CastCount() - before, k.casts) << k.position.y << " " << k.position.z;
+        EXPECT_EQ(c->mover->IsGrounded(), k.grounded) << k.position.y << " " << k.position.z;
+        EXPECT_NEAR(c->mover->getGroundDistance(), k.distance, 0.02f) << k.position.y << " " << k.position.z;
+        if (k.grounded)
+        {
+            EXPECT_NEAR(c->mover->GetSensor()->GetDistance(), k.distance, 0.02f);
+        }
+    }
+}
+
 TEST_F(MoverTest, RayArrayOverAnEdgeAveragesTheRaysThatHit)
 {
     // The floor ends at x = 0.1: the centre ray and the three rays on the -x side hit it.

@@ -150,9 +150,12 @@ void Sensor::Cast()
 
 void Sensor::CastRay(Vector3 p, Vector3 d)
 {
-    // The nearest hit is the one the probe keeps, so the single-hit ray is all it needs.
+    // The nearest hit is the one the probe keeps, so the single-hit ray is all it needs. A walker on
+    // the ground finds it within the probe's length; the long ray, which crosses the bounds of
+    // everything below, only measures the drop under one in the air.
     RaycastHit hit;
-    if (!Physics::Raycast(p, d, hit, kGroundDistanceRange, layermask, QueryTriggerInteraction::Ignore,
+    if (!Physics::Raycast(p, d, hit, castLength, layermask, QueryTriggerInteraction::Ignore, ignoreList) &&
+        !Physics::Raycast(p, d, hit, kGroundDistanceRange, layermask, QueryTriggerInteraction::Ignore,
                           ignoreList))
         return;
     groundDistance = hit.distance;
