@@ -264,6 +264,8 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     pairs_.reserve(256);
     nextPairs_.reserve(256);
     current_.reserve(256);
+    sorted_.reserve(256);
+    order_.reserve(256);
     events_.reserve(256);
     scratchHits_.reserve(64);
     scratchColliders_.reserve(64);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -218,6 +219,8 @@ private:
     std::vector<PairState> pairs_;
     std::vector<PairState> nextPairs_;
     std::vector<PairEvent> current_;
+    std::vector<PairEvent> sorted_;
+    std::vector<std::pair<uint64_t, uint32_t>> order_;
     std::vector<PairEvent> events_;
     std::vector<ProxyHit> scratchHits_;
     std::vector<ColliderProxy*> scratchColliders_;

@@ -138,31 +138,27 @@ void PhysicsWorldImpl::CollectPairs()
             out.distance = pt.getDistance();
         }
     }
-    std::sort(current_.begin(), current_.end(),
-              [](const PairEvent& x, const PairEvent& y)
-              {
-                  if (x.a->id != y.a->id)
-                      return x.a->id < y.a->id;
-                  return x.b->id < y.b->id;
-              });
-    // Several manifolds may describe one collider pair (a mesh, compound children): merge them.
-    size_t write = 0;
+    // Sorted by pair through a list of keys: an event carries four contact points, and sorting the
+    // events themselves moved most of their bytes several times a step. Ties keep Bullet's order.
+    order_.clear();
     for (size_t i = 0; i < current_.size(); ++i)
+        order_.push_back({PairKey(current_[i].a->id, current_[i].b->id), static_cast<uint32_t>(i)});
+    std::sort(order_.begin(), order_.end());
+    // Several manifolds may describe one collider pair (a mesh, compound children): merge them.
+    sorted_.clear();
+    for (size_t k = 0; k < order_.size(); ++k)
     {
-        if (write > 0 && current_[write - 1].a == current_[i].a && current_[write - 1].b == current_[i].b)
+        const PairEvent& next = current_[order_[k].second];
+        if (k > 0 && order_[k - 1].first == order_[k].first)
         {
-            PairEvent& into = current_[write - 1];
-            for (int p = 0;
-                 p < current_[i].pointCount && into.pointCount < static_cast<int>(into.points.size()); ++p)
-                into.points[static_cast<size_t>(into.pointCount++)] =
-                    current_[i].points[static_cast<size_t>(p)];
+            PairEvent& into = sorted_.back();
+            for (int p = 0; p < next.pointCount && into.pointCount < static_cast<int>(into.points.size()); ++p)
+                into.points[static_cast<size_t>(into.pointCount++)] = next.points[static_cast<size_t>(p)];
             continue;
         }
-        if (write != i)
-            current_[write] = current_[i];
-        ++write;
+        sorted_.push_back(next);
     }
-    current_.resize(write);
+    current_.swap(sorted_);
 
     // Compare with the last step: both lists are sorted by key.
     events_.clear();
