@@ -221,19 +221,13 @@ void PhysicsWorld::SyncIn(float deltaTime)
         Transform* t = rb->GetTransform();
         Vector3 p = t->Position();
         Quaternion r = t->Rotation();
-        rb->writeBack_ = !rb->isKinematic_;
         if (p != rb->lastPosition_ || r != rb->lastRotation_)
         {
             // Game code moved the object: kinematic bodies travel there, dynamic ones jump.
             if (rb->isKinematic_)
-            {
                 impl_->MoveBody(*proxy, p, r);
-                kinematicMoved_ = true;
-            }
             else
-            {
                 impl_->TeleportBody(*proxy, p, r);
-            }
             rb->lastPosition_ = p;
             rb->lastRotation_ = r;
         }
@@ -242,7 +236,6 @@ void PhysicsWorld::SyncIn(float deltaTime)
             const btTransform& w = proxy->body->getWorldTransform();
             impl_->MoveBody(*proxy, rb->hasMovePosition_ ? rb->movePosition_ : FromBt(w.getOrigin()),
                             rb->hasMoveRotation_ ? rb->moveRotation_ : FromBt(w.getRotation()));
-            rb->writeBack_ = true;
         }
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         int layer = rb->GetSceneObject()->GetLayer();
@@ -280,15 +273,11 @@ void PhysicsWorld::SyncIn(float deltaTime)
 
 void PhysicsWorld::SyncOut()
 {
-    // The colliders below a kinematic body that followed its transform moved as well.
-    bool moved = kinematicMoved_;
-    kinematicMoved_ = false;
+    bool moved = false;
     for (Rigidbody* rb : bodies_)
     {
         const btRigidBody& body = *rb->proxy_->body;
-        // A kinematic body that followed its transform is already where the transform says (the
-        // pose's round trip through Bullet would only write the same pose back, rounded).
-        if (!rb->writeBack_ || !body.isActive())
+        if (!body.isActive())
             continue;
         const btTransform& w = body.getWorldTransform();
         Vector3 p = FromBt(w.getOrigin());

@@ -83,7 +83,6 @@ private:
     bool autoSimulation_ = true;
     bool queriesHitTriggers_ = true;
     uint64_t bodyEpoch_ = 0;
-    bool kinematicMoved_ = false;
     // After a step that visited every joint, each is built or waits for a body; until a body comes or
     // goes, a joint lets go or the step length changes, the joints need no visit.
     uint64_t jointsSettledEpoch_ = UINT64_MAX;

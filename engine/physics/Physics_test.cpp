@@ -154,6 +154,26 @@ TEST_F(PhysicsTest, TriggerSequenceAndExitWhenTheVolumeIsDisabled)
     EXPECT_EQ(ballLog->log, expectedBall);
 }
 
+// Trigger phases go only to components that listen; one added while the pair is already touching gets
+// the stays from then on, and the exit.
+TEST_F(PhysicsTest, AListenerAddedDuringATriggerGetsItsStaysAndExit)
+{
+    SceneObject* volume = Make("volume", {0, 0, 0});
+    BoxCollider* box = Box(volume, {2, 2, 2});
+    box->SetIsTrigger(true);
+    SceneObject* ball = Make("ball", {0, 0, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    Body(ball)->SetUseGravity(false);
+    for (int i = 0; i < 2; ++i)
+        Physics::Simulate(0.02f);
+    auto* late = ball->AddComponent<Recorder>();
+    Physics::Simulate(0.02f);
+    box->SetEnabled(false);
+    Physics::Simulate(0.02f);
+    std::vector<std::string> expected{"trigger stay", "trigger exit volume"};
+    EXPECT_EQ(late->log, expected);
+}
+
 TEST_F(PhysicsTest, ContactHookSeesNormalTowardsItself)
 {
     SceneObject* floor = Make("floor", {0, -0.5f, 0});
@@ -217,37 +237,6 @@ TEST_F(PhysicsTest, KinematicMovePositionCarriesRestingBox)
     EXPECT_NEAR(platform->GetTransform()->Position().x, 2.0f, 1e-5f);
     EXPECT_NEAR(crate->GetTransform()->Position().x, 2.0f, 0.1f);
     EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.02f);
-}
-
-// A kinematic body that rides on a turning parent (a character's sensor volume) keeps the pose game code
-// gives its transform; a requested move still lands on the transform after the step.
-TEST_F(PhysicsTest, AKinematicBodyFollowingItsTransformKeepsItsPoseExactly)
-{
-    SceneObject* carrier = Make("carrier", {0, 5, 0});
-    Box(carrier, {1, 1, 1});
-    Body(carrier)->SetUseGravity(false);
-    SceneObject* sensor = Make("sensor", {0, 5, 0});
-    sensor->GetTransform()->SetParent(carrier->GetTransform(), false);
-    sensor->GetTransform()->SetLocalPosition({0.3f, 0.2f, 0.7f});
-    sensor->GetTransform()->SetLocalRotation(Quaternion::Euler(10.0f, 20.0f, 30.0f));
-    Rigidbody* sensorBody = Body(sensor);
-    sensorBody->SetIsKinematic(true);
-    Box(sensor, {0.5f, 0.5f, 0.5f})->SetIsTrigger(true);
-    const Vector3 local = sensor->GetTransform()->LocalPosition();
-    const Quaternion localRotation = sensor->GetTransform()->LocalRotation();
-    for (int i = 1; i <= 20; ++i)
-    {
-        carrier->GetTransform()->SetPositionAndRotation({0.1f * static_cast<float>(i), 5, 0},
-                                                        Quaternion::Euler(0.0f, 7.0f * static_cast<float>(i), 0.0f));
-        Physics::Simulate(0.02f);
-        ASSERT_EQ(sensor->GetTransform()->LocalPosition(), local) << i;
-        ASSERT_EQ(sensor->GetTransform()->LocalRotation(), localRotation) << i;
-        // The body is where the transform is.
-        EXPECT_LT(Vector3::Distance(sensorBody->Position(), sensor->GetTransform()->Position()), 1e-5f);
-    }
-    sensorBody->MovePosition({5, 6, 7});
-    Physics::Simulate(0.02f);
-    EXPECT_LT(Vector3::Distance(sensor->GetTransform()->Position(), {5, 6, 7}), 1e-5f);
 }
 
 TEST_F(PhysicsTest, ChildCollidersCompoundOntoParentBody)

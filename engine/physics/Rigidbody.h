@@ -136,9 +136,6 @@ private:
     int lastLayer_ = 0;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
-    // A kinematic body's pose comes from its transform unless it was asked to move this step; only
-    // then does the step's pose go back to the transform.
-    bool writeBack_ = true;
     Vector3 movePosition_;
     Quaternion moveRotation_;
 };

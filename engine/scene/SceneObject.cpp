@@ -67,6 +67,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, HookM
     c->executionOrder_ = executionOrder;
     c->sequence_ = Runtime::Get().NextSequence();
     c->begun_ = (hooks & static_cast<HookMask>(Hook::Begin)) == 0;
+    hooksOfComponents_ |= hooks;
     components_.push_back(std::move(component));
     if (activeInHierarchy_)
         c->ActivateFromHierarchy();
@@ -162,6 +163,9 @@ void SendPhaseHook(SceneObject& object, const Hook (&hooks)[3], const char* cons
     if (index > 2)
         return;
     const auto bit = static_cast<HookMask>(hooks[index]);
+    // Most objects in a trigger or a contact listen to none of its phases: no component is looked at.
+    if ((object.HooksOfComponents() & bit) == 0)
+        return;
     for (int i = 0; i < object.ComponentCount(); ++i)
     {
         if (!object.ActiveInHierarchy() || object.IsDestroyed())

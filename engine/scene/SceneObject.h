@@ -63,6 +63,8 @@ public:
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int index) const;
+    // Every hook any component ever added here overrides (components that went are not taken out).
+    HookMask HooksOfComponents() const { return hooksOfComponents_; }
 
     // Takes ownership of a component made elsewhere (for example by a registry of component types).
     // `hooks` and `executionOrder` are what Detail::HookMaskOf / ExecutionOrderOf give for its type.
@@ -102,6 +104,7 @@ private:
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
+    HookMask hooksOfComponents_ = 0;
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;
