@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/ragdoll/RagdollMuscleCollision.h"
+#include "engine/scene/ObjectLifetime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -38,6 +39,7 @@ void RagdollMaster::Setup()
             headMuscleIndex = static_cast<int32_t>(i);
     }
     bodyState = BodyState::Unset;
+    resolvedAt = UINT64_MAX;
     ApplyBodiesForState();
 }
 
@@ -183,9 +185,8 @@ void RagdollMaster::FollowSampledTargets()
 {
     for (RagdollMuscle& m : muscles)
     {
-        Rigidbody* rb = m.rigidbody.Get();
-        if (rb && m.target.Get())
-            m.BodyTransform(rb)->SetPositionAndRotation(m.lastTargetPosition, m.lastTargetRotation);
+        if (m.resolved.bodyTransform && m.resolved.target)
+            m.resolved.bodyTransform->SetPositionAndRotation(m.lastTargetPosition, m.lastTargetRotation);
     }
 }
 
@@ -454,10 +455,17 @@ void RagdollMaster::SetCanRegainPinSpeed(bool value)
 void RagdollMaster::OnPhysicsStep()
 {
     const float dt = Time::DeltaTime();
+    if (resolvedAt != ObjectsGoneCount() || resolvedMuscles != muscles.size())
+    {
+        resolvedAt = ObjectsGoneCount();
+        resolvedMuscles = muscles.size();
+        for (RagdollMuscle& m : muscles)
+            m.Resolve();
+    }
     for (RagdollMuscle& m : muscles)
     {
         m.recordedForces.clear(); // forces of this step only, for a correction to re-apply
-        m.SampleTarget(dt);
+        m.SampleTarget(m.resolved.target, dt);
     }
     float weight = 1.0f;
     for (size_t i = 1; i < muscles.size(); ++i)

@@ -146,6 +146,9 @@ private:
     bool frozenForCorrection = false;
     BodyState bodyState = BodyState::Unset;
     std::vector<SavedMuscle> saved;
+    // ObjectsGoneCount when the muscles' pointers were last looked up.
+    uint64_t resolvedAt = UINT64_MAX;
+    size_t resolvedMuscles = 0;
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ragdoll/RagdollBuilder.h"
+#include "engine/scene/ObjectLifetime.h"
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
@@ -264,4 +265,35 @@ TEST_F(RagdollTest, AKnockedDownBodyKeepsTheSpinOfItsTurningTarget)
     ASSERT_FALSE(pelvis->IsKinematic());
     EXPECT_NEAR(pelvis->AngularVelocity().y, kDegreesPerSecond * Mathf::Deg2Rad, 0.05f);
     EXPECT_NEAR(pelvis->AngularVelocity().x, 0.0f, 0.05f);
+}
+
+// Balanced muscles follow their targets through pointers looked up again whenever an object goes: a
+// destroyed bone or muscle is left alone, the others keep following, and a knock-down still takes the
+// remaining muscles into the world.
+TEST_F(RagdollTest, BalancedMusclesOutliveTheirDestroyedBonesAndBodies)
+{
+    Frames(3, 0.02f);
+    ASSERT_EQ(master->muscles.size(), 11u);
+    const uint64_t gone = ObjectsGoneCount();
+    Transform* headBone = master->muscles[2].target.Get();
+    Object::DestroyImmediate(headBone->GetSceneObject());
+    EXPECT_GT(ObjectsGoneCount(), gone);
+    Object::DestroyImmediate(master->muscles[5].rigidbody->GetSceneObject());
+    for (int i = 1; i <= 5; ++i)
+    {
+        character->GetTransform()->SetPosition({0.5f * static_cast<float>(i), 0, 0});
+        Frames(1, 0.02f);
+    }
+    for (size_t i = 0; i < master->muscles.size(); ++i)
+    {
+        const RagdollMuscle& m = master->muscles[i];
+        if (!m.rigidbody || !m.target)
+            continue;
+        EXPECT_LT(Vector3::Distance(m.GetTransform()->Position(), m.target->Position()), 0.01f) << i;
+    }
+    master->AddForceToRagdoll({0, 0, 6}, ForceMode::VelocityChange);
+    Frames(2, 0.02f);
+    EXPECT_EQ(behaviour->State(), RagdollPinState::Unpinned);
+    EXPECT_TRUE(master->muscles[0].rigidbody->Enabled());
+    EXPECT_FALSE(master->muscles[0].rigidbody->IsKinematic());
 }

@@ -5,8 +5,6 @@
 #include "engine/physics/Joint.h"
 #include "engine/scene/Transform.h"
 
-#include "engine/scene/Transform.h"
-
 namespace Engine
 {
 
@@ -70,9 +68,15 @@ void RagdollMuscle::ReApplyForces()
     }
 }
 
-void RagdollMuscle::SampleTarget(float deltaTime)
+void RagdollMuscle::Resolve()
 {
-    Transform* t = target.Get();
+    resolved.body = rigidbody.Get();
+    resolved.bodyTransform = resolved.body != nullptr ? resolved.body->GetTransform() : nullptr;
+    resolved.target = target.Get();
+}
+
+void RagdollMuscle::SampleTarget(Transform* t, float deltaTime)
+{
     if (!t || deltaTime <= 0.0f)
         return;
     Vector3 p = t->Position();

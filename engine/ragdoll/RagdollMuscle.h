@@ -56,17 +56,17 @@ public:
 
     // The muscle's own transform (its body's object), or null.
     Transform* GetTransform() const;
-    // The same for a live body of this muscle, looked up once per body: an object keeps its transform,
-    // and the lookup through the body and its object is a cache miss each for every muscle every step.
-    Transform* BodyTransform(Rigidbody* body)
+    // The body, its transform and the target as raw pointers, looked up by the master whenever an
+    // object has gone since the last look-up (ObjectsGoneCount): reading them through their handles
+    // is a cache miss each, for every muscle every step.
+    struct Resolved
     {
-        if (body != transformOwner)
-        {
-            transformOwner = body;
-            bodyTransform = body->GetTransform();
-        }
-        return bodyTransform;
-    }
+        Rigidbody* body = nullptr;
+        Transform* bodyTransform = nullptr;
+        Transform* target = nullptr;
+    };
+    Resolved resolved;
+    void Resolve();
 
     // The muscle and its body go to the target's pose; tracked velocities are cleared.
     void MoveToTarget();
@@ -83,15 +83,12 @@ public:
     Quaternion lastTargetRotation = Quaternion::Identity();
     Quaternion previousTargetRotation = Quaternion::Identity();
     float sampledDeltaTime = 0.0f;
-    void SampleTarget(float deltaTime);
+    void SampleTarget(float deltaTime) { SampleTarget(target.Get(), deltaTime); }
+    void SampleTarget(Transform* t, float deltaTime);
     Vector3 TargetAngularVelocity() const;
 
     // Content: the body, joint, colliders and target of the muscle by reference, its group and weights.
     void Fields(FieldVisitor& f);
-
-private:
-    Rigidbody* transformOwner = nullptr;
-    Transform* bodyTransform = nullptr;
 };
 
 } // namespace Engine

@@ -1,10 +1,22 @@
 #include "engine/scene/Object.h"
 
+#include "engine/scene/ObjectLifetime.h"
+
 #include "engine/loop/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine
 {
+
+namespace
+{
+uint64_t gObjectsGone = 0;
+} // namespace
+
+uint64_t ObjectsGoneCount()
+{
+    return gObjectsGone;
+}
 
 void RefBlock::Release(RefBlock* block)
 {
@@ -16,6 +28,7 @@ Object::Object() : refBlock_(new RefBlock{this, 1}), instanceId_(Runtime::Get().
 
 Object::~Object()
 {
+    ++gObjectsGone;
     refBlock_->target = nullptr;
     RefBlock::Release(refBlock_);
 }
@@ -23,6 +36,7 @@ Object::~Object()
 void Object::MarkDestroyed()
 {
     destroyed_ = true;
+    ++gObjectsGone;
     refBlock_->target = nullptr;
 }
 
