@@ -233,6 +233,7 @@ public:
 };
 
 std::unique_ptr<Fixture> g_fixture;
+constexpr int kFrameBudget = 48;
 
 // One frame of a seed: the control byte (connection, 0x08 reliable, 0x04 two length bytes), the
 // length, the frame.
@@ -304,8 +305,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& links = g_fixture->links;
     // Each frame: one byte (connection, send mode and length width, or a drop-out), the length (one
     // byte, or two little-endian with 0x04: dictionary bodies are long), the frame.
+    // A bounded sequence: inputs grown long in a deep run stay as fast as short ones.
     std::size_t at = 0;
-    while (at + 2 <= size)
+    for (int frames = 0; frames < kFrameBudget && at + 2 <= size; ++frames)
     {
         const std::uint8_t control = data[at];
         std::size_t length = data[at + 1];
