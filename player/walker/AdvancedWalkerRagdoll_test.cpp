@@ -232,4 +232,42 @@ TEST_F(WalkerRagdollTest, LooseUpperBodyIsRelayedAndRecoversInTheRagdollLimits)
     EXPECT_GE(master->muscles[1].pinWeight, 0.98f - 1e-4f);
 }
 
+TEST_F(WalkerRagdollTest, ALooseBalanceStillRunningOnTheCopiesIsNotRelayedAgain)
+{
+    // The copies' state lasts the master's hold plus its climb back (0.5 + 0.38 s, 44 steps).
+    struct Case
+    {
+        const char* name;
+        int stepsBetween;
+        bool resetBetween;
+        int relays;
+    };
+    const Case cases[] = {
+        {"again in the same net tick", 1, false, 1},
+        {"again while the copies hold it", 10, false, 1},
+        {"again while the copies climb back", 40, false, 1},
+        {"again after the copies recovered", 46, false, 2},
+        {"again after a reset", 10, true, 2},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        auto c = WithRagdoll();
+        Steps(2);
+        ASSERT_NEAR(master->LooseBalanceSeconds(), 0.88f, 1e-4f);
+        c->walker->EnterUpperBodyLooseBalanceState();
+        Steps(k.stepsBetween);
+        if (k.resetBetween)
+            c->walker->ResetUpperBodyLooseBalanceState();
+        c->walker->EnterUpperBodyLooseBalanceState();
+        EXPECT_EQ(c->character->Count(WalkerCall::CmdOnUpperBodyLoseBalance), k.relays);
+        // The own state restarts either way.
+        EXPECT_FLOAT_EQ(master->muscles[1].pinWeight, 0.6f);
+        EXPECT_TRUE(master->isInLooseBalanceRecovery);
+        EXPECT_FLOAT_EQ(master->looseBalanceTimer, 0.0f);
+        Engine::Object::Destroy(c->object);
+        Steps(1);
+    }
+}
+
 } // namespace
