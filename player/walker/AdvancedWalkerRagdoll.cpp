@@ -176,7 +176,7 @@ void AdvancedWalkerController::DisableRagdoll(bool stayCheck)
     if (Engine::RagdollMaster* master = ragdollMaster.Get())
     {
         master->SetMode(Engine::RagdollMode::Disabled);
-        master->ResetUpperBodyLooseBalanceState();
+        ResetUpperBodyLooseBalanceState();
         for (Engine::RagdollMuscle& m : master->muscles)
             m.collisionCount = 0;
     }
