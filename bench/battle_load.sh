@@ -76,6 +76,15 @@ awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
+# The spread of each figure over the clients (IP kbit/s; the first 10 s of every level), to compare runs.
+grep -h "traffic" "$work"/client*.out 2>/dev/null | awk '
+  function add(k, v) { n[k]++; s[k] += v; if (!(k in lo) || v < lo[k]) lo[k] = v; if (!(k in hi) || v > hi[k]) hi[k] = v }
+  /first 10 s of play/ { for (i = 1; i <= NF; i++) { if ($i ~ /^down=/) add("first 10 s down", substr($i, 6) + 0)
+                                                     if ($i ~ /^up=/) add("first 10 s up", substr($i, 4) + 0) } ; next }
+  /\(IP down=/ { for (i = 1; i <= NF; i++) { if ($i ~ /^\(IP$/) { add("whole run down", substr($(i + 1), 6) + 0)
+                                                                  add("whole run up", substr($(i + 3), 4) + 0) } } }
+  END { split("first 10 s down,first 10 s up,whole run down,whole run up", ks, ",")
+        for (j = 1; j <= 4; j++) if (n[ks[j]]) printf "%s: %.1f to %.1f kbit/s, mean %.1f (%d clients)\n", ks[j], lo[ks[j]], hi[ks[j]], s[ks[j]] / n[ks[j]], n[ks[j]] }' || true
 # The levels the battle played, their frame times during play, and how the battle ended.
 grep -hE "level result: |level frame times: |final standings: |the battle is over|decided no loser|ended with no winner" "$work"/log/*.log |
   sed 's/^\[[A-Za-z]*\][0-9: .-]*//' || true

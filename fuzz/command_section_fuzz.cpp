@@ -46,6 +46,7 @@ constexpr int32_t kOtherPhone = 3;
 constexpr int32_t kPhoneView = 2001;
 constexpr int32_t kOtherView = 2002;
 constexpr int32_t kBodyView = 3001;
+constexpr int32_t kStepBudget = 48;
 
 bool SameBits(Vector3 a, Vector3 b)
 {
@@ -402,7 +403,9 @@ void ReceivePath(Input& in, bool server, const BodyConfig& config)
     {
         const uint8_t control = in.Byte();
         const int32_t sender = 1 + (control & 3);
-        const int32_t steps = (control >> 2) & 7;
+        // Steps are the cost of an input (a client's correction replays its ticks): a budget for the
+        // whole sequence keeps long inputs as fast as short ones.
+        const int32_t steps = std::min((control >> 2) & 7, kStepBudget - peer.steps);
         const size_t length = in.Byte();
         const std::span<const uint8_t> taken = in.Take(length);
         message.assign(taken.begin(), taken.end());

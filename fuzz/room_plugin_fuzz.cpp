@@ -8,6 +8,7 @@
 // event cache and cached bytes); a player whose connection was lost rejoins over a new one and the
 // server is made master again, and when anything else differs everything is built again. Pending jobs
 // of the room's fiber are dropped after each input, as they were with a room per input.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -104,6 +105,8 @@ struct RoomState
     std::int32_t master = 0;
     std::size_t cachedEvents = 0;
     std::size_t cachedBytes = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> controllers;
+    std::int32_t lastActorNumber = 0;
     bool operator==(const RoomState&) const = default;
 };
 
@@ -120,6 +123,9 @@ RoomState StateOf(const Room& room)
     state.master = room.MasterClientId();
     state.cachedEvents = room.EventCacheList().size();
     state.cachedBytes = room.CachedBytes();
+    state.controllers.assign(room.Controllers().begin(), room.Controllers().end());
+    std::sort(state.controllers.begin(), state.controllers.end());
+    state.lastActorNumber = room.LastActorNumber();
     return state;
 }
 
@@ -149,6 +155,9 @@ public:
         room = plugin->Rooms().GetRoom("battle");
         FUZZ_CHECK(room != nullptr && room->PlayerCount() == 3);
         joined = StateOf(*room);
+        roomProperties = room->Properties();
+        for (const auto& actor : room->AllActors())
+            actorProperties.emplace_back(actor->ActorNr, actor->Properties());
         for (int i = 0; i < 3; ++i)
             ids[static_cast<size_t>(i)] =
                 static_cast<std::uint16_t>(joined.actors[static_cast<size_t>(i)].clientId);
@@ -182,7 +191,31 @@ public:
         clients->SetNextId(3);
         // The server's return does not make it master again; the room as joined has it as master.
         room->SetMasterClientId(joined.master);
+        Restore();
         return StateOf(*room) == joined;
+    }
+
+    // What the joined players' requests change of the room, put back as joined (properties, cached
+    // events, groups, view controllers): most inputs change some of it, and building everything again
+    // took a quarter of the target's time. What this leaves unlike the joined room builds it again.
+    void Restore()
+    {
+        room->Properties() = roomProperties;
+        for (const auto& [actorNr, properties] : actorProperties)
+            if (const std::shared_ptr<Actor> actor = room->GetActor(actorNr))
+                actor->Properties() = properties;
+        while (!room->EventCacheList().empty())
+            room->RemoveEventCacheByActor(room->EventCacheList().front().ActorNr);
+        for (const auto& actor : room->AllActors())
+            actor->RemoveAllGroups();
+        for (const ActorState& actor : joined.actors)
+            if (const std::shared_ptr<Actor> now = room->GetActor(actor.actorNr))
+                now->characterViewId = actor.characterViewId;
+        std::vector<std::int32_t> views;
+        for (const auto& [view, actorNr] : room->Controllers())
+            views.push_back(view);
+        for (const std::int32_t view : views)
+            room->ForgetController(view);
     }
 
     std::shared_ptr<ServerLogger> log = std::make_shared<ServerLogger>();
@@ -194,10 +227,13 @@ public:
     std::vector<std::shared_ptr<FuzzConnection>> links;
     std::shared_ptr<Room> room;
     RoomState joined;
+    PropertyBag roomProperties;
+    std::vector<std::pair<std::int32_t, PropertyBag>> actorProperties;
     std::array<std::uint16_t, 3> ids{};
 };
 
 std::unique_ptr<Fixture> g_fixture;
+constexpr int kFrameBudget = 48;
 
 // One frame of a seed: the control byte (connection, 0x08 reliable, 0x04 two length bytes), the
 // length, the frame.
@@ -269,8 +305,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& links = g_fixture->links;
     // Each frame: one byte (connection, send mode and length width, or a drop-out), the length (one
     // byte, or two little-endian with 0x04: dictionary bodies are long), the frame.
+    // A bounded sequence: inputs grown long in a deep run stay as fast as short ones.
     std::size_t at = 0;
-    while (at + 2 <= size)
+    for (int frames = 0; frames < kFrameBudget && at + 2 <= size; ++frames)
     {
         const std::uint8_t control = data[at];
         std::size_t length = data[at + 1];

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "framework/config/AppConfig.h"
@@ -48,10 +49,27 @@ using Corvid::Network::CorvidNetwork;
 
 // The picture and line of play come this long after the game start.
 constexpr double kPlayPictureDelay = 3.0;
-// The other pictures wait for what they show to have come in: the count-down's first number and the
-// interface after the count, the result panels once they have been up this long.
-constexpr double kCountPictureDelay = 0.5;
+// The other pictures wait for what they show to have come in: the result panels once they have been up
+// this long.
 constexpr double kPanelPictureDelay = 0.6;
+
+// Whether a number of the count-down is up. Its numbers fade in and out a second each; the count's
+// picture waits for the first to be up rather than for a fixed time, which a slow frame could carry
+// past it (into the gap between two numbers).
+bool ShowsANumber(const Engine::SceneObject* display)
+{
+    if (display == nullptr || !display->ActiveInHierarchy())
+        return false;
+    const Engine::Transform* root = display->GetTransform();
+    for (int i = 0; i < root->ChildCount(); ++i)
+    {
+        const Engine::SceneObject* number = root->GetChild(i)->GetSceneObject();
+        const auto* group = number->GetComponent<Engine::CanvasGroup>();
+        if (number->ActiveInHierarchy() && (group == nullptr || group->alpha > 0.01f))
+            return true;
+    }
+    return false;
+}
 
 std::string Seconds(double seconds)
 {
@@ -448,9 +466,13 @@ void HeadlessBattle::WatchScreen()
         Line(std::string("HUD count display=") + (display != nullptr ? "shown" : "none") +
              " interface=" + shown + " mask=" + (mask != nullptr && mask->ActiveSelf() ? "on" : "off") +
              " waiting=" + (ui->WaitingRunning() ? "running" : "stopped"));
-        _countPictureAt = Engine::Time::TimeSinceStartAsDouble() + kCountPictureDelay;
+        _countPicturePending = true;
     }
-    TakeDuePicture(_countPictureAt, "count");
+    if (_countPicturePending && ShowsANumber(ui->CountDisplay()))
+    {
+        _countPicturePending = false;
+        ScreenPicture("count");
+    }
     if (_playReportAt >= 0.0 && Engine::Time::TimeSinceStartAsDouble() >= _playReportAt)
     {
         _playReportAt = -1.0;
@@ -481,14 +503,6 @@ void HeadlessBattle::WatchScreen()
     }
     WatchPanel(_levelPicture, ResultPanelOf(false), "level_over");
     WatchPanel(_standingsPicture, standings, "game_over");
-}
-
-void HeadlessBattle::TakeDuePicture(double& at, const char* name)
-{
-    if (at < 0.0 || Engine::Time::TimeSinceStartAsDouble() < at)
-        return;
-    at = -1.0;
-    ScreenPicture(name);
 }
 
 void HeadlessBattle::WatchPanel(PanelPicture& picture, const ResultPanel* panel, const char* name)

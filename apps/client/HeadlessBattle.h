@@ -163,7 +163,6 @@ private:
     // One "HUD ..." line per phase of the battle screen, with what it shows, and its pictures.
     void WatchScreen();
     void ScreenPicture(const std::string& name);
-    void TakeDuePicture(double& at, const char* name);
     void WatchPanel(PanelPicture& picture, const ResultPanel* panel, const char* name);
     const ResultPanel* ResultPanelOf(bool final) const;
     // " result=shown rank=3 of=20" (the level's panel) or " standings=shown ..." (the final one).
@@ -225,7 +224,7 @@ private:
     int32_t _syncedTime = -1;
     double _playReportAt = -1.0;
     // When the count's picture is due (game seconds); -1: none.
-    double _countPictureAt = -1.0;
+    bool _countPicturePending = false;
     PanelPicture _levelPicture;
     PanelPicture _standingsPicture;
     bool _standingsSeen = false;

@@ -41,6 +41,15 @@ void PathManager::OnCreated()
     IHuntPathGraph::SetCurrent(this);
 }
 
+// A runtime torn down frees its objects without their destroy hooks.
+PathManager::~PathManager()
+{
+    if (instance == this)
+        instance = nullptr;
+    if (IHuntPathGraph::Current() == this)
+        IHuntPathGraph::SetCurrent(nullptr);
+}
+
 void PathManager::OnDestroyed()
 {
     if (instance == this)

@@ -59,6 +59,7 @@ public:
 
     void OnCreated() override;
     void OnBegin() override;
+    ~PathManager() override;
     void OnDestroyed() override;
 
     // Every node's route table from the connections; run once at start.

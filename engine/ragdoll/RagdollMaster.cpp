@@ -401,7 +401,7 @@ void RagdollMaster::StopAni()
 void RagdollMaster::EnterUpperBodyLooseBalanceState()
 {
     for (size_t i = 1; i < muscles.size(); ++i)
-        muscles[i].pinWeight = 0.6f;
+        muscles[i].pinWeight = kLooseBalancePinWeight;
     looseBalanceTimer = 0.0f;
     isInLooseBalanceRecovery = true;
 }
@@ -413,8 +413,8 @@ void RagdollMaster::ExitUpperBodyLooseBalanceState()
     const float step = Time::FixedDeltaTime();
     for (size_t i = 1; i < muscles.size(); ++i)
         muscles[i].pinWeight = Mathf::MoveTowards(muscles[i].pinWeight, 1.0f, step);
-    if (muscles.size() >= 2 &&
-        muscles[1].pinWeight >= 0.98f - 1e-4f) // steps of 0.02 add up to 0.98 only roughly
+    // Steps of 0.02 add up to the recovered weight only roughly.
+    if (muscles.size() >= 2 && muscles[1].pinWeight >= kLooseBalanceRecoveredPinWeight - 1e-4f)
         isInLooseBalanceRecovery = false;
 }
 

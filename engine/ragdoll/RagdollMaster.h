@@ -92,9 +92,17 @@ public:
     void StopAni();
 
     // --- partial loss of balance on bumps ---
+    static constexpr float kLooseBalancePinWeight = 0.6f;
+    static constexpr float kLooseBalanceRecoveredPinWeight = 0.98f;
     void EnterUpperBodyLooseBalanceState();
     void ExitUpperBodyLooseBalanceState();
     void ResetUpperBodyLooseBalanceState();
+    // How long the state lasts on a master that only its own step recovers (a copy whose walker does not
+    // step it): the hold, then the weights' climb at one a second.
+    float LooseBalanceSeconds() const
+    {
+        return upperBodyLooseBalanceDuration + (kLooseBalanceRecoveredPinWeight - kLooseBalancePinWeight);
+    }
 
     // --- ground contact of the walker ---
     void SetIsGrounded(bool value);

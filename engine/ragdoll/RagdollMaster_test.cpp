@@ -217,6 +217,19 @@ TEST_F(RagdollTest, LooseBalanceRecoversAtOnePerSecond)
     EXPECT_FLOAT_EQ(master->muscles[5].pinWeight, 1.0f);
 }
 
+TEST_F(RagdollTest, LooseBalanceLeftToTheMasterAloneLastsItsLooseBalanceSeconds)
+{
+    // A copy whose walker does not step the state: the hold, then the master's own climb back.
+    master->EnterUpperBodyLooseBalanceState();
+    const int steps = static_cast<int>(master->LooseBalanceSeconds() / 0.02f + 0.5f);
+    EXPECT_EQ(steps, 44);
+    Frames(steps - 2, 0.02f);
+    EXPECT_TRUE(master->isInLooseBalanceRecovery);
+    EXPECT_LT(master->muscles[1].pinWeight, 0.98f);
+    Frames(3, 0.02f);
+    EXPECT_FALSE(master->isInLooseBalanceRecovery);
+}
+
 TEST_F(RagdollTest, GroundEdgesAndWakeUpWaitRestarts)
 {
     master->SetIsGrounded(true);

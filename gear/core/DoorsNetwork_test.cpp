@@ -269,10 +269,9 @@ TEST_F(DoorRoomTest, AHostilePhonesGearCallsChangeNothingAndEachIsRefusedAndCoun
                 phone->View(call.view)->RPC(call.method, host, call.arguments);
         });
     NetworkBehaviorAdapter::RuntimeType = RuntimeType::server;
-    ASSERT_TRUE(harness->PumpUntil(
+    ASSERT_TRUE(DrainUntil(
         [&]
         {
-            Drain();
             return harness->RoomPlugin()->RefusalCount(RoomRefusal::ServerCallFromClient) >=
                        relayBefore + toEveryone.size() &&
                    server->Authority().Count(AuthorityRefusal::CommandNotFromOwner) >=

@@ -210,6 +210,19 @@ protected:
         }
     }
 
+    // Lands messages until a condition holds, without running a frame: gear that moves by itself must
+    // not move further on a loaded machine, where the messages take more passes to land.
+    bool DrainUntil(const std::function<bool()>& condition)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition() && std::chrono::steady_clock::now() < limit)
+        {
+            Drain();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return condition();
+    }
+
     // The calls the server peer sent (all methods).
     size_t CallsSent() { return harness->Tapped(kRpcTag).size(); }
     // The calls the server peer sent on a view with a method name.

@@ -142,6 +142,13 @@ void DebugCanvas::OnFrame()
         Log(VectorText(watched->Position()));
 }
 
+// A runtime torn down frees its objects without their destroy hooks.
+DebugCanvas::~DebugCanvas()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
 void DebugCanvas::OnDestroyed()
 {
     if (instance == this)

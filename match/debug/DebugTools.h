@@ -68,6 +68,7 @@ public:
     void Fields(Engine::FieldVisitor& f);
     void OnBegin() override;
     void OnFrame() override;
+    ~DebugCanvas() override;
     void OnDestroyed() override;
     void Log(const std::string& text);
     void LogTime(const std::string& text);

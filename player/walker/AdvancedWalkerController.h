@@ -491,6 +491,8 @@ protected:
     Engine::Ref<Engine::Transform> ragdollMasterHead;
     int loseBalanceListener = 0;
     int regainBalanceListener = 0;
+    // Until when the copies elsewhere run the loose upper body of the last relayed call (fixed time).
+    double looseBalanceRelayedUntil = -1.0;
     float savedTargetRootSpeedLimit = 0.0f;
     IWalkerCharacter* selfPlayer = nullptr;
     AnimationControl* animationControl = nullptr;

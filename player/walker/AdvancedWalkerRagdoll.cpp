@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
+#include "net/objects/facade/CorvidNetwork.h"
 #include "player/character/AnimationControl.h"
 #include "player/walker/AdvancedWalkerController.h"
 #include "player/walker/CharacterInput.h"
@@ -41,6 +42,7 @@ void AdvancedWalkerController::InitiateRagdollMaster()
     Engine::RagdollMaster* master = ragdollMaster.Get();
     if (master == nullptr)
         return;
+    looseBalanceRelayedUntil = -1.0; // a rebuilt ragdoll starts balanced on every copy
     master->targetRoot = GetTransform();
     if (Engine::RagdollBehaviour* old = ragdollBehaviour.Get())
     {
@@ -174,7 +176,7 @@ void AdvancedWalkerController::DisableRagdoll(bool stayCheck)
     if (Engine::RagdollMaster* master = ragdollMaster.Get())
     {
         master->SetMode(Engine::RagdollMode::Disabled);
-        master->ResetUpperBodyLooseBalanceState();
+        ResetUpperBodyLooseBalanceState();
         for (Engine::RagdollMuscle& m : master->muscles)
             m.collisionCount = 0;
     }
@@ -365,6 +367,14 @@ void AdvancedWalkerController::EnterUpperBodyLooseBalanceState()
     if (master == nullptr)
         return;
     master->EnterUpperBodyLooseBalanceState();
+    // The copies elsewhere run the state on their own clock; a call while theirs still runs would only
+    // restart it (a replayed tick sends nothing anyway).
+    if (Corvid::Network::CorvidNetwork::IsResimulating())
+        return;
+    const double now = Engine::Time::FixedTimeAsDouble();
+    if (now < looseBalanceRelayedUntil)
+        return;
+    looseBalanceRelayedUntil = now + master->LooseBalanceSeconds();
     if (IsHuman())
         Raise(WalkerCall::CmdOnUpperBodyLoseBalance);
     else if (IsBot() && IsServerProcess())
@@ -379,6 +389,7 @@ void AdvancedWalkerController::ExitUpperBodyLooseBalanceState()
 
 void AdvancedWalkerController::ResetUpperBodyLooseBalanceState()
 {
+    looseBalanceRelayedUntil = -1.0; // the next loose balance is a new one wherever this reset runs
     if (Engine::RagdollMaster* master = ragdollMaster.Get())
         master->ResetUpperBodyLooseBalanceState();
 }

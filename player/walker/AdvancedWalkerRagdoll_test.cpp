@@ -232,4 +232,51 @@ TEST_F(WalkerRagdollTest, LooseUpperBodyIsRelayedAndRecoversInTheRagdollLimits)
     EXPECT_GE(master->muscles[1].pinWeight, 0.98f - 1e-4f);
 }
 
+TEST_F(WalkerRagdollTest, ALooseBalanceStillRunningOnTheCopiesIsNotRelayedAgain)
+{
+    // The copies' state lasts the master's hold plus its climb back (0.5 + 0.38 s, 44 steps).
+    enum class Between
+    {
+        Nothing,
+        Reset,
+        HeldOff,
+    };
+    struct Case
+    {
+        const char* name;
+        int stepsBetween;
+        Between between;
+        int relays;
+    };
+    const Case cases[] = {
+        {"again in the same net tick", 1, Between::Nothing, 1},
+        {"again while the copies hold it", 10, Between::Nothing, 1},
+        {"again while the copies climb back", 40, Between::Nothing, 1},
+        {"again after the copies recovered", 46, Between::Nothing, 2},
+        {"again after a reset", 10, Between::Reset, 2},
+        {"again after the ragdoll was held off", 10, Between::HeldOff, 2},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        auto c = WithRagdoll();
+        Steps(2);
+        ASSERT_NEAR(master->LooseBalanceSeconds(), 0.88f, 1e-4f);
+        c->walker->EnterUpperBodyLooseBalanceState();
+        Steps(k.stepsBetween);
+        if (k.between == Between::Reset)
+            c->walker->ResetUpperBodyLooseBalanceState();
+        if (k.between == Between::HeldOff)
+            c->walker->DisableRagdoll(false);
+        c->walker->EnterUpperBodyLooseBalanceState();
+        EXPECT_EQ(c->character->Count(WalkerCall::CmdOnUpperBodyLoseBalance), k.relays);
+        // The own state restarts either way.
+        EXPECT_FLOAT_EQ(master->muscles[1].pinWeight, 0.6f);
+        EXPECT_TRUE(master->isInLooseBalanceRecovery);
+        EXPECT_FLOAT_EQ(master->looseBalanceTimer, 0.0f);
+        Engine::Object::Destroy(c->object);
+        Steps(1);
+    }
+}
+
 } // namespace

@@ -201,6 +201,13 @@ void BullWarningManager::OnCreated()
             bullWarningList.emplace_back(tile);
 }
 
+// A runtime torn down frees its objects without their destroy hooks.
+BullWarningManager::~BullWarningManager()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
 void BullWarningManager::OnDestroyed()
 {
     if (instance == this)

@@ -97,6 +97,7 @@ public:
     static BullWarningManager* instance;
 
     void OnCreated() override;
+    ~BullWarningManager() override;
     void OnDestroyed() override;
     void PutBackToNormal();
 

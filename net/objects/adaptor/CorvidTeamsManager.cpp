@@ -103,6 +103,13 @@ void CorvidTeamsManager::OnDeactivated()
     ClearSets();
 }
 
+// A runtime torn down frees its objects without their destroy hooks.
+CorvidTeamsManager::~CorvidTeamsManager()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
 void CorvidTeamsManager::OnDestroyed()
 {
     if (instance == this)

@@ -53,6 +53,8 @@ public:
     // The registered manager; else the first in the loaded scenes; else a new scene object with one.
     static CorvidTeamsManager* Instance();
 
+    ~CorvidTeamsManager() override;
+
     // The configured teams; "Blue" (1) and "Red" (2) unless content sets others.
     std::vector<CorvidTeam> teamsList{{"Blue", 1}, {"Red", 2}};
 

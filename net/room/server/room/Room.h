@@ -102,6 +102,8 @@ public:
     // A view handed to another actor (number 0: the master).
     void SetController(std::int32_t viewId, std::int32_t actorNr);
     void ForgetController(std::int32_t viewId) { _viewControllers.erase(viewId); }
+    const std::unordered_map<std::int32_t, std::int32_t>& Controllers() const { return _viewControllers; }
+    std::int32_t LastActorNumber() const { return actorNumberCounter; }
 
     IRoomFiber& ExecutionFiber() { return *_fiber; }
     // Drops pending jobs and marks the room disposed; never blocks.
