@@ -3,11 +3,13 @@
 // joined. Nothing may crash, leak or leave the room in a state that later frames trip over.
 //
 // Creating and joining the room costs many times what an input's frames cost, so one plug-in with its
-// joined room lives across inputs. After each input the room is compared with the room as joined (its
+// joined room lives across inputs. After each input a player whose connection was lost rejoins over a
+// new one, the server is made master again, and what the players' requests changed (properties, cached
+// events, groups, view controllers) is put back; then the room is compared with the room as joined (its
 // actors, their connections, activity, properties and groups, the room's properties, groups, master,
-// event cache and cached bytes); a player whose connection was lost rejoins over a new one and the
-// server is made master again, and when anything else differs everything is built again. Pending jobs
-// of the room's fiber are dropped after each input, as they were with a room per input.
+// event cache, cached bytes, controllers and last actor number), and when anything differs everything
+// is built again. Pending jobs of the room's fiber are dropped after each input, as they were with a
+// room per input.
 #include <algorithm>
 #include <array>
 #include <cstdint>

@@ -524,11 +524,15 @@ void HeadlessBattle::WatchPanel(PanelPicture& picture, const ResultPanel* panel,
     }
 }
 
-const ResultPanel* HeadlessBattle::ResultPanelOf(bool final) const
+const BattleResultScreen* HeadlessBattle::Results() const
 {
     const Engine::SceneObject* battle = _battle.Get();
-    const BattleResultScreen* results =
-        battle != nullptr ? battle->GetComponent<BattleResultScreen>() : nullptr;
+    return battle != nullptr ? battle->GetComponent<BattleResultScreen>() : nullptr;
+}
+
+const ResultPanel* HeadlessBattle::ResultPanelOf(bool final) const
+{
+    const BattleResultScreen* results = Results();
     if (results == nullptr)
         return nullptr;
     return final ? results->StandingsPanel() : results->LevelPanel();
@@ -536,11 +540,9 @@ const ResultPanel* HeadlessBattle::ResultPanelOf(bool final) const
 
 std::string HeadlessBattle::ResultLine(bool final) const
 {
+    const BattleResultScreen* results = Results();
     const ResultPanel* panel = ResultPanelOf(final);
-    const Engine::SceneObject* battle = _battle.Get();
-    const BattleResultScreen* results =
-        battle != nullptr ? battle->GetComponent<BattleResultScreen>() : nullptr;
-    if (panel == nullptr || results == nullptr || !panel->Shown())
+    if (panel == nullptr || !panel->Shown())
         return final ? " standings=none" : " result=none";
     const LevelStandings& standings = results->Standings();
     const int32_t rank = standings.ownRank;

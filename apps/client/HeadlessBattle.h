@@ -69,6 +69,7 @@ namespace Wobbly
 
 class GameFlowController;
 class ResultPanel;
+class BattleResultScreen;
 
 class HeadlessBattle
 {
@@ -164,6 +165,7 @@ private:
     void WatchScreen();
     void ScreenPicture(const std::string& name);
     void WatchPanel(PanelPicture& picture, const ResultPanel* panel, const char* name);
+    const BattleResultScreen* Results() const;
     const ResultPanel* ResultPanelOf(bool final) const;
     // " result=shown rank=3 of=20" (the level's panel) or " standings=shown ..." (the final one).
     std::string ResultLine(bool final) const;

@@ -188,19 +188,14 @@ protected:
                     barrier.RaiseEventOptions.Receivers = Corvid::Network::ReceiveGroup::Others;
                     Corvid::Network::CorvidNetwork::RaiseEvent(barrier);
                 });
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            const auto landed = [this]
-            {
-                for (const auto& [peer, count] : barriers)
-                    if (peer->InRoom() && count->received < barriersSent)
-                        return false;
-                return true;
-            };
-            while (!landed() && std::chrono::steady_clock::now() < limit)
-            {
-                Drain();
-                std::this_thread::yield();
-            }
+            DrainUntil(
+                [this]
+                {
+                    for (const auto& [peer, count] : barriers)
+                        if (peer->InRoom() && count->received < barriersSent)
+                            return false;
+                    return true;
+                });
         }
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
         while (std::chrono::steady_clock::now() < end)
