@@ -137,6 +137,9 @@ TEST_F(InterestOverRoomTest, NearPhonesGetEveryPassFarOnesTheRootShare)
     StateProbe* farCopy = Get<StateProbe>(c, walker);
     nearCopy->reads = 0;
     farCopy->reads = 0;
+    // Reliable batches, grouped as unreliable ones are: this counts every pass's message, and under
+    // load ENet's packet throttle may drop an unreliable one.
+    a.View(walker)->mixedModeIsReliable = true;
     std::vector<int> groups;
     for (int pass = 0; pass < 8; ++pass)
     {
