@@ -199,6 +199,21 @@ TEST_P(ThrowerRoomTest, AHostilePhoneGetsOneServerComputedSeesawAttackPerAttackT
                 }
             });
     }
+    // Every call is counted before the counts are read: on a loaded machine the last ones take more
+    // passes to land than a fixed number of rounds gives them.
+    harness->PumpUntil(
+        [&]
+        {
+            return server->Run(
+                [&]
+                {
+                    const SeesawGear* own = seesaws[server];
+                    const SeesawGear* other =
+                        CorvidNetwork::GetNetworkView(kForeignSeesaw)->GetComponent<SeesawGear>();
+                    return own->AcceptedAttacks() + own->RefusedAttacks() >= 100 &&
+                           other->AcceptedAttacks() + other->RefusedAttacks() >= 100;
+                });
+        });
     harness->Settle(20);
     const uint64_t accepted = server->Run([&] { return seesaws[server]->AcceptedAttacks(); });
     EXPECT_GE(accepted, 1u);
