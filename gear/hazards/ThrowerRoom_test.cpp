@@ -174,7 +174,8 @@ TEST_P(ThrowerRoomTest, AHostilePhoneGetsOneServerComputedSeesawAttackPerAttackT
     // position may move that copy along the plank meanwhile).
     std::vector<std::pair<float, float>> speedAndOwn;
     uint64_t seen = 0;
-    for (int call = 0; call < 100; ++call)
+    constexpr uint64_t kCalls = 100;
+    for (uint64_t call = 0; call < kCalls; ++call)
     {
         hostile.Run(
             [&]
@@ -210,8 +211,8 @@ TEST_P(ThrowerRoomTest, AHostilePhoneGetsOneServerComputedSeesawAttackPerAttackT
                     const SeesawGear* own = seesaws[server];
                     const SeesawGear* other =
                         CorvidNetwork::GetNetworkView(kForeignSeesaw)->GetComponent<SeesawGear>();
-                    return own->AcceptedAttacks() + own->RefusedAttacks() >= 100 &&
-                           other->AcceptedAttacks() + other->RefusedAttacks() >= 100;
+                    return own->AcceptedAttacks() + own->RefusedAttacks() >= kCalls &&
+                           other->AcceptedAttacks() + other->RefusedAttacks() >= kCalls;
                 });
         });
     harness->Settle(20);
