@@ -9,6 +9,14 @@
 add_library(corvid_test_source_dir OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestSourceDir.cpp)
 target_compile_definitions(corvid_test_source_dir PRIVATE CORVID_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
+# Under the sanitizers a test program's own sources are compiled without optimisation: they are half
+# of the build's compiler time and a third cheaper at -O0, and the code under test keeps its -O1.
+function(corvid_test_compile_options target)
+  if(CORVID_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 function(corvid_module name)
   cmake_parse_arguments(M "" "" "DIRS;EXCLUDE;DEPS;TEST_DEPS" ${ARGN})
   if(NOT M_DIRS)
@@ -49,6 +57,7 @@ function(corvid_module name)
     add_executable(${name}_test ${tests})
     target_link_libraries(${name}_test PRIVATE ${name} ${M_TEST_DEPS} corvid_test_source_dir GTest::gmock
                                                GTest::gtest_main)
+    corvid_test_compile_options(${name}_test)
     gtest_discover_tests(${name}_test
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       PROPERTIES ENVIRONMENT "CORVID_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -20,4 +20,6 @@ cmake "${args[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+# Twice as many tests as cores: the process tests play their battles in real time at a tenth of a core
+# each, and counted as a core apiece they kept the unit tests waiting behind them.
+ctest --test-dir "$build" -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
