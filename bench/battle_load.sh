@@ -11,7 +11,8 @@
 # "elimination" and "competition" play the whole battle of content/config/elimination.json (60 places,
 # level after level) or competition.json instead of one relax level. PIN_SERVER=CPUS (a taskset list,
 # for example 2,3) pins the server to those cores, PIN_CLIENTS=CPUS the clients. PLACES=N plays the relax
-# level with N places (half of them winners) instead of its configured count.
+# level with N places (half of them winners) instead of its configured count. KEEP=1 keeps the work folder
+# (the server's and clients' output and the battle log) and prints where it is.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -23,7 +24,7 @@ client="$build/apps/client/client"
 [[ -x "$server" && -x "$client" ]] || { echo "build battle_server and client in $build first" >&2; exit 2; }
 
 work="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; [[ -n ${KEEP:-} ]] && echo "kept $work" || rm -rf "$work"' EXIT
 port=$((20000 + RANDOM % 20000))
 case "$level" in
   elimination | competition)

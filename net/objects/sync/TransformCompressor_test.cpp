@@ -193,3 +193,42 @@ TEST(TransformCompressor, ATemplateConfiguresTheElementsAndBadValuesAreKeptInBou
     v.position.x = 1000.0f;
     EXPECT_EQ(c.Decompress(c.Compress(v)).position.x, 256.0f) << "outside the range clamps";
 }
+
+// The characters' roots turn only about the up axis (their bodies freeze rotation): their templates send
+// the yaw alone, ten bits against the quaternion's thirty, and every heading comes back within its step.
+TEST(TransformCompressor, AYawOnlyRotationRoundTripsEveryHeadingThroughTheWire)
+{
+    const nlohmann::json off = {{"trsType", 1}, {"bitsDeterminedBy", 0}};
+    nlohmann::json x = off;
+    x["axis"] = 0;
+    nlohmann::json z = off;
+    z["axis"] = 2;
+    const nlohmann::json fields = {
+        {"rotation",
+         {{"trsType", 1},
+          {"x", x},
+          {"y", {{"trsType", 1}, {"axis", 1}, {"limitRange", false}, {"bitsDeterminedBy", -1}, {"bits", {10}}}},
+          {"z", z}}}};
+    Engine::LoadErrors errors("SyncTransform");
+    TransformCompressor c;
+    Engine::JsonFieldReader reader(fields, "transformCompressor", errors);
+    c.Fields(reader);
+    ASSERT_EQ(c.rotCompressor.TotalBits(), 10);
+
+    const float step = 360.0f / 1023.0f;
+    for (const float yaw : {-179.9f, -90.0f, 0.0f, 0.1f, 45.0f, 179.9f, 180.0f, 270.0f, 359.9f})
+    {
+        TransformValues v;
+        v.position = {3.0f, 1.0f, -2.0f};
+        v.rotation = Engine::Quaternion::Euler(0.0f, yaw, 0.0f);
+        std::array<uint8_t, 32> buffer{};
+        int32_t write = 0;
+        c.Write(c.Compress(v), buffer, write);
+        CompressedTransform read;
+        int32_t at = 0;
+        c.Read(read, buffer, at);
+        EXPECT_EQ(at, write);
+        EXPECT_LE(Engine::Quaternion::Angle(c.Decompress(read).rotation, v.rotation), step / 2.0f + 1e-3f)
+            << "yaw " << yaw;
+    }
+}
