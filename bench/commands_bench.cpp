@@ -247,7 +247,11 @@ std::vector<uint8_t> InputMessage(int32_t viewId)
     RollInput input;
     input.force = {1.0f, 0.0f, 0.3f};
     for (int32_t s = 0; s < 3; ++s)
+    {
+        if (s > 0)
+            ArraySerializeExt::WriteBool(buffer, false, p); // whole, not as repeated words
         input.Serialize(buffer, p);
+    }
     int32_t size = sizePosition;
     ArraySerializeExt::Write(buffer, static_cast<uint64_t>(p - sizePosition), size,
                              NetMaster::BITS_FOR_NETOBJ_SIZE);

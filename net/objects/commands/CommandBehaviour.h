@@ -25,6 +25,7 @@
 #include "net/objects/commands/CommandInputLimits.h"
 #include "net/objects/commands/CommandScheduler.h"
 #include "net/objects/commands/ISerializableCommandItem.h"
+#include "net/objects/commands/InputRun.h"
 #include "net/objects/commands/RateLimitedLog.h"
 #include "net/objects/sync/ArraySerializeExt.h"
 #include "net/objects/sync/FramedSyncObject.h"
@@ -554,8 +555,8 @@ public:
         ArraySerializeExt::WriteBool(buffer, inputs, bitposition);
         if (inputs)
         {
-            for (int32_t s = 0; s < this->ticks.S; ++s)
-                this->CommandAt(frameId, s).Input.Serialize(buffer, bitposition);
+            InputRun::Write(buffer, bitposition, this->ticks.S,
+                            [&](int32_t s) -> const TInput& { return this->CommandAt(frameId, s).Input; });
             this->latestSentClientFrameId = frameId;
         }
         return SerializationFlags::HasContent;
@@ -571,8 +572,8 @@ public:
         if (!ArraySerializeExt::ReadBool(buffer, bitposition))
             return;
         auto& scratch = this->offtickFrame->Commands;
-        for (int32_t s = 0; s < this->ticks.S; ++s)
-            scratch[static_cast<size_t>(s)].Input.Deserialize(buffer, bitposition);
+        InputRun::Read(buffer, bitposition, this->ticks.S,
+                       [&](int32_t s) -> TInput& { return scratch[static_cast<size_t>(s)].Input; });
         AcceptInputs(originFrameId);
     }
 

@@ -44,7 +44,11 @@ protected:
         ArraySerializeExt::WriteBool(buffer, false, position);
         ArraySerializeExt::WriteBool(buffer, true, position);
         for (const AxisInput& input : inputs)
+        {
+            if (&input != &inputs[0])
+                ArraySerializeExt::WriteBool(buffer, false, position); // whole, not as repeated words
             input.Serialize(buffer, position);
+        }
         return buffer;
     }
     static std::array<uint8_t, 256> InputSection(Vector3 force)
@@ -389,9 +393,10 @@ TEST_F(CommandBehaviourTest, TheSectionCarriesWhatThisPeerMayWrite)
         int32_t origin;
     };
     // A client that does not control the object writes no inputs; the server writes a result only
-    // once it collected a new one; the controller writes its three inputs (224 bits each).
+    // once it collected a new one; the controller writes its three inputs (224 bits, then the two
+    // repeats of it as a form bit and a bit for each of their seven words).
     for (const Case c : {Case{3, false, 3, -1}, Case{1, false, 3, -1}, Case{1, true, 3 + 64, 6},
-                         Case{2, false, 3 + 3 * 224, -1}})
+                         Case{2, false, 3 + 224 + 2 * (1 + 7), -1}})
     {
         Build(c.local);
         if (c.collected)
