@@ -25,6 +25,7 @@
 #include "net/objects/sync/ConnectionTickManager.h"
 #include "net/objects/sync/NetMaster.h"
 #include "net/objects/sync/NetMasterLate.h"
+#include "net/objects/sync/RecordHead.h"
 #include "net/objects/sync/NetObject.h"
 
 using namespace Corvid::Network;
@@ -240,7 +241,7 @@ std::vector<uint8_t> InputMessage(int32_t viewId)
     ArrayPackBytesExt::WritePackedBytes(buffer, static_cast<uint32_t>(viewId), p, 32);
     ArraySerializeExt::WriteBool(buffer, true, p);
     const int32_t sizePosition = p;
-    p += NetMaster::BITS_FOR_NETOBJ_SIZE;
+    p += RecordHead::kSizeReserve;
     ArraySerializeExt::WriteBool(buffer, true, p);  // active
     ArraySerializeExt::WriteBool(buffer, false, p); // no result
     ArraySerializeExt::WriteBool(buffer, true, p);  // inputs
@@ -252,9 +253,7 @@ std::vector<uint8_t> InputMessage(int32_t viewId)
             ArraySerializeExt::WriteBool(buffer, false, p); // whole, not as repeated words
         input.Serialize(buffer, p);
     }
-    int32_t size = sizePosition;
-    ArraySerializeExt::Write(buffer, static_cast<uint64_t>(p - sizePosition), size,
-                             NetMaster::BITS_FOR_NETOBJ_SIZE);
+    RecordHead::CloseSize(buffer, sizePosition, p);
     ArrayPackBytesExt::WritePackedBytes(buffer, 0, p, 32);
     buffer.resize(static_cast<size_t>((p + 7) / 8));
     return buffer;

@@ -3,10 +3,10 @@
 #include "engine/loop/Runtime.h"
 #include "engine/services/Log.h"
 #include "engine/time/Time.h"
-#include "net/objects/sync/ArrayPackBytesExt.h"
 #include "net/objects/sync/BitCounter.h"
 #include "net/objects/sync/ConnectionTickManager.h"
 #include "net/objects/sync/NetObject.h"
+#include "net/objects/sync/RecordHead.h"
 
 #include <bit>
 #include <string>
@@ -15,13 +15,10 @@
 namespace Corvid::Network
 {
 
-using Compression::ArrayPackBytesExt;
 using Compression::ArraySerializeExt;
 
 namespace
 {
-constexpr int32_t kViewIdBits = 32;
-constexpr int32_t kMaxRecordSize = 0xFFFF;
 
 bool IsPowerOfTwo(int32_t n)
 {
@@ -251,7 +248,7 @@ void NetMaster::SerializeAllAndSend(int32_t frameId, std::span<IStateFrameObject
     NetMasterCallbacks::RunActions(callbacks.postSerializationActions);
     if (messageFlags != SerializationFlags::None)
     {
-        ArrayPackBytesExt::WritePackedBytes(buffer, 0, bitposition, kViewIdBits);
+        RecordHead::WriteTerminator(buffer, bitposition);
         sends.Send(buffer, bitposition, messageFlags, true);
     }
     ServerClientPass(frameId, serverClientObjects);
@@ -261,25 +258,28 @@ void NetMaster::SerializeNetObjDict(std::span<IStateFrameObject* const> objects,
                                     int32_t& bitposition, SerializationFlags& messageFlags,
                                     SerializationFlags writeFlags, int32_t frameId)
 {
+    int32_t previousViewId = 0;
     for (IStateFrameObject* obj : objects)
     {
         if (obj == nullptr)
             continue;
-        messageFlags |= WriteRecord(*obj, PayloadKind::StateFrame, buffer, bitposition, frameId, writeFlags);
+        messageFlags |=
+            WriteRecord(*obj, PayloadKind::StateFrame, buffer, bitposition, frameId, writeFlags, previousViewId);
     }
 }
 
 SerializationFlags NetMaster::WriteRecord(IStateFrameObject& obj, PayloadKind kind, std::span<uint8_t> buffer,
                                           int32_t& bitposition, int32_t frameId,
-                                          SerializationFlags writeFlags)
+                                          SerializationFlags writeFlags, int32_t& previousViewId)
 {
     const int32_t start = bitposition;
-    ArrayPackBytesExt::WritePackedBytes(buffer, static_cast<uint32_t>(obj.ViewID()), bitposition,
-                                        kViewIdBits);
+    // An object listed twice (or with no id) has no head after the one before it.
+    if (!RecordHead::WriteViewId(buffer, obj.ViewID(), previousViewId, bitposition))
+        return SerializationFlags::None;
     const int32_t flagPosition = bitposition;
     ArraySerializeExt::WriteBool(buffer, true, bitposition);
     const int32_t sizePosition = bitposition;
-    bitposition += BITS_FOR_NETOBJ_SIZE;
+    bitposition += RecordHead::kSizeReserve;
 
     SerializationFlags flags = SerializationFlags::None;
     if (kind == PayloadKind::ServerClient)
@@ -300,18 +300,15 @@ SerializationFlags NetMaster::WriteRecord(IStateFrameObject& obj, PayloadKind ki
         bitposition = flagPosition;
         ArraySerializeExt::WriteBool(buffer, false, bitposition);
     }
-    const int32_t size = bitposition - sizePosition;
-    // The record must leave room for the terminator, and its size must fit its 16-bit field.
-    if (!ArraySerializeExt::Fits(buffer, bitposition + TerminatorBits) || size > kMaxRecordSize)
+    // The record must leave room for the terminator, and its payload must fit its size field.
+    const bool closed = flags == SerializationFlags::None || RecordHead::CloseSize(buffer, sizePosition, bitposition);
+    if (!closed || !ArraySerializeExt::Fits(buffer, bitposition + TerminatorBits))
     {
         LogSkipped(obj, bitposition - start);
         bitposition = start;
         return SerializationFlags::None;
     }
-    if (flags == SerializationFlags::None)
-        return SerializationFlags::None;
-    int32_t sizeField = sizePosition;
-    ArraySerializeExt::Write(buffer, static_cast<uint64_t>(size), sizeField, BITS_FOR_NETOBJ_SIZE);
+    previousViewId = obj.ViewID();
     return flags;
 }
 
@@ -323,12 +320,12 @@ SerializationFlags NetMaster::SerializeGroupObject(IStateFrameObject& obj, int32
     int32_t bitposition = 0;
     ArraySerializeExt::Write(buffer, static_cast<uint64_t>(frameId), bitposition, frameCountBits);
     const int32_t start = bitposition;
-    ArrayPackBytesExt::WritePackedBytes(buffer, static_cast<uint32_t>(obj.ViewID()), bitposition,
-                                        kViewIdBits);
+    if (!RecordHead::WriteViewId(buffer, obj.ViewID(), 0, bitposition))
+        return SerializationFlags::None;
     const int32_t flagPosition = bitposition;
     ArraySerializeExt::WriteBool(buffer, true, bitposition);
     const int32_t sizePosition = bitposition;
-    bitposition += BITS_FOR_NETOBJ_SIZE;
+    bitposition += RecordHead::kSizeReserve;
     const SerializationFlags flags = obj.WritePayload(frameId, buffer, bitposition, writeFlags);
     if (flags == SerializationFlags::None)
     {
@@ -337,18 +334,13 @@ SerializationFlags NetMaster::SerializeGroupObject(IStateFrameObject& obj, int32
         bitposition = flagPosition;
         ArraySerializeExt::WriteBool(buffer, false, bitposition);
     }
-    else
+    else if (!RecordHead::CloseSize(buffer, sizePosition, bitposition) ||
+             !ArraySerializeExt::Fits(buffer, bitposition + TerminatorBits))
     {
-        const int32_t size = bitposition - sizePosition;
-        if (!ArraySerializeExt::Fits(buffer, bitposition + TerminatorBits) || size > kMaxRecordSize)
-        {
-            LogSkipped(obj, bitposition - start);
-            return SerializationFlags::None;
-        }
-        int32_t sizeField = sizePosition;
-        ArraySerializeExt::Write(buffer, static_cast<uint64_t>(size), sizeField, BITS_FOR_NETOBJ_SIZE);
+        LogSkipped(obj, bitposition - start);
+        return SerializationFlags::None;
     }
-    ArrayPackBytesExt::WritePackedBytes(buffer, 0, bitposition, kViewIdBits);
+    RecordHead::WriteTerminator(buffer, bitposition);
     sends.Send(buffer, bitposition, flags, false);
     return SerializationFlags::None;
 }
@@ -371,13 +363,14 @@ void NetMaster::ServerClientPass(int32_t frameId, std::span<IStateFrameObject* c
         // an object of its own, in one message of their own.
         const int32_t headerEnd = bitposition;
         SerializationFlags written = SerializationFlags::None;
+        int32_t previousViewId = 0;
         for (IStateFrameObject* obj : serverClientObjects)
             if (obj != nullptr && obj->ServerClientNetObject() && obj->ServerNetObject())
                 written = written | WriteRecord(*obj, PayloadKind::ServerClient, buffer, bitposition, frameId,
-                                                SerializationFlags::None);
+                                                SerializationFlags::None, previousViewId);
         if (written != SerializationFlags::None && originFrameId != -1)
         {
-            ArrayPackBytesExt::WritePackedBytes(buffer, 0, bitposition, kViewIdBits);
+            RecordHead::WriteTerminator(buffer, bitposition);
             int32_t header = 0;
             ArraySerializeExt::Write(buffer, static_cast<uint64_t>(originFrameId), header, frameCountBits);
             ArraySerializeExt::Write(buffer, static_cast<uint64_t>(originSubFrameId), header,
@@ -397,9 +390,10 @@ void NetMaster::ServerClientPass(int32_t frameId, std::span<IStateFrameObject* c
         const bool controlledHere = obj->ControllerActorNr() == local;
         if (controlledHere && isServerClient)
             continue;
+        int32_t previousViewId = 0;
         const SerializationFlags flags = WriteRecord(*obj, PayloadKind::ServerClient, buffer, bitposition,
-                                                     frameId, SerializationFlags::None);
-        ArrayPackBytesExt::WritePackedBytes(buffer, 0, bitposition, kViewIdBits);
+                                                     frameId, SerializationFlags::None, previousViewId);
+        RecordHead::WriteTerminator(buffer, bitposition);
         int32_t header = 0;
         if (controlledHere && serverClient >= 0)
         {
@@ -431,10 +425,10 @@ void NetMaster::ReadRecords(int32_t sender, std::span<const uint8_t> content, in
                             const char* unterminated, const char* pastEnd, Record&& record)
 {
     const int64_t totalBits = static_cast<int64_t>(content.size()) * 8;
+    int32_t previousViewId = 0;
     while (true)
     {
-        const auto viewId =
-            static_cast<int32_t>(ArrayPackBytesExt::ReadPackedBytes(content, bitposition, kViewIdBits));
+        const int32_t viewId = RecordHead::ReadViewId(content, bitposition, previousViewId);
         if (bitposition > totalBits)
         {
             LogDropped(unterminated, sender);
@@ -442,19 +436,17 @@ void NetMaster::ReadRecords(int32_t sender, std::span<const uint8_t> content, in
         }
         if (viewId == 0)
             return;
+        previousViewId = viewId;
         if (!ArraySerializeExt::ReadBool(content, bitposition))
             continue;
-        const int32_t sizePosition = bitposition;
-        const auto size =
-            static_cast<int32_t>(ArraySerializeExt::Read(content, bitposition, BITS_FOR_NETOBJ_SIZE));
-        const int32_t expectedEnd = sizePosition + size;
-        if (size < BITS_FOR_NETOBJ_SIZE || expectedEnd > totalBits)
+        const int64_t expectedEnd = RecordHead::ReadSize(content, bitposition);
+        if (expectedEnd > totalBits)
         {
             LogDropped(pastEnd, sender);
             return;
         }
-        record(viewId, bitposition, expectedEnd);
-        bitposition = expectedEnd;
+        record(viewId, bitposition, static_cast<int32_t>(expectedEnd));
+        bitposition = static_cast<int32_t>(expectedEnd);
     }
 }
 

@@ -29,7 +29,6 @@ class NetMaster
 public:
     // Ahead of every other physics-step handler, the network driver's included.
     static constexpr int kExecutionOrder = -32500;
-    static constexpr int32_t BITS_FOR_NETOBJ_SIZE = 16;
     static constexpr int32_t subFrameCountBits = 4;
     // The terminator: a packed view id of 0.
     static constexpr int32_t TerminatorBits = 3;
@@ -119,8 +118,11 @@ private:
     };
     // One record at the position; the result is the payload's flags (None when the record is empty
     // or was taken back).
+    // `previousViewId` is the id of the message's last record (0 for none) and becomes this one's when
+    // the record stays.
     SerializationFlags WriteRecord(IStateFrameObject& obj, PayloadKind kind, std::span<uint8_t> buffer,
-                                   int32_t& bitposition, int32_t frameId, SerializationFlags writeFlags);
+                                   int32_t& bitposition, int32_t frameId, SerializationFlags writeFlags,
+                                   int32_t& previousViewId);
     SerializationFlags SerializeGroupObject(IStateFrameObject& obj, int32_t frameId,
                                             SerializationFlags writeFlags);
     void ServerClientPass(int32_t frameId, std::span<IStateFrameObject* const> serverClientObjects);

@@ -1,4 +1,5 @@
 #include "net/objects/sync/NetMaster.h"
+#include "net/objects/sync/RecordHead.h"
 #include "net/objects/sync/StateFrameTestDoubles.h"
 
 #include "engine/services/Log.h"
@@ -58,18 +59,20 @@ TEST_F(StateFrame, KeyframeRecordLayout)
     EXPECT_EQ(e.receivers, ReceiveGroup::Others);
     EXPECT_FALSE(e.reliable);
 
-    // 5 bits frame id, 19 bits view id 1001, 1 content bit, 16 size bits, 47 payload bits, 3 terminator bits.
-    EXPECT_EQ(e.content.size(), (5u + 19 + 1 + 16 + 47 + 3 + 7) / 8);
+    // 5 bits frame id, 19 bits view id 1001, 1 content bit, 9 size bits (short form), 47 payload bits,
+    // 3 terminator bits.
+    EXPECT_EQ(e.content.size(), (5u + 19 + 1 + 9 + 47 + 3 + 7) / 8);
     int32_t pos = 0;
     EXPECT_EQ(ArraySerializeExt::Read(e.content, pos, 5), 5u);
     EXPECT_EQ(ArrayPackBytesExt::ReadPackedBytes(e.content, pos, 32), 1001u);
     EXPECT_EQ(pos, 5 + 19);
     EXPECT_TRUE(ArraySerializeExt::ReadBool(e.content, pos));
-    EXPECT_EQ(ArraySerializeExt::Read(e.content, pos, 16), 63u);
+    EXPECT_FALSE(ArraySerializeExt::ReadBool(e.content, pos));
+    EXPECT_EQ(ArraySerializeExt::Read(e.content, pos, 8), 47u);
     EXPECT_EQ(ArraySerializeExt::Read(e.content, pos, 3), 0b111u); // the mask
     pos += 47 - 3;
     EXPECT_EQ(ArrayPackBytesExt::ReadPackedBytes(e.content, pos, 32), 0u);
-    EXPECT_EQ(pos, 5 + 19 + 1 + 16 + 47 + 3);
+    EXPECT_EQ(pos, 5 + 19 + 1 + 9 + 47 + 3);
 }
 
 TEST_F(StateFrame, NothingChangedNoKeyframeSendsNothing)
@@ -94,7 +97,7 @@ TEST_F(StateFrame, FirstSendAfterAJoinIsWholeAndReliable)
     Send(6, {&obj}); // no change, not a keyframe
     ASSERT_EQ(network.events.size(), 1u);
     EXPECT_TRUE(network.events[0].reliable);
-    int32_t pos = 5 + 3 + 8 + 1 + 16;
+    int32_t pos = 5 + 3 + 8 + 1 + RecordHead::kSizeReserve;
     EXPECT_EQ(ArraySerializeExt::Read(network.events[0].content, pos, 3), 0b111u) << "every field written";
     EXPECT_FALSE(master.needToSendInitialForNewConn);
     network.events.clear();
@@ -115,9 +118,9 @@ TEST_F(StateFrame, EmptyObjectsCostOneBitOrNothing)
     ASSERT_EQ(network.events.size(), 1u);
     const auto& content = network.events[0].content;
     int32_t pos = 5;
-    EXPECT_EQ(ArrayPackBytesExt::ReadPackedBytes(content, pos, 32), 7u);
+    EXPECT_EQ(RecordHead::ReadViewId(content, pos, 0), 7);
     EXPECT_FALSE(ArraySerializeExt::ReadBool(content, pos)) << "a: view id and a 0 bit";
-    EXPECT_EQ(ArrayPackBytesExt::ReadPackedBytes(content, pos, 32), 9u) << "b left no trace";
+    EXPECT_EQ(RecordHead::ReadViewId(content, pos, 7), 9) << "b left no trace";
 }
 
 TEST_F(StateFrame, ReceiveAppliesAndAMismatchDoesNotSpillIntoTheNextRecord)

@@ -32,9 +32,11 @@ constexpr std::uint8_t StateFrameEvent = 215;
 constexpr std::uint8_t ServerClientEvent = 214;
 // A byte array in the typed-value encoding.
 constexpr std::uint8_t ByteArrayCode = 120;
-// The size field of a record counts itself.
-constexpr int RecordSizeBits = 16;
-// Byte-count prefix of a packed 32-bit view id.
+// A record's size field: a form bit, then the payload's length in bits in 8 bits or (form 1) 16.
+constexpr int ShortRecordSizeBits = 8;
+constexpr int LongRecordSizeBits = 16;
+// Byte-count prefix of a packed 32-bit view id. The first record carries its id, each next one the
+// zigzag of the difference to the id before it.
 constexpr int ViewIdPrefixBits = 3;
 constexpr std::uint8_t OwnershipTransfer = 1;
 constexpr std::uint8_t OwnershipUpdate = 2;
@@ -852,6 +854,7 @@ bool ForwardManager::StateRecordsAllowed(ServerClient& client, const Room& room,
     {
         bits.Read(_options.viewStates->SubFrameCountBits());
     }
+    std::uint32_t previous = 0;
     while (bits.Ok())
     {
         const int bytes = static_cast<int>(bits.Read(ViewIdPrefixBits));
@@ -859,22 +862,27 @@ bool ForwardManager::StateRecordsAllowed(ServerClient& client, const Room& room,
         {
             break;
         }
-        const auto viewId = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits.Read(bytes * 8)));
+        const auto code = static_cast<std::uint32_t>(bits.Read(bytes * 8));
         if (!bits.Ok())
         {
             break;
         }
-        if (viewId == 0)
+        // The same arithmetic as the tick engine's, so that both read the same id from a forged code.
+        const std::uint32_t difference = (code >> 1) ^ (0u - (code & 1u));
+        const auto viewId = static_cast<std::int32_t>(previous == 0 ? code : previous + difference);
+        if (code == 0 || viewId == 0)
         {
             return true;
         }
+        previous = static_cast<std::uint32_t>(viewId);
         if (bits.Read(1) == 0)
         {
             continue;
         }
-        const std::int64_t sizePosition = bits.Position();
-        const auto size = static_cast<std::int64_t>(bits.Read(RecordSizeBits));
-        if (!bits.Ok() || size < RecordSizeBits || sizePosition + size > bits.Total())
+        const int sizeBits = bits.Read(1) == 0 ? ShortRecordSizeBits : LongRecordSizeBits;
+        const auto size = static_cast<std::int64_t>(bits.Read(sizeBits));
+        const std::int64_t payloadStart = bits.Position();
+        if (!bits.Ok() || payloadStart + size > bits.Total())
         {
             break;
         }
@@ -888,7 +896,7 @@ bool ForwardManager::StateRecordsAllowed(ServerClient& client, const Room& room,
             }
             return false;
         }
-        bits.SetPosition(sizePosition + size);
+        bits.SetPosition(payloadStart + size);
     }
     Refuse(RoomRefusal::ForeignViewState, client, "malformed state frame");
     return false;

@@ -34,20 +34,28 @@ public:
                 bytes[_position / 8] |= static_cast<std::uint8_t>(1u << (_position % 8));
         }
     }
+    // The first record's id as it is, each next one's as the zigzag of the difference to the one before.
     void ViewId(std::int32_t id)
     {
+        const auto difference = static_cast<std::int32_t>(static_cast<std::uint32_t>(id) - _previous);
+        const std::uint32_t code =
+            _previous == 0 || id == 0
+                ? static_cast<std::uint32_t>(id)
+                : (static_cast<std::uint32_t>(difference) << 1) ^ static_cast<std::uint32_t>(difference >> 31);
+        _previous = static_cast<std::uint32_t>(id);
         int count = 0;
-        for (auto v = static_cast<std::uint32_t>(id); v != 0; v >>= 8)
+        for (auto v = code; v != 0; v >>= 8)
             ++count;
         Put(static_cast<std::uint64_t>(count), 3);
-        Put(static_cast<std::uint32_t>(id), count * 8);
+        Put(code, count * 8);
     }
-    // A record with a payload of `payloadBits` ones; `sizeSlack` lies about its size.
+    // A record with a payload of `payloadBits` ones (long size form); `sizeSlack` lies about its size.
     void Record(std::int32_t id, int payloadBits = 12, int sizeSlack = 0)
     {
         ViewId(id);
         Put(1, 1);
-        Put(static_cast<std::uint64_t>(16 + payloadBits + sizeSlack), 16);
+        Put(1, 1);
+        Put(static_cast<std::uint64_t>(payloadBits + sizeSlack), 16);
         for (int i = 0; i < payloadBits; ++i)
             Put(1, 1);
     }
@@ -56,6 +64,7 @@ public:
 
 private:
     std::size_t _position = 0;
+    std::uint32_t _previous = 0;
 };
 
 std::vector<std::uint8_t> Frame(std::uint8_t code, const std::vector<std::int32_t>& views, int sizeSlack = 0)
