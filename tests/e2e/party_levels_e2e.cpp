@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                            Level{"grab_target", 35, true, nullptr, "GrabTargetLevel: bot ", 6},
                                            Level{"bumper_8", 8, true, "GrabLevel_finish"},
                                            Level{"capture_11", 11, true, "PearlLevel_finish"},
-                                           Level{.name = "hunt_5", .id = 5, .listsEveryone = true, .finishEvent = "HuntLevel_finish", .ruleFired = "hunt level: ghost", .playSeconds = 20},
+                                           // The ghosts catch 2 to 6 runners in 20 s of play, now and then
+                                           // none: 30 s leaves hardly a run without a catch.
+                                           Level{.name = "hunt_5", .id = 5, .listsEveryone = true, .finishEvent = "HuntLevel_finish", .ruleFired = "hunt level: ghost", .playSeconds = 30},
                                            Level{.name = "cannon_hunt", .id = 38, .listsEveryone = true, .finishEvent = nullptr, .ruleFired = "cannon hunt level: cannon of", .playSeconds = 12},
                                            Level{"bulb_21", 21, true, nullptr},
                                            Level{"territory_25", 25, true, "PearlLevel_finish"},

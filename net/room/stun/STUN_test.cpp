@@ -29,7 +29,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 }
 
 // A header with the given attribute bytes and declared length.
-Bytes Message(std::uint16_t type, const STUNTransactionID& id, const Bytes& attributes, int declaredLength = -1)
+Bytes StunMessage(std::uint16_t type, const STUNTransactionID& id, const Bytes& attributes, int declaredLength = -1)
 {
     const auto length = static_cast<std::uint16_t>(declaredLength < 0 ? attributes.size() : declaredLength);
     Bytes bytes{static_cast<std::uint8_t>(type >> 8), static_cast<std::uint8_t>(type),
@@ -48,10 +48,10 @@ TEST(STUNMessageTest, BindingRequestWithChangeRequestEncodesByteExact)
     request.MessageType = STUNMessageTypes::BindingRequest;
     request.TransactionID = kCookieID;
     request.Attributes.push_back(std::make_shared<STUNChangeRequestAttribute>(true, true));
-    EXPECT_EQ(request.GetBytes(), Message(0x0001, kCookieID, {0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x06}));
+    EXPECT_EQ(request.GetBytes(), StunMessage(0x0001, kCookieID, {0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x06}));
 
     request.Attributes = {std::make_shared<STUNChangeRequestAttribute>(false, true)};
-    EXPECT_EQ(request.GetBytes(), Message(0x0001, kCookieID, {0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02}));
+    EXPECT_EQ(request.GetBytes(), StunMessage(0x0001, kCookieID, {0x00, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02}));
 }
 
 TEST(STUNMessageTest, XorMappedAddressDecodesForBothFamilies)
@@ -71,14 +71,14 @@ TEST(STUNMessageTest, XorMappedAddressDecodesForBothFamilies)
     for (const Case& c : cases)
     {
         STUNMessage message;
-        ASSERT_TRUE(message.TryParse(Message(0x0101, kCookieID, c.attribute)));
+        ASSERT_TRUE(message.TryParse(StunMessage(0x0101, kCookieID, c.attribute)));
         EXPECT_EQ(message.MessageType, STUNMessageTypes::BindingResponse);
         const auto* xored = message.Find<STUNXorMappedAddressAttribute>();
         ASSERT_NE(xored, nullptr);
         EXPECT_EQ(xored->EndPoint, c.expected);
         EXPECT_EQ(message.Find<STUNMappedAddressAttribute>(), nullptr);
         // And back to the same bytes.
-        EXPECT_EQ(message.GetBytes(), Message(0x0101, kCookieID, c.attribute));
+        EXPECT_EQ(message.GetBytes(), StunMessage(0x0101, kCookieID, c.attribute));
     }
 }
 
@@ -91,25 +91,25 @@ TEST(STUNMessageTest, MalformedMessagesAreRefused)
     };
     const Case cases[] = {
         {"short header", Bytes(19, 0)},
-        {"header length past the datagram", Message(0x0101, kCookieID, kMapped, 16)},
-        {"attribute length past the message length", Message(0x0101, kCookieID, kMapped, 8)},
+        {"header length past the datagram", StunMessage(0x0101, kCookieID, kMapped, 16)},
+        {"attribute length past the message length", StunMessage(0x0101, kCookieID, kMapped, 8)},
         {"attribute length past the datagram",
-         Message(0x0101, kCookieID, {0x00, 0x01, 0xFF, 0xF0, 0x00, 0x01, 0x0D, 0x96, 192, 0, 2, 1})},
-        {"attribute header cut", Message(0x0101, kCookieID, {0x00, 0x01, 0x00})},
+         StunMessage(0x0101, kCookieID, {0x00, 0x01, 0xFF, 0xF0, 0x00, 0x01, 0x0D, 0x96, 192, 0, 2, 1})},
+        {"attribute header cut", StunMessage(0x0101, kCookieID, {0x00, 0x01, 0x00})},
         {"padding past the message length",
-         Message(0x0101, kCookieID, {0x80, 0x22, 0x00, 0x05, 'a', 'b', 'c', 'd', 'e'})},
+         StunMessage(0x0101, kCookieID, {0x80, 0x22, 0x00, 0x05, 'a', 'b', 'c', 'd', 'e'})},
         {"IPv4 address with a longer value",
-         Message(0x0101, kCookieID, {0x00, 0x01, 0x00, 0x0C, 0x00, 0x01, 0x0D, 0x96, 192, 0, 2, 1, 0, 0, 0, 0})},
+         StunMessage(0x0101, kCookieID, {0x00, 0x01, 0x00, 0x0C, 0x00, 0x01, 0x0D, 0x96, 192, 0, 2, 1, 0, 0, 0, 0})},
         {"IPv6 family with an IPv4 length",
-         Message(0x0101, kCookieID, {0x00, 0x01, 0x00, 0x08, 0x00, 0x02, 0x0D, 0x96, 192, 0, 2, 1})},
+         StunMessage(0x0101, kCookieID, {0x00, 0x01, 0x00, 0x08, 0x00, 0x02, 0x0D, 0x96, 192, 0, 2, 1})},
         {"unknown address family",
-         Message(0x0101, kCookieID, {0x00, 0x01, 0x00, 0x08, 0x00, 0x03, 0x0D, 0x96, 192, 0, 2, 1})},
-        {"error code shorter than its fixed part", Message(0x0111, kCookieID, {0x00, 0x09, 0x00, 0x03, 0, 0, 4, 0})},
+         StunMessage(0x0101, kCookieID, {0x00, 0x01, 0x00, 0x08, 0x00, 0x03, 0x0D, 0x96, 192, 0, 2, 1})},
+        {"error code shorter than its fixed part", StunMessage(0x0111, kCookieID, {0x00, 0x09, 0x00, 0x03, 0, 0, 4, 0})},
         {"change request of the wrong size",
-         Message(0x0001, kCookieID, {0x00, 0x03, 0x00, 0x08, 0, 0, 0, 6, 0, 0, 0, 0})},
-        {"message integrity", Concat({Message(0x0101, kCookieID, Concat({kMapped, Bytes{0x00, 0x08, 0x00, 0x14}, Bytes(20, 7)}))})},
+         StunMessage(0x0001, kCookieID, {0x00, 0x03, 0x00, 0x08, 0, 0, 0, 6, 0, 0, 0, 0})},
+        {"message integrity", Concat({StunMessage(0x0101, kCookieID, Concat({kMapped, Bytes{0x00, 0x08, 0x00, 0x14}, Bytes(20, 7)}))})},
         {"reflected from",
-         Message(0x0101, kCookieID, Concat({kMapped, Bytes{0x00, 0x0B, 0x00, 0x08, 0x00, 0x01, 0, 1, 1, 2, 3, 4}}))},
+         StunMessage(0x0101, kCookieID, Concat({kMapped, Bytes{0x00, 0x0B, 0x00, 0x08, 0x00, 0x01, 0, 1, 1, 2, 3, 4}}))},
     };
     for (const Case& c : cases)
     {
@@ -121,7 +121,7 @@ TEST(STUNMessageTest, MalformedMessagesAreRefused)
 TEST(STUNMessageTest, UnknownAttributesAreSkippedWithTheirPadding)
 {
     // A SOFTWARE-like attribute of 5 bytes padded to 8, then MAPPED-ADDRESS and an error code.
-    const Bytes bytes = Message(
+    const Bytes bytes = StunMessage(
         0x0111, kCookieID,
         Concat({Bytes{0x80, 0x22, 0x00, 0x05, 'c', 'o', 'r', 'v', 'o', 0, 0, 0}, kMapped,
                 Bytes{0x00, 0x09, 0x00, 0x0B, 0x00, 0x00, 0x04, 20, 'U', 'n', 'k', 'n', 'o', 'w', 'n', 0}}));
@@ -324,21 +324,21 @@ TEST_F(STUNClientTest, RepliesToTestOneAreChecked)
         STUNQueryError error;
     };
     const Case cases[] = {
-        {"error reply", [&](const auto& id) { return Message(0x0111, id, errorCode); }, STUNQueryError::ServerError},
-        {"error reply without an error code", [](const auto& id) { return Message(0x0111, id, kMapped); },
+        {"error reply", [&](const auto& id) { return StunMessage(0x0111, id, errorCode); }, STUNQueryError::ServerError},
+        {"error reply without an error code", [](const auto& id) { return StunMessage(0x0111, id, kMapped); },
          STUNQueryError::BadResponse},
-        {"another message type", [](const auto& id) { return Message(0x0102, id, kMapped); },
+        {"another message type", [](const auto& id) { return StunMessage(0x0102, id, kMapped); },
          STUNQueryError::BadResponse},
-        {"other transaction", [](const auto&) { return Message(0x0101, kCookieID, kMapped); },
+        {"other transaction", [](const auto&) { return StunMessage(0x0101, kCookieID, kMapped); },
          STUNQueryError::BadTransactionID},
         {"message integrity",
          [](const auto& id) {
-             return Message(0x0101, id, Concat({kMapped, Bytes{0x00, 0x08, 0x00, 0x14}, Bytes(20, 7)}));
+             return StunMessage(0x0101, id, Concat({kMapped, Bytes{0x00, 0x08, 0x00, 0x14}, Bytes(20, 7)}));
          },
          STUNQueryError::BadResponse},
-        {"no mapped address", [](const auto& id) { return Message(0x0101, id, {}); }, STUNQueryError::BadResponse},
+        {"no mapped address", [](const auto& id) { return StunMessage(0x0101, id, {}); }, STUNQueryError::BadResponse},
         {"unknown attribute before the mapped address",
-         [](const auto& id) { return Message(0x0101, id, Concat({Bytes{0x80, 0x22, 0x00, 0x01, 'x', 0, 0, 0}, kMapped})); },
+         [](const auto& id) { return StunMessage(0x0101, id, Concat({Bytes{0x80, 0x22, 0x00, 0x01, 'x', 0, 0, 0}, kMapped})); },
          STUNQueryError::Success},
     };
     for (const Case& c : cases)

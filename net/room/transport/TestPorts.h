@@ -1,13 +1,18 @@
 #pragma once
 // Test support: loopback ports for servers that tests start.
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <bitset>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <random>
+#include <string>
+#include <system_error>
 
 namespace Corvid::Network::Testing
 {
@@ -28,6 +33,35 @@ inline bool CanBindPort(int type, std::uint16_t port)
     return bound;
 }
 
+// Takes `port` for this process until it ends, against every other test process of the machine: a lock
+// on a file named after the port (an open file description of its own, so a second take in this process
+// fails too). A server binds its port some time after the pick (a battle server only once its room is
+// made), and a test process beside it must not pick the same port in between. Without the folder the
+// bind check alone stands.
+inline bool TakePortAcrossProcesses(std::uint16_t port)
+{
+    static const std::filesystem::path folder = []
+    {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::temp_directory_path(error) / "corvid-test-ports";
+        std::filesystem::create_directories(path, error);
+        return path;
+    }();
+    const std::string file = (folder / std::to_string(port)).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close(fd);
+        return false;
+    }
+    // The descriptor stays open: the lock goes with the process.
+    return true;
+}
+
 // A port of socket `type` (SOCK_DGRAM, SOCK_STREAM) that was free a moment ago. It is picked below the
 // kernel's ephemeral range: a port the kernel handed out would go back to its pool, where the client
 // sockets that tests running alongside open could take it before the server binds it.
@@ -42,7 +76,7 @@ inline std::uint16_t FreeTestPort(int type)
     for (int attempt = 0; attempt < 200; ++attempt)
     {
         const auto port = static_cast<std::uint16_t>(pick(random));
-        if (!issued.test(port) && CanBindPort(type, port))
+        if (!issued.test(port) && CanBindPort(type, port) && TakePortAcrossProcesses(port))
         {
             issued.set(port);
             return port;
