@@ -19,6 +19,12 @@ constexpr int32_t kScratchBytes = 256;
 constexpr int32_t kScratchBits = kScratchBytes * 8;
 using Scratch = std::array<uint8_t, kScratchBytes>;
 
+// The width of the word at bit `w` of an input of `bits` bits (the last one may be short).
+constexpr int32_t WordWidth(int32_t bits, int32_t w)
+{
+    return bits - w < kWordBits ? bits - w : kWordBits;
+}
+
 // `input(s)` gives sub-tick s's input (s below `count`).
 template <class InputAt>
 void Write(std::span<uint8_t> buffer, int32_t& bitposition, int32_t count, InputAt&& input)
@@ -33,7 +39,7 @@ void Write(std::span<uint8_t> buffer, int32_t& bitposition, int32_t count, Input
         int32_t bits = 0;
         input(s).Serialize(raw[static_cast<size_t>(s & 1)], bits);
         const bool fits = bits <= kScratchBits;
-        const auto width = [&](int32_t w) { return bits - w < kWordBits ? bits - w : kWordBits; };
+        const auto width = [&](int32_t w) { return WordWidth(bits, w); };
         const auto word = [&](std::span<const uint8_t> from, int32_t w)
         {
             int32_t at = w;
@@ -103,7 +109,7 @@ void Read(std::span<const uint8_t> buffer, int32_t& bitposition, int32_t count, 
             int32_t at = 0;
             for (int32_t w = 0; w < bits; w += kWordBits)
             {
-                const int32_t n = bits - w < kWordBits ? bits - w : kWordBits;
+                const int32_t n = WordWidth(bits, w);
                 uint64_t word = 0;
                 if (ArraySerializeExt::ReadBool(buffer, bitposition))
                 {
