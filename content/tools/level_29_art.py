@@ -208,12 +208,13 @@ objects.append(obj("Seesaw", [-6.0, 0.35, PLAT_Z], [view(vid()), comp("SyncTrans
                    [obj("PR_root", None, [comp("MeshRenderer")]), obj("PY_root")]))
 raft = comp("SameFrequency", {"SameFrequencyTime": 0.2, "ChangeSpeedTime": 0.6,
                               "PlaneMoveSpeed": [[0, 0], [0.4, 2], [0.6, 2], [0.8, 2], [1.0, 2]]})
-objects.append(obj("Raft", [6.0, 0.1, PLAT_Z - 2.0], [view(vid()), raft, kinematic(), box([7, 0.2, 4]),
+# The raft spans the two right lanes, so that bots the switch sends either way land on it.
+objects.append(obj("Raft", [5.5, 0.1, PLAT_Z - 2.0], [view(vid()), raft, kinematic(), box([8, 0.2, 4]),
                                                       comp("_CorvidGearTriggerArea", {"gear": ref(raft)})],
                    [obj("PR_root", None, [comp("MeshRenderer")]), obj("PY_root")]))
 slider = comp("MovingPlatform", {"movementSpeed": 1.5, "startDelay": 1.0,
                                  "wayPointList": [{"position": [-1.5, 0.1, PLAT_Z - 2.0]},
-                                                  {"position": [1.5, 0.1, PLAT_Z - 2.0]}]})
+                                                  {"position": [0.0, 0.1, PLAT_Z - 2.0]}]})
 objects.append(obj("Slider", [-1.5, 0.1, PLAT_Z - 2.0], [view(vid()), comp("SyncTransform"), slider, kinematic(),
                                                           box([3, 0.2, 3])],
                    [obj("PR_root", None, [comp("MeshRenderer")]), obj("PY_root")]))

@@ -35,7 +35,8 @@ protected:
         // Processes still running (a check that stopped the test early) end before their folder goes.
         phones.clear();
         battleServer.reset();
-        if (!folder.empty())
+        // CORVID_KEEP_SCRATCH keeps it (the logs of a run to study).
+        if (!folder.empty() && std::getenv("CORVID_KEEP_SCRATCH") == nullptr)
             std::filesystem::remove_all(folder);
     }
     // The scratch folder's name, for the tests that run side by side.

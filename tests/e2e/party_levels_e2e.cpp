@@ -175,22 +175,26 @@ TEST_P(PartyLevelProcess, TwoClientsAndBotsPlayTheLevelToGameOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
-                         ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish",
-                                                 "used item|WoodLog: a chain of|ElectricStone: ", 15},
+                         // No shock by the electric stones: they stand in one lane, which now and then no bot
+                         // takes (the level's own test counts the shocking pieces, the gear's tests the shock).
+                         ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish", "used item|WoodLog: a chain of", 15},
                                            // A carrier may pass its bomb a second after it got it, and its bot must run into another
-                                           // character first: 6 s of play left a slow (sanitizer) run without a pass.
-                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 14},
-                                           Level{"pearl_10", 10, true, nullptr, "PearlLevel: bot ", 9},
+                                           // character first: 6 s of play left a slow (sanitizer) run without a pass; 5 to 21
+                                           // passes in 14 s on a loaded machine.
+                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 20},
+                                           Level{"pearl_10", 10, true, nullptr, "PearlLevel: bot ", 12},
                                            Level{"item_battle_31", 31, true, "GrabLevel_finish"},
                                            Level{"snow", 33, false, nullptr, "SnowLevel: bot ", 5},
                                            Level{"guard", 34, true, nullptr, "GuardLevel: bot ", 8},
-                                           Level{"grab_target", 35, true, nullptr, "GrabTargetLevel: bot ", 6},
+                                           Level{"grab_target", 35, true, nullptr, "GrabTargetLevel: bot ", 12},
                                            Level{"bumper_8", 8, true, "GrabLevel_finish"},
                                            Level{"capture_11", 11, true, "PearlLevel_finish"},
-                                           // The ghosts catch 2 to 6 runners in 20 s of play, now and then
-                                           // none: 30 s leaves hardly a run without a catch.
-                                           Level{.name = "hunt_5", .id = 5, .listsEveryone = true, .finishEvent = "HuntLevel_finish", .ruleFired = "hunt level: ghost", .playSeconds = 30},
-                                           Level{.name = "cannon_hunt", .id = 38, .listsEveryone = true, .finishEvent = nullptr, .ruleFired = "cannon hunt level: cannon of", .playSeconds = 12},
+                                           // The bots' catches, grabs, hits and banked pearls come a few in
+                                           // the rows' play on a loaded machine (2 to 5 catches in 30 s, 2 or
+                                           // 3 grabs in 6 s, 2 to 4 cannon hits in 12 s, 3 to 5 pearls in 9 s):
+                                           // the play is long enough for hardly a run without one.
+                                           Level{.name = "hunt_5", .id = 5, .listsEveryone = true, .finishEvent = "HuntLevel_finish", .ruleFired = "hunt level: ghost", .playSeconds = 40},
+                                           Level{.name = "cannon_hunt", .id = 38, .listsEveryone = true, .finishEvent = nullptr, .ruleFired = "cannon hunt level: cannon of", .playSeconds = 20},
                                            Level{"bulb_21", 21, true, nullptr},
                                            Level{"territory_25", 25, true, "PearlLevel_finish"},
                                            Level{"ball_4", 4, true, "PearlLevel_finish", "used item 1021", 3},
