@@ -28,6 +28,7 @@ void EnetServerConnection::Enqueue(OutgoingPacket packet)
     if (before < FullDatagramBytes && before + bytes >= FullDatagramBytes)
     {
         _outgoing->flushSoon.store(true, std::memory_order_release);
+        PolledListenerManager::Instance().Wake();
     }
 }
 

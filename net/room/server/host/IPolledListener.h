@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 namespace Corvid::Network::Server
 {
@@ -12,6 +13,9 @@ public:
     virtual ~IPolledListener() = default;
     // One step of the poll sequence; false when the sequence has ended.
     virtual bool PollStep() = 0;
+    // When a step next has work of its own, unless the poll thread is woken first
+    // (PolledListenerManager::Wake); the default asks for the thread's shortest pause.
+    virtual std::chrono::steady_clock::time_point NextStepDue() const { return {}; }
 
     // True while the poll manager runs this listener.
     std::atomic<bool> Executing{false};

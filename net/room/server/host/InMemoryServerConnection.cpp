@@ -27,6 +27,31 @@ void InMemoryServerConnection::Enqueue(ConcurrentQueue<InMemoryMessageBuffer>& q
     entry._messageType = type;
     entry._sendMode = mode;
     queue.Enqueue(std::move(entry));
+    // The client side's entries wait for the next net tick while it holds them.
+    if (&queue == &serverToClientQueue || !_holding.load(std::memory_order_acquire))
+    {
+        PolledListenerManager::Instance().Wake();
+    }
+}
+
+std::chrono::steady_clock::time_point InMemoryServerConnection::NextStepDue() const
+{
+    // Released entries and the server side's wake the poll thread; held ones wait for the release
+    // or for the hold to lapse.
+    if (_holding.load(std::memory_order_acquire) &&
+        _clientEntries.load(std::memory_order_acquire) > _releasedEntries.load(std::memory_order_acquire))
+    {
+        return std::chrono::steady_clock::time_point(
+                   std::chrono::steady_clock::duration(_lastRelease.load(std::memory_order_acquire))) +
+               kHoldLimit;
+    }
+    return std::chrono::steady_clock::time_point::max();
+}
+
+void InMemoryServerConnection::Dispose()
+{
+    ceasePolling = true;
+    PolledListenerManager::Instance().Wake();
 }
 
 bool InMemoryServerConnection::SendMessageReliable(MessageBufferPtr buffer)
@@ -73,6 +98,13 @@ void InMemoryServerConnection::ReleaseClientSends()
     _releasedEntries.store(_clientEntries.load(std::memory_order_acquire), std::memory_order_release);
     _lastRelease.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
     _holding.store(true, std::memory_order_release);
+    PolledListenerManager::Instance().Wake();
+}
+
+void InMemoryServerConnection::StopHoldingClientSends()
+{
+    _holding.store(false, std::memory_order_release);
+    PolledListenerManager::Instance().Wake();
 }
 
 bool InMemoryServerConnection::ClientDisconnect()
@@ -80,7 +112,7 @@ bool InMemoryServerConnection::ClientDisconnect()
     Enqueue(clientToServerQueue, InMemoryMessageType::Disconnect, nullptr, SendMode::Reliable);
     _clientEntries.fetch_add(1, std::memory_order_release);
     // Nothing queued before a disconnect waits for a tick that may not come.
-    _holding.store(false, std::memory_order_release);
+    StopHoldingClientSends();
     return true;
 }
 

@@ -61,7 +61,7 @@ public:
     // the following call: the host's messages of one net tick then reach each phone in one datagram.
     void ReleaseClientSends();
     // Sends go to the server side at once again (no net tick is coming).
-    void StopHoldingClientSends() { _holding.store(false, std::memory_order_release); }
+    void StopHoldingClientSends();
     // A hold that neither call ends within kHoldLimit lapses (a game thread stuck in a long load).
     static constexpr std::chrono::milliseconds kHoldLimit{250};
 
@@ -73,9 +73,10 @@ public:
 
     // Registers the connection with the poll thread unless it already runs there.
     void Start();
-    void Dispose() { ceasePolling = true; }
+    void Dispose();
     bool IsDisposed() const { return ceasePolling.load(); }
     bool PollStep() override;
+    std::chrono::steady_clock::time_point NextStepDue() const override;
 
 private:
     void Enqueue(ConcurrentQueue<InMemoryMessageBuffer>& queue, InMemoryMessageType type,

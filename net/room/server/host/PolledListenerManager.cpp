@@ -1,5 +1,6 @@
 #include "net/room/server/host/PolledListenerManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "framework/log/LogUtils.h"
@@ -41,6 +42,7 @@ void PolledListenerManager::RegisterNewListener(std::shared_ptr<IPolledListener>
     listener->Executing = true;
     ++_running;
     newTasks.Enqueue(std::move(listener));
+    Wake();
     std::lock_guard guard(_startLock);
     if (!pollingThread.joinable())
     {
@@ -65,6 +67,38 @@ void PolledListenerManager::ResetStatistics()
     _totalPassMicros = 0;
     _maxPassMicros = 0;
     _maxGapMicros = 0;
+}
+
+void PolledListenerManager::Wake()
+{
+    if (_wakePending.exchange(true, std::memory_order_acq_rel))
+    {
+        return;
+    }
+    {
+        // Taken so that the flag cannot be set between the poll thread's check and its wait.
+        std::lock_guard guard(_wakeLock);
+    }
+    _wakeSignal.notify_one();
+}
+
+void PolledListenerManager::Pause(bool idle)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    Clock::time_point until = now + std::chrono::milliseconds(idle ? 10 : 1);
+    if (!idle)
+    {
+        Clock::time_point due = Clock::time_point::max();
+        for (const auto& task : pollingTasks)
+        {
+            due = std::min(due, task->NextStepDue());
+        }
+        until = std::clamp(due, now + std::chrono::milliseconds(1), now + std::chrono::milliseconds(10));
+    }
+    std::unique_lock lock(_wakeLock);
+    _wakeSignal.wait_until(lock, until, [this] { return _wakePending.load(std::memory_order_acquire); });
+    _wakePending.store(false, std::memory_order_release);
 }
 
 void PolledListenerManager::Poll()
@@ -128,7 +162,7 @@ void PolledListenerManager::Poll()
         {
             lastStart = Clock::time_point{};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(idle ? 10 : 1));
+        Pause(idle);
     }
     // Process exit: let the remaining sequences go without further steps.
     for (auto& task : pollingTasks)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
     void RegisterNewListener(std::shared_ptr<IPolledListener> listener);
 
     bool IsPollThread() const { return std::this_thread::get_id() == _pollingThreadId.load(); }
+    // Work for a listener arrived from another thread: the next pass starts now instead of when the
+    // listeners' next steps fall due. Cheap while a wake is already pending.
+    void Wake();
     std::size_t RunningCount() const { return _running.load(); }
 
     PollStatistics Statistics() const;
@@ -42,6 +47,9 @@ public:
 private:
     PolledListenerManager() = default;
     void Poll();
+    // Pauses until the earliest step due of the listeners (at least the shortest pause, at most the
+    // idle pause) or a wake.
+    void Pause(bool idle);
 
     ConcurrentQueue<std::shared_ptr<IPolledListener>> newTasks;
     std::vector<std::shared_ptr<IPolledListener>> pollingTasks;
@@ -50,6 +58,9 @@ private:
     std::thread pollingThread;
     std::atomic<std::thread::id> _pollingThreadId{};
     std::atomic<bool> ceasePolling{false};
+    std::mutex _wakeLock;
+    std::condition_variable _wakeSignal;
+    std::atomic<bool> _wakePending{false};
     std::atomic<std::size_t> _running{0};
 
     std::atomic<std::uint64_t> _passes{0};

@@ -81,6 +81,12 @@ std::shared_ptr<EnetServerConnection> ReliableUdpListener::ConnectionOf(std::uin
     return peerId < _connections.size() ? _connections[peerId] : nullptr;
 }
 
+void ReliableUdpListener::Dispose()
+{
+    CeaseOperation = true;
+    PolledListenerManager::Instance().Wake();
+}
+
 bool ReliableUdpListener::PollStep()
 {
     if (CeaseOperation.load(std::memory_order_acquire))

@@ -50,9 +50,11 @@ public:
 
     // Creates the host at once, so that a port that cannot be bound fails the start.
     void StartListening() override;
-    void Dispose() override { CeaseOperation = true; }
+    void Dispose() override;
     bool IsRunning() const override { return Executing.load(); }
     bool PollStep() override;
+    // The next step on the cadence; a full datagram's worth queued wakes the poll thread before it.
+    std::chrono::steady_clock::time_point NextStepDue() const override { return _nextStep; }
 
     int BoundPort() const { return _boundPort.load(); }
     // Poll thread or after the listener stopped.
