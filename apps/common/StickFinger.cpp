@@ -21,13 +21,16 @@ bool StickFinger::Steer(Joystick& stick, float horizontal, float vertical)
     {
         if (!stick.canPress)
             return false;
-        _at = base->GetTransform()->Position();
-        _touches.Press(_finger, {_at.x, _at.y});
+        const Engine::Vector3 at = base->GetTransform()->Position();
+        _touches.Press(_finger, {at.x, at.y});
         _down = true;
         return false;
     }
+    // The lean is taken from where the stick's base stands now: the stick moves its base under a landing
+    // finger (into its area), and a base that moved after the landing would otherwise turn the lean.
+    const Engine::Vector3 centre = base->GetTransform()->Position();
     const float reach = base->SizeDelta().x * 0.5f * _reachPart;
-    _touches.Move(_finger, {_at.x + horizontal * reach, _at.y + vertical * reach});
+    _touches.Move(_finger, {centre.x + horizontal * reach, centre.y + vertical * reach});
     return true;
 }
 

@@ -28,7 +28,6 @@ private:
     int _finger;
     float _reachPart;
     bool _down = false;
-    Engine::Vector3 _at;
 };
 
 } // namespace Wobbly
