@@ -78,9 +78,8 @@ void RagdollBehaviour::SetState(RagdollPinState next)
     }
 }
 
-void RagdollBehaviour::Step(float dt)
+void RagdollBehaviour::Step(float dt, RagdollMaster* master)
 {
-    RagdollMaster* master = Master();
     switch (state)
     {
     case RagdollPinState::Pinned:

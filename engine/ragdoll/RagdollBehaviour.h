@@ -57,8 +57,9 @@ public:
     float PinBlend() const { return pinBlend; }
     float UnpinnedTime() const { return unpinnedTimer; }
 
-    // Run by the master in each physics step while it is active.
-    void Step(float deltaTime);
+    // Run by the master in each physics step while it is active; the master passes itself, so the step
+    // does not search the parents for it.
+    void Step(float deltaTime, RagdollMaster* master);
 
 private:
     RagdollPinState state = RagdollPinState::Pinned;

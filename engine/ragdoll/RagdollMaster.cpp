@@ -485,7 +485,7 @@ void RagdollMaster::OnPhysicsStep()
     const BodyState bodiesBefore = bodyState;
     const RagdollPinState pinBefore = b ? b->State() : RagdollPinState::Pinned;
     if (mode == RagdollMode::Active && b)
-        b->Step(dt);
+        b->Step(dt, this);
     ApplyBodiesForState();
     if (!Simulated())
     {
