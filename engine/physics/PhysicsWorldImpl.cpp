@@ -245,7 +245,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
 {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteredDispatcher>(configuration_.get(), *this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<QueryBroadphase>();
     broadphaseFilter_ = std::make_unique<BroadphaseFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(broadphaseFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -2,6 +2,7 @@
 // Internal: the Bullet world with its filters, event collection and queries, over proxies.
 // PhysicsWorld is the engine-facing face of this class; tests of the Bullet layer use it directly.
 #include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/QueryBroadphase.h"
 
 #include <array>
 #include <cstdint>
@@ -99,6 +100,9 @@ public:
     void TeleportBody(BodyProxy& body, Vector3 position, Quaternion rotation);
     void MoveBody(BodyProxy& body, Vector3 position, Quaternion rotation);
     void UpdateFollowers(BodyProxy& body);
+    // Puts the body into the Bullet world for a joint to hold (a kinematic body without solid
+    // colliders stays out otherwise).
+    void HoldBodyInWorld(BodyProxy& body);
 
     // One step of dt seconds, then the touching pairs are compared with the last step's.
     void Step(float dt);
@@ -178,6 +182,7 @@ private:
     void AttachCollider(ColliderProxy& collider);
     void DetachCollider(ColliderProxy& collider);
     void RebuildBody(BodyProxy& body);
+    void PlaceBody(BodyProxy& body);
     void AddBodyToWorld(BodyProxy& body);
     void RemoveBodyFromWorld(BodyProxy& body);
     void CleanPairs(btCollisionObject* object);
@@ -196,7 +201,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<QueryBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> broadphaseFilter_;

@@ -44,7 +44,6 @@ BodyProxy* PhysicsWorldImpl::CreateBody(Rigidbody* owner, int layer, Vector3 pos
     bodies_.push_back(b);
     SetBodyDrag(*b, b->drag, b->angularDrag);
     RebuildBody(*b);
-    AddBodyToWorld(*b);
     return b;
 }
 
@@ -68,6 +67,10 @@ void PhysicsWorldImpl::AddBodyToWorld(BodyProxy& b)
 {
     if (b.inWorld)
         return;
+    // Bullet takes a kinematic body's velocity from its last pose to this one; out of the world it
+    // kept no last pose.
+    if (b.kinematic)
+        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
     int mask = b.kinematic ? (kGroupDynamic | kGroupFollower | kGroupStaticTrigger) : kGroupAll;
     world_->addRigidBody(b.body.get(), group, mask);
@@ -126,6 +129,29 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b)
         CleanPairs(&body);
         world_->updateSingleAabb(&body);
     }
+    PlaceBody(b);
+}
+
+void PhysicsWorldImpl::PlaceBody(BodyProxy& b)
+{
+    // A kinematic body without solid colliders only carries its trigger followers, which are objects
+    // of their own: Bullet has nothing to collide, integrate or solve for it (every character's sensor
+    // spheres ride such bodies). It stays out of the world unless a joint holds it.
+    bool wanted = !b.kinematic || !b.children.empty();
+    for (int i = world_->getNumConstraints() - 1; !wanted && i >= 0; --i)
+    {
+        const btTypedConstraint* c = world_->getConstraint(i);
+        wanted = &c->getRigidBodyA() == b.body.get() || &c->getRigidBodyB() == b.body.get();
+    }
+    if (wanted)
+        AddBodyToWorld(b);
+    else
+        RemoveBodyFromWorld(b);
+}
+
+void PhysicsWorldImpl::HoldBodyInWorld(BodyProxy& b)
+{
+    AddBodyToWorld(b);
 }
 
 void PhysicsWorldImpl::SetBodyLayer(BodyProxy& b, int layer)
@@ -138,7 +164,6 @@ void PhysicsWorldImpl::SetBodyKinematic(BodyProxy& b, bool kinematic)
 {
     if (b.kinematic == kinematic)
         return;
-    bool wasIn = b.inWorld;
     RemoveBodyFromWorld(b);
     b.kinematic = kinematic;
     if (kinematic)
@@ -147,8 +172,6 @@ void PhysicsWorldImpl::SetBodyKinematic(BodyProxy& b, bool kinematic)
         b.body->setAngularVelocity(btVector3(0, 0, 0));
     }
     RebuildBody(b);
-    if (wasIn)
-        AddBodyToWorld(b);
 }
 
 void PhysicsWorldImpl::SetBodyMass(BodyProxy& b, float mass)

@@ -176,6 +176,7 @@ bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, float maxDista
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * length);
     RayCollector cb(*this, filter, from, to, length);
+    SolidOnlyScope solidOnly(*broadphase_, !filter.hitTriggers);
     world_->rayTest(from, to, cb);
     if (!cb.hasHit())
         return false;
@@ -197,6 +198,7 @@ void PhysicsWorldImpl::RaycastAll(Vector3 origin, Vector3 direction, float maxDi
     btVector3 to = ToBt(origin + dir * length);
     RayCollector cb(*this, filter, from, to, length);
     cb.all = &out;
+    SolidOnlyScope solidOnly(*broadphase_, !filter.hitTriggers);
     world_->rayTest(from, to, cb);
     SortHits(out);
     for (ProxyHit& h : out)
@@ -231,6 +233,7 @@ void PhysicsWorldImpl::ConvexCastAll(const btConvexShape& shape, const btTransfo
         SweepCollector cb(*this, filter, length, &out);
         cb.meshes = sphere ? &scratchMeshes_ : nullptr;
         cb.overlapping = &scratchColliders_;
+        SolidOnlyScope solidOnly(*broadphase_, !filter.hitTriggers);
         world_->convexSweepTest(&shape, from, to, cb, 0.0f);
         for (ColliderProxy* mesh : scratchMeshes_)
         {
@@ -271,7 +274,10 @@ bool PhysicsWorldImpl::ConvexCastClosest(const btConvexShape& shape, const btTra
     SweepCollector cb(*this, filter, length, &scratchHits_);
     cb.meshes = sphere ? &scratchMeshes_ : nullptr;
     cb.start = &query;
-    world_->convexSweepTest(&shape, from, to, cb, 0.0f);
+    {
+        SolidOnlyScope solidOnly(*broadphase_, !filter.hitTriggers);
+        world_->convexSweepTest(&shape, from, to, cb, 0.0f);
+    }
     if (sphere)
     {
         float radius = static_cast<const btSphereShape&>(shape).getRadius();

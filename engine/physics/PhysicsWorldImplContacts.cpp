@@ -37,6 +37,17 @@ void PhysicsWorldImpl::Step(float dt)
             if (speed2 > b->maxLinearSpeed * b->maxLinearSpeed)
                 b->body->setLinearVelocity(v * (b->maxLinearSpeed / btSqrt(speed2)));
         }
+        if (b->kinematic && !b->inWorld)
+        {
+            // The velocity Bullet gives a kinematic body in the world, from its pose to its target.
+            btVector3 linear(0, 0, 0);
+            btVector3 angular(0, 0, 0);
+            if (b->hasMoveTarget)
+                btTransformUtil::calculateVelocity(b->body->getWorldTransform(), b->moveTarget, dt, linear,
+                                                   angular);
+            b->body->setLinearVelocity(linear);
+            b->body->setAngularVelocity(angular);
+        }
         if (!b->hasMoveTarget)
             continue;
         b->hasMoveTarget = false;
@@ -58,9 +69,10 @@ void PhysicsWorldImpl::Step(float dt)
         b->velocityBefore = b->body->getLinearVelocity();
     world_->stepSimulation(dt, 0, dt);
     SleepStatics();
+    // Only dynamic bodies move in Bullet's step; a kinematic one's followers went with its move above.
     for (BodyProxy* b : bodies_)
     {
-        if (!b->followers.empty() && b->body->isActive())
+        if (!b->followers.empty() && !b->kinematic && b->body->isActive())
             UpdateFollowers(*b);
     }
     ++stepCount_;

@@ -89,10 +89,19 @@ void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filt
     candidates.resize(0);
     AabbCollector collector;
     collector.objects = &candidates;
-    for (btDbvt& tree : broadphase_->m_sets)
+    if (!filter.hitTriggers)
     {
+        const btDbvt& tree = broadphase_->SolidTree();
         if (tree.m_root != nullptr)
             tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack_, collector);
+    }
+    else
+    {
+        for (btDbvt& tree : broadphase_->m_sets)
+        {
+            if (tree.m_root != nullptr)
+                tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack_, collector);
+        }
     }
     for (int i = 0; i < candidates.size(); ++i)
     {

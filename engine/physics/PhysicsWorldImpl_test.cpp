@@ -121,6 +121,54 @@ TEST(PhysicsWorldImplTest, TriggerEnterStayExitForBodyPassingThrough)
     EXPECT_FLOAT_EQ(body->body->getLinearVelocity().x(), 5.0f);
 }
 
+// A kinematic body that carries only a trigger (a character's sensor sphere) stays out of Bullet's
+// world; its trigger still meets what it is moved into, the body reports the velocity of its moves, and
+// a solid collider or a joint brings it in.
+TEST(PhysicsWorldImplTest, AKinematicBodyWithOnlyATriggerSensesFromOutsideBulletsWorld)
+{
+    PhysicsWorldImpl world;
+    Recorder recorder;
+    world.SetEventSink(&recorder);
+    world.SetGravity({0, 0, 0});
+    ColliderProxy* box = world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, nullptr, {5, 0, 0},
+                                              Quaternion::Identity());
+    BodyProxy* carrier = world.CreateBody(nullptr, 0, {0, 0, 0}, Quaternion::Identity());
+    world.SetBodyKinematic(*carrier, true);
+    ColliderProxy* sensor =
+        world.CreateCollider(nullptr, Sphere(1.0f), 0, true, {}, carrier, {0, 0, 0}, Quaternion::Identity());
+    EXPECT_FALSE(carrier->inWorld);
+
+    std::vector<PairEventKind> kinds;
+    for (int i = 1; i <= 60; ++i)
+    {
+        recorder.events.clear();
+        world.MoveBody(*carrier, {0.1f * static_cast<float>(i), 0, 0}, Quaternion::Identity());
+        world.Step(0.02f);
+        world.DispatchEvents();
+        EXPECT_NEAR(carrier->body->getLinearVelocity().x(), 5.0f, 1e-3f) << "step " << i;
+        for (const PairEvent& e : recorder.events)
+        {
+            EXPECT_TRUE((e.a == box && e.b == sensor) || (e.a == sensor && e.b == box));
+            if (kinds.empty() || kinds.back() != e.kind)
+                kinds.push_back(e.kind);
+        }
+    }
+    // The sphere of 1 reaches the box's face at 4.5 from 3.5 on and is still inside it at 6.
+    EXPECT_EQ(kinds, (std::vector<PairEventKind>{PairEventKind::Enter, PairEventKind::Stay}));
+    world.Step(0.02f);
+    EXPECT_EQ(carrier->body->getLinearVelocity().x(), 0.0f);
+
+    ColliderProxy* solid =
+        world.CreateCollider(nullptr, Box({1, 1, 1}), 0, false, {}, carrier, {6, 0, 0}, Quaternion::Identity());
+    EXPECT_TRUE(carrier->inWorld);
+    world.DestroyCollider(solid);
+    EXPECT_FALSE(carrier->inWorld);
+    world.HoldBodyInWorld(*carrier);
+    EXPECT_TRUE(carrier->inWorld);
+    world.DestroyCollider(sensor);
+    world.DestroyBody(carrier);
+}
+
 // Which colliders a trigger reports after one step: deep inside, at the surface, just apart, and the
 // child of a compound body that alone reaches into the volume.
 TEST(PhysicsWorldImplTest, ATriggerTouchesExactlyTheShapesThatReachIntoIt)
@@ -285,6 +333,65 @@ TEST(PhysicsWorldImplTest, SphereCastAllHonoursMaskTriggersAndIgnoreInDistanceOr
     filter.hitTriggers = false;
     ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, 20.0f, filter, hit));
     EXPECT_NE(hit.collider, trigger);
+}
+
+// Queries that ignore triggers walk a tree of their own; it must follow bodies as they move, as they
+// are teleported and as they go, while queries with triggers still see the trigger volumes.
+TEST(PhysicsWorldImplTest, QueriesWithoutTriggersFollowMovingAndRemovedBodies)
+{
+    PhysicsWorldImpl world;
+    world.SetGravity({0, 0, 0});
+    BodyProxy* body = world.CreateBody(nullptr, 0, {0, 0, 0}, Quaternion::Identity());
+    ColliderProxy* capsule =
+        world.CreateCollider(nullptr, Capsule(0.5f, 2.0f), 0, false, {}, body, {0, 0, 0}, Quaternion::Identity());
+    ColliderProxy* sensor =
+        world.CreateCollider(nullptr, Sphere(4.0f), 0, true, {}, body, {0, 0, 0}, Quaternion::Identity());
+    world.SetBodyKinematic(*body, true);
+
+    QueryFilter solid;
+    solid.hitTriggers = false;
+    QueryFilter all;
+    auto downAt = [&](Vector3 at, const QueryFilter& filter) -> ColliderProxy*
+    {
+        ProxyHit hit;
+        return world.Raycast(at + Vector3{0, 10, 0}, {0, -1, 0}, 20.0f, filter, hit) ? hit.collider : nullptr;
+    };
+    auto sphereAt = [&](Vector3 at, const QueryFilter& filter)
+    {
+        std::vector<ColliderProxy*> out;
+        world.OverlapSphere(at, 0.1f, filter, out);
+        return out;
+    };
+
+    // Moved a little each step, then teleported far away: the solid queries find the capsule where
+    // it is now and nothing where it was.
+    Vector3 at{0, 0, 0};
+    for (int i = 0; i < 40; ++i)
+    {
+        at.x += 0.3f;
+        world.MoveBody(*body, at, Quaternion::Identity());
+        world.Step(0.02f);
+    }
+    EXPECT_EQ(downAt(at, solid), capsule);
+    EXPECT_EQ(downAt(at, all), sensor);
+    EXPECT_EQ(downAt({0, 0, 0}, solid), nullptr);
+    EXPECT_EQ(sphereAt(at, solid), std::vector<ColliderProxy*>{capsule});
+    EXPECT_EQ(sphereAt(at + Vector3{0, 3, 0}, solid), std::vector<ColliderProxy*>{});
+    EXPECT_EQ(sphereAt(at + Vector3{0, 3, 0}, all), std::vector<ColliderProxy*>{sensor});
+
+    world.TeleportBody(*body, {50, 0, -30}, Quaternion::Identity());
+    world.Step(0.02f);
+    EXPECT_EQ(downAt({50, 0, -30}, solid), capsule);
+    EXPECT_EQ(downAt(at, solid), nullptr);
+    ProxyHit sweep;
+    ASSERT_TRUE(world.SphereCast({50, 10, -30}, 0.2f, {0, -1, 0}, 20.0f, solid, sweep));
+    EXPECT_EQ(sweep.collider, capsule);
+
+    world.DestroyCollider(capsule);
+    world.DestroyCollider(sensor);
+    world.DestroyBody(body);
+    EXPECT_EQ(downAt({50, 0, -30}, solid), nullptr);
+    EXPECT_FALSE(world.SphereCast({50, 10, -30}, 0.2f, {0, -1, 0}, 20.0f, solid, sweep));
 }
 
 TEST(PhysicsWorldImplTest, OverlapSphereReportsEveryOverlapInIdOrder)
