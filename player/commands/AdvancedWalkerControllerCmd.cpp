@@ -191,7 +191,9 @@ void AdvancedWalkerControllerCmd::OnFrame()
     }
     if (!_enableSimulate)
         return;
-    if (mover != nullptr && !player->isLocalPlayer())
+    // The copies a phone only shows need a probe each frame. The characters this side steps probe at the
+    // start of each of their ticks: a second probe here would count their time in the air twice.
+    if (mover != nullptr && !player->isLocalPlayer() && !OnBattleServer())
         mover->CheckForGround();
     if (!isOnRemoteClient && enableStayCheck)
         UpdateStayCount();
