@@ -191,9 +191,7 @@ void AdvancedWalkerControllerCmd::OnFrame()
     }
     if (!_enableSimulate)
         return;
-    // The copies a phone only shows need a probe each frame. The characters this side steps probe at the
-    // start of each of their ticks: a second probe here would count their time in the air twice.
-    if (mover != nullptr && !player->isLocalPlayer() && !OnBattleServer())
+    if (mover != nullptr && !player->isLocalPlayer())
         mover->CheckForGround();
     if (!isOnRemoteClient && enableStayCheck)
         UpdateStayCount();

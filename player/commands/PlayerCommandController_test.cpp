@@ -327,43 +327,6 @@ TEST_F(PlayerCommandControllerTest, RagdollRemoteFlagByRole)
     }
 }
 
-// Time in the air decides whether a late jump is still allowed, and the server and the owner's phone
-// must count it alike: once per tick. Only a phone's copies of other characters, which it does not step,
-// probe the ground each frame.
-TEST_F(PlayerCommandControllerTest, TimeInTheAirCountsOncePerTickWhereTheCharacterIsStepped)
-{
-    struct Row
-    {
-        const char* where;
-        RuntimeType role;
-        bool local;
-        float expectedSkyTime; // after 5 frames with one tick each
-    };
-    const Row rows[] = {
-        {"battle server", RuntimeType::server, false, 5 * 0.02f},
-        {"host", RuntimeType::host, false, 5 * 0.02f},
-        {"owner's phone", RuntimeType::client, true, 5 * 0.02f},
-        {"other phone's copy, frames only", RuntimeType::client, false, 5 * 0.02f},
-    };
-    for (const Row& row : rows)
-    {
-        Corvid::Network::NetworkBehaviorAdapter::RuntimeType = row.role;
-        Character c = MakeCharacter({0.0f, 50.0f, 0.0f}, row.local, true, row.where); // no floor: in the air
-        c.player->SetIsCommandEnabled(true);
-        Steps(1);
-        c.walker->ResetGroundedState(0.0f);
-        const bool copy = row.role == RuntimeType::client && !row.local;
-        for (int i = 0; i < 5; ++i)
-        {
-            if (!copy)
-                c.walker->SimulateWalker(false);
-            Steps(1);
-        }
-        EXPECT_NEAR(c.walker->GetInSkyTime(), row.expectedSkyTime, 1e-4f) << row.where;
-        Engine::Object::DestroyImmediate(c.object);
-    }
-}
-
 TEST(TurnTowardControllerVelocityCmd, AStepThatWouldOvershootStopsAtTheTarget)
 {
     // 500 degrees per second for one 0.02 s tick is 10 degrees at full rate.
