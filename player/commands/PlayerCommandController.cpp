@@ -124,6 +124,13 @@ InputCheck PlayerCommandController::SanitizeInput(PlayerCommandInput& input)
     return Corvid::Network::Worst(check, CommandInputLimits::Normalise(input.cameraQuat));
 }
 
+void PlayerCommandController::HoldInput(PlayerCommandInput& input)
+{
+    // A press lands in one tick: a lost tick keeps the keys held, not pressed again.
+    input.isJump = false;
+    input.isAttack = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Capture (the owner, every tick)
 

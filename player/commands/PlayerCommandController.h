@@ -86,6 +86,7 @@ public:
 
 protected:
     Corvid::Network::InputCheck SanitizeInput(PlayerCommandInput& input) override;
+    void HoldInput(PlayerCommandInput& input) override;
     void DoSimulate(int32_t, int32_t, bool) override {}
     // The body keeps still through physics steps without a tick and gets its velocity back for the
     // next: the character moves only by the ticks its phone's inputs ran.

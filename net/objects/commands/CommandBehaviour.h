@@ -512,6 +512,8 @@ public:
     uint32_t RefusedLeads() const { return refusedLeads.Occurrences(); }
     uint32_t LateInputs() const { return lateInputs.Occurrences(); }
     uint32_t DroppedTicks() const { return droppedTicks; }
+    // Input frames that never came and ran on the held newest input instead.
+    uint32_t HeldFrames() const { return heldFrames; }
     // Ticks the server may still run in the current pace window.
     int32_t TickCredit() const
     {
@@ -531,6 +533,7 @@ public:
         ownTick = false;
         ownFrameId = ownSubFrameId = -1;
         droppedTicks = 0;
+        heldFrames = 0;
         for (RateLimitedLog* log :
              {&refusedInputs, &clampedInputs, &refusedLeads, &lateInputs, &droppedTickLog})
             log->Reset();
@@ -581,6 +584,9 @@ protected:
     // Clamps a client's input record in place to what a fair client can send; Refused for a record
     // that cannot be made sound (the server then runs a neutral input for that tick).
     virtual InputCheck SanitizeInput(TInput& input) = 0;
+    // Makes a copy of the newest input fit to stand in for a lost tick: one-shot parts (a press that
+    // lands in one tick) come out, what is held stays.
+    virtual void HoldInput(TInput&) {}
     virtual void SimulateController(TInput& input, bool& isMilestoneFrame) = 0;
 
     bool SkipAllCorrection() override { return !EnableCorrection; }
@@ -723,6 +729,7 @@ private:
             this->latestReceivedServerFrameId = -1;
             return;
         }
+        HoldOverLostFrames(r);
         auto& scratch = this->offtickFrame->Commands;
         for (int32_t s = 0; s < t.S; ++s)
         {
@@ -750,6 +757,29 @@ private:
             this->latestReceivedServerFrameId = r;
     }
 
+    // Frames between the newest received one and r were lost on the way (the inputs travel
+    // unreliable): their slots still hold inputs of a lap ago. They get the newest received input,
+    // held, instead; a late copy that still arrives before its ticks run overwrites them. None of them
+    // has run yet, since the server never runs past the newest received frame.
+    void HoldOverLostFrames(int32_t r)
+    {
+        const CommandTicks& t = this->ticks;
+        const int32_t newest = this->latestReceivedServerFrameId;
+        if (newest == -1 || t.LooseCompareFrames(r, 0, newest, 0) <= 0)
+            return;
+        const TInput& last = this->CommandAt(newest, t.S - 1).Input;
+        for (int32_t f = (newest + 1) % t.F; f != r; f = (f + 1) % t.F)
+        {
+            for (int32_t s = 0; s < t.S; ++s)
+            {
+                TInput& input = this->CommandAt(f, s).Input;
+                input.CopyFrom(last);
+                HoldInput(input);
+            }
+            ++heldFrames;
+        }
+    }
+
     // Server steps in the pace window, from the fixed step (at most the ring's size).
     static int32_t PaceWindowSteps()
     {
@@ -769,6 +799,7 @@ private:
     int32_t ownFrameId = -1;
     int32_t ownSubFrameId = -1;
     uint32_t droppedTicks = 0;
+    uint32_t heldFrames = 0;
     RateLimitedLog refusedInputs;
     RateLimitedLog clampedInputs;
     RateLimitedLog refusedLeads;

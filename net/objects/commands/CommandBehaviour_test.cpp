@@ -203,6 +203,33 @@ TEST_F(CommandBehaviourTest, InputsTooFarAheadAreRefusedAndLateOnesDropped)
     EXPECT_EQ(behaviour->latestReceivedServerFrameId, 21);
 }
 
+TEST_F(CommandBehaviourTest, LostInputFramesRunOnTheNewestInputHeldNotOnALapOld)
+{
+    Build(1);
+    std::array<AxisInput, 3> newest;
+    newest[0].force = {0.1f, 0.0f, 0.0f};
+    newest[1].force = {0.2f, 0.0f, 0.0f};
+    newest[2].force = {0.3f, 0.0f, 0.0f};
+    Deliver(InputSection({1, 0, 0}), 29);
+    Deliver(InputSection(newest), 0);
+    // Frames 1 and 2 never come; their slots still hold what a lap ago left in them.
+    for (const int32_t f : {1, 2})
+        for (int32_t s = 0; s < 3; ++s)
+            behaviour->CommandAt(f, s).Input.force = {-1.0f, 0.0f, 0.0f};
+    Deliver(InputSection({0, 0, 1}), 3);
+    for (const int32_t f : {1, 2})
+        for (int32_t s = 0; s < 3; ++s)
+            EXPECT_EQ(behaviour->CommandAt(f, s).Input.force, Vector3(0.3f, 0.0f, 0.0f)) << f << "," << s;
+    EXPECT_EQ(behaviour->HeldFrames(), 2u);
+    EXPECT_EQ(behaviour->CommandAt(3, 0).Input.force, Vector3(0.0f, 0.0f, 1.0f));
+    // A late copy of frame 2 before its ticks run is the real input again; one in order fills nothing.
+    Deliver(InputSection({0, 1, 0}), 2);
+    EXPECT_EQ(behaviour->CommandAt(2, 1).Input.force, Vector3(0.0f, 1.0f, 0.0f));
+    Deliver(InputSection({0, 1, 0}), 4);
+    EXPECT_EQ(behaviour->HeldFrames(), 2u);
+    EXPECT_EQ(behaviour->latestReceivedServerFrameId, 4);
+}
+
 TEST_F(CommandBehaviourTest, ABacklogRunsNoFasterThanTheServerSteps)
 {
     Build(1);
