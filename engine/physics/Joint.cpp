@@ -138,9 +138,9 @@ void Joint::Build()
         proxy->constraint = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
     else
         proxy->constraint = std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
-    world_->Impl().HoldBodyInWorld(*own->Proxy());
+    world_->Impl().AddBodyToWorld(*own->Proxy());
     if (other != nullptr)
-        world_->Impl().HoldBodyInWorld(*other->Proxy());
+        world_->Impl().AddBodyToWorld(*other->Proxy());
     world_->Impl().World().addConstraint(proxy->constraint.get(), true);
     proxy_ = std::move(proxy);
     body_ = own;

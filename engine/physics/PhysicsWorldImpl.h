@@ -100,9 +100,9 @@ public:
     void TeleportBody(BodyProxy& body, Vector3 position, Quaternion rotation);
     void MoveBody(BodyProxy& body, Vector3 position, Quaternion rotation);
     void UpdateFollowers(BodyProxy& body);
-    // Puts the body into the Bullet world for a joint to hold (a kinematic body without solid
-    // colliders stays out otherwise).
-    void HoldBodyInWorld(BodyProxy& body);
+    // Puts the body into the Bullet world (a joint that holds it keeps it there; a kinematic body
+    // without solid colliders stays out otherwise).
+    void AddBodyToWorld(BodyProxy& body);
 
     // One step of dt seconds, then the touching pairs are compared with the last step's.
     void Step(float dt);
@@ -183,7 +183,6 @@ private:
     void DetachCollider(ColliderProxy& collider);
     void RebuildBody(BodyProxy& body);
     void PlaceBody(BodyProxy& body);
-    void AddBodyToWorld(BodyProxy& body);
     void RemoveBodyFromWorld(BodyProxy& body);
     void CleanPairs(btCollisionObject* object);
     void CleanAllPairs();

@@ -149,11 +149,6 @@ void PhysicsWorldImpl::PlaceBody(BodyProxy& b)
         RemoveBodyFromWorld(b);
 }
 
-void PhysicsWorldImpl::HoldBodyInWorld(BodyProxy& b)
-{
-    AddBodyToWorld(b);
-}
-
 void PhysicsWorldImpl::SetBodyLayer(BodyProxy& b, int layer)
 {
     b.layer = layer;

@@ -89,20 +89,17 @@ void PhysicsWorldImpl::Overlap(btCollisionObject& query, const QueryFilter& filt
     candidates.resize(0);
     AabbCollector collector;
     collector.objects = &candidates;
-    if (!filter.hitTriggers)
+    const auto walk = [&](const btDbvt& tree)
     {
-        const btDbvt& tree = broadphase_->SolidTree();
         if (tree.m_root != nullptr)
             tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack_, collector);
-    }
+    };
+    // Without triggers the solid proxies' own tree is enough; else Bullet's two trees.
+    if (!filter.hitTriggers)
+        walk(broadphase_->SolidTree());
     else
-    {
-        for (btDbvt& tree : broadphase_->m_sets)
-        {
-            if (tree.m_root != nullptr)
-                tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack_, collector);
-        }
-    }
+        for (const btDbvt& tree : broadphase_->m_sets)
+            walk(tree);
     for (int i = 0; i < candidates.size(); ++i)
     {
         const btCollisionObject* object = candidates[i];

@@ -163,7 +163,7 @@ TEST(PhysicsWorldImplTest, AKinematicBodyWithOnlyATriggerSensesFromOutsideBullet
     EXPECT_TRUE(carrier->inWorld);
     world.DestroyCollider(solid);
     EXPECT_FALSE(carrier->inWorld);
-    world.HoldBodyInWorld(*carrier);
+    world.AddBodyToWorld(*carrier);
     EXPECT_TRUE(carrier->inWorld);
     world.DestroyCollider(sensor);
     world.DestroyBody(carrier);
