@@ -8,7 +8,8 @@
 #   bash bench/client_corrections.sh [clients] [level]          (after a release build in build/release)
 #   DELAY_MS=50 LOSS=0.05 bash bench/client_corrections.sh 4 1   (100 ms round trip, 5 % loss)
 #
-# PIN_CLIENTS=CPUS pins the clients to those cores (a taskset list); CLIENT_ARGS adds client options.
+# PIN_CLIENTS=CPUS pins the clients to those cores (a taskset list); CLIENT_ARGS adds client options;
+# PLACES=N plays the level with N places (N = clients: no bots).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -23,9 +24,12 @@ work="$(mktemp -d)"
 # KEEP=DIR keeps the processes' output there.
 trap 'kill $(jobs -p) 2>/dev/null || true; if [[ -n "${KEEP:-}" ]]; then mkdir -p "$KEEP"; cp -r "$work"/. "$KEEP"/; fi; rm -rf "$work"' EXIT
 port=$((20000 + RANDOM % 20000))
-jq --argjson id "$level" --argjson port "$port" \
+jq --argjson id "$level" --argjson port "$port" --argjson places "${PLACES:-0}" \
   '.relaxConfig.useFixLevel = true | .relaxConfig.fixLevel = $id | .port = $port | .query_port = $port + 1
-   | .battleLogConfig.logPath = "'"$work"'/log"' content/config/server.json >"$work/server.json"
+   | .battleLogConfig.logPath = "'"$work"'/log"
+   | if $places > 0 then .relaxConfig.relaxLevels |= map(if .levelId == $id
+       then .playerNum = $places | .winnerNum = ($places / 2 | floor) else . end) else . end' \
+  content/config/server.json >"$work/server.json"
 export CORVID_CONTENT_DIR="$root/content"
 "$server" -serverjson "$work/server.json" >"$work/server.out" 2>&1 &
 server_pid=$!

@@ -62,6 +62,15 @@ bool SessionStoreEnabled()
     const AppConfig* config = AppConfig::Instance();
     return config != nullptr && config->Config().matchMakingConfig.enableSessionStore;
 }
+
+// The room participant of a roster record; none for a bot or a phone no longer in the room.
+Corvid::Network::Player* PhoneOf(int32_t nr, const PlayerBasicInfo& profile)
+{
+    if (profile.IsAI)
+        return nullptr;
+    Corvid::Network::Room* room = CorvidNetwork::CurrentRoom();
+    return room != nullptr ? room->GetPlayer(nr) : nullptr;
+}
 } // namespace
 
 GameFlowController::GameFlowController() : _modeController(this), _battleLog(*this) {}
@@ -581,19 +590,53 @@ void GameFlowController::SetAllPlayersVisible(bool shown)
                         character->InnerResetStartPosition();
                     }
                 }
+                else if (Corvid::Network::Player* phone = PhoneOf(entry.nr, profile))
+                {
+                    // The phone builds its character only once it has loaded the level: it takes this
+                    // point then (the index it got on entry is the same for every phone).
+                    SendTo(*phone, "RpcSyncStartPositionIndex", MatchCalls::Args(manager->startPositionIndex));
+                }
                 manager->GetStartPosition();
             }
             if (character != nullptr)
                 character->SetVisible(visible);
         }
+        if (shown && manager != nullptr)
+            GiveStartPointsToNewPhones(*manager);
     }
     else if (isClientOnly())
     {
         if (PlayerBase* local = LocalPlayer())
         {
-            local->PlayerStartPointIndex = 0;
+            // The point the server gave this phone for the level (the first until one came).
+            local->PlayerStartPointIndex = manager != nullptr ? manager->clientStartPositionIndex : 0;
             local->InnerResetStartPosition();
         }
+    }
+}
+
+void GameFlowController::GiveStartPointsToNewPhones(Corvid::Network::CorvidNetworkManager& manager)
+{
+    // A phone that has no record yet builds its character once it has loaded the level, at the index
+    // it last got; the one from its room entry is the same for every phone (no level had start points
+    // then). Each gets a point of its own here, before the bots of the level take theirs.
+    Corvid::Network::Room* room = CorvidNetwork::CurrentRoom();
+    PlayerManager* records = Roster();
+    if (room == nullptr || records == nullptr)
+        return;
+    const std::vector<PlayerManager::Entry>& roster = records->CachedPlayerDict();
+    for (const auto& [actor, phone] : room->Players())
+    {
+        if (!phone || phone->IsLocal() || phone->IsInactive())
+            continue;
+        const bool known = std::any_of(roster.begin(), roster.end(),
+                                       [actor = actor](const PlayerManager::Entry& e)
+                                       { return e.nr == actor && e.wrapper && e.wrapper->BasicInfo() &&
+                                                !e.wrapper->BasicInfo()->IsAI; });
+        if (known)
+            continue;
+        SendTo(*phone, "RpcSyncStartPositionIndex", MatchCalls::Args(manager.startPositionIndex));
+        manager.GetStartPosition();
     }
 }
 

@@ -244,6 +244,7 @@ public:
                      CORVID_RPC_SERVER_ONLY(RequestQuitEliminateDataClient))
 
 private:
+    void GiveStartPointsToNewPhones(Corvid::Network::CorvidNetworkManager& manager);
     // What the battle event log reads of the running battle.
     class BattleLogView : public IAcLogBattle
     {

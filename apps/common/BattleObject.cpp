@@ -17,6 +17,9 @@ BattleObject CreateBattleObject(ILobbyService* lobby)
     BattleObject battle;
     battle.object = Engine::SceneObject::Create("GameFlowController");
     battle.manager = battle.object->AddComponent<Corvid::Network::CorvidNetworkManager>();
+    // Start points go round in turn: the level start hands each character the next one, so that no
+    // two start on one spot.
+    battle.manager->playerSpawnMethod = Corvid::Network::PlayerSpawnMethod::RoundRobin;
     battle.authenticator = battle.object->AddComponent<CorvidLobbyUserAuthenticator>();
     battle.manager->authenticator = battle.authenticator;
     battle.bots = battle.object->AddComponent<AIProvider>();

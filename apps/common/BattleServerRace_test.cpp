@@ -1,6 +1,6 @@
 // The dedicated battle server's composition over the embedded game server on the first race level: with
-// bots only from the waiting phase to the quit after game over, in simulated time; and with a phone whose
-// human character takes a place beside the bots.
+// bots only from the waiting phase to the quit after game over, in simulated time; and with phones whose
+// human characters take places beside the bots.
 #include "apps/common/BattleComponents.h"
 #include "apps/common/BattleObject.h"
 #include "apps/common/BattleServices.h"
@@ -187,105 +187,147 @@ std::shared_ptr<const Engine::ObjectTemplate> PhoneCharacterTemplate()
     return Engine::ObjectTemplate::Parse(document, kHumanCharacterTemplate, errors);
 }
 
-TEST_F(BattleServerRaceTest, APhonesHumanCharacterIsAcceptedAndTakesItsPlaceBesideTheBots)
+TEST_F(BattleServerRaceTest, PhonesHumanCharactersAreAcceptedAndTakePlacesOfTheirOwnBesideTheBots)
 {
     constexpr uint16_t kHumanPlaces = 4;
-    // One bot fewer than places: the battle waits for the phone.
-    StartServer(kHumanPlaces, 2, kHumanPlaces - 1);
-    // The phone's link runs on wall time while the engine runs as fast as it can: no empty-room stop.
+    constexpr size_t kPhones = 2;
+    // Bots for the other places: the battle waits for the phones.
+    StartServer(kHumanPlaces, 2, kHumanPlaces - kPhones);
+    // The phones' links run on wall time while the engine runs as fast as it can: no empty-room stop.
     battle.start->prepareController()->uselessWaitingLimit = std::numeric_limits<int32_t>::max();
     std::vector<MatchCalls::Sent> sent;
     MatchCalls::SetTap([&sent](const MatchCalls::Sent& call) { sent.push_back(call); });
 
-    Corvid::Network::Testing::NetworkPeer phone;
-    phone.state.runtimeType = RuntimeType::client;
-    phone.state.templatePool->RegisterTemplate(kHumanCharacterTemplate, PhoneCharacterTemplate());
-    Corvid::Network::NetworkingClient& link = phone.Client();
-    link.ServerMode = Corvid::Network::ServerMode::Client;
-    link.lastJoinType = Corvid::Network::JoinType::JoinRoom;
-    link.enterRoomParamsCache.SetRoomName(Corvid::Network::CorvidNetwork::CurrentRoom() != nullptr
-                                              ? Corvid::Network::CorvidNetwork::CurrentRoom()->Name()
-                                              : std::string("WobblyRoom"));
-    link.enterRoomParamsCache.SetUserId("2001");
+    struct Phone
+    {
+        Corvid::Network::Testing::NetworkPeer peer;
+        Engine::SceneObject* object = nullptr;
+        CorvidLobbyUserAuthenticator* authenticator = nullptr;
+        bool connecting = false;
+        bool authenticating = false;
+        bool authenticated = false;
+        bool instantiated = false;
+        int32_t actor = -1;
+    };
+    std::vector<std::unique_ptr<Phone>> phones;
+    for (size_t i = 0; i < kPhones; ++i)
+    {
+        auto& phone = *phones.emplace_back(std::make_unique<Phone>());
+        phone.peer.state.runtimeType = RuntimeType::client;
+        phone.peer.state.templatePool->RegisterTemplate(kHumanCharacterTemplate, PhoneCharacterTemplate());
+        Corvid::Network::NetworkingClient& link = phone.peer.Client();
+        link.ServerMode = Corvid::Network::ServerMode::Client;
+        link.lastJoinType = Corvid::Network::JoinType::JoinRoom;
+        link.enterRoomParamsCache.SetRoomName(Corvid::Network::CorvidNetwork::CurrentRoom() != nullptr
+                                                  ? Corvid::Network::CorvidNetwork::CurrentRoom()->Name()
+                                                  : std::string("WobblyRoom"));
+        link.enterRoomParamsCache.SetUserId(std::to_string(2001 + i));
+    }
 
-    Engine::SceneObject* phoneObject = nullptr;
-    CorvidLobbyUserAuthenticator* phoneAuthenticator = nullptr;
-    bool connecting = false;
-    bool authenticating = false;
-    bool authenticated = false;
-    bool instantiated = false;
-    int32_t phoneActor = -1;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     CorvidGameFlowManager_Goal* race = nullptr;
     while (std::chrono::steady_clock::now() < limit)
     {
         Engine::Runtime::Get().Frame(kFrame);
-        phone.Drain();
+        for (auto& phone : phones)
+            phone->peer.Drain();
         std::this_thread::yield();
         race = Race();
-        if (!connecting && Corvid::Network::CorvidNetwork::InRoom())
+        for (size_t i = 0; i < phones.size(); ++i)
         {
-            connecting = true;
-            const uint16_t port = AppConfig::Instance()->Config().port;
-            phone.Run(
-                [&] { link.Connect("127.0.0.1", port, Corvid::Network::ServerConnection::HostGameServer); });
-        }
-        // As a phone does once its level is in: authenticate, then its character at its start point.
-        if (!authenticating && race != nullptr && phone.InRoom())
-        {
-            authenticating = true;
-            phoneActor = phone.ActorNumber();
-            phone.Run(
-                [&]
-                {
-                    // Its view ties the authenticator to the phone's network and role.
-                    phoneObject = Engine::SceneObject::Create("PhoneAuthenticator");
-                    phoneObject->AddComponent<Corvid::Network::CorvidNetworkView>();
-                    phoneAuthenticator = phoneObject->AddComponent<CorvidLobbyUserAuthenticator>();
-                    phoneAuthenticator->OnClientAuthenticated.Add([&authenticated] { authenticated = true; });
-                    phoneAuthenticator->OnClientAuthenticate();
-                });
-        }
-        if (!instantiated && authenticated)
-        {
-            instantiated = true;
-            phone.Run(
-                [&]
-                {
-                    Corvid::Network::CorvidNetwork::Instantiate(kHumanCharacterTemplate, {0.0f, 1.0f, -8.0f},
-                                                                Engine::Quaternion::Identity());
-                });
+            Phone& phone = *phones[i];
+            if (!phone.connecting && Corvid::Network::CorvidNetwork::InRoom())
+            {
+                phone.connecting = true;
+                const uint16_t port = AppConfig::Instance()->Config().port;
+                phone.peer.Run(
+                    [&]
+                    {
+                        phone.peer.Client().Connect("127.0.0.1", port,
+                                                    Corvid::Network::ServerConnection::HostGameServer);
+                    });
+            }
+            // As a phone does once its level is in: authenticate, then its character at a start point.
+            if (!phone.authenticating && race != nullptr && phone.peer.InRoom())
+            {
+                phone.authenticating = true;
+                phone.actor = phone.peer.ActorNumber();
+                phone.peer.Run(
+                    [&]
+                    {
+                        // Its view ties the authenticator to the phone's network and role.
+                        phone.object = Engine::SceneObject::Create("PhoneAuthenticator");
+                        phone.object->AddComponent<Corvid::Network::CorvidNetworkView>();
+                        phone.authenticator = phone.object->AddComponent<CorvidLobbyUserAuthenticator>();
+                        phone.authenticator->OnClientAuthenticated.Add([&phone] { phone.authenticated = true; });
+                        phone.authenticator->OnClientAuthenticate();
+                    });
+            }
+            if (!phone.instantiated && phone.authenticated)
+            {
+                phone.instantiated = true;
+                const Engine::Vector3 at{static_cast<float>(i) * 3.0f, 1.0f, -8.0f};
+                phone.peer.Run(
+                    [&]
+                    {
+                        Corvid::Network::CorvidNetwork::Instantiate(kHumanCharacterTemplate, at,
+                                                                    Engine::Quaternion::Identity());
+                    });
+            }
         }
         if (race != nullptr && race->State() >= GameState::Ready)
             break;
     }
     MatchCalls::SetTap(nullptr);
 
-    ASSERT_TRUE(instantiated) << "the phone never joined and authenticated";
+    for (const auto& phone : phones)
+        ASSERT_TRUE(phone->instantiated) << "a phone never joined and authenticated";
     ASSERT_NE(race, nullptr);
     ASSERT_GE(race->State(), GameState::Ready) << "the battle never started";
-    EXPECT_EQ(battle.roster->UserCount(), 1);
+    EXPECT_EQ(battle.roster->UserCount(), static_cast<int32_t>(kPhones));
     EXPECT_EQ(battle.roster->TotalPlaying(), kHumanPlaces) << "bots take the other places";
-    auto* human = dynamic_cast<Player*>(battle.roster->GetPlayingPlayer(phoneActor));
-    ASSERT_NE(human, nullptr) << "the server built the phone's human character";
-    EXPECT_EQ(human->View()->OwnerActorNr(), phoneActor);
-    const auto toPhone = [&](const MatchCalls::Sent& call)
-    { return call.method == "RpcSyncStartPositionIndex" && call.targetActor == phoneActor; };
-    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), toPhone)) << "the phone learnt its start point";
-    // The intro gives the human a start point on its phone, as it does the bots on the server.
-    const auto placed = [&](const MatchCalls::Sent& call)
+    std::vector<const Engine::Transform*> phonePoints;
+    std::vector<PlayerBase*> humans;
+    for (const auto& phone : phones)
     {
-        const auto* array = call.arguments.Get<Corvid::Network::ObjectArray>();
-        return call.method == "RpcSetPlayerSavePointClient" && array != nullptr && !array->items.empty() &&
-               array->items[0].Get<int32_t>() != nullptr &&
-               *array->items[0].Get<int32_t>() == human->ViewId();
-    };
-    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), placed));
+        auto* human = dynamic_cast<Player*>(battle.roster->GetPlayingPlayer(phone->actor));
+        ASSERT_NE(human, nullptr) << "the server built the phone's human character";
+        EXPECT_EQ(human->View()->OwnerActorNr(), phone->actor);
+        humans.push_back(human);
+        const auto toPhone = [&](const MatchCalls::Sent& call)
+        { return call.method == "RpcSyncStartPositionIndex" && call.targetActor == phone->actor; };
+        // The last index is the level's: a phone builds its character there once it has loaded it.
+        const auto last = std::find_if(sent.rbegin(), sent.rend(), toPhone);
+        ASSERT_NE(last, sent.rend()) << "the phone learnt its start point";
+        const auto* args = last->arguments.Get<Corvid::Network::ObjectArray>();
+        ASSERT_TRUE(args != nullptr && !args->items.empty() && args->items[0].Get<int32_t>() != nullptr);
+        phonePoints.push_back(battle.manager->GetStartPosition(*args->items[0].Get<int32_t>()));
+        ASSERT_NE(phonePoints.back(), nullptr);
+        // The intro gives the human a save point on its phone, as it does the bots on the server.
+        const auto placed = [&](const MatchCalls::Sent& call)
+        {
+            const auto* array = call.arguments.Get<Corvid::Network::ObjectArray>();
+            return call.method == "RpcSetPlayerSavePointClient" && array != nullptr && !array->items.empty() &&
+                   array->items[0].Get<int32_t>() != nullptr &&
+                   *array->items[0].Get<int32_t>() == human->ViewId();
+        };
+        EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), placed));
+    }
+    // Every phone has a start point of its own, and no bot stands on one of them.
+    EXPECT_NE(phonePoints[0], phonePoints[1]);
+    for (PlayerBase* character : battle.roster->PlayingPlayerList())
+        for (const Engine::Transform* point : phonePoints)
+            if (std::find(humans.begin(), humans.end(), character) == humans.end())
+                EXPECT_GT(Engine::Vector3::Distance(character->GetTransform()->Position(), point->Position()), 1.0f)
+                    << character->GetName() << " stands on a phone's start point";
 
-    if (phone.Client().GameServerPeer)
-        phone.Client().GameServerPeer->Disconnect();
-    if (phoneObject != nullptr)
-        phone.Run([&] { Engine::Object::DestroyImmediate(phoneObject); });
+    for (auto& phone : phones)
+    {
+        if (phone->peer.Client().GameServerPeer)
+            phone->peer.Client().GameServerPeer->Disconnect();
+        if (phone->object != nullptr)
+            phone->peer.Run([&] { Engine::Object::DestroyImmediate(phone->object); });
+    }
 }
 
 } // namespace
