@@ -316,10 +316,13 @@ TEST_F(BattleServerRaceTest, PhonesHumanCharactersAreAcceptedAndTakePlacesOfThei
     // Every phone has a start point of its own, and no bot stands on one of them.
     EXPECT_NE(phonePoints[0], phonePoints[1]);
     for (PlayerBase* character : battle.roster->PlayingPlayerList())
+    {
+        if (std::find(humans.begin(), humans.end(), character) != humans.end())
+            continue;
         for (const Engine::Transform* point : phonePoints)
-            if (std::find(humans.begin(), humans.end(), character) == humans.end())
-                EXPECT_GT(Engine::Vector3::Distance(character->GetTransform()->Position(), point->Position()), 1.0f)
-                    << character->GetName() << " stands on a phone's start point";
+            EXPECT_GT(Engine::Vector3::Distance(character->GetTransform()->Position(), point->Position()), 1.0f)
+                << character->GetName() << " stands on a phone's start point";
+    }
 
     for (auto& phone : phones)
     {
