@@ -429,8 +429,7 @@ void GameFlowController::OnPlayerEnterRoomServer(Corvid::Network::Player* player
     Corvid::Network::CorvidNetworkManager* manager = Manager();
     if (player == nullptr || manager == nullptr)
         return;
-    SendTo(*player, "RpcSyncStartPositionIndex", MatchCalls::Args(manager->startPositionIndex));
-    manager->GetStartPosition();
+    HandOutStartPoint(*player, *manager);
 }
 
 void GameFlowController::OnPlayerEnteredRoom(Corvid::Network::Player* player)
@@ -589,14 +588,18 @@ void GameFlowController::SetAllPlayersVisible(bool shown)
                         character->PlayerStartPointIndex = manager->startPositionIndex;
                         character->InnerResetStartPosition();
                     }
+                    manager->GetStartPosition();
                 }
                 else if (Corvid::Network::Player* phone = PhoneOf(entry.nr, profile))
                 {
                     // The phone builds its character only once it has loaded the level: it takes this
                     // point then (the index it got on entry is the same for every phone).
-                    SendTo(*phone, "RpcSyncStartPositionIndex", MatchCalls::Args(manager->startPositionIndex));
+                    HandOutStartPoint(*phone, *manager);
                 }
-                manager->GetStartPosition();
+                else
+                {
+                    manager->GetStartPosition();
+                }
             }
             if (character != nullptr)
                 character->SetVisible(visible);
@@ -635,9 +638,15 @@ void GameFlowController::GiveStartPointsToNewPhones(Corvid::Network::CorvidNetwo
                                                 !e.wrapper->BasicInfo()->IsAI; });
         if (known)
             continue;
-        SendTo(*phone, "RpcSyncStartPositionIndex", MatchCalls::Args(manager.startPositionIndex));
-        manager.GetStartPosition();
+        HandOutStartPoint(*phone, manager);
     }
+}
+
+void GameFlowController::HandOutStartPoint(Corvid::Network::Player& phone,
+                                           Corvid::Network::CorvidNetworkManager& manager)
+{
+    SendTo(phone, "RpcSyncStartPositionIndex", MatchCalls::Args(manager.startPositionIndex));
+    manager.GetStartPosition();
 }
 
 void GameFlowController::ClearPlayerScore()

@@ -245,6 +245,8 @@ public:
 
 private:
     void GiveStartPointsToNewPhones(Corvid::Network::CorvidNetworkManager& manager);
+    // Tells the phone the start point its character takes and moves the hand-out on to the next.
+    void HandOutStartPoint(Corvid::Network::Player& phone, Corvid::Network::CorvidNetworkManager& manager);
     // What the battle event log reads of the running battle.
     class BattleLogView : public IAcLogBattle
     {
