@@ -76,7 +76,9 @@ void ItemBox::UpdateGearOrientation(float deltaTime)
         enablePRroot = true;
         justEnable = true;
     }
-    if (Engine::SceneObject* root = PY_root.Get())
+    // The turn is only shown (the presentation copies it); a battle server shows nothing.
+    Engine::SceneObject* root = PY_root.Get();
+    if (root != nullptr && Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::server)
     {
         Engine::Transform* turned = root->GetTransform();
         turned->SetRotation(Engine::Quaternion::AngleAxis(kTurnSpeed * deltaTime, Engine::Vector3::Up()) *

@@ -194,12 +194,120 @@ public:
     }
 };
 
+// Where a ray from outside a box enters it, in the box's own space: the slab test. False when the ray
+// misses, starts inside, or enters at or beyond maxFraction.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar maxFraction,
+                  btScalar& fraction, btVector3& normal)
+{
+    const btVector3 delta = to - from;
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (from[i] >= -half[i] && from[i] <= half[i])
+        {
+            if (delta[i] == 0)
+                continue;
+        }
+        else if (delta[i] == 0)
+        {
+            return false;
+        }
+        else
+        {
+            // Outside this slab: the ray enters through the face on its side.
+            const btScalar face = from[i] < 0 ? -half[i] : half[i];
+            const btScalar t = (face - from[i]) / delta[i];
+            if (t < 0)
+                return false;
+            if (t > enter || axis < 0)
+            {
+                enter = t;
+                axis = i;
+            }
+        }
+        const btScalar far = ((delta[i] > 0 ? half[i] : -half[i]) - from[i]) / delta[i];
+        leave = std::min(leave, far);
+    }
+    if (axis < 0 || enter > leave || enter >= maxFraction)
+        return false;
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = from[axis] < 0 ? -1 : 1;
+    return true;
+}
+
+// Bullet's single-ray walk of the broadphase, with boxes met from outside tested in closed form (the
+// ground probes of every walker end on floor boxes); everything else goes to Bullet's own test.
+struct RayWalk final : btBroadphaseRayCallback
+{
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from(from), to(to), result(result)
+    {
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+        btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (result.m_closestHitFraction == 0)
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 localFrom = pose.invXform(from);
+            const bool outside = btFabs(localFrom.x()) > half.x() || btFabs(localFrom.y()) > half.y() ||
+                                 btFabs(localFrom.z()) > half.z();
+            if (outside)
+            {
+                btScalar fraction = 0;
+                btVector3 normal;
+                if (RayEntersBox(localFrom, pose.invXform(to), half, result.m_closestHitFraction, fraction, normal))
+                {
+                    btCollisionWorld::LocalRayResult hit(object, nullptr, pose.getBasis() * normal, fraction);
+                    result.addSingleResult(hit, true);
+                }
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, shape, pose, result);
+        return true;
+    }
+
+    btVector3 from;
+    btVector3 to;
+    btTransform fromTrans;
+    btTransform toTrans;
+    btCollisionWorld::RayResultCallback& result;
+};
+
 // A follower's bounds are set wherever its body or its offset moves (UpdateFollowers,
 // SetColliderPose); followers never sleep, so Bullet's own pass would recompute them every step.
 class FollowerAwareWorld final : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const override
+    {
+        RayWalk walk(from, to, result);
+        m_broadphasePairCache->rayTest(from, to, walk);
+    }
 
     void updateAabbs() override
     {

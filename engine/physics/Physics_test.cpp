@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Transform.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,59 @@ TEST_F(PhysicsTest, ChildCollidersCompoundOntoParentBody)
     Physics::Simulate(0.02f);
     // The child moves with the body.
     EXPECT_LT(child->GetTransform()->Position().y, 5.0f);
+}
+
+// A static box answers rays in closed form; the same box on a body goes through Bullet's general convex
+// test. Both must agree on what is hit, where and facing which way (within the general test's tolerance).
+TEST_F(PhysicsTest, RaysAgainstAStaticBoxAgreeWithTheGeneralConvexTest)
+{
+    const Quaternion turn = Quaternion::Euler({10.0f, 30.0f, 0.0f});
+    SceneObject* fixed = Make("fixed", {1, 2, 3});
+    fixed->GetTransform()->SetRotation(turn);
+    Box(fixed, {4, 1, 2});
+    SceneObject* carried = Make("carried", {1, 2, 3});
+    carried->GetTransform()->SetRotation(turn);
+    Body(carried)->SetIsKinematic(true);
+    Box(carried, {4, 1, 2});
+    carried->SetLayer(4);
+    Physics::Simulate(0.02f);
+    auto onFace = [&](Vector3 local) { return fixed->GetTransform()->TransformPoint(local); };
+    struct Ray
+    {
+        Vector3 origin;
+        Vector3 target; // the ray points at it; misses aim beside the box
+        bool hits;
+    };
+    const Ray rays[] = {
+        {{1, 12, 3}, onFace({0.5f, 0.5f, 0.2f}), true},       // down onto the top
+        {{-9, 2.5f, 2}, onFace({-2, 0.1f, -0.3f}), true},     // into the left end
+        {{3, 1, 12}, onFace({1.2f, -0.1f, 1}), true},         // into the front, slanted
+        {{2, -6, 1}, onFace({-1.0f, -0.5f, -0.6f}), true},    // up into the bottom
+        {{1, 12, 3}, {1, 12, 30}, false},                     // level, far above
+        {{-9, 2.5f, 2}, {-9, 2.5f, -30}, false},              // along beside the box
+        {{1, 12, 3}, onFace({0.5f, 0.5f, 0.2f}) + Vector3(6, 0, 0), false}, // past the top's edge
+        {onFace({0, 0, 0}), onFace({0, 3, 0}), true},         // from the centre: the general test decides
+    };
+    for (size_t i = 0; i < std::size(rays); ++i)
+    {
+        const Ray& ray = rays[i];
+        SCOPED_TRACE("ray " + std::to_string(i));
+        const Vector3 direction = (ray.target - ray.origin).Normalized();
+        RaycastHit fast;
+        RaycastHit general;
+        const bool fastHit = Physics::Raycast(ray.origin, direction, fast, 50.0f, 1 << 0);
+        const bool generalHit = Physics::Raycast(ray.origin, direction, general, 50.0f, 1 << 4);
+        ASSERT_EQ(fastHit, generalHit);
+        if (ray.origin != onFace({0, 0, 0}))
+        {
+            EXPECT_EQ(fastHit, ray.hits);
+        }
+        if (!fastHit)
+            continue;
+        EXPECT_NEAR(fast.distance, general.distance, 0.011f);
+        EXPECT_GT(Vector3::Dot(fast.normal, general.normal), 0.999f);
+        EXPECT_LT(Vector3::Distance(fast.point, ray.origin + direction * fast.distance), 1e-4f);
+    }
 }
 
 TEST_F(PhysicsTest, EachQueryCountsOnceAsACastOrAnOverlap)
