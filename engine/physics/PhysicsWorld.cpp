@@ -238,34 +238,37 @@ void PhysicsWorld::SyncIn(float deltaTime)
                             rb->hasMoveRotation_ ? rb->moveRotation_ : FromBt(w.getRotation()));
         }
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    }
+    for (Collider* c : posedColliders_)
+    {
+        Transform* t = c->GetTransform();
+        Vector3 p = t->Position();
+        Quaternion r = t->Rotation();
+        if (p != c->lastPosition_ || r != c->lastRotation_)
+        {
+            impl_->SetColliderPose(*c->proxy_, p, r);
+            c->lastPosition_ = p;
+            c->lastRotation_ = r;
+        }
+    }
+    if (layersSeen_ == SceneObject::LayerChanges())
+        return;
+    layersSeen_ = SceneObject::LayerChanges();
+    for (Rigidbody* rb : bodies_)
+    {
         int layer = rb->GetSceneObject()->GetLayer();
         if (layer != rb->lastLayer_)
         {
-            impl_->SetBodyLayer(*proxy, layer);
+            impl_->SetBodyLayer(*rb->proxy_, layer);
             rb->lastLayer_ = layer;
         }
     }
     for (Collider* c : colliders_)
     {
-        ColliderProxy* proxy = c->proxy_;
-        SceneObject* object = c->GetSceneObject();
-        bool onBodyObject = c->body_ != nullptr && c->body_->GetSceneObject() == object;
-        if (!onBodyObject)
-        {
-            Transform* t = object->GetTransform();
-            Vector3 p = t->Position();
-            Quaternion r = t->Rotation();
-            if (p != c->lastPosition_ || r != c->lastRotation_)
-            {
-                impl_->SetColliderPose(*proxy, p, r);
-                c->lastPosition_ = p;
-                c->lastRotation_ = r;
-            }
-        }
-        int layer = object->GetLayer();
+        int layer = c->GetSceneObject()->GetLayer();
         if (layer != c->lastLayer_)
         {
-            impl_->SetColliderLayer(*proxy, layer);
+            impl_->SetColliderLayer(*c->proxy_, layer);
             c->lastLayer_ = layer;
         }
     }
@@ -293,9 +296,9 @@ void PhysicsWorld::SyncOut()
     if (!moved)
         return;
     // Colliders on child objects of a body moved with it; that is not a move of their own.
-    for (Collider* c : colliders_)
+    for (Collider* c : posedColliders_)
     {
-        if (c->body_ == nullptr || c->body_->GetSceneObject() == c->GetSceneObject())
+        if (c->body_ == nullptr)
             continue;
         Transform* t = c->GetTransform();
         c->lastPosition_ = t->Position();
@@ -306,17 +309,23 @@ void PhysicsWorld::SyncOut()
 void PhysicsWorld::Register(Collider* collider)
 {
     colliders_.push_back(collider);
+    if (collider->body_ == nullptr || collider->body_->GetSceneObject() != collider->GetSceneObject())
+        posedColliders_.push_back(collider);
+    layersSeen_ = UINT64_MAX;
 }
 
 void PhysicsWorld::Unregister(Collider* collider)
 {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), collider), colliders_.end());
+    posedColliders_.erase(std::remove(posedColliders_.begin(), posedColliders_.end(), collider),
+                          posedColliders_.end());
 }
 
 void PhysicsWorld::Register(Rigidbody* body)
 {
     bodies_.push_back(body);
     ++bodyEpoch_;
+    layersSeen_ = UINT64_MAX;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body)

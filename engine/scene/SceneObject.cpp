@@ -40,9 +40,23 @@ SceneObject* SceneObject::Create(std::string_view name, Scene* scene)
     return object;
 }
 
+namespace
+{
+uint64_t gLayerChanges = 0;
+}
+
 void SceneObject::SetLayer(int layer)
 {
-    layer_ = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    ++gLayerChanges;
+}
+
+uint64_t SceneObject::LayerChanges()
+{
+    return gLayerChanges;
 }
 
 Component* SceneObject::GetComponentAt(int index) const
