@@ -238,37 +238,34 @@ void PhysicsWorld::SyncIn(float deltaTime)
                             rb->hasMoveRotation_ ? rb->moveRotation_ : FromBt(w.getRotation()));
         }
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
-    }
-    for (Collider* c : posedColliders_)
-    {
-        Transform* t = c->GetTransform();
-        Vector3 p = t->Position();
-        Quaternion r = t->Rotation();
-        if (p != c->lastPosition_ || r != c->lastRotation_)
-        {
-            impl_->SetColliderPose(*c->proxy_, p, r);
-            c->lastPosition_ = p;
-            c->lastRotation_ = r;
-        }
-    }
-    if (layersSeen_ == SceneObject::LayerChanges())
-        return;
-    layersSeen_ = SceneObject::LayerChanges();
-    for (Rigidbody* rb : bodies_)
-    {
         int layer = rb->GetSceneObject()->GetLayer();
         if (layer != rb->lastLayer_)
         {
-            impl_->SetBodyLayer(*rb->proxy_, layer);
+            impl_->SetBodyLayer(*proxy, layer);
             rb->lastLayer_ = layer;
         }
     }
     for (Collider* c : colliders_)
     {
-        int layer = c->GetSceneObject()->GetLayer();
+        ColliderProxy* proxy = c->proxy_;
+        SceneObject* object = c->GetSceneObject();
+        bool onBodyObject = c->body_ != nullptr && c->body_->GetSceneObject() == object;
+        if (!onBodyObject)
+        {
+            Transform* t = object->GetTransform();
+            Vector3 p = t->Position();
+            Quaternion r = t->Rotation();
+            if (p != c->lastPosition_ || r != c->lastRotation_)
+            {
+                impl_->SetColliderPose(*proxy, p, r);
+                c->lastPosition_ = p;
+                c->lastRotation_ = r;
+            }
+        }
+        int layer = object->GetLayer();
         if (layer != c->lastLayer_)
         {
-            impl_->SetColliderLayer(*c->proxy_, layer);
+            impl_->SetColliderLayer(*proxy, layer);
             c->lastLayer_ = layer;
         }
     }
@@ -296,9 +293,9 @@ void PhysicsWorld::SyncOut()
     if (!moved)
         return;
     // Colliders on child objects of a body moved with it; that is not a move of their own.
-    for (Collider* c : posedColliders_)
+    for (Collider* c : colliders_)
     {
-        if (c->body_ == nullptr)
+        if (c->body_ == nullptr || c->body_->GetSceneObject() == c->GetSceneObject())
             continue;
         Transform* t = c->GetTransform();
         c->lastPosition_ = t->Position();
@@ -309,23 +306,17 @@ void PhysicsWorld::SyncOut()
 void PhysicsWorld::Register(Collider* collider)
 {
     colliders_.push_back(collider);
-    if (collider->body_ == nullptr || collider->body_->GetSceneObject() != collider->GetSceneObject())
-        posedColliders_.push_back(collider);
-    layersSeen_ = UINT64_MAX;
 }
 
 void PhysicsWorld::Unregister(Collider* collider)
 {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), collider), colliders_.end());
-    posedColliders_.erase(std::remove(posedColliders_.begin(), posedColliders_.end(), collider),
-                          posedColliders_.end());
 }
 
 void PhysicsWorld::Register(Rigidbody* body)
 {
     bodies_.push_back(body);
     ++bodyEpoch_;
-    layersSeen_ = UINT64_MAX;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body)

@@ -77,12 +77,7 @@ private:
     std::unique_ptr<PhysicsWorldImpl> impl_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::vector<Collider*> colliders_;
-    // The colliders not on their body's own object (static ones, and those on child objects of a body):
-    // the only ones whose pose the step reads. A collider's body is set before it registers.
-    std::vector<Collider*> posedColliders_;
     std::vector<Rigidbody*> bodies_;
-    // Layers are compared only after some object's layer changed (or something registered).
-    uint64_t layersSeen_ = UINT64_MAX;
     std::vector<Joint*> joints_;
     PhysicsWorld* previous_ = nullptr;
     bool autoSimulation_ = true;

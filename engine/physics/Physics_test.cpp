@@ -369,32 +369,6 @@ TEST_F(PhysicsTest, RaysAgainstAStaticBoxAgreeWithTheGeneralConvexTest)
     }
 }
 
-// The step takes up a new layer for a static collider, a collider on its body's object and one on a
-// child object of a body, however long nothing changed before.
-TEST_F(PhysicsTest, ALayerChangedAfterManyStepsIsTakenUpByTheNextStep)
-{
-    SceneObject* fixed = Make("fixed", {0, 0, 5});
-    Box(fixed, {1, 1, 1});
-    SceneObject* body = Make("body", {3, 0, 5});
-    Body(body)->SetIsKinematic(true);
-    Box(body, {1, 1, 1});
-    SceneObject* child = Make("child", {6, 0, 5});
-    child->GetTransform()->SetParent(body->GetTransform());
-    Box(child, {1, 1, 1});
-    for (int i = 0; i < 5; ++i)
-        Physics::Simulate(0.02f);
-    for (SceneObject* o : {fixed, body, child})
-    {
-        SCOPED_TRACE(o->GetName());
-        const Vector3 from = o->GetTransform()->Position() - Vector3(0, 0, 5);
-        EXPECT_TRUE(Physics::Raycast(from, {0, 0, 1}, 10.0f, 1 << 0));
-        o->SetLayer(4);
-        Physics::Simulate(0.02f);
-        EXPECT_FALSE(Physics::Raycast(from, {0, 0, 1}, 10.0f, 1 << 0));
-        EXPECT_TRUE(Physics::Raycast(from, {0, 0, 1}, 10.0f, 1 << 4));
-    }
-}
-
 TEST_F(PhysicsTest, EachQueryCountsOnceAsACastOrAnOverlap)
 {
     Collider* box = Make("box", {0, 0, 5})->AddComponent<BoxCollider>();

@@ -40,23 +40,9 @@ SceneObject* SceneObject::Create(std::string_view name, Scene* scene)
     return object;
 }
 
-namespace
-{
-uint64_t gLayerChanges = 0;
-}
-
 void SceneObject::SetLayer(int layer)
 {
-    layer = std::clamp(layer, 0, 31);
-    if (layer == layer_)
-        return;
-    layer_ = layer;
-    ++gLayerChanges;
-}
-
-uint64_t SceneObject::LayerChanges()
-{
-    return gLayerChanges;
+    layer_ = std::clamp(layer, 0, 31);
 }
 
 Component* SceneObject::GetComponentAt(int index) const

@@ -40,8 +40,6 @@ public:
     // 0..31; values outside are clamped.
     int GetLayer() const { return layer_; }
     void SetLayer(int layer);
-    // How many times any object's layer has changed: lets a per-step check of layers skip its walk.
-    static uint64_t LayerChanges();
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
