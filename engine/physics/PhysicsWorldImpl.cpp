@@ -85,12 +85,6 @@ public:
                              *static_cast<const btBoxShape*>(shapeA), poseA, true, out);
             return;
         }
-        if (Core coreA, coreB; CoreOf(*shapeA, poseA, coreA) && CoreOf(*shapeB, poseB, coreB) &&
-                               (coreA.Point() || coreB.Point()))
-        {
-            CoresApart(coreA, coreB, poseB, out);
-            return;
-        }
         const btScalar margins = shapeA->getMarginNonVirtual() + shapeB->getMarginNonVirtual();
         btGjkEpaSolver2::sResults result;
         btVector3 normalOnB(0, 1, 0);
@@ -118,60 +112,6 @@ public:
     }
 
 private:
-    // A sphere's or a capsule's core (its centre or its segment) and the radius around it.
-    struct Core
-    {
-        btVector3 a;
-        btVector3 b;
-        btScalar radius;
-        bool Point() const { return a == b; }
-    };
-
-    static bool CoreOf(const btConvexShape& shape, const btTransform& pose, Core& core)
-    {
-        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        {
-            core = {pose.getOrigin(), pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius()};
-            return true;
-        }
-        if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE)
-        {
-            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            const btVector3 half = pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-            core = {pose.getOrigin() - half, pose.getOrigin() + half, capsule.getRadius()};
-            return true;
-        }
-        return false;
-    }
-
-    // Sphere against sphere or capsule (the sensor spheres against the characters' capsules): the
-    // nearest points of the cores, reported as the general distance query reports them.
-    static void CoresApart(const Core& coreA, const Core& coreB, const btTransform& poseB, btManifoldResult* out)
-    {
-        const bool pointA = coreA.Point();
-        const btVector3 point = pointA ? coreA.a : coreB.a;
-        const Core& segment = pointA ? coreB : coreA;
-        const btVector3 along = segment.b - segment.a;
-        const btScalar length2 = along.length2();
-        const btScalar t = length2 > SIMD_EPSILON ? btClamped((point - segment.a).dot(along) / length2, btScalar(0),
-                                                              btScalar(1))
-                                                  : btScalar(0);
-        const btVector3 nearest = segment.a + along * t;
-        const btVector3 onA = pointA ? point : nearest;
-        const btVector3 onB = pointA ? nearest : point;
-        const btScalar margins = coreA.radius + coreB.radius;
-        const btVector3 apart = onA - onB;
-        const btScalar distance = apart.length();
-        if (distance < SIMD_EPSILON)
-        {
-            // Cores that meet: as deep as both radii, facing up, at B's origin.
-            out->addContactPoint(btVector3(0, 1, 0), poseB.getOrigin(), -margins);
-            return;
-        }
-        const btVector3 normalOnB = apart / distance;
-        out->addContactPoint(normalOnB, onB + normalOnB * coreB.radius, distance - margins);
-    }
-
     // The most common trigger pair (sensor spheres and box volumes) in closed form.
     static void SphereAgainstBox(const btSphereShape& sphere, const btTransform& spherePose, const btBoxShape& box,
                                  const btTransform& boxPose, bool sphereIsB, btManifoldResult* out)

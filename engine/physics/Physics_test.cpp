@@ -2,7 +2,6 @@
 
 #include "engine/loop/EngineTest.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -154,63 +153,6 @@ TEST_F(PhysicsTest, TriggerSequenceAndExitWhenTheVolumeIsDisabled)
     std::vector<std::string> expectedBall{"trigger enter volume", "trigger stay", "trigger exit volume"};
     EXPECT_EQ(volumeLog->log, expectedVolume);
     EXPECT_EQ(ballLog->log, expectedBall);
-}
-
-// Sensor spheres meet capsules and other spheres along the nearest points of their cores (a capsule's
-// segment along its own axis): beside the side, past the end caps, at an angle.
-TEST_F(PhysicsTest, ASensorSphereTouchesACapsuleOrASphereOnlyWhereTheyOverlap)
-{
-    struct Case
-    {
-        const char* what;
-        int direction;       // the capsule's axis; -1 for a sphere of radius 0.5 instead
-        // The capsule (radius 0.5, height 3: a segment of 2) or the sphere sits at the origin, turned 30
-        // degrees about z; the sensor's radius is 0.4, so they touch nearer than 0.9.
-        Vector3 sensorAt;
-        bool touches;
-    };
-    const Case cases[] = {
-        {"beside the side", 1, {0.543f, 0.66f, 0.0f}, true},        // 0.8 from the segment
-        {"clear of the side", 1, {0.716f, 0.76f, 0.0f}, false},     // 1.0
-        {"above the top cap", 1, {-0.9f, 1.559f, 0.0f}, true},      // 0.8 past its end
-        {"clear of the top cap", 1, {-1.0f, 1.732f, 0.0f}, false},  // 1.0 past its end
-        {"along an x capsule", 0, {1.559f, 0.9f, 0.0f}, true},
-        {"where a y capsule's cap would be", 0, {-0.9f, 1.559f, 0.0f}, false},
-        {"beside a z capsule's end", 2, {0.0f, 0.3f, 1.7f}, true},
-        {"clear of a z capsule's end", 2, {0.0f, 0.3f, 2.0f}, false},
-        {"sphere in reach", -1, {0.0f, 0.0f, 0.8f}, true},
-        {"sphere out of reach", -1, {0.0f, 0.0f, 1.0f}, false},
-        {"at the core", 1, {0.0f, 0.5f, 0.0f}, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        SceneObject* character = Make("character", {0, 0, 0});
-        character->GetTransform()->SetRotation(Quaternion::Euler({0.0f, 0.0f, 30.0f}));
-        Body(character)->SetIsKinematic(true);
-        if (c.direction >= 0)
-        {
-            auto* capsule = character->AddComponent<CapsuleCollider>();
-            capsule->SetRadius(0.5f);
-            capsule->SetHeight(3.0f);
-            capsule->SetDirection(c.direction);
-        }
-        else
-        {
-            character->AddComponent<SphereCollider>()->SetRadius(0.5f);
-        }
-        SceneObject* sensor = Make("sensor", c.sensorAt);
-        auto* sphere = sensor->AddComponent<SphereCollider>();
-        sphere->SetRadius(0.4f);
-        sphere->SetIsTrigger(true);
-        auto* log = sensor->AddComponent<Recorder>();
-        Physics::Simulate(0.02f);
-        const bool entered = !log->log.empty() && log->log.front() == "trigger enter character";
-        EXPECT_EQ(entered, c.touches);
-        Object::DestroyImmediate(character);
-        Object::DestroyImmediate(sensor);
-        Physics::Simulate(0.02f);
-    }
 }
 
 // Trigger phases go only to components that listen; one added while the pair is already touching gets
