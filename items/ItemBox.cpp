@@ -78,7 +78,7 @@ void ItemBox::UpdateGearOrientation(float deltaTime)
     }
     // The turn is only shown (the presentation copies it); a battle server shows nothing.
     Engine::SceneObject* root = PY_root.Get();
-    if (root != nullptr && Corvid::Network::NetworkBehaviorAdapter::RuntimeType != RuntimeType::server)
+    if (root != nullptr && !isServerOnly())
     {
         Engine::Transform* turned = root->GetTransform();
         turned->SetRotation(Engine::Quaternion::AngleAxis(kTurnSpeed * deltaTime, Engine::Vector3::Up()) *
