@@ -227,7 +227,7 @@ void PhysicsWorld::SyncIn(float deltaTime)
             if (rb->isKinematic_)
                 impl_->MoveBody(*proxy, p, r);
             else
-                impl_->TeleportBody(*proxy, p, r);
+                impl_->TeleportBody(*proxy, p, r, deltaTime > 0.0f);
             rb->lastPosition_ = p;
             rb->lastRotation_ = r;
         }

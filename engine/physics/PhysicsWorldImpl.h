@@ -97,7 +97,8 @@ public:
     void SetBodyDrag(BodyProxy& body, float drag, float angularDrag);
     void SetBodyDetectionMode(BodyProxy& body, int mode);
     void SetBodyLayer(BodyProxy& body, int layer);
-    void TeleportBody(BodyProxy& body, Vector3 position, Quaternion rotation);
+    // `stepFollows`: the step comes next and recomputes an awake body's bounds itself.
+    void TeleportBody(BodyProxy& body, Vector3 position, Quaternion rotation, bool stepFollows = false);
     void MoveBody(BodyProxy& body, Vector3 position, Quaternion rotation);
     void UpdateFollowers(BodyProxy& body);
     // Puts the body into the Bullet world (a joint that holds it keeps it there; a kinematic body

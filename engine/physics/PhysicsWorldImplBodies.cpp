@@ -228,7 +228,7 @@ void PhysicsWorldImpl::SetBodyDetectionMode(BodyProxy& b, int mode)
     b.body->setCcdSweptSphereRadius(smallest * 0.2f);
 }
 
-void PhysicsWorldImpl::TeleportBody(BodyProxy& b, Vector3 position, Quaternion rotation)
+void PhysicsWorldImpl::TeleportBody(BodyProxy& b, Vector3 position, Quaternion rotation, bool stepFollows)
 {
     btTransform t = ToBt(position, rotation.Normalized());
     b.body->setWorldTransform(t);
@@ -236,7 +236,7 @@ void PhysicsWorldImpl::TeleportBody(BodyProxy& b, Vector3 position, Quaternion r
     b.hasMoveTarget = false;
     if (!b.kinematic)
         b.body->activate(true);
-    if (b.inWorld)
+    if (b.inWorld && !(stepFollows && b.body->isActive()))
         world_->updateSingleAabb(b.body.get());
     UpdateFollowers(b);
 }

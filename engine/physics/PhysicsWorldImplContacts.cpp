@@ -223,14 +223,25 @@ void PhysicsWorldImpl::CleanPairs(btCollisionObject* object)
 {
     if (object == nullptr || object->getBroadphaseHandle() == nullptr)
         return;
-    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
-                                                                dispatcher_.get());
-    // A cleaned pair is found again at the next step only if one side is awake; followers always
-    // are, a body may be resting.
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    // A cleaned pair is tested again at the next step only if one side is awake; followers always
+    // are, a body may be resting. The static colliders in its pairs wake for that step (the pairs stay
+    // in the cache; only their algorithms go), the rest of the level sleeps on.
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        btBroadphasePair& pair = pairs[i];
+        if (pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy)
+            continue;
+        cache->cleanOverlappingPair(pair, dispatcher_.get());
+        const btBroadphaseProxy* other = pair.m_pProxy0 == proxy ? pair.m_pProxy1 : pair.m_pProxy0;
+        const auto* otherObject = static_cast<const btCollisionObject*>(other->m_clientObject);
+        if (otherObject->getUserIndex() == static_cast<int>(ObjectKind::Collider))
+            WakeStatic(*static_cast<ColliderProxy*>(otherObject->getUserPointer()));
+    }
     if (object->getUserIndex() == static_cast<int>(ObjectKind::Collider))
         WakeStatic(*static_cast<ColliderProxy*>(object->getUserPointer()));
-    else
-        WakeAllStatics();
 }
 
 void PhysicsWorldImpl::CleanAllPairs()

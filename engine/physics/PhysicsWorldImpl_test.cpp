@@ -554,6 +554,34 @@ TEST(PhysicsWorldImplTest, SwitchingLayerCollisionOffStopsAnExistingContact)
     EXPECT_LT(body->body->getWorldTransform().getOrigin().y(), 0.0f);
 }
 
+TEST(PhysicsWorldImplTest, ALayerChangeOfARestingBodyWakesOnlyTheStaticsItTouches)
+{
+    PhysicsWorldImpl world;
+    ColliderProxy* floor = StaticAt(world, Box({10, 1, 10}), {0, -0.5f, 0}, 10);
+    ColliderProxy* far = StaticAt(world, Box({1, 1, 1}), {50, 0.5f, 0}, 10);
+    BodyProxy* body = world.CreateBody(nullptr, 8, {0, 0.5f, 0}, Quaternion::Identity());
+    ColliderProxy* box = world.CreateCollider(nullptr, Box({1, 1, 1}), 8, false, {}, body, {0, 0.5f, 0},
+                                              Quaternion::Identity());
+    for (int i = 0; i < 300 && body->body->isActive(); ++i)
+        world.Step(0.02f);
+    ASSERT_FALSE(body->body->isActive()) << "the box never came to rest";
+
+    world.SetBodyLayer(*body, 9);
+    EXPECT_EQ(floor->object->getActivationState(), ACTIVE_TAG);
+    EXPECT_EQ(far->object->getActivationState(), ISLAND_SLEEPING);
+    world.Step(0.02f);
+    // The resting contact goes on through the change: no exit, and the pair is still reported.
+    bool stays = false;
+    for (const PairEvent& e : world.Events())
+    {
+        EXPECT_NE(e.kind, PairEventKind::Exit);
+        stays = stays || (e.kind == PairEventKind::Stay && (e.a == box || e.b == box) &&
+                          (e.a == floor || e.b == floor));
+    }
+    EXPECT_TRUE(stays);
+    EXPECT_EQ(floor->object->getActivationState(), ISLAND_SLEEPING);
+}
+
 TEST(PhysicsWorldImplTest, BoxRestingOnPlaneHasContactPointsOnThePlane)
 {
     PhysicsWorldImpl world;

@@ -1,5 +1,7 @@
 #include "engine/physics/QueryBroadphase.h"
 
+#include <algorithm>
+
 namespace Engine
 {
 namespace
@@ -36,16 +38,27 @@ btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const 
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
                                                              collisionFilterGroup, collisionFilterMask, dispatcher);
     if (proxy != nullptr && IsSolid(userPtr))
-        solidLeaves_[proxy] = solid_.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    {
+        const auto id = static_cast<size_t>(proxy->m_uniqueId);
+        if (id >= solidLeaves_.size())
+            solidLeaves_.resize(std::max(id + 1, solidLeaves_.size() * 2), nullptr);
+        solidLeaves_[id] = solid_.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+    }
     return proxy;
+}
+
+btDbvtNode* QueryBroadphase::SolidLeaf(const btBroadphaseProxy* proxy) const
+{
+    const auto id = static_cast<size_t>(proxy->m_uniqueId);
+    return id < solidLeaves_.size() ? solidLeaves_[id] : nullptr;
 }
 
 void QueryBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher)
 {
-    if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end())
+    if (btDbvtNode* leaf = SolidLeaf(proxy))
     {
-        solid_.remove(it->second);
-        solidLeaves_.erase(it);
+        solid_.remove(leaf);
+        solidLeaves_[static_cast<size_t>(proxy->m_uniqueId)] = nullptr;
     }
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
@@ -55,11 +68,10 @@ void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
 {
     if (IsSolid(proxy->m_clientObject))
     {
-        if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end())
+        if (btDbvtNode* leaf = SolidLeaf(proxy))
         {
             // The same enlargement along the motion as the broadphase's own tree, so a moving body is
             // re-inserted every few steps.
-            btDbvtNode* leaf = it->second;
             btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
             if (Intersect(leaf->volume, volume))
             {

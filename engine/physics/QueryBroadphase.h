@@ -5,7 +5,7 @@
 // and refused them one by one.
 #include <btBulletDynamicsCommon.h>
 
-#include <unordered_map>
+#include <vector>
 
 namespace Engine
 {
@@ -34,8 +34,12 @@ public:
     const btDbvt& SolidTree() const { return solid_; }
 
 private:
+    btDbvtNode* SolidLeaf(const btBroadphaseProxy* proxy) const;
+
     btDbvt solid_;
-    std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> solidLeaves_;
+    // A solid proxy's leaf in `solid_`, by the proxy's unique id (ids are handed out in order and
+    // start again only when the broadphase is empty).
+    std::vector<btDbvtNode*> solidLeaves_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
     bool solidOnly_ = false;
 };
