@@ -4,7 +4,8 @@
 //
 // BM_Scene* run the scene as the game does, through components and Physics::Simulate (transform
 // sync, Bullet step, write-back, contact and trigger hooks); BM_Step* and BM_Query run the Bullet
-// layer alone.
+// layer alone. BM_SceneStepCrowd gives every character the 0.3 m trigger sphere under its body that a
+// battle's characters carry for the belts, and walks them on tight, turning paths, as at a race's start.
 #include "engine/loop/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Log.h"
@@ -274,8 +276,21 @@ BENCHMARK(BM_Query)
 
 // --- the scene as the game runs it ---
 
+// The belt sensor: a trigger sphere on a child object of the character, carried by its body.
+void AddBeltSensor(SceneObject* character)
+{
+    SceneObject* o = SceneObject::Create("sensor");
+    o->SetLayer(2);
+    o->GetTransform()->SetParent(character->GetTransform(), false);
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(0.3f);
+    sphere->SetCenter({0, -0.7f, 0});
+}
+
 struct ComponentScene
 {
+    bool crowd = false;
     std::unique_ptr<PhysicsWorld> world;
     std::vector<Rigidbody*> characters;
     std::vector<const Collider*> capsules;
@@ -283,7 +298,7 @@ struct ComponentScene
     std::array<Collider*, 16> found{};
     int step = 0;
 
-    ComponentScene()
+    explicit ComponentScene(bool crowd = false) : crowd(crowd)
     {
         Log::SetEchoToStderr(false);
         Runtime::Reset();
@@ -306,6 +321,8 @@ struct ComponentScene
             capsule->SetHeight(1.8f);
             characters.push_back(rb);
             capsules.push_back(capsule);
+            if (crowd)
+                AddBeltSensor(o);
         }
         for (int i = 0; i < kGear; ++i)
         {
@@ -341,7 +358,8 @@ struct ComponentScene
         for (size_t i = 0; i < characters.size(); ++i)
         {
             Rigidbody* rb = characters[i];
-            rb->SetVelocity(WalkVelocity(static_cast<int>(i), step, rb->Velocity().y));
+            // The crowd turns four times as fast: circles of 1.5 m.
+            rb->SetVelocity(WalkVelocity(static_cast<int>(i), crowd ? step * 4 : step, rb->Velocity().y));
         }
         for (size_t i = 0; i < movers.size(); ++i)
         {
@@ -386,6 +404,18 @@ void BM_SceneStep(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SceneStep)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneStepCrowd(benchmark::State& state)
+{
+    ComponentScene scene(true);
+    for (auto _ : state)
+        scene.Step(false);
+    state.counters["pairs"] = static_cast<double>(
+        scene.world->Impl().World().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SceneStepCrowd)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
