@@ -1,6 +1,7 @@
 #include "ui/avatar/AvatarParts.h"
 
 #include "engine/assets/FieldVisitor.h"
+#include "engine/camera/Camera.h"
 #include "engine/loop/Runtime.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Sprite.h"
@@ -23,16 +24,23 @@ void AvatarLODInfo::CheckUpdate(const std::array<Engine::SkinnedMeshRenderer*, 3
         skinList[i] = renderers[i];
     m_activeName = name;
     shouldUpdate = name == "dinosaur_lod1";
+    _allNamedHidden = false;
 }
 
 void AvatarLODInfo::OnActivated()
 {
     lastVisiableSMR = nullptr;
+    _allNamedHidden = false;
 }
 
 void AvatarLODInfo::OnFrame()
 {
     if (!shouldUpdate || m_activeName.empty())
+        return;
+    // Without a main camera nothing is visible: once every part carries the hidden name there is
+    // nothing to redo until a camera comes (a battle server never has one).
+    const bool anyCamera = Engine::Camera::Main() != nullptr;
+    if (!anyCamera && _allNamedHidden)
         return;
     if (Engine::SkinnedMeshRenderer* last = lastVisiableSMR.Get(); last != nullptr && last->IsVisible())
         return;
@@ -52,6 +60,7 @@ void AvatarLODInfo::OnFrame()
         else
             renderer->SetName("Temp");
     }
+    _allNamedHidden = !anyCamera;
 }
 
 // ---------------- AvatarCollector ----------------

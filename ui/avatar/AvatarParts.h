@@ -44,6 +44,9 @@ public:
     void CheckUpdate(const std::array<Engine::SkinnedMeshRenderer*, 3>& renderers, const std::string& name);
     void OnActivated() override;
     void OnFrame() override;
+
+private:
+    bool _allNamedHidden = false;
 };
 
 class AvatarCollector

@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/loop/Runtime.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -196,6 +198,36 @@ TEST_F(AvatarTest, BattleBuildsMakeFourLevelsAndASecondPartAddsToThem)
     EXPECT_EQ(AvatarCollector::CachedCount(), 0u);
     Frames(1);
     EXPECT_EQ(Engine::Object::FindObjectOfType<Engine::LODGroup>(), group);
+}
+
+TEST_F(AvatarTest, LevelNamesGoToTheSeenRendererOnlyWhileACameraLooks)
+{
+    Engine::SceneObject* avatar = Engine::SceneObject::Create("avatar");
+    std::array<Engine::SkinnedMeshRenderer*, 3> levels{};
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        Engine::SceneObject* o = Engine::SceneObject::Create("level");
+        o->GetTransform()->SetParent(avatar->GetTransform(), false);
+        o->GetTransform()->SetPosition({0, 0, 5});
+        levels[i] = o->AddComponent<Engine::SkinnedMeshRenderer>();
+        levels[i]->localBounds = {Engine::Vector3::Zero(), Engine::Vector3::One()};
+        levels[i]->SetEnabled(i == 1);
+    }
+    auto* lod = avatar->AddComponent<AvatarLODInfo>();
+    lod->CheckUpdate(levels, "dinosaur_lod1");
+    // No camera (a battle server): every level is hidden, and stays so frame after frame.
+    for (int frame = 0; frame < 3; ++frame)
+        lod->OnFrame();
+    for (Engine::SkinnedMeshRenderer* r : levels)
+        EXPECT_EQ(r->GetName(), "Temp");
+    // A camera comes: the one level it sees takes the name.
+    Engine::SceneObject* eye = Engine::SceneObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Engine::Camera>();
+    lod->OnFrame();
+    EXPECT_EQ(levels[0]->GetName(), "Temp");
+    EXPECT_EQ(levels[1]->GetName(), "dinosaur_lod1");
+    EXPECT_EQ(levels[2]->GetName(), "Temp");
 }
 
 TEST_F(AvatarTest, LobbyBuildsKeepTheFirstLevelOnly)
