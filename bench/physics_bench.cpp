@@ -4,8 +4,9 @@
 //
 // BM_Scene* run the scene as the game does, through components and Physics::Simulate (transform
 // sync, Bullet step, write-back, contact and trigger hooks); BM_Step* and BM_Query run the Bullet
-// layer alone. BM_SceneStepCrowd gives every character the 0.3 m trigger sphere under its body that a
-// battle's characters carry for the belts, and walks them on tight, turning paths, as at a race's start.
+// layer alone. BM_SceneStepCrowd stands the characters on a floor of boxes, as a race level's, gives
+// each the 0.3 m trigger sphere under its body that a battle's characters carry for the belts, and
+// walks them on tight, turning paths, as at a race's start.
 #include "engine/loop/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -305,9 +306,24 @@ struct ComponentScene
         world = std::make_unique<PhysicsWorld>();
         Physics::SetAutoSimulation(false);
 
-        SceneObject* level = SceneObject::Create("level");
-        level->SetLayer(kFloorLayer);
-        level->AddComponent<MeshCollider>()->SetSharedMesh(MakeLevel());
+        if (crowd)
+        {
+            // A race level's floor: boxes, 8 m a side.
+            for (int i = 0; i < 64; ++i)
+            {
+                SceneObject* tile = SceneObject::Create("floor");
+                tile->SetLayer(kFloorLayer);
+                tile->GetTransform()->SetPosition(
+                    {static_cast<float>(i % 8) * 8.0f - 28.0f, -0.5f, static_cast<float>(i / 8) * 8.0f - 28.0f});
+                tile->AddComponent<BoxCollider>()->SetSize({8.0f, 1.0f, 8.0f});
+            }
+        }
+        else
+        {
+            SceneObject* level = SceneObject::Create("level");
+            level->SetLayer(kFloorLayer);
+            level->AddComponent<MeshCollider>()->SetSharedMesh(MakeLevel());
+        }
 
         for (int i = 0; i < kCharacters; ++i)
         {
