@@ -39,6 +39,8 @@ constexpr float kStep = 0.02f;
 constexpr int kCharacterLayer = 8;
 constexpr int kGearLayer = 11;
 constexpr int kFloorLayer = 15;
+// The layer of trigger volumes that rays pass through ("Ignore Raycast").
+constexpr int kSensorLayer = 2;
 
 enum class GearKind
 {
@@ -281,7 +283,7 @@ BENCHMARK(BM_Query)
 void AddBeltSensor(SceneObject* character)
 {
     SceneObject* o = SceneObject::Create("sensor");
-    o->SetLayer(2);
+    o->SetLayer(kSensorLayer);
     o->GetTransform()->SetParent(character->GetTransform(), false);
     auto* sphere = o->AddComponent<SphereCollider>();
     sphere->SetIsTrigger(true);
@@ -401,35 +403,35 @@ struct ComponentScene
     }
 };
 
+// Steps the scene for the benchmark's loop and reports steps per second.
+void RunSteps(benchmark::State& state, ComponentScene& scene, bool queries)
+{
+    for (auto _ : state)
+        scene.Step(queries);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_SceneStepWithQueries(benchmark::State& state)
 {
     ComponentScene scene;
-    for (auto _ : state)
-        scene.Step(true);
-    state.counters["steps_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    RunSteps(state, scene, true);
 }
 BENCHMARK(BM_SceneStepWithQueries)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneStep(benchmark::State& state)
 {
     ComponentScene scene;
-    for (auto _ : state)
-        scene.Step(false);
-    state.counters["steps_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    RunSteps(state, scene, false);
 }
 BENCHMARK(BM_SceneStep)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneStepCrowd(benchmark::State& state)
 {
     ComponentScene scene(true);
-    for (auto _ : state)
-        scene.Step(false);
+    RunSteps(state, scene, false);
     state.counters["pairs"] = static_cast<double>(
         scene.world->Impl().World().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
-    state.counters["steps_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SceneStepCrowd)->Unit(benchmark::kMicrosecond);
 
