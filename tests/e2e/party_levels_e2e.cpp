@@ -250,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                  .finishEvent = "GrabLevel_finish",
                                                  .ruleFired = "ObstacleDevelop gate: group",
                                                  .playSeconds = 5},
+                                           // The hazard courses end when six are through: the sixth came 18 to 28 s
+                                           // into level 29 and 25 to 34 s into level 30 on a loaded machine, so
+                                           // their bounds leave room for a slower run.
                                            Level{.name = "hazards_29",
                                                  .id = 29,
                                                  .listsEveryone = true,
@@ -261,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                               "SameFrequency: Raft speeds up|"
                                                               "SeesawGear: Seesaw tilts under|"
                                                               "SlideFloor: Slide slides",
-                                                 .playSeconds = 30,
+                                                 .playSeconds = 60,
                                                  .arrivals = 6},
                                            Level{.name = "hazards_30",
                                                  .id = 30,
@@ -278,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                                                               "BoomerangTransmitterGear: BoomerangLauncher launched|"
                                                               "FountainGear: Fountain pushes|"
                                                               "IceSurface: IceFloor slides",
-                                                 .playSeconds = 40,
+                                                 .playSeconds = 70,
                                                  .arrivals = 6},
                                            // The two phones' racers get the flight item and its charges. Both
                                            // races run their scene's own clock; the play seconds only widen
