@@ -230,9 +230,11 @@ void PhysicsWorld::SyncIn(float deltaTime)
                 impl_->TeleportBody(*proxy, p, r, deltaTime > 0.0f);
             rb->lastPosition_ = p;
             rb->lastRotation_ = r;
+            rb->followsTransform_ = rb->isKinematic_;
         }
         else if (rb->hasMovePosition_ || rb->hasMoveRotation_)
         {
+            rb->followsTransform_ = false;
             const btTransform& w = proxy->body->getWorldTransform();
             impl_->MoveBody(*proxy, rb->hasMovePosition_ ? rb->movePosition_ : FromBt(w.getOrigin()),
                             rb->hasMoveRotation_ ? rb->moveRotation_ : FromBt(w.getRotation()));
@@ -277,7 +279,7 @@ void PhysicsWorld::SyncOut()
     for (Rigidbody* rb : bodies_)
     {
         const btRigidBody& body = *rb->proxy_->body;
-        if (!body.isActive())
+        if (!body.isActive() || (rb->isKinematic_ && rb->followsTransform_))
             continue;
         const btTransform& w = body.getWorldTransform();
         Vector3 p = FromBt(w.getOrigin());

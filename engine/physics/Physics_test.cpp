@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/loop/EngineTest.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -256,6 +257,36 @@ TEST_F(PhysicsTest, ChildCollidersCompoundOntoParentBody)
     Physics::Simulate(0.02f);
     // The child moves with the body.
     EXPECT_LT(child->GetTransform()->Position().y, 5.0f);
+}
+
+// A kinematic sensor on a child object of a moving body (a bot's trigger area) follows its transform:
+// the write-back after the step must leave it where its parent carried it, whichever of the two bodies
+// comes first.
+TEST_F(PhysicsTest, AKinematicBodyOnAMovingParentStaysAtItsOffset)
+{
+    SceneObject* runner = Make("runner", {0, 1, 0});
+    Box(runner, {1, 2, 1});
+    Rigidbody* body = Body(runner);
+    body->SetUseGravity(false);
+    SceneObject* sensor = Make("sensor", {0, 1, 1.5f});
+    sensor->GetTransform()->SetParent(runner->GetTransform());
+    auto* area = sensor->AddComponent<SphereCollider>();
+    area->SetIsTrigger(true);
+    Body(sensor)->SetIsKinematic(true);
+    const Vector3 offset = sensor->GetTransform()->LocalPosition();
+    for (int i = 0; i < 50; ++i)
+    {
+        body->SetVelocity(Quaternion::Euler(0, static_cast<float>(i) * 1.5f, 0) * Vector3{0, 0, 6});
+        body->SetAngularVelocity({0, 2, 0});
+        Physics::Simulate(0.02f);
+    }
+    EXPECT_GT(runner->GetTransform()->Position().Magnitude(), 3.0f) << "the runner moved";
+    const Vector3 local = sensor->GetTransform()->LocalPosition();
+    EXPECT_NEAR(local.x, offset.x, 1e-4f);
+    EXPECT_NEAR(local.y, offset.y, 1e-4f);
+    EXPECT_NEAR(local.z, offset.z, 1e-4f);
+    EXPECT_NEAR(Vector3::Distance(sensor->GetTransform()->Position(), runner->GetTransform()->Position()),
+                1.5f, 1e-4f);
 }
 
 // A static box answers rays in closed form; the same box on a body goes through Bullet's general convex

@@ -134,6 +134,10 @@ private:
     Vector3 lastPosition_;
     Quaternion lastRotation_;
     int lastLayer_ = 0;
+    // A kinematic body last moved to its transform's pose (not by MovePosition/MoveRotation): the
+    // step leaves it there, so nothing is written back, which would undo a move of its parent made
+    // earlier in the same write-back.
+    bool followsTransform_ = false;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     Vector3 movePosition_;

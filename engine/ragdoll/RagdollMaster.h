@@ -51,8 +51,10 @@ public:
     float upperBodyLooseBalanceDuration = 0.5f;
     // Most speed of a muscle body. A knock-back goes to every muscle as a velocity change (a character's
     // push is 100 units per second, more on the limbs) and adds to what the body already had, which
-    // would otherwise throw it hundreds of metres off the level.
-    float maxRigidbodyVelocity = 40.0f;
+    // would otherwise throw it hundreds of metres off the level; even 40 slid a pushed body 40 m down
+    // the course, past the next path switches or off the level's edge. A little above a run, so a
+    // character falls with its own speed.
+    float maxRigidbodyVelocity = 12.0f;
     float looseBalanceTimer = 0.0f;
     bool isInLooseBalanceRecovery = false;
     bool isFreezeByItem = false;
