@@ -10,6 +10,7 @@
 #include "bots/navigation/AiTriggerArea.h"
 #include "bots/navigation/WarningArea.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -133,9 +134,18 @@ TEST_F(BotContentTest, EachBotTemplateCarriesItsSensorAttackHabitAndWarningVolum
         ASSERT_NE(sensor, nullptr);
         EXPECT_NE(sensor->GetSceneObject(), bot);
         EXPECT_EQ(sensor->selfPlayer.Get(), bot->GetComponent<Player_AI>());
-        // Off the raycast layers, so that walkers do not stand on sensors, and on a kinematic body of
-        // its own, outside the character's.
-        EXPECT_EQ(sensor->GetSceneObject()->GetLayer(), 2);
+        // On the sensor layer: default queries pass through it, so that walkers do not stand on sensors,
+        // and it pairs with character bodies only (a carrier thrown on level 24 included), not with the
+        // floors, gear, ragdolls or other sensors it only counts out. On a kinematic body of its own,
+        // outside the character's.
+        const int layer = sensor->GetSceneObject()->GetLayer();
+        EXPECT_EQ(1 << layer, Engine::Physics::kSensorLayer);
+        EXPECT_EQ(Engine::Physics::kDefaultRaycastLayers & (1 << layer), 0);
+        EXPECT_FALSE(Engine::Physics::GetIgnoreLayerCollision(layer, bot->GetLayer()));
+        EXPECT_FALSE(Engine::Physics::GetIgnoreLayerCollision(layer, 17));
+        for (const char* other : {"Default", "Ignore Raycast", "Sensor", "Floor", "Gear", "Ragdoll", "Ground"})
+            EXPECT_TRUE(Engine::Physics::GetIgnoreLayerCollision(layer, Engine::PhysicsLayers::NameToLayer(other)))
+                << other;
         const auto* body = sensor->GetComponent<Engine::Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->IsKinematic());

@@ -36,7 +36,10 @@ class Physics
 {
 public:
     static constexpr int32_t kIgnoreRaycastLayer = 1 << 2;
-    static constexpr int32_t kDefaultRaycastLayers = ~kIgnoreRaycastLayer;
+    // Layer 3 holds sensors that only the layer table's pairs reach (a bot's view of the characters
+    // near it); like Ignore Raycast, queries with the default mask pass through it.
+    static constexpr int32_t kSensorLayer = 1 << 3;
+    static constexpr int32_t kDefaultRaycastLayers = ~(kIgnoreRaycastLayer | kSensorLayer);
     static constexpr int32_t kAllLayers = -1;
 
     // --- settings and stepping ---
