@@ -39,8 +39,8 @@ constexpr float kStep = 0.02f;
 constexpr int kCharacterLayer = 8;
 constexpr int kGearLayer = 11;
 constexpr int kFloorLayer = 15;
-// The layer of trigger volumes that rays pass through ("Ignore Raycast").
-constexpr int kSensorLayer = 2;
+// The layer of the characters' belt sensors ("Ignore Raycast": rays pass through it).
+constexpr int kBeltSensorLayer = 2;
 
 enum class GearKind
 {
@@ -283,7 +283,7 @@ BENCHMARK(BM_Query)
 void AddBeltSensor(SceneObject* character)
 {
     SceneObject* o = SceneObject::Create("sensor");
-    o->SetLayer(kSensorLayer);
+    o->SetLayer(kBeltSensorLayer);
     o->GetTransform()->SetParent(character->GetTransform(), false);
     auto* sphere = o->AddComponent<SphereCollider>();
     sphere->SetIsTrigger(true);
