@@ -180,18 +180,28 @@ private:
     const PhysicsWorldImpl& world_;
 };
 
+// Pairs the layer table refuses never enter the pair cache: a character's sensors overlap dozens of
+// objects of layers they ignore, and each such pair was walked and refused every step. A layer change
+// searches the object's pairs again (FindPairsAgain).
 class BroadphaseFilter : public btOverlapFilterCallback
 {
 public:
+    explicit BroadphaseFilter(const PhysicsWorldImpl& world) : world_(world) {}
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
     {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
             (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
             return false;
-        BodyProxy* b0 = BodyOfObject(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        BodyProxy* b1 = BodyOfObject(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        return b0 == nullptr || b0 != b1;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        BodyProxy* b0 = BodyOfObject(o0);
+        BodyProxy* b1 = BodyOfObject(o1);
+        return (b0 == nullptr || b0 != b1) && world_.LayersCollide(o0, o1);
     }
+
+private:
+    const PhysicsWorldImpl& world_;
 };
 
 // Where a ray from outside a box enters it, in the box's own space: the slab test. False when the ray
@@ -354,7 +364,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteredDispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<QueryBroadphase>();
-    broadphaseFilter_ = std::make_unique<BroadphaseFilter>();
+    broadphaseFilter_ = std::make_unique<BroadphaseFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(broadphaseFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     // Moving bounds are enlarged along their motion, so a moving body is re-inserted in the bounds

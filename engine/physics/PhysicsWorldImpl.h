@@ -161,6 +161,8 @@ public:
     bool Accepts(const ColliderProxy& collider, const QueryFilter& filter) const;
     bool AcceptsObject(const btCollisionObject* object, const QueryFilter& filter) const;
     bool NeedsCollision(const btCollisionObject* a, const btCollisionObject* b) const;
+    // The layer table's verdict on two objects, the one test the broadphase makes before it keeps a pair.
+    bool LayersCollide(const btCollisionObject* a, const btCollisionObject* b) const;
     // Whether the query shape at its pose overlaps one collider (the test Overlap makes per collider).
     bool OverlapsCollider(btCollisionObject& query, ColliderProxy& collider) const;
 
@@ -187,6 +189,9 @@ private:
     void RemoveBodyFromWorld(BodyProxy& body);
     void CleanPairs(btCollisionObject* object);
     void CleanAllPairs();
+    // Searches the bounds trees again for an object's pairs, which the broadphase left out while the
+    // layer table refused them.
+    void FindPairsAgain(btCollisionObject* object);
     void WakeStatic(ColliderProxy& collider);
     void WakeAllStatics();
     void SleepStatics();

@@ -152,6 +152,7 @@ void PhysicsWorldImpl::PlaceBody(BodyProxy& b)
 void PhysicsWorldImpl::SetBodyLayer(BodyProxy& b, int layer)
 {
     b.layer = layer;
+    FindPairsAgain(b.body.get());
     CleanPairs(b.body.get());
 }
 

@@ -324,6 +324,9 @@ void PhysicsWorldImpl::DestroyCollider(ColliderProxy* c, bool raiseExits)
 void PhysicsWorldImpl::SetColliderLayer(ColliderProxy& c, int layer)
 {
     c.layer = layer;
+    // A compound child pairs on its body's layer; only a collider object of its own pairs anew.
+    if (c.object)
+        FindPairsAgain(c.object.get());
     CleanPairs(c.object ? c.object.get() : (c.body ? c.body->body.get() : nullptr));
 }
 

@@ -21,7 +21,33 @@ void PhysicsWorldImpl::IgnoreLayerCollision(int a, int b, bool ignore)
     };
     set(a, b);
     set(b, a);
+    if (!ignore)
+    {
+        btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            const int layer = LayerOfObject(objects[i]);
+            if (layer == a || layer == b)
+                FindPairsAgain(objects[i]);
+        }
+    }
     CleanAllPairs();
+}
+
+bool PhysicsWorldImpl::LayersCollide(const btCollisionObject* a, const btCollisionObject* b) const
+{
+    return (layerMasks_[static_cast<size_t>(LayerOfObject(a) & 31)] & (1u << (LayerOfObject(b) & 31))) != 0;
+}
+
+void PhysicsWorldImpl::FindPairsAgain(btCollisionObject* object)
+{
+    btBroadphaseProxy* proxy = object != nullptr ? object->getBroadphaseHandle() : nullptr;
+    if (proxy == nullptr)
+        return;
+    // Bullet's forced update searches both bounds trees for the proxy's overlaps at once.
+    const btVector3 min = proxy->m_aabbMin;
+    const btVector3 max = proxy->m_aabbMax;
+    broadphase_->setAabbForceUpdate(proxy, min, max, dispatcher_.get());
 }
 
 bool PhysicsWorldImpl::GetIgnoreLayerCollision(int a, int b) const
@@ -93,7 +119,7 @@ bool PhysicsWorldImpl::NeedsCollision(const btCollisionObject* a, const btCollis
     Side sb = describe(b);
     if (sa.body != nullptr && sa.body == sb.body)
         return false;
-    if ((layerMasks_[static_cast<size_t>(sa.layer & 31)] & (1u << (sb.layer & 31))) == 0)
+    if (!LayersCollide(a, b))
         return false;
     if (!sa.trigger && !sb.trigger)
     {

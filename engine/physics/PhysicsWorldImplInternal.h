@@ -40,6 +40,14 @@ inline ColliderProxy* ResolveObject(const btCollisionObject* object, int childIn
     return nullptr;
 }
 
+// A body pairs on its own object's layer, a collider object on its collider's.
+inline int LayerOfObject(const btCollisionObject* object)
+{
+    if (object->getUserIndex() == static_cast<int>(ObjectKind::Body))
+        return static_cast<const BodyProxy*>(object->getUserPointer())->layer;
+    return static_cast<const ColliderProxy*>(object->getUserPointer())->layer;
+}
+
 inline Vector3 AbsScale(Vector3 s)
 {
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};

@@ -582,6 +582,48 @@ TEST(PhysicsWorldImplTest, ALayerChangeOfARestingBodyWakesOnlyTheStaticsItTouche
     EXPECT_EQ(floor->object->getActivationState(), ISLAND_SLEEPING);
 }
 
+// The broadphase keeps no pair the layer table refuses, so a change that lets two overlapping objects
+// meet must find their pair again, whichever side changed and however.
+TEST(PhysicsWorldImplTest, ObjectsThatOverlapWhileTheirLayersIgnoreEachOtherMeetOnceTheyMayCollide)
+{
+    enum class Change
+    {
+        BodyLayer,
+        VolumeLayer,
+        LayerTable,
+    };
+    for (Change change : {Change::BodyLayer, Change::VolumeLayer, Change::LayerTable})
+    {
+        PhysicsWorldImpl world;
+        world.IgnoreLayerCollision(5, 12, true);
+        ColliderProxy* volume = StaticAt(world, Box({4, 4, 4}), {0, 0, 0}, 5, true);
+        BodyProxy* body = world.CreateBody(nullptr, 12, {0, 0, 0}, Quaternion::Identity());
+        world.SetBodyKinematic(*body, true);
+        ColliderProxy* box =
+            world.CreateCollider(nullptr, Box({1, 1, 1}), 12, false, {}, body, {0, 0, 0}, Quaternion::Identity());
+        auto entered = [&]
+        {
+            for (const PairEvent& e : world.Events())
+                if (e.kind == PairEventKind::Enter && (e.a == box || e.b == box) && (e.a == volume || e.b == volume))
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 5; ++i)
+        {
+            world.Step(0.02f);
+            ASSERT_FALSE(entered()) << static_cast<int>(change);
+        }
+        if (change == Change::BodyLayer)
+            world.SetBodyLayer(*body, 8);
+        else if (change == Change::VolumeLayer)
+            world.SetColliderLayer(*volume, 8);
+        else
+            world.IgnoreLayerCollision(5, 12, false);
+        world.Step(0.02f);
+        EXPECT_TRUE(entered()) << static_cast<int>(change);
+    }
+}
+
 TEST(PhysicsWorldImplTest, BoxRestingOnPlaneHasContactPointsOnThePlane)
 {
     PhysicsWorldImpl world;
