@@ -43,10 +43,113 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
-// A trigger only needs to know whether two shapes touch. GJK alone answers that; the general convex
+// Writes the contact point of two convex shapes that touch, for a trigger pair: the point on B, B's normal
+// towards A and the gap (negative inside). Points farther apart than the breaking threshold are dropped by
+// the result, as the general algorithm does. GJK answers whether the shapes touch; the general convex
 // algorithm also runs EPA for the penetration depth, which it needs whenever a shape is inside a trigger
-// volume, the common case, and which dominated the server's collision detection. The one contact point
-// written keeps the manifold bookkeeping (enter, stay, exit) as it was; trigger events read no points.
+// volume, the common case. Sensor spheres against boxes, spheres and capsules (every character's) are
+// answered in closed form.
+class TriggerTouch
+{
+public:
+    static void Test(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                     const btTransform& poseB, btManifoldResult* out)
+    {
+        const int typeA = a.getShapeType();
+        const int typeB = b.getShapeType();
+        if (typeA == SPHERE_SHAPE_PROXYTYPE || typeB == SPHERE_SHAPE_PROXYTYPE)
+        {
+            const bool sphereIsB = typeA != SPHERE_SHAPE_PROXYTYPE;
+            const auto& sphere = static_cast<const btSphereShape&>(sphereIsB ? b : a);
+            const btTransform& spherePose = sphereIsB ? poseB : poseA;
+            const btConvexShape& other = sphereIsB ? a : b;
+            const btTransform& otherPose = sphereIsB ? poseA : poseB;
+            switch (other.getShapeType())
+            {
+            case BOX_SHAPE_PROXYTYPE:
+                SphereAgainstBox(sphere, spherePose, static_cast<const btBoxShape&>(other), otherPose, sphereIsB,
+                                 out);
+                return;
+            case SPHERE_SHAPE_PROXYTYPE:
+                SphereAgainstSegment(sphere, spherePose.getOrigin(), otherPose.getOrigin(), otherPose.getOrigin(),
+                                     static_cast<const btSphereShape&>(other).getRadius(), sphereIsB, out);
+                return;
+            case CAPSULE_SHAPE_PROXYTYPE:
+            {
+                const auto& capsule = static_cast<const btCapsuleShape&>(other);
+                const btVector3 axis = otherPose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+                SphereAgainstSegment(sphere, spherePose.getOrigin(), otherPose.getOrigin() - axis,
+                                     otherPose.getOrigin() + axis, capsule.getRadius(), sphereIsB, out);
+                return;
+            }
+            default:
+                break;
+            }
+        }
+        const btScalar margins = a.getMarginNonVirtual() + b.getMarginNonVirtual();
+        btGjkEpaSolver2::sResults result;
+        btVector3 normalOnB(0, 1, 0);
+        btVector3 pointOnB = poseB.getOrigin();
+        btScalar gap = -margins;
+        // Without margins the shapes are their cores (a sphere its centre, a capsule its segment).
+        if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, poseA.getOrigin() - poseB.getOrigin(), result))
+        {
+            gap = result.distance - margins;
+            normalOnB = result.normal;
+            pointOnB = result.witnesses[1] + normalOnB * b.getMarginNonVirtual();
+        }
+        else if (result.status != btGjkEpaSolver2::sResults::Penetrating)
+        {
+            return;
+        }
+        out->addContactPoint(normalOnB, pointOnB, gap);
+    }
+
+private:
+    static void SphereAgainstBox(const btSphereShape& sphere, const btTransform& spherePose, const btBoxShape& box,
+                                 const btTransform& boxPose, bool sphereIsB, btManifoldResult* out)
+    {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 centre = boxPose.invXform(spherePose.getOrigin());
+        btVector3 nearest = centre;
+        nearest.setMax(-half);
+        nearest.setMin(half);
+        const btVector3 offset = centre - nearest;
+        const btScalar length = offset.length();
+        const btScalar radius = sphere.getRadius();
+        // A centre inside the box touches whatever the direction.
+        const btVector3 outward = length > SIMD_EPSILON ? boxPose.getBasis() * (offset / length) : btVector3(0, 1, 0);
+        const btScalar gap = length > SIMD_EPSILON ? length - radius : -radius;
+        const btVector3 onBox = boxPose(nearest);
+        if (sphereIsB)
+            out->addContactPoint(-outward, spherePose.getOrigin() - outward * radius, gap);
+        else
+            out->addContactPoint(outward, onBox, gap);
+    }
+
+    // A sphere against the points within `radius` of the segment from `p0` to `p1` (a capsule, or a
+    // sphere when the two ends meet).
+    static void SphereAgainstSegment(const btSphereShape& sphere, const btVector3& centre, const btVector3& p0,
+                                     const btVector3& p1, btScalar radius, bool sphereIsB, btManifoldResult* out)
+    {
+        const btVector3 segment = p1 - p0;
+        const btScalar length2 = segment.length2();
+        btScalar t = length2 > SIMD_EPSILON ? (centre - p0).dot(segment) / length2 : 0;
+        t = btClamped(t, btScalar(0), btScalar(1));
+        const btVector3 nearest = p0 + segment * t;
+        const btVector3 offset = centre - nearest;
+        const btScalar length = offset.length();
+        const btVector3 outward = length > SIMD_EPSILON ? offset / length : btVector3(0, 1, 0);
+        const btScalar gap = length - radius - sphere.getRadius();
+        if (sphereIsB)
+            out->addContactPoint(-outward, centre - outward * sphere.getRadius(), gap);
+        else
+            out->addContactPoint(outward, nearest + outward * radius, gap);
+    }
+};
+
+// A trigger pair of two convex shapes: whether they touch, nothing more. The one contact point written
+// keeps the manifold bookkeeping (enter, stay, exit) as it was; trigger events read no points.
 class TriggerOverlapAlgorithm : public btActivatingCollisionAlgorithm
 {
 public:
@@ -69,40 +172,8 @@ public:
         out->setPersistentManifold(manifold_);
         if (ownManifold_)
             manifold_->clearManifold();
-        const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
-        const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
-        const btTransform& poseA = a->getWorldTransform();
-        const btTransform& poseB = b->getWorldTransform();
-        if (shapeA->getShapeType() == SPHERE_SHAPE_PROXYTYPE && shapeB->getShapeType() == BOX_SHAPE_PROXYTYPE)
-        {
-            SphereAgainstBox(*static_cast<const btSphereShape*>(shapeA), poseA,
-                             *static_cast<const btBoxShape*>(shapeB), poseB, false, out);
-            return;
-        }
-        if (shapeA->getShapeType() == BOX_SHAPE_PROXYTYPE && shapeB->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        {
-            SphereAgainstBox(*static_cast<const btSphereShape*>(shapeB), poseB,
-                             *static_cast<const btBoxShape*>(shapeA), poseA, true, out);
-            return;
-        }
-        const btScalar margins = shapeA->getMarginNonVirtual() + shapeB->getMarginNonVirtual();
-        btGjkEpaSolver2::sResults result;
-        btVector3 normalOnB(0, 1, 0);
-        btVector3 pointOnB = poseB.getOrigin();
-        btScalar gap = -margins;
-        // Without margins the shapes are their cores (a sphere its centre, a capsule its segment).
-        if (btGjkEpaSolver2::Distance(shapeA, poseA, shapeB, poseB, poseA.getOrigin() - poseB.getOrigin(), result))
-        {
-            gap = result.distance - margins;
-            normalOnB = result.normal;
-            pointOnB = result.witnesses[1] + normalOnB * shapeB->getMarginNonVirtual();
-        }
-        else if (result.status != btGjkEpaSolver2::sResults::Penetrating)
-        {
-            return;
-        }
-        // Points farther apart than the breaking threshold are dropped here, as the general algorithm does.
-        out->addContactPoint(normalOnB, pointOnB, gap);
+        TriggerTouch::Test(*static_cast<const btConvexShape*>(a->getCollisionShape()), a->getWorldTransform(),
+                           *static_cast<const btConvexShape*>(b->getCollisionShape()), b->getWorldTransform(), out);
     }
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -111,37 +182,105 @@ public:
         return 1;
     }
 
-private:
-    // The most common trigger pair (sensor spheres and box volumes) in closed form.
-    static void SphereAgainstBox(const btSphereShape& sphere, const btTransform& spherePose, const btBoxShape& box,
-                                 const btTransform& boxPose, bool sphereIsB, btManifoldResult* out)
-    {
-        const btVector3 half = box.getHalfExtentsWithMargin();
-        const btVector3 centre = boxPose.invXform(spherePose.getOrigin());
-        btVector3 nearest = centre;
-        nearest.setMax(-half);
-        nearest.setMin(half);
-        const btVector3 offset = centre - nearest;
-        const btScalar length = offset.length();
-        const btScalar radius = sphere.getRadius();
-        // A centre inside the box touches whatever the direction.
-        const btVector3 outward = length > SIMD_EPSILON ? boxPose.getBasis() * (offset / length) : btVector3(0, 1, 0);
-        const btScalar gap = length > SIMD_EPSILON ? length - radius : -radius;
-        const btVector3 onBox = boxPose(nearest);
-        if (sphereIsB)
-            out->addContactPoint(-outward, spherePose.getOrigin() - outward * radius, gap);
-        else
-            out->addContactPoint(outward, onBox, gap);
-    }
-
     void getAllContactManifolds(btManifoldArray& manifolds) override
     {
         if (manifold_ != nullptr && ownManifold_)
             manifolds.push_back(manifold_);
     }
 
+private:
     btPersistentManifold* manifold_;
     bool ownManifold_;
+};
+
+// A trigger shape against a body's compound of convex colliders (a sensor against a character), child by
+// child into one manifold: Bullet's compound algorithm keeps an algorithm and a manifold per child and
+// refreshes them every step, which cost more than the tests. A change of the compound's children cleans
+// the body's pairs (RebuildBody), so the algorithm never meets children it was not made for.
+class TriggerCompoundAlgorithm : public btActivatingCollisionAlgorithm
+{
+public:
+    TriggerCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+                             const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b)
+    {
+    }
+    ~TriggerCompoundAlgorithm() override
+    {
+        if (manifold_ != nullptr)
+            m_dispatcher->releaseManifold(manifold_);
+    }
+
+    // Whether the pair suits this algorithm: a convex shape against a compound of convex children.
+    static bool Suits(const btCollisionShape* shape, const btCollisionShape* compound)
+    {
+        if (!shape->isConvex() || !compound->isCompound())
+            return false;
+        const auto* c = static_cast<const btCompoundShape*>(compound);
+        for (int i = 0; i < c->getNumChildShapes(); ++i)
+            if (!c->getChildShape(i)->isConvex())
+                return false;
+        return true;
+    }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo&, btManifoldResult* out) override
+    {
+        if (manifold_ == nullptr)
+            manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        out->setPersistentManifold(manifold_);
+        manifold_->clearManifold();
+        const bool compoundIsA = a->getCollisionShape()->isCompound();
+        const btCollisionObjectWrapper* compoundWrap = compoundIsA ? a : b;
+        const btCollisionObjectWrapper* otherWrap = compoundIsA ? b : a;
+        const auto& compound = *static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+        const auto& other = *static_cast<const btConvexShape*>(otherWrap->getCollisionShape());
+        const btTransform& compoundPose = compoundWrap->getWorldTransform();
+        const btTransform& otherPose = otherWrap->getWorldTransform();
+        const int children = compound.getNumChildShapes();
+        btVector3 otherMin;
+        btVector3 otherMax;
+        if (children > 1)
+            other.getAabb(otherPose, otherMin, otherMax);
+        for (int i = 0; i < children; ++i)
+        {
+            const auto& child = *static_cast<const btConvexShape*>(compound.getChildShape(i));
+            const btTransform childPose = compoundPose * compound.getChildTransform(i);
+            if (children > 1)
+            {
+                btVector3 childMin;
+                btVector3 childMax;
+                child.getAabb(childPose, childMin, childMax);
+                if (!TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax))
+                    continue;
+            }
+            if (compoundIsA)
+            {
+                out->setShapeIdentifiersA(-1, i);
+                TriggerTouch::Test(child, childPose, other, otherPose, out);
+            }
+            else
+            {
+                out->setShapeIdentifiersB(-1, i);
+                TriggerTouch::Test(other, otherPose, child, childPose, out);
+            }
+        }
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override
+    {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override
+    {
+        if (manifold_ != nullptr)
+            manifolds.push_back(manifold_);
+    }
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
 };
 
 class FilteredDispatcher : public btCollisionDispatcher
@@ -162,16 +301,26 @@ public:
                                         btPersistentManifold* shared, ebtDispatcherQueryType query) override
     {
         constexpr int kTrigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (query == BT_CONTACT_POINT_ALGORITHMS &&
+        if (query != BT_CONTACT_POINT_ALGORITHMS ||
             ((a->getCollisionObject()->getCollisionFlags() | b->getCollisionObject()->getCollisionFlags()) &
-             kTrigger) != 0 &&
-            a->getCollisionShape()->isConvex() && b->getCollisionShape()->isConvex())
+             kTrigger) == 0)
+            return btCollisionDispatcher::findAlgorithm(a, b, shared, query);
+        const btCollisionShape* shapeA = a->getCollisionShape();
+        const btCollisionShape* shapeB = b->getCollisionShape();
+        btCollisionAlgorithmConstructionInfo info;
+        info.m_dispatcher1 = this;
+        info.m_manifold = shared;
+        if (shapeA->isConvex() && shapeB->isConvex())
         {
-            btCollisionAlgorithmConstructionInfo info;
-            info.m_dispatcher1 = this;
-            info.m_manifold = shared;
             void* memory = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
             return new (memory) TriggerOverlapAlgorithm(shared, info, a, b);
+        }
+        // Only a pair of its own: a compound's child pairs share the compound's manifold.
+        if (shared == nullptr &&
+            (TriggerCompoundAlgorithm::Suits(shapeA, shapeB) || TriggerCompoundAlgorithm::Suits(shapeB, shapeA)))
+        {
+            void* memory = allocateCollisionAlgorithm(sizeof(TriggerCompoundAlgorithm));
+            return new (memory) TriggerCompoundAlgorithm(info, a, b);
         }
         return btCollisionDispatcher::findAlgorithm(a, b, shared, query);
     }

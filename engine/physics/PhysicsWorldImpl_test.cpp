@@ -181,6 +181,7 @@ TEST(PhysicsWorldImplTest, ATriggerTouchesExactlyTheShapesThatReachIntoIt)
         ShapeDesc other;
         Vector3 at;
         bool touches;
+        Vector3 turn{}; // the other body's rotation, in degrees
     };
     const Case cases[] = {
         {"sphere deep in a box", Box({10, 10, 10}), false, Sphere(0.3f), {1, 2, 0}, true},
@@ -191,6 +192,14 @@ TEST(PhysicsWorldImplTest, ATriggerTouchesExactlyTheShapesThatReachIntoIt)
         {"capsule end 5 cm above a box", Box({1, 1, 1}), false, Capsule(0.25f, 1), {0, 1.05f, 0}, false},
         {"sensor sphere in a solid box", Sphere(0.5f), true, Box({4, 1, 4}), {0, 0.8f, 0}, true},
         {"sensor sphere over a solid box", Sphere(0.5f), true, Box({4, 1, 4}), {0, 1.1f, 0}, false},
+        {"capsule side grazing a sphere", Sphere(1), false, Capsule(0.3f, 2), {1.299f, 0.5f, 0}, true},
+        {"capsule side 5 cm off a sphere", Sphere(1), false, Capsule(0.3f, 2), {1.35f, -0.5f, 0}, false},
+        {"capsule end into a sphere", Sphere(1), false, Capsule(0.3f, 2), {0, -1.95f, 0}, true},
+        {"capsule end 5 cm under a sphere", Sphere(1), false, Capsule(0.3f, 2), {0, -2.05f, 0}, false},
+        {"lying capsule end into a sphere", Sphere(1), false, Capsule(0.3f, 2), {1.99f, 0, 0}, true, {0, 0, 90}},
+        {"lying capsule end 5 cm off a sphere", Sphere(1), false, Capsule(0.3f, 2), {2.05f, 0, 0}, false, {0, 0, 90}},
+        {"sphere grazing a sphere", Sphere(1), false, Sphere(0.3f), {0, 0, 1.299f}, true},
+        {"sphere 5 cm off a sphere", Sphere(1), false, Sphere(0.3f), {0, 0, 1.35f}, false},
     };
     for (const Case& c : cases)
     {
@@ -211,8 +220,9 @@ TEST(PhysicsWorldImplTest, ATriggerTouchesExactlyTheShapesThatReachIntoIt)
         else
         {
             volume = world.CreateCollider(nullptr, c.volume, 0, true, {}, nullptr, {0, 0, 0}, Quaternion::Identity());
-            BodyProxy* body = world.CreateBody(nullptr, 0, c.at, Quaternion::Identity());
-            other = world.CreateCollider(nullptr, c.other, 0, false, {}, body, c.at, Quaternion::Identity());
+            const Quaternion turn = Quaternion::Euler(c.turn.x, c.turn.y, c.turn.z);
+            BodyProxy* body = world.CreateBody(nullptr, 0, c.at, turn);
+            other = world.CreateCollider(nullptr, c.other, 0, false, {}, body, c.at, turn);
         }
         world.Step(0.02f);
         world.DispatchEvents();
