@@ -237,23 +237,20 @@ public:
         const auto& other = *static_cast<const btConvexShape*>(otherWrap->getCollisionShape());
         const btTransform& compoundPose = compoundWrap->getWorldTransform();
         const btTransform& otherPose = otherWrap->getWorldTransform();
-        const int children = compound.getNumChildShapes();
+        // Each child's own bounds first, as Bullet's compound algorithm tests them: a compound's bounds
+        // hold its turned children loosely.
         btVector3 otherMin;
         btVector3 otherMax;
-        if (children > 1)
-            other.getAabb(otherPose, otherMin, otherMax);
-        for (int i = 0; i < children; ++i)
+        other.getAabb(otherPose, otherMin, otherMax);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
         {
             const auto& child = *static_cast<const btConvexShape*>(compound.getChildShape(i));
             const btTransform childPose = compoundPose * compound.getChildTransform(i);
-            if (children > 1)
-            {
-                btVector3 childMin;
-                btVector3 childMax;
-                child.getAabb(childPose, childMin, childMax);
-                if (!TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax))
-                    continue;
-            }
+            btVector3 childMin;
+            btVector3 childMax;
+            child.getAabb(childPose, childMin, childMax);
+            if (!TestAabbAgainstAabb2(childMin, childMax, otherMin, otherMax))
+                continue;
             if (compoundIsA)
             {
                 out->setShapeIdentifiersA(-1, i);
