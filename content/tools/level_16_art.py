@@ -21,7 +21,7 @@ import sys
 
 from race_course import level_flow
 import level_intro
-from scene_writer import FLOOR, GEAR, box, comp, item_box, kinematic, obj, ref, start, view, write
+from scene_writer import FLOOR, GEAR, box, comp, end_lanes_in_next_switch, item_box, kinematic, obj, ref, start, view, write
 
 start(16000)
 
@@ -358,4 +358,5 @@ objects.append(obj("ResetVolume", [0, -12.0, middle], [box([80, 6.0, 200], trigg
 objects.insert(0, level_flow(16, goal_component, start_border, 180, normal_duration=100.0))
 
 level_intro.add_to_scene(objects)
+end_lanes_in_next_switch(objects)
 write(sys.argv[1], {"objects": objects})

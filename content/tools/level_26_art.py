@@ -17,7 +17,7 @@ import pathlib
 import sys
 
 import level_intro
-from scene_writer import FLOOR, box, comp, obj, ref, start, view, write
+from scene_writer import FLOOR, box, comp, end_lanes_in_next_switch, obj, ref, start, view, write
 
 start(26000)
 
@@ -163,6 +163,7 @@ objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_F
 
 content = pathlib.Path(sys.argv[1])
 level_intro.add_to_scene(objects)
+end_lanes_in_next_switch(objects)
 write(content / "scenes/Level_26_art.json", {"objects": objects})
 # The bots run the lanes with the generic input; their tree only waits for the start.
 write(content / "bots/trees/Level_26.json", {"variables": [], "root": {"task": "Sequence", "children": [

@@ -14,7 +14,7 @@ import pathlib
 import sys
 
 import level_intro
-from scene_writer import FLOOR, box, comp, item_box, obj, ref, start, view, write
+from scene_writer import FLOOR, box, comp, end_lanes_in_next_switch, item_box, obj, ref, start, view, write
 
 start(27000)
 
@@ -134,6 +134,7 @@ objects.insert(0, obj("LevelFlow", None, [view(2), comp("CorvidGameFlowManager_S
 
 content = pathlib.Path(sys.argv[1])
 level_intro.add_to_scene(objects)
+end_lanes_in_next_switch(objects)
 write(content / "scenes/Level_27_art.json", {"objects": objects})
 # The bots run the lanes with the generic input; their tree only waits for the start.
 write(content / "bots/trees/Level_27.json", {"variables": [], "root": {"task": "Sequence", "children": [

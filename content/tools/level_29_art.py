@@ -16,7 +16,7 @@ import sys
 
 import race_course as rc
 import level_intro
-from scene_writer import box, comp, kinematic, obj, ref, start, view, write
+from scene_writer import box, comp, end_lanes_in_next_switch, kinematic, obj, ref, start, view, write
 
 start(29000)
 
@@ -271,4 +271,5 @@ objects += rc.zone("Slide", ZONES["slide"], [[(x, GOAL_Z + 2.0)] for x in rc.LAN
 
 objects.insert(0, rc.level_flow(29, goal_component, border, 150))
 level_intro.add_to_scene(objects)
+end_lanes_in_next_switch(objects)
 write(sys.argv[1], {"objects": objects})

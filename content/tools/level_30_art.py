@@ -20,7 +20,7 @@ import sys
 
 import race_course as rc
 import level_intro
-from scene_writer import box, comp, kinematic, obj, ref, start, view, write
+from scene_writer import box, comp, end_lanes_in_next_switch, kinematic, obj, ref, start, view, write
 
 start(30000)
 
@@ -347,6 +347,7 @@ objects.insert(0, rc.level_flow(30, goal_component, border, 150))
 
 content = pathlib.Path(sys.argv[1])
 level_intro.add_to_scene(objects)
+end_lanes_in_next_switch(objects)
 write(content / "scenes/Level_30_art.json", {"objects": objects})
 for name, data in templates.items():
     write(content / f"templates/hazards/{name}.json", data)

@@ -64,7 +64,8 @@ def item_boxes(z, first_view):
 
 def zone(name, z_switch, lanes, depth=4.0):
     """A path switch across the course at z_switch and the lanes it hands out: each lane is a list of
-    (x, z) waypoints (a section), the last one past the next zone's switch. Sections with a priority
+    (x, z) waypoints (a section), the last one at or past the next zone's switch (the level script ends it
+    inside that switch: end_lanes_in_next_switch). Sections with a priority
     above 0 are the ones sped-up bots keep to."""
     objects, sections = [], []
     for i, lane in enumerate(lanes):

@@ -77,6 +77,65 @@ def write(path, data):
     path.write_text(json.dumps(data, indent=1) + "\n")
 
 
+def end_lanes_in_next_switch(objects, reach=3.0):
+    """A bot keeps steering onto the last waypoint of its lane, and only a path switch hands it the next
+    one: a bot thrown past the next switch before it crossed it walks back to that waypoint and stays
+    there when it lies beyond the switch. Moves the last waypoint of every lane a switch hands out onto
+    the middle of the nearest other switch or goal within `reach` of it (the lane's end), unless it is
+    inside one already. Positions add up the objects' positions (the levels turn no such object)."""
+    found = {}
+
+    def walk(o, parent):
+        p = [a + b for a, b in zip(parent, o.get("transform", {}).get("position", [0, 0, 0]))]
+        for c in o.get("components", []):
+            found[c["id"]] = (o, p)
+        for child in o.get("children", []):
+            walk(child, p)
+
+    for o in objects:
+        walk(o, [0.0, 0.0, 0.0])
+
+    def volume(o, p):
+        for c in o.get("components", []):
+            if c["type"] == "BoxCollider":
+                f = c.get("fields", {})
+                size, centre = f.get("size", [1, 1, 1]), f.get("center", [0, 0, 0])
+                return p[0] + centre[0], p[2] + centre[2], size[0] / 2, size[2] / 2
+        return None
+
+    switches, ends = [], []
+    for o, p in found.values():
+        kinds = [c["type"] for c in o.get("components", [])]
+        box_ = volume(o, p)
+        if box_ is None:
+            continue
+        if "PathSwitcher" in kinds:
+            lanes = next(c for c in o["components"] if c["type"] == "PathSwitcher")["fields"]["childrenPath"]
+            entry = (o["id"], box_, [r["ref"] for r in lanes])
+            if entry not in switches:
+                switches.append(entry)
+        elif "Goal" in kinds and box_ not in ends:
+            ends.append(box_)
+
+    def gap(b, x, z):
+        return max(0.0, abs(x - b[0]) - b[2]) ** 2 + max(0.0, abs(z - b[1]) - b[3]) ** 2
+
+    for own, _, lanes in switches:
+        targets = [b for i, b, _ in switches if i != own] + ends
+        for lane in lanes:
+            o, p = found[lane]
+            path = next(c for c in o["components"] if c["type"] == "WaypointPath")["fields"]["waypoints"]
+            last = path[-1]["position"]
+            x, z = last[0] + p[0], last[2] + p[2]
+            if not targets or min(gap(b, x, z) for b in targets) == 0.0:
+                continue
+            b = min(targets, key=lambda t: gap(t, x, z))
+            if gap(b, x, z) > reach * reach:
+                continue
+            last[0] = round(min(max(x, b[0] - b[2] + 0.5), b[0] + b[2] - 0.5) - p[0], 3)
+            last[2] = round(b[1] - p[2], 3)
+
+
 def item_box(name, pos, view_id):
     """A race item box: a trigger that hands its toucher a roll of the level's item manager."""
     item = comp("ItemBox", {"interval": 3.0, "tickInterval": 1.0})

@@ -14,6 +14,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/navigation/NavigationComponents.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Random.h"
@@ -38,6 +39,8 @@
 #include "player/respawn/SavePointGroup.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +176,32 @@ TEST_F(RaceLevelTest, EachConfiguredRaceLevelLoadsWithEveryPartOfACourse)
         for (PathSwitcher* switcher : All<PathSwitcher>())
             EXPECT_FALSE(switcher->childrenPath.empty()) << switcher->GetSceneObject()->GetName();
         EXPECT_GE(All<PathSection>().size(), 2u);
+        // A bot keeps steering onto its section's last waypoint, so each section a switch hands out ends
+        // inside another switch or the goal: a bot thrown past the next switch walks back into it.
+        const auto within = [](const Engine::SceneObject& volume, Engine::Vector3 point)
+        {
+            const auto* box = volume.GetComponent<Engine::BoxCollider>();
+            if (box == nullptr)
+                return false;
+            const Engine::Vector3 local = volume.GetTransform()->InverseTransformPoint(point) - box->Center();
+            return std::fabs(local.x) <= box->Size().x / 2 && std::fabs(local.z) <= box->Size().z / 2;
+        };
+        for (PathSwitcher* switcher : All<PathSwitcher>())
+        {
+            for (const Engine::Ref<PathSection>& ref : switcher->childrenPath)
+            {
+                PathSection* section = ref.Get();
+                Engine::WaypointPath* path = section != nullptr ? section->getPath() : nullptr;
+                if (path == nullptr || path->waypoints.empty())
+                    continue;
+                const Engine::Vector3 end = section->GetTransform()->Position() + path->waypoints.back().position;
+                bool handedOn = within(*race.goal.Get()->GetSceneObject(), end);
+                for (PathSwitcher* next : All<PathSwitcher>())
+                    handedOn = handedOn || (next != switcher && within(*next->GetSceneObject(), end));
+                EXPECT_TRUE(handedOn) << section->GetSceneObject()->GetName() << " ends at " << end.x << " "
+                                      << end.z;
+            }
+        }
         EXPECT_FALSE(All<JumpArea>().empty());
         // The intro's timeline: hidden, and over before a dedicated server's count-down.
         ASSERT_TRUE(race.hasTimeline);
