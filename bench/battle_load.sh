@@ -13,6 +13,8 @@
 # for example 2,3) pins the server to those cores, PIN_CLIENTS=CPUS the clients. PLACES=N plays the relax
 # level with N places (half of them winners) instead of its configured count. KEEP=1 keeps the work folder
 # (the server's and clients' output and the battle log) and prints where it is.
+# The processes get the heap settings of scripts/process_env.sh; an empty GLIBC_TUNABLES= runs them
+# without.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -44,6 +46,7 @@ pin_clients=()
 [[ -n "${PIN_CLIENTS:-}" ]] && pin_clients=(taskset -c "$PIN_CLIENTS")
 
 export CORVID_CONTENT_DIR="$root/content"
+source "$root/scripts/process_env.sh"
 "${pin_server[@]}" "$server" -serverjson "$work/server.json" >"$work/server.out" 2>&1 &
 pid=$!
 for _ in $(seq 600); do
@@ -76,6 +79,7 @@ awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$
   printf "battle: %.1f s wall, %d clients\n", wall, n
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
+echo "malloc tunables: ${GLIBC_TUNABLES:-none}"
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
 # The spread of each figure over the clients (IP kbit/s; the first 10 s of every level), to compare runs.
 grep -h "traffic" "$work"/client*.out 2>/dev/null | awk '

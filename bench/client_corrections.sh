@@ -31,6 +31,7 @@ jq --argjson id "$level" --argjson port "$port" --argjson places "${PLACES:-0}" 
        then .playerNum = $places | .winnerNum = ($places / 2 | floor) else . end) else . end' \
   content/config/server.json >"$work/server.json"
 export CORVID_CONTENT_DIR="$root/content"
+source "$root/scripts/process_env.sh"
 "$server" -serverjson "$work/server.json" >"$work/server.out" 2>&1 &
 server_pid=$!
 for _ in $(seq 600); do
