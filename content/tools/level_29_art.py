@@ -141,7 +141,6 @@ objects.append(obj("Arm_Sweep", [0.0, 0.0, ARM_Z], [view(vid()), arm], [
     obj("PY_root", None, [comp("RotateBehaviour"), kinematic(), box([8, 0.6, 0.6], center=[0, 0.5, 0]),
                           comp("_CorvidGearTriggerArea", {"gear": ref(arm)})]),
 ]))
-objects.append(rc.jump_area("Jump_Arm", [0, 1.0, ARM_Z - 1.5], [9, 2, 1.5]))
 for name, x, kind, extra in (("Turntable_Left", -6.5, "SpinningWheelArea", {"interval": 0.0}),
                              ("Turntable_Right", 6.5, "SpinningWheelAreaForMutipleTrigger",
                               {"interval": 0.8, "reverse": True})):
@@ -171,6 +170,8 @@ objects.append(obj("Ring", [0, 0.0, RING_Z], [view(vid()), comp("SyncTransform")
                                                comp("CorvidGearTriggerArea", {"gear": ref(ring)})],
                    [obj("PR_root", None, [comp("MeshRenderer")]), obj("PY_root")]))
 objects += ring_plates
+# A hop onto the turning plates. (None before the arm: racers that jump it are never swept.)
+objects.append(rc.jump_area("Jump_Ring", [0, 1.0, RING_Z - 4.5], [9, 2, 1.5]))
 # A plate that its own rotation mover turns (on every peer), riders parented to it.
 spinner = comp("_SpinningWheelArea")
 marker = obj("Marker", [0, 0.3, 1.8], [comp("MeshRenderer")])
