@@ -120,7 +120,7 @@ if [[ -n "$level" ]]; then
   pass=(-serverjson "$work/server.json" "${pass[@]}")
 fi
 
-source scripts/process_env.sh
+source "$root/scripts/process_env.sh"
 export CORVID_CONTENT_DIR="$root/content"
 echo "battle_server: process log in $logs; stop it with Ctrl+C"
 "$build/apps/battle_server/battle_server" "${pass[@]}" >"$work/server.out" 2>&1 &

@@ -83,12 +83,13 @@ def end_lanes_in_next_switch(objects, reach=3.0):
     there when it lies beyond the switch. Moves the last waypoint of every lane a switch hands out onto
     the middle of the nearest other switch or goal within `reach` of it (the lane's end), unless it is
     inside one already. Positions add up the objects' positions (the levels turn no such object)."""
-    found = {}
+    placed, by_component = [], {}
 
     def walk(o, parent):
         p = [a + b for a, b in zip(parent, o.get("transform", {}).get("position", [0, 0, 0]))]
+        placed.append((o, p))
         for c in o.get("components", []):
-            found[c["id"]] = (o, p)
+            by_component[c["id"]] = (o, p)
         for child in o.get("children", []):
             walk(child, p)
 
@@ -104,17 +105,14 @@ def end_lanes_in_next_switch(objects, reach=3.0):
         return None
 
     switches, ends = [], []
-    for o, p in found.values():
-        kinds = [c["type"] for c in o.get("components", [])]
+    for o, p in placed:
         box_ = volume(o, p)
         if box_ is None:
             continue
-        if "PathSwitcher" in kinds:
-            lanes = next(c for c in o["components"] if c["type"] == "PathSwitcher")["fields"]["childrenPath"]
-            entry = (o["id"], box_, [r["ref"] for r in lanes])
-            if entry not in switches:
-                switches.append(entry)
-        elif "Goal" in kinds and box_ not in ends:
+        switcher = next((c for c in o.get("components", []) if c["type"] == "PathSwitcher"), None)
+        if switcher is not None:
+            switches.append((o["id"], box_, [r["ref"] for r in switcher["fields"]["childrenPath"]]))
+        elif any(c["type"] == "Goal" for c in o.get("components", [])):
             ends.append(box_)
 
     def gap(b, x, z):
@@ -122,15 +120,15 @@ def end_lanes_in_next_switch(objects, reach=3.0):
 
     for own, _, lanes in switches:
         targets = [b for i, b, _ in switches if i != own] + ends
+        if not targets:
+            continue
         for lane in lanes:
-            o, p = found[lane]
+            o, p = by_component[lane]
             path = next(c for c in o["components"] if c["type"] == "WaypointPath")["fields"]["waypoints"]
             last = path[-1]["position"]
             x, z = last[0] + p[0], last[2] + p[2]
-            if not targets or min(gap(b, x, z) for b in targets) == 0.0:
-                continue
             b = min(targets, key=lambda t: gap(t, x, z))
-            if gap(b, x, z) > reach * reach:
+            if not 0.0 < gap(b, x, z) <= reach * reach:
                 continue
             last[0] = round(min(max(x, b[0] - b[2] + 0.5), b[0] + b[2] - 0.5) - p[0], 3)
             last[2] = round(b[1] - p[2], 3)
