@@ -62,10 +62,13 @@ ticks="$(getconf CLK_TCK)"
 start="$(date +%s.%N)"
 cpu0="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
 cpu="$cpu0"
+main0="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat")"
+main="$main0"
 peak=0
 while kill -0 "$pid" 2>/dev/null; do
   if [[ -r "/proc/$pid/stat" ]]; then
     cpu="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "$cpu")"
+    main="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo "$main")"
     rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
     ((rss > peak)) && peak="$rss"
   fi
@@ -74,10 +77,11 @@ done
 end="$(date +%s.%N)"
 wait
 
-awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$peak" -v n="$clients" 'BEGIN {
-  wall = e - s; cpu = (c1 - c0) / t
+awk -v c0="$cpu0" -v c1="$cpu" -v m0="$main0" -v m1="$main" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$peak" -v n="$clients" 'BEGIN {
+  wall = e - s; cpu = (c1 - c0) / t; main = (m1 - m0) / t
   printf "battle: %.1f s wall, %d clients\n", wall, n
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
+  printf "server CPU by thread: main %.1f, other threads (network poll, room fibers, backend) %.1f ms per battle-second\n", 1000 * main / wall, 1000 * (cpu - main) / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
 echo "malloc tunables: ${GLIBC_TUNABLES:-none}"
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"

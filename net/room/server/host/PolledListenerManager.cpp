@@ -1,7 +1,13 @@
 #include "net/room/server/host/PolledListenerManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "framework/log/LogUtils.h"
 
@@ -28,12 +34,35 @@ PolledListenerManager& PolledListenerManager::Instance()
     return instance;
 }
 
+PolledListenerManager::PolledListenerManager()
+{
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
+    {
+        _wakeRead = ends[0];
+        _wakeWrite = ends[1];
+    }
+    else
+    {
+        // Without the pipe a wake waits for the pause to end: slower, never lost.
+        FrameWork::LogUtils::Error("PolledListenerManager: no wake pipe ({0}); passes keep their pauses",
+                                   std::strerror(errno));
+    }
+    _waits.reserve(8);
+}
+
 PolledListenerManager::~PolledListenerManager()
 {
     ceasePolling = true;
+    Wake();
     if (pollingThread.joinable())
     {
         pollingThread.join();
+    }
+    if (_wakeRead >= 0)
+    {
+        close(_wakeRead);
+        close(_wakeWrite);
     }
 }
 
@@ -71,34 +100,66 @@ void PolledListenerManager::ResetStatistics()
 
 void PolledListenerManager::Wake()
 {
-    if (_wakePending.exchange(true, std::memory_order_acq_rel))
+    if (_wakePending.exchange(true, std::memory_order_acq_rel) || _wakeWrite < 0)
     {
         return;
     }
+    const char byte = 1;
+    // A full pipe already holds a wake.
+    [[maybe_unused]] const ssize_t written = write(_wakeWrite, &byte, 1);
+}
+
+void PolledListenerManager::DrainWakes()
+{
+    // The flag goes first: a wake after it writes a byte of its own, which the next pause sees or,
+    // drained here, whose work the pass that follows takes anyway.
+    _wakePending.store(false, std::memory_order_release);
+    char bytes[64];
+    while (_wakeRead >= 0 && read(_wakeRead, bytes, sizeof bytes) > 0)
     {
-        // Taken so that the flag cannot be set between the poll thread's check and its wait.
-        std::lock_guard guard(_wakeLock);
     }
-    _wakeSignal.notify_one();
 }
 
 void PolledListenerManager::Pause(bool idle)
 {
     using Clock = std::chrono::steady_clock;
+    // A listener that waits on its socket alone may sleep this long; the cap only bounds a lost wake.
+    constexpr auto SocketWaitLongest = std::chrono::milliseconds(100);
     const Clock::time_point now = Clock::now();
     Clock::time_point until = now + std::chrono::milliseconds(idle ? 10 : 1);
+    _waits.clear();
+    _waits.push_back({_wakeRead, POLLIN, 0});
     if (!idle)
     {
         Clock::time_point due = Clock::time_point::max();
+        bool sockets = false;
         for (const auto& task : pollingTasks)
         {
+            const int socket = task->WaitSocket();
+            if (socket >= 0)
+            {
+                _waits.push_back({socket, POLLIN, 0});
+                sockets = true;
+                continue;
+            }
             due = std::min(due, task->NextStepDue());
         }
-        until = std::clamp(due, now + std::chrono::milliseconds(1), now + std::chrono::milliseconds(10));
+        const auto longest = sockets && due == Clock::time_point::max() ? SocketWaitLongest
+                                                                         : std::chrono::milliseconds(10);
+        until = std::clamp(due, now + std::chrono::milliseconds(1), now + longest);
     }
-    std::unique_lock lock(_wakeLock);
-    _wakeSignal.wait_until(lock, until, [this] { return _wakePending.load(std::memory_order_acquire); });
-    _wakePending.store(false, std::memory_order_release);
+    if (_wakePending.load(std::memory_order_acquire))
+    {
+        DrainWakes();
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now).count();
+    const timespec timeout{static_cast<time_t>(wait / 1000000000), static_cast<long>(wait % 1000000000)};
+    ppoll(_waits.data(), static_cast<nfds_t>(_waits.size()), &timeout, nullptr);
+    if (_wakePending.load(std::memory_order_acquire))
+    {
+        DrainWakes();
+    }
 }
 
 void PolledListenerManager::Poll()

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
 
 #include "net/room/server/host/IPolledListener.h"
 #include "net/room/transport/ConcurrentQueue.h"
@@ -45,11 +46,12 @@ public:
     ~PolledListenerManager();
 
 private:
-    PolledListenerManager() = default;
+    PolledListenerManager();
     void Poll();
     // Pauses until the earliest step due of the listeners (at least the shortest pause, at most the
-    // idle pause) or a wake.
+    // idle pause), a wake, or data on a socket a listener waits on.
     void Pause(bool idle);
+    void DrainWakes();
 
     ConcurrentQueue<std::shared_ptr<IPolledListener>> newTasks;
     std::vector<std::shared_ptr<IPolledListener>> pollingTasks;
@@ -58,9 +60,11 @@ private:
     std::thread pollingThread;
     std::atomic<std::thread::id> _pollingThreadId{};
     std::atomic<bool> ceasePolling{false};
-    std::mutex _wakeLock;
-    std::condition_variable _wakeSignal;
+    // A wake is a byte on this pipe, so that the pause can wait on it and on sockets at once.
+    int _wakeRead = -1;
+    int _wakeWrite = -1;
     std::atomic<bool> _wakePending{false};
+    std::vector<pollfd> _waits;
     std::atomic<std::size_t> _running{0};
 
     std::atomic<std::uint64_t> _passes{0};

@@ -120,6 +120,23 @@ bool ReliableUdpListener::PollStep()
     Outgoing->stepping.store(false, std::memory_order_relaxed);
     DrainOutgoing();
     enet_host_flush(_host);
+    _idle.store(NoPeers(), std::memory_order_relaxed);
+    return true;
+}
+
+bool ReliableUdpListener::NoPeers() const
+{
+    if (_host->connectedPeers != 0)
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < _host->peerCount; ++i)
+    {
+        if (_host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
+        {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -127,6 +144,12 @@ bool ReliableUdpListener::StepDue()
 {
     const auto now = std::chrono::steady_clock::now();
     const bool full = Outgoing->flushSoon.exchange(false, std::memory_order_acq_rel);
+    if (Idle())
+    {
+        // Woken by a datagram or by work queued from another thread: step now, then keep the cadence.
+        _nextStep = now + std::chrono::milliseconds(FlushTime);
+        return true;
+    }
     if (!full && now < _nextStep)
     {
         return false;
@@ -314,6 +337,7 @@ void ReliableUdpListener::Shutdown()
         packet.Release();
     }
     _activity.Detach();
+    _idle.store(false, std::memory_order_relaxed);
     enet_host_destroy(_host);
     _host = nullptr;
     enet_deinitialize();

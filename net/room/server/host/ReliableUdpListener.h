@@ -54,7 +54,14 @@ public:
     bool IsRunning() const override { return Executing.load(); }
     bool PollStep() override;
     // The next step on the cadence; a full datagram's worth queued wakes the poll thread before it.
-    std::chrono::steady_clock::time_point NextStepDue() const override { return _nextStep; }
+    // Without peers nothing is due until a datagram arrives: the poll thread waits on the socket.
+    std::chrono::steady_clock::time_point NextStepDue() const override
+    {
+        return Idle() ? std::chrono::steady_clock::time_point::max() : _nextStep;
+    }
+    int WaitSocket() const override { return Idle() ? static_cast<int>(_host->socket) : -1; }
+    // True after a step that left no peer in any state (any thread).
+    bool Idle() const { return _idle.load(std::memory_order_relaxed); }
 
     int BoundPort() const { return _boundPort.load(); }
     // Poll thread or after the listener stopped.
@@ -62,6 +69,8 @@ public:
 
 private:
     bool StepDue();
+    // No peer connected, connecting or leaving: no timer of the host can fall due.
+    bool NoPeers() const;
     void DrainOutgoing();
     void HandleEvent(const ENetEvent& event);
     void HandleConnect(ENetPeer* peer);
@@ -77,6 +86,7 @@ private:
     std::uint64_t _nextSerial = 1;
     std::atomic<int> _boundPort{0};
     std::chrono::steady_clock::time_point _nextStep{};
+    std::atomic<bool> _idle{false};
 };
 
 } // namespace Corvid::Network::Server
