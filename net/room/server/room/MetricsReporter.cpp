@@ -26,6 +26,7 @@ MetricsReporter::~MetricsReporter()
         _interrupted = true;
     }
     _wake.notify_one();
+    _interrupt.notify_one();
     if (_worker.joinable())
     {
         _worker.join();
@@ -82,9 +83,10 @@ std::string MetricsReporter::TagValue(std::string_view id)
 void MetricsReporter::Run()
 {
     auto lastSweep = std::chrono::steady_clock::now();
+    std::array<Entry, Batch> batch;
     for (;;)
     {
-        Entry e;
+        std::size_t taken = 0;
         {
             std::unique_lock guard(_lock);
             _wake.wait(guard, [this] { return _interrupted || _count > 0; });
@@ -98,34 +100,46 @@ void MetricsReporter::Run()
                 }
                 return;
             }
-            e = std::move(_ring[_head]);
-            _head = (_head + 1) % Capacity;
-            --_count;
+            for (; taken < Batch && _count > 0; ++taken)
+            {
+                batch[taken] = std::move(_ring[_head]);
+                _head = (_head + 1) % Capacity;
+                --_count;
+            }
         }
-        // No server registry is configured, so the server id is always absent.
-        const MetricTags tags{{"ServerId", TagValue("none")},
-                              {"GameId", TagValue(e.gameId ? *e.gameId : "none")}};
-        switch (e.kind)
+        for (std::size_t i = 0; i < taken; ++i)
         {
-        case MetricKind::Counter:
-            _collector->Counter(e.name, e.description, tags, e.value);
-            break;
-        case MetricKind::Gauge:
-            _collector->Gauge(e.name, e.description, tags, e.value);
-            break;
-        case MetricKind::Histogram:
-            _collector->Histogram(e.name, e.description, tags, e.value);
-            break;
+            File(batch[i]);
+            batch[i].gameId.reset();
         }
         const auto now = std::chrono::steady_clock::now();
-        _lastReported[e.name] = now;
         if (now - lastSweep >= ForgetAfter)
         {
             lastSweep = now;
             std::erase_if(_lastReported, [now](const auto& p) { return now - p.second >= ForgetAfter; });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock guard(_lock);
+        _interrupt.wait_for(guard, BatchPause, [this] { return _interrupted; });
     }
+}
+
+void MetricsReporter::File(const Entry& e)
+{
+    // No server registry is configured, so the server id is always absent.
+    const MetricTags tags{{"ServerId", TagValue("none")}, {"GameId", TagValue(e.gameId ? *e.gameId : "none")}};
+    switch (e.kind)
+    {
+    case MetricKind::Counter:
+        _collector->Counter(e.name, e.description, tags, e.value);
+        break;
+    case MetricKind::Gauge:
+        _collector->Gauge(e.name, e.description, tags, e.value);
+        break;
+    case MetricKind::Histogram:
+        _collector->Histogram(e.name, e.description, tags, e.value);
+        break;
+    }
+    _lastReported[e.name] = std::chrono::steady_clock::now();
 }
 
 } // namespace Corvid::Network::Server

@@ -25,8 +25,9 @@ enum class MetricKind : std::uint8_t
     Histogram,
 };
 
-// The room plug-in's metrics: reports wait in a fixed ring and a thread of their own files one
-// every millisecond into the collector. Names and descriptions must be texts that outlive the
+// The room plug-in's metrics: reports wait in a fixed ring and a thread of their own files them into
+// the collector at one a millisecond, in batches of up to ten every ten milliseconds (a wake per report
+// cost more than the filing). Names and descriptions must be texts that outlive the
 // reporter (literals or static tables); filing a report never allocates.
 class MetricsReporter
 {
@@ -34,6 +35,8 @@ public:
     static constexpr std::size_t Capacity = 1024;
     static constexpr std::size_t HighWater = 1000;
     static constexpr std::size_t Discard = 500;
+    static constexpr std::size_t Batch = 10;
+    static constexpr auto BatchPause = std::chrono::milliseconds(10);
 
     // No collector: every report is dropped and no thread runs.
     MetricsReporter(std::shared_ptr<MetricsCollector> collector, std::shared_ptr<const ServerLogger> log);
@@ -59,11 +62,13 @@ private:
     };
 
     void Run();
+    void File(const Entry& e);
 
     std::shared_ptr<MetricsCollector> _collector;
     std::shared_ptr<const ServerLogger> _log;
     mutable std::mutex _lock;
     std::condition_variable _wake;
+    std::condition_variable _interrupt; // apart from _wake, so that reports do not cut the batch pause
     std::array<Entry, Capacity> _ring;
     std::size_t _head = 0;
     std::size_t _count = 0;
