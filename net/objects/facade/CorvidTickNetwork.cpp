@@ -199,7 +199,17 @@ NetObject* CorvidTickNetwork::GetNetObject(std::int32_t viewId) const
 {
     StateScope scope(_state);
     CorvidNetworkView* view = CorvidNetwork::GetNetworkView(viewId);
-    return view ? view->GetComponent<NetObject>() : nullptr;
+    if (view == nullptr)
+    {
+        return nullptr;
+    }
+    if (Engine::Component* cached = view->NetObjectCache.Get())
+    {
+        return static_cast<NetObject*>(cached);
+    }
+    NetObject* found = view->GetComponent<NetObject>();
+    view->NetObjectCache = found;
+    return found;
 }
 
 IStateFrameObject* CorvidTickNetwork::GetStateFrameObject(std::int32_t viewId)

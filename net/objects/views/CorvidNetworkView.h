@@ -175,6 +175,10 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
 
+    // The object's net object as last looked up (the tick network reads it for every message it routes
+    // to this view); empty until then, and again once that component is destroyed.
+    Engine::Ref<Engine::Component> NetObjectCache;
+
 private:
     class TickViewPart final : public ITickView
     {
