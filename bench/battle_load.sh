@@ -62,13 +62,22 @@ ticks="$(getconf CLK_TCK)"
 start="$(date +%s.%N)"
 cpu0="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
 cpu="$cpu0"
-main0="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat")"
-main="$main0"
+# Each thread's CPU ticks by thread id (first and last seen), to split the server's CPU by thread name.
+declare -A thread_first thread_last thread_name
+sample_threads() {
+  local tid name ticks
+  while read -r tid name ticks; do
+    [[ -n "${thread_first[$tid]+x}" ]] || thread_first[$tid]="$ticks"
+    thread_last[$tid]="$ticks"
+    thread_name[$tid]="$name"
+  done < <(awk '{gsub(/[()]/, "", $2); print $1, $2, $14 + $15}' /proc/"$pid"/task/*/stat 2>/dev/null)
+}
+sample_threads
 peak=0
 while kill -0 "$pid" 2>/dev/null; do
   if [[ -r "/proc/$pid/stat" ]]; then
     cpu="$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo "$cpu")"
-    main="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo "$main")"
+    sample_threads
     rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
     ((rss > peak)) && peak="$rss"
   fi
@@ -77,12 +86,17 @@ done
 end="$(date +%s.%N)"
 wait
 
-awk -v c0="$cpu0" -v c1="$cpu" -v m0="$main0" -v m1="$main" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$peak" -v n="$clients" 'BEGIN {
-  wall = e - s; cpu = (c1 - c0) / t; main = (m1 - m0) / t
+awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$peak" -v n="$clients" 'BEGIN {
+  wall = e - s; cpu = (c1 - c0) / t
   printf "battle: %.1f s wall, %d clients\n", wall, n
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
-  printf "server CPU by thread: main %.1f, other threads (network poll, room fibers, backend) %.1f ms per battle-second\n", 1000 * main / wall, 1000 * (cpu - main) / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
+for tid in "${!thread_last[@]}"; do
+  echo "${thread_name[$tid]} $((thread_last[$tid] - thread_first[$tid]))"
+done | awk -v t="$ticks" -v s="$start" -v e="$end" '{ sum[$1] += $2 }
+  END { line = "server CPU by thread (ms per battle-second):"
+        for (k in sum) line = line sprintf(" %s %.1f", k == "battle_server" ? "main" : k, 1000 * sum[k] / t / (e - s))
+        print line }'
 echo "malloc tunables: ${GLIBC_TUNABLES:-none}"
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
 # The spread of each figure over the clients (IP kbit/s; the first 10 s of every level), to compare runs.

@@ -13,6 +13,7 @@
 
 #include "framework/log/LogUtils.h"
 #include "framework/routine/RoutineManager.h"
+#include "net/room/transport/ThreadName.h"
 
 namespace Corvid::Network
 {
@@ -106,6 +107,7 @@ private:
 
     void Run()
     {
+        NameThisThread("http");
         while (!_stop)
         {
             {

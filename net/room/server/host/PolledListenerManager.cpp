@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "framework/log/LogUtils.h"
+#include "net/room/transport/ThreadName.h"
 
 namespace Corvid::Network::Server
 {
@@ -166,6 +167,7 @@ void PolledListenerManager::Poll()
 {
     using Clock = std::chrono::steady_clock;
     _pollingThreadId = std::this_thread::get_id();
+    NameThisThread("net-poll");
     Clock::time_point lastStart{};
     pollingTasks.reserve(16);
     finishedTasks.reserve(16);

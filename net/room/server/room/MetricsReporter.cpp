@@ -1,5 +1,7 @@
 #include "net/room/server/room/MetricsReporter.h"
 
+#include "net/room/transport/ThreadName.h"
+
 namespace Corvid::Network::Server
 {
 
@@ -82,6 +84,7 @@ std::string MetricsReporter::TagValue(std::string_view id)
 
 void MetricsReporter::Run()
 {
+    NameThisThread("metrics");
     auto lastSweep = std::chrono::steady_clock::now();
     std::array<Entry, Batch> batch;
     for (;;)

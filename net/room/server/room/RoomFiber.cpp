@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "net/room/transport/ThreadName.h"
+
 namespace Corvid::Network::Server
 {
 
@@ -28,6 +30,7 @@ struct ThreadFiber::State
 
     static void Run(std::shared_ptr<State> self)
     {
+        NameThisThread("room-fiber");
         std::unique_lock guard(self->lock);
         while (!self->stopped)
         {
