@@ -91,11 +91,15 @@ awk -v c0="$cpu0" -v c1="$cpu" -v t="$ticks" -v s="$start" -v e="$end" -v rss="$
   printf "battle: %.1f s wall, %d clients\n", wall, n
   printf "server CPU: %.2f s, %.1f ms per battle-second (%.1f %% of one core)\n", cpu, 1000 * cpu / wall, 100 * cpu / wall
   printf "server peak resident memory: %.1f MB\n", rss / 1024 }'
+# The game loop runs on the process's first thread; threads without a name of their own are "unnamed".
 for tid in "${!thread_last[@]}"; do
-  echo "${thread_name[$tid]} $((thread_last[$tid] - thread_first[$tid]))"
+  name="${thread_name[$tid]}"
+  [[ "$tid" == "$pid" ]] && name=main
+  [[ "$name" == battle_server ]] && name=unnamed
+  echo "$name $((thread_last[$tid] - thread_first[$tid]))"
 done | awk -v t="$ticks" -v s="$start" -v e="$end" '{ sum[$1] += $2 }
   END { line = "server CPU by thread (ms per battle-second):"
-        for (k in sum) line = line sprintf(" %s %.1f", k == "battle_server" ? "main" : k, 1000 * sum[k] / t / (e - s))
+        for (k in sum) line = line sprintf(" %s %.1f", k, 1000 * sum[k] / t / (e - s))
         print line }'
 echo "malloc tunables: ${GLIBC_TUNABLES:-none}"
 grep -h "traffic" "$work"/client*.out || echo "no traffic lines from the clients"
