@@ -110,12 +110,12 @@ void MetricsReporter::Run()
                 --_count;
             }
         }
+        const auto now = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < taken; ++i)
         {
-            File(batch[i]);
+            File(batch[i], now);
             batch[i].gameId.reset();
         }
-        const auto now = std::chrono::steady_clock::now();
         if (now - lastSweep >= ForgetAfter)
         {
             lastSweep = now;
@@ -126,7 +126,7 @@ void MetricsReporter::Run()
     }
 }
 
-void MetricsReporter::File(const Entry& e)
+void MetricsReporter::File(const Entry& e, std::chrono::steady_clock::time_point now)
 {
     // No server registry is configured, so the server id is always absent.
     const MetricTags tags{{"ServerId", TagValue("none")}, {"GameId", TagValue(e.gameId ? *e.gameId : "none")}};
@@ -142,7 +142,7 @@ void MetricsReporter::File(const Entry& e)
         _collector->Histogram(e.name, e.description, tags, e.value);
         break;
     }
-    _lastReported[e.name] = std::chrono::steady_clock::now();
+    _lastReported[e.name] = now;
 }
 
 } // namespace Corvid::Network::Server

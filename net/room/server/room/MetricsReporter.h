@@ -62,7 +62,8 @@ private:
     };
 
     void Run();
-    void File(const Entry& e);
+    // Into the collector; `now` stamps the batch, for forgetting metrics not reported for long.
+    void File(const Entry& e, std::chrono::steady_clock::time_point now);
 
     std::shared_ptr<MetricsCollector> _collector;
     std::shared_ptr<const ServerLogger> _log;
