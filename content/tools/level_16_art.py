@@ -221,9 +221,11 @@ lane_switch("Leaves", 48.5, 2, [[(x, 54.0), (x, 60.0), (x, 62.0)] for x in (-2.5
 # ---------------- polarity doors (z = 66) ----------------
 
 DOOR_Z = 66.0
-objects.append(wall("Wall_PolarityL", -HALF, -8.0, DOOR_Z))
+# The outer walls reach 3 m in front of the doors: a bot pressed beside a doorway stands against the
+# bar in front of the door, where its strike reaches the bar, and not in a corner before the wall.
+objects.append(wall("Wall_PolarityL", -HALF, -8.0, DOOR_Z - 1.5, depth=3.5))
 objects.append(wall("Wall_PolarityM", -2.0, 2.0, DOOR_Z))
-objects.append(wall("Wall_PolarityR", 8.0, HALF, DOOR_Z))
+objects.append(wall("Wall_PolarityR", 8.0, HALF, DOOR_Z - 1.5, depth=3.5))
 
 
 def polarity_group(name, x):

@@ -179,9 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, PartyLevelProcess,
                          // takes (the level's own test counts the shocking pieces, the gear's tests the shock).
                          ::testing::Values(Level{"survival_9", 9, true, "GrabLevel_finish", "used item|WoodLog: a chain of", 15},
                                            // A carrier may pass its bomb a second after it got it, and its bot must run into another
-                                           // character first: 6 s of play left a slow (sanitizer) run without a pass; 5 to 21
-                                           // passes in 14 s on a loaded machine.
-                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 20},
+                                           // character first; a bomb a phone carries stays until a bot runs into that phone. 2 to
+                                           // 30 passes in 20 s, and one run without any: 45 s takes in a second round of bombs
+                                           // (the first explodes 15 to 25 s in, the next are handed out 5 s later).
+                                           Level{"pass_the_bomb_24", 24, true, "GrabLevel_finish", "BombInLevel24: the bomb passed from player", 45},
                                            Level{"pearl_10", 10, true, nullptr, "PearlLevel: bot ", 12},
                                            Level{"item_battle_31", 31, true, "GrabLevel_finish"},
                                            Level{"snow", 33, false, nullptr, "SnowLevel: bot ", 5},
