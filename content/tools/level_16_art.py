@@ -241,8 +241,10 @@ positive = polarity_group("Positive", -5.0)
 negative = polarity_group("Negative", 5.0)
 stick = obj("Stick", [0, 1.8, 0], [comp("SyncTransform"), mesh("level16_stick")])
 # The bar is the handle's body: solid, on the breakable layer, so that an attack that reaches it strikes
-# the handle; it stands against the doorways, so a bot that hops it lands in an open doorway or falls back.
-bar = obj("Bar", [0, 0.75, 0.35], [box([WIDTH, 0.6, 0.3]), kinematic(), mesh("level16_handle")], layer=BREAKABLE)
+# the handle. It stands in the doorways, so a bot that hops it lands in an open doorway; a closed door
+# covers it, so a bot pressed against that door has it within its strike's reach and no ledge to stand
+# on above its strike.
+bar = obj("Bar", [0, 0.75, 0.55], [box([WIDTH, 0.6, 0.3]), kinematic(), mesh("level16_handle")], layer=BREAKABLE)
 handle = comp("PolarityDoorsHandle", {"stick": ref(stick), "coolDown": 3.0})
 objects.append(obj("PolarityHandle", [0, 0, DOOR_Z - 0.55], net() + [handle, box([WIDTH, 2.0, 1.2], trigger=True,
                                                                                   center=[0, 1.0, 0])],
