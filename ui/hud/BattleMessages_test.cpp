@@ -223,6 +223,12 @@ TEST_F(BattleMessageTest, AFallSoonAfterAHitShowsAsTheAttackersDeedAndLaterNotAt
     EXPECT_EQ(Newest(*feed).ActionIconAddress(), "icon_attack20");
     EXPECT_EQ(Newest(*feed).ResultIconAddress(), "effect_drop");
 
+    // An attack that arrives merged already (as a gear's report can) names its attacker's icon once.
+    GameMessageStruct mergedAttack = Msg(GameMessageType::Attack, a, {b}, -1, 12.0f);
+    mergedAttack.IsCombineMessage = true;
+    feed->MessageTrigger(mergedAttack);
+    EXPECT_EQ(Newest(*feed).ActionIconAddress(), "icon_attack20");
+
     feed->ClearMessage();
     feed->MessageTrigger(Msg(GameMessageType::Attack, a, {b}, -1, 20.0f));
     feed->MessageTrigger(Msg(GameMessageType::PlayerDrop, EmptyPlayerInfo(), {b}, 0, 23.0f));

@@ -181,14 +181,20 @@ void GameUIBattleMessageCellView::SetData(const GameMessageStruct& message, Hide
     const GameMessageConfig config = message.GetConfigData();
     std::string actionIcon = config.TriggerIcon;
     std::string resultIcon = config.EffectIcon;
+    // The attack icons carry the attacker's role number once: a merged attack takes the number with the
+    // cause's icon, and a second one would name an icon that does not exist.
+    bool roleAppended = false;
     if (trigger.IsValid() && message.IsCombineMessage)
     {
         const GameMessageConfig cause = ConfigManager::GetGameMessageData(message.EffectValue < 1 ? 1 : message.EffectValue);
         actionIcon = cause.TriggerIcon;
         if (message.EffectValue < 1)
+        {
             actionIcon += std::to_string(trigger.RoleId);
+            roleAppended = true;
+        }
     }
-    if (message.MessageType == GameMessageType::Attack && !actionIcon.empty())
+    if (message.MessageType == GameMessageType::Attack && !actionIcon.empty() && !roleAppended)
         actionIcon += std::to_string(trigger.RoleId);
     if (message.MessageType == GameMessageType::PlayerAddScore && !resultIcon.empty())
         resultIcon += std::to_string(message.EffectValue);
