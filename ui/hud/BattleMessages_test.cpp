@@ -223,10 +223,10 @@ TEST_F(BattleMessageTest, AFallSoonAfterAHitShowsAsTheAttackersDeedAndLaterNotAt
     EXPECT_EQ(Newest(*feed).ActionIconAddress(), "icon_attack20");
     EXPECT_EQ(Newest(*feed).ResultIconAddress(), "effect_drop");
 
-    // An attack that arrives merged already (as a gear's report can) names its attacker's icon once.
-    GameMessageStruct mergedAttack = Msg(GameMessageType::Attack, a, {b}, -1, 12.0f);
-    mergedAttack.IsCombineMessage = true;
-    feed->MessageTrigger(mergedAttack);
+    // A second hit on B soon after merges with the first, and names the attacker's icon once.
+    feed->MessageTrigger(Msg(GameMessageType::Attack, a, {b}, -1, 12.0f));
+    ASSERT_TRUE(feed->AllDataList().back().IsCombineMessage);
+    EXPECT_EQ(feed->AllDataList().back().MessageType, GameMessageType::Attack);
     EXPECT_EQ(Newest(*feed).ActionIconAddress(), "icon_attack20");
 
     feed->ClearMessage();
