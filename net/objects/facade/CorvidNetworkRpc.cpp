@@ -192,7 +192,9 @@ bool CorvidNetwork::ReceivedRpcAllowed(const NetworkRpcEvent& rpcEvent, RpcDirec
     switch (direction)
     {
     case RpcDirection::Command:
-        if (LocalActorNumber() == server && sender != view.OwnerActorNr() &&
+        // The server commands every object, its own calls to itself included (a phone's character that
+        // loses its balance in the server's world).
+        if (LocalActorNumber() == server && sender != server && sender != view.OwnerActorNr() &&
             sender != view.ControllerActorNr())
         {
             authority.Refuse(AuthorityRefusal::CommandNotFromOwner,

@@ -216,6 +216,11 @@ TEST_F(DeclaredDirectionTest, ADeclaredClientRequestRunsOnTheServerOnlyForTheVie
     ASSERT_TRUE(harness->PumpUntil([&] { return !ProbeOf(*server)->calls.empty(); }));
     EXPECT_EQ(ProbeOf(*server)->calls, (std::vector<std::string>{"RequestQuitEliminateDataServer"}));
     EXPECT_EQ(server->Authority().Count(AuthorityRefusal::CommandNotFromOwner), 1u);
+
+    // The server may command an object a phone owns; its call comes back to it through the room.
+    server->Run([&] { server->View(kId)->RPC("RequestQuitEliminateDataServer", CorvidNetwork::LocalPlayer()); });
+    ASSERT_TRUE(harness->PumpUntil([&] { return ProbeOf(*server)->calls.size() == 2; }));
+    EXPECT_EQ(server->Authority().Count(AuthorityRefusal::CommandNotFromOwner), 1u);
 }
 
 } // namespace
