@@ -166,10 +166,12 @@ protected:
         return Engine::ObjectTemplate::Parse(document, kHumanCharacterTemplate, errors);
     }
 
-    void WriteLevelWithStartPoints(const std::string& sceneName, const std::string& flowFields)
+    // `extraObjects`: more scene objects, each a JSON object followed by a comma.
+    void WriteLevelWithStartPoints(const std::string& sceneName, const std::string& flowFields,
+                                   const std::string& extraObjects = "")
     {
         std::ofstream(folder.Path() / "scenes" / (sceneName + ".json"))
-            << R"({"objects": [{"name": "LevelFlow", "components": [)"
+            << R"({"objects": [)" << extraObjects << R"({"name": "LevelFlow", "components": [)"
             << R"({"type": "CorvidNetworkView", "fields": {"viewIdField": 2}},)"
             << R"({"type": "TimedGameFlow", "fields": {)" << flowFields << R"(}}]},)"
             << R"({"name": "Start0", "transform": {"position": [1, 0, 2]}, "components": [{"type": "StartPointMarker"}]},)"

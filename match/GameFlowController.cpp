@@ -370,15 +370,17 @@ void GameFlowController::OnJoinedRoom()
 void GameFlowController::LoadScene(const std::string& sceneName, float startDelay, float endDelay,
                                    std::function<void()> onLoaded)
 {
-    // The start delay is waited here, not inside the load: a load pauses the dispatch of received
-    // messages until its scene is in, which for the whole delay would hold every phone's join and
-    // authentication on the server.
-    if (startDelay > 0.0f)
+    // A load pauses the dispatch of received messages until its scene is in. On a server the start
+    // delay is waited here, outside the load, which would otherwise hold every phone's join and
+    // authentication for the whole delay; a phone waits inside it, so that the calls and objects of
+    // the level it is about to load wait for the level's scene instead of missing its views.
+    if (startDelay > 0.0f && isServer())
     {
         StartRoutine(DelayedLoadScene(sceneName, startDelay, endDelay, std::move(onLoaded)));
         return;
     }
     FrameWork::SceneLoaderParams params(sceneName);
+    params.StartDelay = startDelay;
     params.EndDelay = endDelay;
     if (onLoaded)
         params.OnSuccess = [onLoaded = std::move(onLoaded)](Engine::Scene*) { onLoaded(); };

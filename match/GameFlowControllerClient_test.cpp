@@ -4,6 +4,7 @@
 
 #include "match/BattleClientTestSupport.h"
 #include "match/common/GameEventAdapter.h"
+#include "net/objects/views/NetworkViewBehaviour.h"
 #include "net/room/model/Room.h"
 #include "player/character/Player.h"
 #include "player/respawn/ResetBehaviourBase.h"
@@ -96,6 +97,46 @@ protected:
     }
     Player* Character() const { return dynamic_cast<Player*>(controller->LocalPlayer()); }
 };
+
+// ---------------- the wait before the level loads ----------------
+
+// A level object that counts the server's calls on it.
+class LevelCallProbe : public Corvid::Network::NetworkViewBehaviour
+{
+public:
+    static constexpr const char* TypeName = "LevelCallProbe";
+    static constexpr int32_t kViewId = 7;
+    static inline int calls = 0;
+    void RpcProbeClient() { ++calls; }
+    CORVID_RPC_CLASS(LevelCallProbe, NetworkViewBehaviour, CORVID_RPC(RpcProbeClient))
+};
+
+// The server's level runs while the phone waits to load it: what the server calls on the level's objects
+// in that wait runs once the phone's level is in, not on views the phone does not have yet.
+TEST_F(BattleClientTest, ACallOnALevelObjectDuringThePhonesWaitBeforeTheLoadRunsOnceTheLevelIsIn)
+{
+    Engine::ComponentRegistry::Register<LevelCallProbe>(LevelCallProbe::TypeName);
+    LevelCallProbe::calls = 0;
+    WriteLevelWithStartPoints("timed_level", R"("gameDuration": 60)",
+                              R"({"name": "Gear", "components": [{"type": "CorvidNetworkView", "fields": )"
+                              R"({"viewIdField": 7}}, {"type": "LevelCallProbe"}]},)");
+    EnterBattle(true, 0);
+    ASSERT_EQ(Flow(), nullptr) << "the level loads 8 s after the signal";
+    server->Run(
+        [&]
+        {
+            Engine::SceneObject* gear = Engine::SceneObject::Create("ServerGear");
+            Engine::Object::KeepAcrossLoads(gear);
+            auto* view = gear->AddComponent<Corvid::Network::CorvidNetworkView>();
+            view->SetViewID(LevelCallProbe::kViewId);
+            ASSERT_TRUE(MatchCalls::Send(*view, "RpcProbeClient", RpcTarget::Others));
+        });
+    PumpFor(1.0f);
+    ASSERT_TRUE(LevelIn());
+    ASSERT_TRUE(PumpUntil([] { return LevelCallProbe::calls > 0; }));
+    EXPECT_EQ(LevelCallProbe::calls, 1);
+    EXPECT_FALSE(log.Contains("Could not find view with ID 7"));
+}
 
 // ---------------- own character ----------------
 
