@@ -93,6 +93,8 @@ public:
     void KillPlayerData(PlayerBase&) override {}
     void KillPlayerModel(PlayerBase&) override {}
     void GameSet() override {}
+    // The bombs act only while the level plays.
+    void Play() { SetState(GameState::Gaming); }
 };
 
 void Template(const char* name, nlohmann::json root)
@@ -253,7 +255,9 @@ BENCHMARK(BM_SnowField);
 void BM_BombHandOverStep(benchmark::State& state)
 {
     Level level;
-    CorvidGameFlowManager::instance = SceneObject::Create("LevelFlow")->AddComponent<SurviveFlow>();
+    auto* flow = SceneObject::Create("LevelFlow")->AddComponent<SurviveFlow>();
+    flow->Play();
+    CorvidGameFlowManager::instance = flow;
     Template("Bomb", {{"components",
                        {{{"type", "CorvidNetworkView"}, {"id", 2}},
                         {{"type", "SphereCollider"}, {"id", 3}, {"fields", {{"isTrigger", true}}}},

@@ -12,6 +12,7 @@
 #include "gear/core/FloorGearLinks.h"
 #include "gear/modes/party/BombInLevel24.h"
 #include "gear/modes/party/PartyLinks.h"
+#include "match/CorvidGameFlowManager.h"
 #include "net/objects/facade/CorvidNetwork.h"
 #include "net/objects/views/CorvidNetworkView.h"
 #include "player/character/PlayerBase.h"
@@ -35,6 +36,9 @@ constexpr float kThrowUpScale = 500.0f;
 constexpr float kKillDelay = 1.0f;
 constexpr float kNextCycleDelay = 5.0f;
 constexpr float kResetDelay = 1.0f;
+constexpr const char* kCreatBomb = "CreatBomb";
+constexpr const char* kKillBombCarriers = "KillBombCarriers";
+constexpr const char* kResetMaterial = "ResetMaterial";
 } // namespace
 
 void BombCreatorLevel24::OnStartInit()
@@ -48,6 +52,17 @@ void BombCreatorLevel24::OnDestroyed()
 {
     GameEventAdapter::OnServerGameStart.Remove(_gameStart);
     _gameStart = 0;
+    // Bombs ride on characters, which outlive the level's scene: they must not go on to the next level.
+    if (isServer())
+        DestroyBombs();
+    bombCarriers.clear();
+    bombViewId.clear();
+}
+
+bool BombCreatorLevel24::LevelPlays()
+{
+    const CorvidGameFlowManager* level = CorvidGameFlowManager::instance;
+    return level != nullptr && level->IsGaming();
 }
 
 int32_t BombCreatorLevel24::CycleBombCount(int32_t playing)
@@ -64,8 +79,9 @@ int32_t BombCreatorLevel24::CycleBombCount(int32_t playing)
 
 void BombCreatorLevel24::CreatBomb()
 {
-    if (!isServer() || isOver)
+    if (!isServer() || isOver || !LevelPlays())
         return;
+    _cycling = true;
     bombCarriers.clear();
     bombViewId.clear();
     PlayerManager* roster = PlayerManager::Instance();
@@ -119,7 +135,15 @@ void BombCreatorLevel24::CreatBomb()
 
 void BombCreatorLevel24::OnFrame()
 {
-    if (!startCountDown || !isServer())
+    if (!isServer())
+        return;
+    if (!LevelPlays())
+    {
+        if (_cycling)
+            EndCycles();
+        return;
+    }
+    if (!startCountDown)
         return;
     curExplodeTime -= Engine::Time::DeltaTime();
     if (curExplodeTime < 0.0f)
@@ -127,7 +151,7 @@ void BombCreatorLevel24::OnFrame()
     if (curExplodeTime < 0.0f)
     {
         startCountDown = false;
-        Invoke("ResetMaterial", kResetDelay, [this] { ResetMaterial(); });
+        Invoke(kResetMaterial, kResetDelay, [this] { ResetMaterial(); });
     }
     else if (curExplodeTime < kRedSeconds)
     {
@@ -137,7 +161,7 @@ void BombCreatorLevel24::OnFrame()
 
 void BombCreatorLevel24::Explode()
 {
-    if (!isServer())
+    if (!isServer() || !LevelPlays())
         return;
     ISurviveFlow* flow = ISurviveFlow::Current();
     PlayerManager* roster = PlayerManager::Instance();
@@ -156,6 +180,21 @@ void BombCreatorLevel24::Explode()
         if (flow != nullptr)
             flow->KillPlayerData(*character);
     }
+    DestroyBombs();
+    Invoke(kKillBombCarriers, kKillDelay, [this] { KillBombCarriers(); });
+    if (isOver)
+    {
+        if (flow != nullptr)
+            flow->GameSet();
+    }
+    else
+    {
+        Invoke(kCreatBomb, kNextCycleDelay, [this] { CreatBomb(); });
+    }
+}
+
+void BombCreatorLevel24::DestroyBombs()
+{
     // A bomb rides as its carrier's child: off the carrier first, or the removal takes the view's root.
     for (const int32_t id : bombViewId)
         if (CorvidNetworkView* view = CorvidNetwork::GetNetworkView(id))
@@ -165,20 +204,29 @@ void BombCreatorLevel24::Explode()
             CorvidNetwork::Destroy(bomb);
         }
     bombViewId.clear();
-    Invoke("KillBombCarriers", kKillDelay, [this] { KillBombCarriers(); });
-    if (isOver)
-    {
-        if (flow != nullptr)
-            flow->GameSet();
-    }
-    else
-    {
-        Invoke("CreatBomb", kNextCycleDelay, [this] { CreatBomb(); });
-    }
+}
+
+void BombCreatorLevel24::EndCycles()
+{
+    _cycling = false;
+    startCountDown = false;
+    CancelInvoke(kCreatBomb);
+    CancelInvoke(kKillBombCarriers);
+    CancelInvoke(kResetMaterial);
+    const size_t live = bombViewId.size();
+    DestroyBombs();
+    bombCarriers.clear();
+    ResetMaterial();
+    Engine::Log::Info("BombCreatorLevel24: the level is over; the cycle ends with " + std::to_string(live) +
+                      " bomb(s) destroyed");
 }
 
 void BombCreatorLevel24::KillBombCarriers()
 {
+    // Carriers of an explosion just before the level's end stay as the level left them: losers still in
+    // play.
+    if (!LevelPlays())
+        return;
     ISurviveFlow* flow = ISurviveFlow::Current();
     PlayerManager* roster = PlayerManager::Instance();
     if (flow == nullptr || roster == nullptr)

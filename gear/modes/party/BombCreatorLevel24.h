@@ -3,7 +3,10 @@
 // explosion a share of the playing characters gets a bomb, drawn without replacement; the fuse runs a
 // random time, glowing the bombs red on the phones in its last five seconds; at the explosion every
 // carrier is thrown and recorded as a loser, and taken out of play a second later. The last cycle leaves
-// `WinnerNumber` characters and ends the level. Main thread only.
+// `WinnerNumber` characters and ends the level. Cycles run only while the level plays: when it ends, by
+// the last cycle, its clock or its leavers, the running cycle ends with it and its bombs are destroyed,
+// so that nothing explodes, passes or eliminates afterwards and no later level inherits a bomb.
+// Main thread only.
 #include "engine/math/Vector3.h"
 #include "match/common/GameEventAdapter.h"
 #include "net/objects/adaptor/NetworkBehaviorAdapter.h"
@@ -42,6 +45,8 @@ public:
     void ResetMaterial();
     // The bomb count of a cycle over `playing` characters; sets `isOver` for the last cycle.
     int32_t CycleBombCount(int32_t playing);
+    // Whether the level plays (its rule object is in Gaming): the only time bombs act.
+    static bool LevelPlays();
 
     // Client handlers.
     // The carrier's view id is an int, or nothing when the carrier has no network view.
@@ -71,8 +76,13 @@ public:
 private:
     void Glow(float k);
     void ApplyReset();
+    void DestroyBombs();
+    // The level no longer plays: the running cycle, its pending steps and its bombs go.
+    void EndCycles();
 
     GameEvent<>::Subscription _gameStart = 0;
+    // A cycle has run since the game start and has not been ended with the level.
+    bool _cycling = false;
 };
 
 } // namespace Wobbly

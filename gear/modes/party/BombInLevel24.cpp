@@ -78,7 +78,7 @@ void BombInLevel24::CharactorEnter(PlayerBase& character)
 {
     const int32_t nr = character.GetPlayerNr();
     std::vector<int32_t>& carriers = BombCreatorLevel24::bombCarriers;
-    if (nr == ownerNrId || !canGiveToOther ||
+    if (nr == ownerNrId || !canGiveToOther || !BombCreatorLevel24::LevelPlays() ||
         std::find(carriers.begin(), carriers.end(), nr) != carriers.end())
         return;
     std::replace(carriers.begin(), carriers.end(), ownerNrId, nr);

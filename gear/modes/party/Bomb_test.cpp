@@ -1,5 +1,6 @@
 // Pass-the-bomb: the bombs of a cycle, the last cycle, a share of none, the hand-over lock, the fuse's
-// glow, the explosion with its throws and eliminations, and placement when characters are missing.
+// glow, the explosion with its throws and eliminations, placement when characters are missing, and the
+// end of a cycle with its level.
 #include "engine/physics/Physics.h"
 #include "gear/modes/party/BombCreatorLevel24.h"
 #include "gear/modes/party/BombInLevel24.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace Wobbly::Testing
 {
@@ -236,6 +239,86 @@ TEST_F(BombTest, PlacementEndsWhenTheDrawnCharactersCannotBeFound)
     EXPECT_TRUE(Bombs().empty());
     EXPECT_TRUE(creator->startCountDown);
 }
+
+// How the level stops playing, and what the cycle had done by then.
+struct LevelEnd
+{
+    enum class How
+    {
+        Ending,
+        Over,
+        SceneGone,
+    };
+    const char* name;
+    float playedFor;
+    How how;
+    size_t losers;
+    size_t removed;
+
+    friend void PrintTo(const LevelEnd& c, std::ostream* os) { *os << c.name; }
+};
+
+class BombLevelEndTest : public BombTest, public ::testing::WithParamInterface<LevelEnd>
+{
+};
+
+// The level ends (by its clock or its leavers) during a cycle, or its scene goes: nothing of the cycle
+// goes on. No bomb passes, explodes or eliminates, no cycle follows, and no bomb stays on a character,
+// which outlives the level, to be carried into the next one.
+TEST_P(BombLevelEndTest, NothingOfTheCycleGoesOnAfterTheLevel)
+{
+    const LevelEnd& c = GetParam();
+    CallLog sent;
+    std::vector<GearCharacter> players = Players(10);
+    GameStart();
+    ASSERT_EQ(Bombs().size(), 3u);
+    Seconds(c.playedFor);
+    ASSERT_EQ(flow->losers.size(), c.losers);
+    ASSERT_EQ(flow->removed.size(), c.removed);
+    const std::vector<BombInLevel24*> live = Bombs();
+    int32_t free = 1;
+    while (Carries(free))
+        ++free;
+    switch (c.how)
+    {
+    case LevelEnd::How::Ending:
+        flow->EndGame();
+        break;
+    case LevelEnd::How::Over:
+        flow->Play(GameState::Over);
+        break;
+    case LevelEnd::How::SceneGone:
+        flow->Play(GameState::Over);
+        Engine::Object::DestroyImmediate(creator->GetSceneObject());
+        break;
+    }
+    // Before any frame of the ended level: a passable bomb no longer changes carrier.
+    for (BombInLevel24* bomb : live)
+    {
+        const int32_t carrier = bomb->ownerNrId;
+        bomb->TriggerStay(*roster->GetPlayingPlayer(free)->GetComponent<Engine::Collider>());
+        EXPECT_EQ(bomb->ownerNrId, carrier);
+    }
+    Seconds(30.0f);
+    EXPECT_EQ(sent.Count("RpcTransmitBomb"), 0);
+    EXPECT_EQ(sent.Count("RpcInitBomb"), 3) << "no cycle after the level";
+    EXPECT_EQ(flow->losers.size(), c.losers) << "no explosion after the level";
+    EXPECT_EQ(flow->removed.size(), c.removed) << "nobody taken out of play after the level";
+    EXPECT_EQ(flow->gameSets, 0);
+    EXPECT_TRUE(Bombs().empty()) << "no bomb rides on into the next level";
+    EXPECT_TRUE(BombCreatorLevel24::bombCarriers.empty());
+    EXPECT_TRUE(BombCreatorLevel24::bombViewId.empty());
+    for (const GearCharacter& player : players)
+        EXPECT_TRUE(player.object->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycle, BombLevelEndTest,
+    ::testing::Values(LevelEnd{"WhileTheBombsArePassable", 3.0f, LevelEnd::How::Ending, 0, 0},
+                      LevelEnd{"BetweenTheExplosionAndTheRemoval", 8.5f, LevelEnd::How::Over, 3, 0},
+                      LevelEnd{"BeforeTheNextCycle", 10.0f, LevelEnd::How::Ending, 3, 3},
+                      LevelEnd{"WithItsScene", 3.0f, LevelEnd::How::SceneGone, 0, 0}),
+    [](const ::testing::TestParamInfo<LevelEnd>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Wobbly::Testing

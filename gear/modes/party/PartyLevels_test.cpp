@@ -100,7 +100,8 @@ TEST_F(PartyLevelsTest, ThePassTheBombLevelHasItsCreatorAndALoadableBomb)
 // character that touches the carrier takes it over once the lock has run out, one a step away does not.
 TEST_F(PartyLevelsTest, TheLevelBombPassesToACharacterTouchingItsCarrierButNotToOneAStepAway)
 {
-    // Beside the fixture's roster, which the characters join.
+    // Beside the fixture's roster, which the characters join; bombs pass only while the level plays.
+    Flow<SurviveFlowDouble>();
     ASSERT_NE(levels.LoadScene("Level_24_art", Engine::LoadSceneMode::Additive), nullptr);
     const BombCreatorLevel24* creator = All<BombCreatorLevel24>().at(0);
     struct Case
