@@ -1,6 +1,9 @@
 #include "modes/race/CorvidGameFlowManager_Survive.h"
 
 #include "framework/loading/ResourceLoader.h"
+#include "gear/modes/party/BombCreatorLevel24.h"
+#include "gear/modes/party/BombInLevel24.h"
+#include "match/common/GameEventAdapter.h"
 #include "modes/race/EliminationServices.h"
 #include "modes/race/LevelFlowTestSupport.h"
 #include "net/room/model/Player.h"
@@ -151,6 +154,102 @@ TEST_F(SurviveTest, BombCarriersLoseAtTheExplosionWithoutCountingAndAreNoWinners
     EXPECT_FALSE(Contains(Winners(), Uid(carrier))) << "a carrier lost at the explosion stays a loser";
     EXPECT_EQ(Winners().size(), 2u) << "every other character still playing wins, above the winner number";
     ExpectEachListedOnce();
+}
+
+// Pass-the-bomb, played through: a third of six characters get a bomb with a 3 s fuse, so that the first
+// cycle eliminates two in play and the second cycle's bomb still burns when a 10 s clock ends the level.
+class PassTheBombTest : public SurviveTest
+{
+protected:
+    void SetUp() override
+    {
+        SurviveTest::SetUp();
+        std::ofstream(folder.Path() / "FlowBomb.json")
+            << R"({"root": {"id": 1, "name": "FlowBomb", "components": [)"
+            << R"({"type": "CorvidNetworkView", "id": 2},)"
+            << R"({"type": "BombInLevel24", "id": 4, "fields": {"canGiveTimer": 1.0}}]}})";
+    }
+    void TearDown() override
+    {
+        SurviveTest::TearDown();
+        // The engine's reset runs no destruction hook: the creator's game-start handler and lists stay.
+        GameEventAdapter::Dispose();
+        BombCreatorLevel24::bombCarriers.clear();
+        BombCreatorLevel24::bombViewId.clear();
+    }
+    void WriteBombLevel(int32_t winners)
+    {
+        WriteFlowLevel(CorvidGameFlowManager_Survive::TypeName, kSurviveBit, 6, winners,
+                       R"("gameDuration": 10)",
+                       R"(,{"id": 30, "name": "BombCreator", "components": [)"
+                       R"({"type": "CorvidNetworkView", "fields": {"viewIdField": 4}},)"
+                       R"({"type": "BombCreatorLevel24", "fields": {"BombTemplate": "FlowBomb",)"
+                       R"( "WinnerNumber": 1, "InstantiateBombPercent": 0.34,)"
+                       R"( "MinExplodeTime": 3.0, "MaxExplodeTime": 3.0}}]})",
+                       24);
+    }
+    static size_t Bombs() { return Engine::Object::FindObjectsOfType<BombInLevel24>().size(); }
+    int32_t OutOfPlay() const
+    {
+        int32_t out = 0;
+        for (const PlayerBase* character : racers)
+            out += character->PlayerWrap()->State() == PlayerState::Finished ? 1 : 0;
+        return out;
+    }
+};
+
+TEST_F(PassTheBombTest, TheBattleIsOverWithTheClockAndTheBurningBombGoesWithTheLevel)
+{
+    CallRecorder calls;
+    WriteBombLevel(1);
+    StartLevel();
+    EXPECT_EQ(Bombs(), 2u);
+    ASSERT_TRUE(FramesUntil([this] { return Bombs() == 1; }, kFrame)) << "the second cycle";
+    EXPECT_EQ(OutOfPlay(), 2);
+    ASSERT_TRUE(UntilLevelOver());
+    ASSERT_TRUE(FramesUntil([&calls] { return calls.Count("RpcGameOverClient") > 0; }, kFrame));
+    EXPECT_EQ(Winners().size(), 4u);
+    const int32_t outAtTheEnd = OutOfPlay();
+    Run(20.0f, kFrame);
+    EXPECT_EQ(Bombs(), 0u);
+    EXPECT_EQ(OutOfPlay(), outAtTheEnd) << "nobody is taken out after the battle";
+    EXPECT_EQ(calls.Count("RpcSetCamera"), 2);
+    EXPECT_EQ(calls.Count("RpcSetPlayerActive"), 2);
+    EXPECT_EQ(Winners().size(), 4u);
+    EXPECT_EQ(Losers().size(), 2u);
+}
+
+TEST_F(PassTheBombTest, TheNextLevelOfAnEliminationInheritsNoBomb)
+{
+    config().gameMode = GameMode::Elimination;
+    EliminationConfig elimination;
+    elimination.autoAddAI = true;
+    elimination.aiNum = 6;
+    elimination.levelSwitchWaiting = 1;
+    elimination.waitingTimePerPlayer = 0.0f;
+    elimination.bucketARange = BucketPlayerRange{6, 5};
+    elimination.bucketALevels = {EliminationLevel(24, "flow_level")};
+    elimination.bucketBRange = BucketPlayerRange{4, 3};
+    elimination.bucketBLevels = {EliminationLevel(12, "elim_b")};
+    elimination.bucketCRange = BucketPlayerRange{2, 2};
+    elimination.bucketCLevels = {EliminationLevel(13, "elim_c")};
+    elimination.bucketDRange = BucketPlayerRange{1, 1};
+    elimination.bucketDLevels = {EliminationLevel(14, "elim_d")};
+    config().eliminationConfig = elimination;
+    WriteBombLevel(4);
+    WriteEmptyScene(GameFlowController::kLevelWaitingScene);
+    WriteLevel("elim_b", R"("countDuration": 0.0, "gameDuration": 30)", 3);
+    CallRecorder calls;
+    StartLevel();
+    ASSERT_TRUE(FramesUntil([this] { return Bombs() == 1; }, kFrame)) << "the second cycle";
+    ASSERT_TRUE(UntilLevelOver());
+    ASSERT_TRUE(
+        FramesUntil([this] { return Timed() != nullptr && Timed()->State() == GameState::Gaming; }, kFrame));
+    EXPECT_EQ(Bombs(), 0u) << "no bomb rides on into the next level";
+    Run(10.0f, kFrame);
+    EXPECT_EQ(Bombs(), 0u);
+    EXPECT_EQ(calls.Count("RpcSetPlayerActive"), 2) << "only the first cycle's carriers went out";
+    EXPECT_EQ(OutOfPlay(), 2);
 }
 
 TEST_F(SurviveTest, TheClockEndsTheLevelWithEverySurvivorAWinner)
