@@ -13,6 +13,7 @@
 #include "backend/msgsdk/NetworkAdapter.h"
 #include "engine/loop/EngineTest.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/Random.h"
 #include "framework/config/AppConfig.h"
 #include "framework/time/FrameClockDriver.h"
 #include "match/GameFlowController.h"
@@ -47,6 +48,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        // The room's item boxes and the bots' profiles draw from the shared generator.
+        Engine::Random::SetSeed(20);
         Engine::Application::Reset();
         CorvidNetwork::ResetProcessState();
         NetworkHandler::ResetProcessState();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 using namespace Wobbly;
 
@@ -202,12 +203,17 @@ TEST(AppConfig, LifetimeAndCharacterDraws)
     config.maxServerRunningTime = 12.0f;
     EXPECT_EQ(config.ServerLifetimeMinutes(), 12.0f);
     config.SetCharacterId(CharacterInEditor::Random);
+    // The draws come from the shared generator: a fixed seed makes a failure repeatable.
+    Engine::Random::SetSeed(20240815);
+    std::set<uint32_t> drawn;
     for (int i = 0; i < 200; ++i)
     {
         const auto id = static_cast<uint32_t>(config.CharacterId());
         EXPECT_GE(id, 1u);
         EXPECT_LE(id, 5u);
+        drawn.insert(id);
     }
+    EXPECT_EQ(drawn.size(), 5u) << "every character can be drawn";
     EXPECT_EQ(AppConfig::AppId().size(), 18u);
 }
 

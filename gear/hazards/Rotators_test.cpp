@@ -6,6 +6,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/ragdoll/RagdollBuilder.h"
 #include "engine/ragdoll/RagdollMaster.h"
+#include "engine/services/Random.h"
 #include "gear/core/GearPresentation.h"
 #include "gear/core/SlideCameraVolumes.h"
 #include "gear/hazards/ConveyorBelts.h"
@@ -32,6 +33,12 @@ constexpr float kPi = 3.1415927f;
 class RotatorTest : public PlatformTest
 {
 protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        // A bot's wandering draws from the shared generator.
+        Engine::Random::SetSeed(5);
+    }
     template <class G> G* Rotator(const std::string& name, float angle, float duration, float interval = 0.0f)
     {
         G* gear = MakeRootedGear<G>(name);

@@ -1,6 +1,7 @@
 // The movement-status gear between a battle server and phones of the in-process room harness: the
 // cream's status reaches only the character's own phone, a hostile phone's status and effect calls
 // change nothing anywhere, and ice blocks spawned by the server appear on the phones.
+#include "engine/services/Random.h"
 #include "gear/core/GearFactory.h"
 #include "gear/hazards/CakeCream.h"
 #include "gear/hazards/HazardComponents.h"
@@ -71,6 +72,8 @@ protected:
         CharacterRoomTest::SetUp();
         IGameFlowController::SetInstance(&flow);
         IWalkerLevel::SetCurrent(&level);
+        // The ice maker picks its spawn points from the shared generator.
+        Engine::Random::SetSeed(3);
     }
     void TearDown() override
     {

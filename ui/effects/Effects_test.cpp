@@ -9,6 +9,7 @@
 #include "engine/rendering/RenderTexture.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Random.h"
 #include "gear/core/GearFactory.h"
 #include "ui/effects/EffectComponents.h"
 #include "ui/effects/GroundPaint.h"
@@ -32,6 +33,8 @@ protected:
         ToolkitTest::SetUp();
         Engine::RegisterRenderingComponents();
         Engine::Time::SetMaximumDeltaTime(1.0f);
+        // The random offsets draw from the shared generator.
+        Engine::Random::SetSeed(7);
     }
 };
 
