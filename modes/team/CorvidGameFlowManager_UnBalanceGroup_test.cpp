@@ -67,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
 class UnBalanceFlowTest : public SideFlowFixture
 {
 protected:
+    void SetUp() override
+    {
+        SideFlowFixture::SetUp();
+        // The relaxed grouping shuffles with its own generator, seeded from the clock unless given one.
+        UnBalance::SeedShuffle(16);
+    }
     UnBalance* Sides() const { return FlowAs<UnBalance>(); }
     Cannon* Hunt() const { return FlowAs<Cannon>(); }
     std::vector<uint64_t> UidsOf(const std::vector<PlayerBase*>& characters) const
