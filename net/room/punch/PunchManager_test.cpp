@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -446,16 +447,20 @@ TEST_F(PunchManagerTest, MalformedRecordsAndEventsGiveNoAttempt)
 
 TEST(PunchSecrets, AreNonZeroThirtyOneBitNumbers)
 {
-    std::uint32_t previous = 0;
+    // Secrets come from the system's entropy and cannot be seeded. Equal neighbours among 1000 draws
+    // of 31 bits turn up about once in two million runs, so the check counts distinct values instead:
+    // a stuck or short-cycled source fails it, while a chance repeat (one run in about 4,000 has one)
+    // stays far inside the margin.
+    std::set<std::uint32_t> distinct;
     for (int i = 0; i < 1000; ++i)
     {
         const std::optional<std::uint32_t> secret = PunchManager::GenerateSecret();
         ASSERT_TRUE(secret.has_value());
         EXPECT_GE(*secret, 1u);
         EXPECT_LE(*secret, 2147483647u);
-        EXPECT_NE(*secret, previous);
-        previous = *secret;
+        distinct.insert(*secret);
     }
+    EXPECT_GE(distinct.size(), 990u);
 }
 
 TEST(DefaultIpAddress, TakesAnUpNonLoopbackInterfaceWithAGatewayThenTheHostName)
