@@ -252,8 +252,13 @@ TEST_F(CannonsTest, DucksOfAWaveNeverShareAPathUntilAllAreUsedAndNeverExceedTheC
     ASSERT_EQ(spawned.size(), 7u);
     EXPECT_EQ(spawned.front()->score, 2);
     EXPECT_EQ(spawned.back()->score, 5);
-    EXPECT_EQ(spawned.front()->path->GetTransform()->Position(), spawned.front()->GetTransform()->Position())
-        << "born at its path's first waypoint";
+    // The paths share one transform and start at different waypoints.
+    for (TestDuck* duck : spawned)
+    {
+        ASSERT_NE(duck->path.Get(), nullptr);
+        EXPECT_EQ(duck->path->WaypointPosition(0), duck->GetTransform()->Position())
+            << "born at its path's first waypoint";
+    }
     level.state = GameState::Ending;
     ducks.extra = 0;
     duckCannon->SpawnNormalDuck();
