@@ -101,6 +101,46 @@ protected:
         return CopyOn(peer, view)->GetComponent<Engine::Rigidbody>();
     }
 
+    // The peers' copies share one physics world here: each copy touches only its own peer's, or the
+    // copies (characters and the dash's own bodies) shove each other as the frames' arrival times decide.
+    void Separate(std::initializer_list<int32_t> views)
+    {
+        const std::vector<NetworkPeer*> peers{server, phone, other};
+        const auto colliders = [](NetworkPeer& peer, int32_t view)
+        {
+            Corvid::Network::CorvidNetworkView* copy = peer.View(view);
+            return copy != nullptr ? copy->GetSceneObject()->GetComponentsInChildren<Engine::Collider>(true)
+                                   : std::vector<Engine::Collider*>{};
+        };
+        for (size_t a = 0; a < peers.size(); ++a)
+            for (size_t b = a + 1; b < peers.size(); ++b)
+                for (const int32_t first : views)
+                    for (const int32_t second : views)
+                        for (Engine::Collider* one : colliders(*peers[a], first))
+                            for (Engine::Collider* two : colliders(*peers[b], second))
+                                // Ignoring a pair again would drop both bodies' cached contacts.
+                                if (!Engine::Physics::GetIgnoreCollision(*one, *two))
+                                    Engine::Physics::IgnoreCollision(*one, *two);
+    }
+    // Each peer's copy of the item opens its shield (two colliders) when the use reaches it, a frame or
+    // more after the copy arrives and not on every peer in the same frame. Separating after every round
+    // keeps a fresh shield from the other peers' copies before the next physics step.
+    template <class D> bool SeparateUntilEveryShieldIsOpen(int32_t item)
+    {
+        return Until(
+            [&]
+            {
+                Separate({ownView, otherView, item});
+                for (NetworkPeer* peer : {server, phone, other})
+                {
+                    Corvid::Network::CorvidNetworkView* copy = peer->View(item);
+                    if (copy == nullptr || !copy->GetComponent<D>()->Shield().ccT)
+                        return false;
+                }
+                return true;
+            });
+    }
+
     // The phone dashes with its own character; the server's item view.
     int32_t UseLineDash()
     {
@@ -132,14 +172,7 @@ protected:
         server->Run([&] { server->View(view)->GetComponent<Dash>()->SetPlayer(otherView, true); });
         harness->Settle(5);
         server->Run([&] { server->View(view)->GetComponent<Dash>()->OnUsed(); });
-        EXPECT_TRUE(Until(
-            [&]
-            {
-                for (NetworkPeer* peer : {server, phone, other})
-                    if (!peer->View(view)->GetComponent<Dash>()->Shield().ccT)
-                        return false;
-                return true;
-            }));
+        EXPECT_TRUE(SeparateUntilEveryShieldIsOpen<Dash>(view));
         return view;
     }
     // The shield of a peer's copy of the item touches that peer's copy of the victim.
@@ -163,26 +196,7 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     for (NetworkPeer* peer : {server, phone, other})
         for (const int32_t view : {ownView, otherView})
             CopyOn(*peer, view)->SetIsCommandEnabled(false);
-    // The peers' copies share one physics world here: each copy touches only its own peer's, or the
-    // copies (characters and the dash's own bodies) shove each other as the frames' arrival times decide.
-    const std::vector<NetworkPeer*> peers{server, phone, other};
-    const auto separate = [&](std::initializer_list<int32_t> views)
-    {
-        const auto colliders = [](NetworkPeer& peer, int32_t view)
-        {
-            Corvid::Network::CorvidNetworkView* copy = peer.View(view);
-            return copy != nullptr ? copy->GetSceneObject()->GetComponentsInChildren<Engine::Collider>(true)
-                                   : std::vector<Engine::Collider*>{};
-        };
-        for (size_t a = 0; a < peers.size(); ++a)
-            for (size_t b = a + 1; b < peers.size(); ++b)
-                for (const int32_t first : views)
-                    for (const int32_t second : views)
-                        for (Engine::Collider* one : colliders(*peers[a], first))
-                            for (Engine::Collider* two : colliders(*peers[b], second))
-                                Engine::Physics::IgnoreCollision(*one, *two);
-    };
-    separate({ownView, otherView});
+    Separate({ownView, otherView});
     // The runner (the phone's own) or the victim (the phone's character, touched by the other's dash).
     const int32_t character = ownView;
     // A pure client, or the host itself.
@@ -201,8 +215,7 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
         ASSERT_NE(item, 0);
         // The line as the state frames bring it to the clients.
         Dash2* onServer = server->Run([&] { return server->View(item)->GetComponent<Dash2>(); });
-        ASSERT_TRUE(Until([&] { return phone->View(item) != nullptr && other->View(item) != nullptr; }));
-        separate({ownView, otherView, item});
+        ASSERT_TRUE(SeparateUntilEveryShieldIsOpen<Dash2>(item));
         EXPECT_NEAR(onServer->spawnDirection.z, 1.0f, 1e-3f);
         lineStart = onServer->spawnPosition;
         for (NetworkPeer* peer : {phone, other})
@@ -218,7 +231,6 @@ TEST_P(DashReplayOverRoom, AnotherPeerReplaysTheMoveWithTheTransformSyncOffAndRe
     {
         item = UseKnockDash();
         ASSERT_NE(item, 0);
-        separate({ownView, otherView, item});
         Touch(*phone, item, character);
         EXPECT_TRUE(SyncOf(*phone, character)->Enabled())
             << "the victim's own phone takes the server's knock";
