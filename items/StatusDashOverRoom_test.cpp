@@ -122,23 +122,24 @@ protected:
                                 if (!Engine::Physics::GetIgnoreCollision(*one, *two))
                                     Engine::Physics::IgnoreCollision(*one, *two);
     }
-    // Each peer's copy of the item opens its shield (two colliders) when the use reaches it, a frame or
-    // more after the copy arrives and not on every peer in the same frame. Separating after every round
-    // keeps a fresh shield from the other peers' copies before the next physics step.
+    // Each peer's copy of the item opens its shield (two colliders) when the use reaches it: the server's
+    // at once, the others' a frame or more after their copy arrives and not all in the same frame.
+    // Separating now and after every round keeps a fresh shield from the other peers' copies before the
+    // next physics step.
     template <class D> bool SeparateUntilEveryShieldIsOpen(int32_t item)
     {
-        return Until(
-            [&]
+        const auto separated = [&]
+        {
+            Separate({ownView, otherView, item});
+            for (NetworkPeer* peer : {server, phone, other})
             {
-                Separate({ownView, otherView, item});
-                for (NetworkPeer* peer : {server, phone, other})
-                {
-                    Corvid::Network::CorvidNetworkView* copy = peer->View(item);
-                    if (copy == nullptr || !copy->GetComponent<D>()->Shield().ccT)
-                        return false;
-                }
-                return true;
-            });
+                Corvid::Network::CorvidNetworkView* copy = peer->View(item);
+                if (copy == nullptr || !copy->GetComponent<D>()->Shield().ccT)
+                    return false;
+            }
+            return true;
+        };
+        return separated() || Until(separated);
     }
 
     // The phone dashes with its own character; the server's item view.
