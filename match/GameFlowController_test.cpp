@@ -186,8 +186,8 @@ TEST_F(BattleControllerTest, ABackfillKeepsAPlaceForAHumanUntilItEndsThenBotsFil
     // Timed out after 20 s: the matchmaker is told to stop, and every step adds a bot up to that place.
     // Bots need the level, which comes over the room's loopback link: on a loaded machine it can come
     // only after the time-out, so the wait is bounded by the default frame limit, not by the bots' pace.
-    ASSERT_TRUE(FramesUntil([this] { return roster->TotalPlaying() == 9; }, kFrame));
-    EXPECT_GE(matchMaking.stops, 1);
+    // Their random arrivals can fill the nine places before the time-out too, so the wait is for both.
+    ASSERT_TRUE(FramesUntil([&] { return matchMaking.stops >= 1 && roster->TotalPlaying() == 9; }, kFrame));
     Run(2.0f);
     EXPECT_EQ(roster->TotalPlaying(), 9) << "the backfill has not ended yet";
     EXPECT_TRUE(controller->IsWaiting());
