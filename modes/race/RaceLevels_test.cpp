@@ -381,7 +381,14 @@ TEST_F(RaceLevelTest, InTheBumperArenaABotInThePitIsOutAndTheLastWaveEndsTheLeve
     EXPECT_EQ(dropped->PlayerWrap()->State(), PlayerState::Finished);
     ASSERT_TRUE(FramesUntil([&] { return flow.State() == GameState::Over; }, kStep, 5000));
     EXPECT_EQ(Winners().size() + Losers().size(), static_cast<size_t>(kPlaces)) << "everyone listed once";
-    EXPECT_EQ(Losers().back(), Uid(dropped)) << "the fallen after those still in the arena";
+    // Those still in the arena rank first, then the fallen in the order they fell: the waves may push
+    // others into the pit after the dropped bot.
+    const std::vector<uint64_t> losers = Losers();
+    const auto fallen =
+        std::find_if(losers.begin(), losers.end(), [&](uint64_t uid) { return !flow.InArena(uid); });
+    ASSERT_NE(fallen, losers.end());
+    EXPECT_EQ(*fallen, Uid(dropped)) << "the fallen after those still in the arena";
+    EXPECT_TRUE(std::none_of(fallen, losers.end(), [&](uint64_t uid) { return flow.InArena(uid); }));
     EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
 }
 
