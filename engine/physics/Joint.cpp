@@ -99,13 +99,18 @@ bool Joint::Involves(const Rigidbody* body) const
 
 void Joint::Build()
 {
-    if (proxy_ != nullptr || world_ == nullptr || failedAtEpoch_ == world_->BodyEpoch())
+    if (proxy_ != nullptr || world_ == nullptr)
         return;
     Rigidbody* own = GetComponent<Rigidbody>();
     Rigidbody* other = connectedBody_.Get();
-    if (own == nullptr || own->Proxy() == nullptr || (other != nullptr && other->Proxy() == nullptr))
+    if (own == nullptr || own->Proxy() == nullptr)
     {
-        failedAtEpoch_ = world_->BodyEpoch();
+        world_->WaitForBody(this, GetSceneObject());
+        return;
+    }
+    if (other != nullptr && other->Proxy() == nullptr)
+    {
+        world_->WaitForBody(this, other);
         return;
     }
     btRigidBody& a = *own->Proxy()->body;
@@ -151,9 +156,8 @@ void Joint::Build()
 
 void Joint::Unbuild()
 {
-    failedAtEpoch_ = UINT64_MAX;
     if (world_ != nullptr)
-        world_->JointsChanged();
+        world_->QueueJointBuild(this);
     if (proxy_ == nullptr)
         return;
     if (world_ != nullptr)

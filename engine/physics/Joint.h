@@ -71,9 +71,13 @@ private:
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;
     Rigidbody* connected_ = nullptr;
-    // The world's body epoch of the last build that found a body missing; a failed build is not
-    // tried again each step until a body comes or goes.
-    uint64_t failedAtEpoch_ = UINT64_MAX;
+    // Registration order in the world: queued joints build in it, as a visit of every joint did.
+    uint64_t sequence_ = 0;
+    // Queued for a build attempt, or waiting for a body (in the world's lists).
+    bool queued_ = false;
+    bool waiting_ = false;
+
+    friend class PhysicsWorld;
 };
 
 } // namespace Engine

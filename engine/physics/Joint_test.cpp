@@ -213,6 +213,53 @@ TEST_F(JointTest, EveryJointThatWasLetGoIsBuiltAgain)
     EXPECT_TRUE(hinge->IsBuilt());
 }
 
+// A joint that waits for a body builds when that body comes, and only a body that concerns it wakes it:
+// its own object's body added late, its connected body taken out and back, its connected body destroyed
+// (the world then holds the joint).
+TEST_F(JointTest, AWaitingJointBuildsWhenItsOwnBodyComesOrItsConnectedBodyComesOrGoes)
+{
+    Rigidbody* anchorBody = Block({0, 0, 0}, {1, 1, 1}, 1.0f);
+    Rigidbody* unrelated = Block({5, 0, 0}, {1, 1, 1}, 1.0f);
+
+    SceneObject* late = SceneObject::Create("Late");
+    late->GetTransform()->SetPosition({0, -1, 0});
+    late->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    auto* lateJoint = late->AddComponent<HingeJoint>();
+    lateJoint->SetConnectedBody(anchorBody);
+    Physics::Simulate(0.02f);
+    EXPECT_FALSE(lateJoint->IsBuilt());
+    unrelated->SetEnabled(false);
+    unrelated->SetEnabled(true);
+    Physics::Simulate(0.02f);
+    EXPECT_FALSE(lateJoint->IsBuilt());
+    late->AddComponent<Rigidbody>();
+    Physics::Simulate(0.02f);
+    EXPECT_TRUE(lateJoint->IsBuilt());
+
+    Rigidbody* hanging = Block({0, -3, 0}, {1, 1, 1}, 1.0f);
+    Rigidbody* holder = Block({0, -2, 0}, {1, 1, 1}, 1.0f);
+    auto* held = hanging->GetSceneObject()->AddComponent<HingeJoint>();
+    held->SetConnectedBody(holder);
+    Physics::Simulate(0.02f);
+    ASSERT_TRUE(held->IsBuilt());
+    holder->SetEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        Physics::Simulate(0.02f);
+    EXPECT_FALSE(held->IsBuilt());
+    holder->SetEnabled(true);
+    Physics::Simulate(0.02f);
+    EXPECT_TRUE(held->IsBuilt());
+
+    holder->SetEnabled(false);
+    Physics::Simulate(0.02f);
+    EXPECT_FALSE(held->IsBuilt());
+    Object::DestroyImmediate(holder->GetSceneObject());
+    Physics::Simulate(0.02f);
+    EXPECT_TRUE(held->IsBuilt());
+    EXPECT_EQ(held->ConnectedBody(), nullptr);
+    EXPECT_TRUE(lateJoint->IsBuilt());
+}
+
 // A world that goes before its joints leaves none of them pointing at it (each would unregister itself
 // from the freed world when destroyed).
 TEST_F(JointTest, AWorldDestroyedBeforeItsJointsLeavesEveryOneOfThem)

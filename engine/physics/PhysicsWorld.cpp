@@ -204,15 +204,29 @@ uint64_t PhysicsWorld::OverlapCount() const
 
 void PhysicsWorld::SyncIn(float deltaTime)
 {
-    if (jointsSettledEpoch_ != bodyEpoch_ || jointsSettledStep_ != deltaTime)
+    if (jointsStep_ != deltaTime)
     {
         for (Joint* j : joints_)
+            j->PrepareStep(deltaTime);
+        jointsStep_ = deltaTime;
+    }
+    if (!jointsToBuild_.empty())
+    {
+        // A build may queue nothing but may make a joint wait; the list is taken whole first.
+        buildingJoints_.swap(jointsToBuild_);
+        std::sort(buildingJoints_.begin(), buildingJoints_.end(),
+                  [](const Joint* a, const Joint* b) { return a->sequence_ < b->sequence_; });
+        for (Joint* j : buildingJoints_)
+            j->queued_ = false;
+        for (Joint* j : buildingJoints_)
         {
+            // A joint unregistered by an earlier build's hooks is no longer in the list.
+            if (j->world_ != this)
+                continue;
             j->Build();
             j->PrepareStep(deltaTime);
         }
-        jointsSettledEpoch_ = bodyEpoch_;
-        jointsSettledStep_ = deltaTime;
+        buildingJoints_.clear();
     }
     // Bodies first: a collider's offset is taken against its body's new pose.
     for (Rigidbody* rb : bodies_)
@@ -318,24 +332,85 @@ void PhysicsWorld::Unregister(Collider* collider)
 void PhysicsWorld::Register(Rigidbody* body)
 {
     bodies_.push_back(body);
-    ++bodyEpoch_;
+    WakeJointsWaitingFor(body);
+    WakeJointsWaitingFor(body->GetSceneObject());
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body)
 {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
-    ++bodyEpoch_;
+    // A joint waiting for a body that goes is tried again: a connected body destroyed leaves the
+    // joint held by the world instead.
+    WakeJointsWaitingFor(body);
 }
 
 void PhysicsWorld::Register(Joint* joint)
 {
     joints_.push_back(joint);
-    JointsChanged();
+    joint->sequence_ = nextJointSequence_++;
+    QueueJointBuild(joint);
 }
 
 void PhysicsWorld::Unregister(Joint* joint)
 {
     joints_.erase(std::remove(joints_.begin(), joints_.end(), joint), joints_.end());
+    DropJoint(joint);
+}
+
+void PhysicsWorld::QueueJointBuild(Joint* joint)
+{
+    if (joint->waiting_)
+    {
+        jointsWaiting_.erase(std::remove_if(jointsWaiting_.begin(), jointsWaiting_.end(),
+                                            [joint](const WaitingJoint& w) { return w.joint == joint; }),
+                             jointsWaiting_.end());
+        joint->waiting_ = false;
+    }
+    if (!joint->queued_)
+    {
+        joint->queued_ = true;
+        jointsToBuild_.push_back(joint);
+    }
+}
+
+void PhysicsWorld::WaitForBody(Joint* joint, const void* bodyOrObject)
+{
+    if (joint->waiting_ || joint->queued_)
+        return;
+    joint->waiting_ = true;
+    jointsWaiting_.push_back({bodyOrObject, joint});
+}
+
+void PhysicsWorld::WakeJointsWaitingFor(const void* key)
+{
+    size_t kept = 0;
+    for (const WaitingJoint& w : jointsWaiting_)
+    {
+        if (w.key != key)
+        {
+            jointsWaiting_[kept++] = w;
+            continue;
+        }
+        w.joint->waiting_ = false;
+        if (!w.joint->queued_)
+        {
+            w.joint->queued_ = true;
+            jointsToBuild_.push_back(w.joint);
+        }
+    }
+    jointsWaiting_.resize(kept);
+}
+
+void PhysicsWorld::DropJoint(Joint* joint)
+{
+    if (joint->queued_)
+        jointsToBuild_.erase(std::remove(jointsToBuild_.begin(), jointsToBuild_.end(), joint),
+                             jointsToBuild_.end());
+    if (joint->waiting_)
+        jointsWaiting_.erase(std::remove_if(jointsWaiting_.begin(), jointsWaiting_.end(),
+                                            [joint](const WaitingJoint& w) { return w.joint == joint; }),
+                             jointsWaiting_.end());
+    joint->queued_ = joint->waiting_ = false;
 }
 
 void PhysicsWorld::ReleaseJointsOf(Rigidbody* body)

@@ -63,10 +63,13 @@ public:
     const std::vector<Collider*>& Colliders() const { return colliders_; }
     // Joints between this body and another let go (before the body goes).
     void ReleaseJointsOf(Rigidbody* body);
-    // Changes whenever a body enters or leaves the world: a joint that could not be built waits for it.
-    uint64_t BodyEpoch() const { return bodyEpoch_; }
-    // A joint let go of its constraint (or joined): the next step visits every joint again.
-    void JointsChanged() { jointsSettledEpoch_ = UINT64_MAX; }
+    // A joint joined or let go of its constraint: the next step tries to build it.
+    void QueueJointBuild(Joint* joint);
+    // A joint could not be built for want of this body (or of a body on this object): it is tried
+    // again when such a body enters or leaves the world.
+    void WaitForBody(Joint* joint, const void* bodyOrObject);
+    // A body destroyed, in the world or not: joints connected to it are tried again, held by the world.
+    void BodyDestroyed(const Rigidbody* body) { WakeJointsWaitingFor(body); }
 
 private:
     class Dispatcher;
@@ -82,11 +85,20 @@ private:
     PhysicsWorld* previous_ = nullptr;
     bool autoSimulation_ = true;
     bool queriesHitTriggers_ = true;
-    uint64_t bodyEpoch_ = 0;
-    // After a step that visited every joint, each is built or waits for a body; until a body comes or
-    // goes, a joint lets go or the step length changes, the joints need no visit.
-    uint64_t jointsSettledEpoch_ = UINT64_MAX;
-    float jointsSettledStep_ = 0.0f;
+    // Only the joints that may build now are visited: a ragdoll's balance takes its bodies in and out
+    // of the world, and each such change visiting every joint of the battle was a step's cost.
+    struct WaitingJoint
+    {
+        const void* key;
+        Joint* joint;
+    };
+    void WakeJointsWaitingFor(const void* key);
+    void DropJoint(Joint* joint);
+    std::vector<Joint*> jointsToBuild_;
+    std::vector<Joint*> buildingJoints_;
+    std::vector<WaitingJoint> jointsWaiting_;
+    uint64_t nextJointSequence_ = 0;
+    float jointsStep_ = 0.0f;
 };
 
 } // namespace Engine

@@ -275,6 +275,8 @@ void Rigidbody::OnDeactivated()
 void Rigidbody::OnDestroyed()
 {
     Release();
+    if (PhysicsWorld* world = PhysicsWorld::Current())
+        world->BodyDestroyed(this);
 }
 
 void Rigidbody::Fields(FieldVisitor& f)
