@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/loading/ResourceLoader.h"
 #include "net/objects/commands/CommandPhysicsController.h"
@@ -157,6 +158,51 @@ TEST_F(BotContentTest, EachBotTemplateCarriesItsSensorAttackHabitAndWarningVolum
         EXPECT_NE(bot->GetComponentInChildren<WarningArea>(true), nullptr);
         Engine::Object::DestroyImmediate(bot);
     }
+}
+
+// Every character's belt sensor (the trigger the belts carry by, tagged "Belt") sits on a layer that
+// pairs with the belts' and the gear's layers but not with floors, characters, ragdolls or other belt
+// sensors, where its pairs only cost steps; default queries pass through it.
+TEST_F(BotContentTest, EveryCharacterTemplatesBeltSensorPairsWithGearButNotWithFloorsOrCharacters)
+{
+    for (const char* address : {AIProvider::kBotTemplate, AIProvider::kCommandBotTemplate})
+    {
+        SCOPED_TRACE(address);
+        Engine::SceneObject* character = FrameWork::ResourceLoader::Instantiate(address);
+        ASSERT_NE(character, nullptr);
+        Engine::SceneObject* sensor = nullptr;
+        for (Engine::Transform* child : character->GetTransform()->Children())
+        {
+            if (child->GetSceneObject()->GetTag() == "Belt")
+                sensor = child->GetSceneObject();
+        }
+        ASSERT_NE(sensor, nullptr);
+        auto* trigger = sensor->GetComponent<Engine::SphereCollider>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->IsTrigger());
+        const int layer = sensor->GetLayer();
+        EXPECT_EQ(1 << layer, Engine::Physics::kBeltSensorLayer);
+        EXPECT_EQ(Engine::Physics::kDefaultRaycastLayers & (1 << layer), 0);
+        for (const char* other : {"Default", "Gear", "Item", "Territory"})
+            EXPECT_FALSE(Engine::Physics::GetIgnoreLayerCollision(layer, Engine::PhysicsLayers::NameToLayer(other)))
+                << other;
+        for (const char* other : {"BeltSensor", "Sensor", "Player", "Floor", "Ragdoll"})
+            EXPECT_TRUE(Engine::Physics::GetIgnoreLayerCollision(layer, Engine::PhysicsLayers::NameToLayer(other)))
+                << other;
+        EXPECT_TRUE(Engine::Physics::GetIgnoreLayerCollision(layer, character->GetLayer()));
+        Engine::Object::DestroyImmediate(character);
+    }
+    // The phones' character template carries the same sensor.
+    int phoneSensors = 0;
+    const nlohmann::json phone = Document("Player4");
+    for (const nlohmann::json& child : phone["root"]["children"])
+    {
+        if (child.value("tag", "") != "Belt")
+            continue;
+        ++phoneSensors;
+        EXPECT_EQ(1 << child["layer"].get<int>(), Engine::Physics::kBeltSensorLayer);
+    }
+    EXPECT_EQ(phoneSensors, 1);
 }
 
 TEST_F(BotContentTest, TheCommandTemplateDiffersOnlyInItsWalkerAndCommandParts)

@@ -39,7 +39,10 @@ public:
     // Layer 3 holds sensors that only the layer table's pairs reach (a bot's view of the characters
     // near it); like Ignore Raycast, queries with the default mask pass through it.
     static constexpr int32_t kSensorLayer = 1 << 3;
-    static constexpr int32_t kDefaultRaycastLayers = ~(kIgnoreRaycastLayer | kSensorLayer);
+    // Layer 6 holds the belt sensor under each character, which only belts and gear read; default
+    // queries pass through it too.
+    static constexpr int32_t kBeltSensorLayer = 1 << 6;
+    static constexpr int32_t kDefaultRaycastLayers = ~(kIgnoreRaycastLayer | kSensorLayer | kBeltSensorLayer);
     static constexpr int32_t kAllLayers = -1;
 
     // --- settings and stepping ---
