@@ -3,6 +3,7 @@
 #include "bots/navigation/ServerOnlyVolume.h"
 #include "engine/assets/FieldVisitor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "player/character/PlayerBase.h"
 
@@ -37,7 +38,17 @@ PlayerBase* AiTriggerArea::Counted(Engine::Collider& other) const
 void AiTriggerArea::OnTriggerEnter(Engine::Collider& other)
 {
     if (PlayerBase* player = Counted(other))
+    {
         _players.emplace_back(player);
+        return;
+    }
+    // Its own bot's capsule never leaves the sensor: the pair is left out of the physics from now
+    // on instead of being tested every step for nothing.
+    if (selfPlayer && other.GetSceneObject() == selfPlayer->GetSceneObject())
+    {
+        if (Engine::Collider* own = GetComponent<Engine::Collider>())
+            Engine::Physics::IgnoreCollision(*own, other, true);
+    }
 }
 
 void AiTriggerArea::OnTriggerExit(Engine::Collider& other)

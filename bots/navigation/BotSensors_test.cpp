@@ -5,6 +5,7 @@
 #include "bots/navigation/AiPoint.h"
 #include "bots/navigation/AiRandomMoveBehaviour.h"
 #include "bots/navigation/AiTriggerArea.h"
+#include "engine/physics/Physics.h"
 #include "bots/navigation/BotSchedule.h"
 #include "bots/navigation/WarningArea.h"
 #include "engine/physics/SphereCollider.h"
@@ -122,6 +123,11 @@ TEST_F(BotSensorTest, TheSensorSeesOtherCharactersThroughPhysicsButNotItsOwnBot)
     }
     Steps(3);
     EXPECT_EQ(AsSet(sensor->Players(AiGroupType::All)), (std::set<PlayerBase*>{near.character}));
+    // Its own bot's capsule is left out of the physics after it first met the sensor.
+    auto* sphere = sensor->GetComponent<Engine::SphereCollider>();
+    auto* ownCapsule = owner.object->GetComponent<Engine::Collider>();
+    EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(*sphere, *ownCapsule));
+    EXPECT_FALSE(Engine::Physics::GetIgnoreCollision(*sphere, *near.object->GetComponent<Engine::Collider>()));
     // The sensor follows its bot: moved next to the far one, it sees that one instead.
     owner.object->GetTransform()->SetPosition({8.0f, kStandHeight, 1.5f});
     Steps(3);
