@@ -357,15 +357,19 @@ void PhysicsWorld::Unregister(Joint* joint)
     DropJoint(joint);
 }
 
+void PhysicsWorld::StopWaiting(Joint* joint)
+{
+    if (!joint->waiting_)
+        return;
+    jointsWaiting_.erase(std::remove_if(jointsWaiting_.begin(), jointsWaiting_.end(),
+                                        [joint](const WaitingJoint& w) { return w.joint == joint; }),
+                         jointsWaiting_.end());
+    joint->waiting_ = false;
+}
+
 void PhysicsWorld::QueueJointBuild(Joint* joint)
 {
-    if (joint->waiting_)
-    {
-        jointsWaiting_.erase(std::remove_if(jointsWaiting_.begin(), jointsWaiting_.end(),
-                                            [joint](const WaitingJoint& w) { return w.joint == joint; }),
-                             jointsWaiting_.end());
-        joint->waiting_ = false;
-    }
+    StopWaiting(joint);
     if (!joint->queued_)
     {
         joint->queued_ = true;
@@ -406,11 +410,8 @@ void PhysicsWorld::DropJoint(Joint* joint)
     if (joint->queued_)
         jointsToBuild_.erase(std::remove(jointsToBuild_.begin(), jointsToBuild_.end(), joint),
                              jointsToBuild_.end());
-    if (joint->waiting_)
-        jointsWaiting_.erase(std::remove_if(jointsWaiting_.begin(), jointsWaiting_.end(),
-                                            [joint](const WaitingJoint& w) { return w.joint == joint; }),
-                             jointsWaiting_.end());
-    joint->queued_ = joint->waiting_ = false;
+    joint->queued_ = false;
+    StopWaiting(joint);
 }
 
 void PhysicsWorld::ReleaseJointsOf(Rigidbody* body)

@@ -93,6 +93,7 @@ private:
         Joint* joint;
     };
     void WakeJointsWaitingFor(const void* key);
+    void StopWaiting(Joint* joint);
     void DropJoint(Joint* joint);
     std::vector<Joint*> jointsToBuild_;
     std::vector<Joint*> buildingJoints_;
