@@ -212,7 +212,8 @@ void PhysicsWorld::SyncIn(float deltaTime)
     }
     if (!jointsToBuild_.empty())
     {
-        // A build may queue nothing but may make a joint wait; the list is taken whole first.
+        // Builds run no hooks; one that fails puts its joint on the waiting list, so the queue is
+        // taken whole first.
         buildingJoints_.swap(jointsToBuild_);
         std::sort(buildingJoints_.begin(), buildingJoints_.end(),
                   [](const Joint* a, const Joint* b) { return a->sequence_ < b->sequence_; });
@@ -220,9 +221,6 @@ void PhysicsWorld::SyncIn(float deltaTime)
             j->queued_ = false;
         for (Joint* j : buildingJoints_)
         {
-            // A joint unregistered by an earlier build's hooks is no longer in the list.
-            if (j->world_ != this)
-                continue;
             j->Build();
             j->PrepareStep(deltaTime);
         }
