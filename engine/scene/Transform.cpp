@@ -198,16 +198,28 @@ void Transform::UpdateWorld() const
 {
     if (!dirty_)
         return;
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_ != nullptr)
     {
         parent_->UpdateWorld();
-        localToWorld_ = parent_->localToWorld_ * local;
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        const Matrix4x4& parent = parent_->localToWorld_;
+        if (localRotation_.x == 0.0f && localRotation_.y == 0.0f && localRotation_.z == 0.0f &&
+            localRotation_.w == 1.0f && localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f)
+        {
+            // Only an offset from the parent (bones, sensors, most children): the parent's matrix with
+            // the offset point as its translation, the same figures as the full product.
+            localToWorld_ = parent;
+            localToWorld_.SetPosition(parent.MultiplyPoint3x4(localPosition_));
+            worldRotation_ = parent_->worldRotation_;
+        }
+        else
+        {
+            localToWorld_ = parent * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+        }
     }
     else
     {
-        localToWorld_ = local;
+        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         worldRotation_ = localRotation_;
     }
     dirty_ = false;

@@ -49,6 +49,8 @@ TEST_F(TransformTest, ChildWorldPoseComposesWithTheParent)
     ExpectNear(child->TransformVector({0, 0, 1}), {2, 0, 0});
     ExpectNear(child->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
     ExpectNear(child->InverseTransformVector({2, 0, 0}), {0, 0, 1});
+    // A child that is only an offset takes a shorter path to the same figures as the full product.
+    EXPECT_EQ(child->LocalToWorldMatrix(), parent->LocalToWorldMatrix() * Matrix4x4::Translate({1, 0, 0}));
 
     // Moving the parent moves the cached child pose too.
     parent->SetPosition({0, 0, 0});
