@@ -184,7 +184,8 @@ TEST_F(StatusShockTest, TheIceSparesCharactersAboveItsHeightAndFreezesAboutSeven
             Engine::Object::Destroy(h->c.object);
         Steps(10);
     }
-    EXPECT_NEAR(static_cast<double>(frozen) / kTries, 0.7, 0.08);
+    // Four standard deviations of 200 tries, so the draws hardly matter; a half or nine in ten still fail.
+    EXPECT_NEAR(static_cast<double>(frozen) / kTries, 0.7, 0.13);
 }
 
 } // namespace

@@ -163,7 +163,9 @@ TEST_F(ModeInputTest, ABumperBotHeadsForItsAimPointEveryFourSecondsOnceSentOnIts
     FloorWithMesh();
     Engine::SceneObject* generatorObject = Engine::SceneObject::Create("BumpperGenerator");
     auto* generator = generatorObject->AddComponent<BumpperGenerator>();
-    generator->availablePoints = AimPoints({{10, 0, 0}, {-20, 0, 0}}, {0, 0}, {true, true});
+    // The near point's score outweighs any difference of distance on the floor, so the bot chooses the
+    // far one wherever its wandering took it.
+    generator->availablePoints = AimPoints({{10, 0, 0}, {-20, 0, 0}}, {100, 0}, {true, true});
     // The generator resets its points through the gear's interface, which the aim point answers.
     IBumpAimPoint* aim = generator->availablePoints[1]->GetComponent<IBumpAimPoint>();
     ASSERT_NE(aim, nullptr);
@@ -183,11 +185,10 @@ TEST_F(ModeInputTest, ABumperBotHeadsForItsAimPointEveryFourSecondsOnceSentOnIts
     ASSERT_TRUE(b.input->HasPath());
     EXPECT_NEAR(b.input->Path().back().position.x, -20.0f, 0.5f);
     EXPECT_EQ(generator->availablePoints[1]->GetComponent<AiPoint>()->Score, 60);
-    // Four seconds later it chooses again, wherever it ran meanwhile.
+    // Four seconds later it chooses again, the same point for the same reason.
     Seconds(4.0f);
-    const int32_t total = generator->availablePoints[0]->GetComponent<AiPoint>()->Score +
-                          generator->availablePoints[1]->GetComponent<AiPoint>()->Score;
-    EXPECT_EQ(total, 120);
+    EXPECT_EQ(generator->availablePoints[0]->GetComponent<AiPoint>()->Score, 100);
+    EXPECT_EQ(generator->availablePoints[1]->GetComponent<AiPoint>()->Score, 120);
 }
 
 TEST_F(ModeInputTest, ABumperBotWithoutAGeneratorHasNoAimPoint)
